@@ -1,0 +1,82 @@
+#include "Platform/App/Engine.h"
+
+#include <cassert>
+
+#include "Platform/Core/MainThreadQueue.h"
+#include "Platform/Core/Random.h"
+#include "Platform/Core/SharedAssets.h"
+#include "Platform/Tasks/Task.h"
+
+namespace {
+void ResetRunState() {
+    Tasks::KillAll();
+    World::Reset();
+    MainThreadQueue::Clear();
+    SharedAssets::Reset();
+    Time::Reset();
+}
+}  // namespace
+
+Engine::Engine(const EngineConfig& config) {
+    assert(s_current == nullptr && "only one Engine may run at a time");
+    s_current = this;
+    ResetRunState();
+    Random::InitState(config.seed);
+    Application::s_quitRequested = false;
+}
+
+Engine::~Engine() {
+    Quit();
+    // Tasks first: their locals may hold references to objects.
+    ResetRunState();
+    Application::s_quitRequested = false;
+    s_current = nullptr;
+}
+
+void Engine::RegisterScene(int buildIndex, World::SceneBuilder builder) {
+    World::RegisterScene(buildIndex, std::move(builder));
+}
+
+void Engine::Boot(int firstScene) { World::LoadScene(firstScene); }
+
+void Engine::AddStepHook(FrameStep step, std::function<void()> hook) { _hooks.emplace_back(step, std::move(hook)); }
+
+void Engine::RunHooks(FrameStep step) {
+    for (size_t i = 0; i < _hooks.size(); ++i)
+        if (_hooks[i].first == step) _hooks[i].second();
+}
+
+void Engine::RunFrame(int64_t stepNs) {
+    if (_quit) return;
+    Time::BeginFrame(stepNs);                // 1
+    RunHooks(FrameStep::Input);              // 2
+    MainThreadQueue::RunPending();
+    World::ApplyPendingSceneLoad();          // 3
+    World::StartPass();                      // 4
+    World::UpdatePass();                     // 5
+    Tasks::ResumeDue();                      // 6
+    RunHooks(FrameStep::Tweens);             // 7
+    RunHooks(FrameStep::Draw);               // 8
+    World::EndOfFramePass();                 // 9
+    RunHooks(FrameStep::EndOfFrame);
+    if (Application::s_quitRequested) Quit();
+}
+
+void Engine::RunFrames(int n) {
+    for (int i = 0; i < n && !_quit; ++i) RunFrame();
+}
+
+void Engine::RunUntil(double seconds) {
+    while (!_quit && Time::time() + 1e-9 < seconds) RunFrame();
+}
+
+void Engine::Quit() {
+    if (_quit) return;
+    _quit = true;
+    World::QuitPass();
+    RunHooks(FrameStep::Quit);
+}
+
+void Application::Quit() { s_quitRequested = true; }
+
+bool Application::IsQuitRequested() { return s_quitRequested; }

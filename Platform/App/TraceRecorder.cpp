@@ -1,0 +1,92 @@
+#include "Platform/App/TraceRecorder.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/World.h"
+#include "Platform/Events/Event.h"
+
+TraceRecorder::~TraceRecorder() { Close(); }
+
+bool TraceRecorder::Open(const std::string& path) {
+    Close();
+    if (path == "-") {
+        _file = stdout;
+        _ownsFile = false;
+    } else {
+        _file = std::fopen(path.c_str(), "w");
+        if (!_file) {
+            Log::Error("Trace file " + path + " can't be opened for writing");
+            return false;
+        }
+        _ownsFile = true;
+    }
+    Attach();
+    return true;
+}
+
+void TraceRecorder::OpenInMemory() {
+    Close();
+    _inMemory = true;
+    Attach();
+}
+
+void TraceRecorder::Attach() {
+    s_current = this;
+    Events::SetRaiseObserver(&TraceRecorder::OnRaise);
+    _logSink = Log::AddSink([this](LogLevel level, std::string_view text) {
+        Fields f;
+        f["level"] = level == LogLevel::Error ? "error" : "info";
+        f["text"] = std::string(text);
+        Write("log", f);
+    });
+    World::SetSceneLoadedListener([this](int index) {
+        Fields f;
+        f["loaded"] = index;
+        Write("scene", f);
+    });
+}
+
+void TraceRecorder::Close() {
+    if (!IsOpen()) return;
+    if (s_current == this) {
+        s_current = nullptr;
+        Events::SetRaiseObserver(nullptr);
+        World::SetSceneLoadedListener(nullptr);
+    }
+    Log::RemoveSink(_logSink);
+    if (_file) {
+        std::fflush(_file);
+        if (_ownsFile) std::fclose(_file);
+    }
+    _file = nullptr;
+    _inMemory = false;
+}
+
+void TraceRecorder::Write(std::string_view kind, const Fields& fields) {
+    if (!IsOpen() || _writing) return;
+    _writing = true;  // a failure while writing must not write about itself forever
+    Fields line;
+    line["t"] = static_cast<double>(Time::TimeNs()) * 1e-9;
+    line["frame"] = Time::frameCount();
+    line["kind"] = std::string(kind);
+    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text += '\n';
+    if (_file)
+        std::fwrite(text.data(), 1, text.size(), _file);
+    else
+        _memory += text;
+    _writing = false;
+}
+
+void TraceRecorder::OnRaise(const char* channel, const char* event, const std::string& payloadJson) {
+    if (!s_current) return;
+    Fields f;
+    f["channel"] = channel;
+    f["event"] = event;
+    if (!payloadJson.empty()) {
+        Fields payload = Fields::parse(payloadJson, nullptr, false);
+        f["payload"] = payload.is_discarded() ? Fields(payloadJson) : payload;
+    }
+    s_current->Write("event", f);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Writes the run's trace: one JSON object a line, each with t (game time in seconds),
+// frame (the first frame is 1) and kind, in the order things happen.
+//
+// While it is open it records every raise on a channel (kind "event", before the
+// subscribers run), every log line (kind "log") and every scene load (kind "scene"); other
+// modules add their own kinds through Write.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+class TraceRecorder {
+public:
+    using Fields = nlohmann::ordered_json;
+
+    TraceRecorder() = default;
+    ~TraceRecorder();
+    TraceRecorder(const TraceRecorder&) = delete;
+    TraceRecorder& operator=(const TraceRecorder&) = delete;
+
+    // Starts writing to a file ("-" for standard output); false with an error line if the
+    // file can't be opened.
+    bool Open(const std::string& path);
+    // Starts collecting lines in memory (tests read them with Text()).
+    void OpenInMemory();
+    void Close();
+    bool IsOpen() const { return _file != nullptr || _inMemory; }
+
+    // Writes one line of the given kind with extra fields after t, frame and kind.
+    void Write(std::string_view kind, const Fields& fields = Fields::object());
+    const std::string& Text() const { return _memory; }
+
+    // The recorder that is open now, if any: modules write through it.
+    static TraceRecorder* Current() { return s_current; }
+
+private:
+    void Attach();
+    static void OnRaise(const char* channel, const char* event, const std::string& payloadJson);
+
+    std::FILE* _file = nullptr;
+    bool _ownsFile = false;
+    bool _inMemory = false;
+    std::string _memory;
+    int _logSink = 0;
+    bool _writing = false;
+    static inline TraceRecorder* s_current = nullptr;
+};

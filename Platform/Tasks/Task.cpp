@@ -1,0 +1,293 @@
+#include "Platform/Tasks/Task.h"
+
+#include <vector>
+
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/World.h"
+
+// Sections: frame pool; task slots; waits; starting and ending; the task step.
+
+namespace tasks_detail {
+// --- frame pool ---
+// Size classes of 64 bytes; frames larger than the biggest class go to the heap.
+namespace {
+constexpr std::size_t kClassBytes = 64;
+constexpr std::size_t kClasses = 32;
+struct FreeNode {
+    FreeNode* next;
+};
+FreeNode* g_free[kClasses] = {};
+}  // namespace
+
+void* AllocateFrame(std::size_t size) {
+    std::size_t cls = (size + kClassBytes - 1) / kClassBytes;
+    if (cls >= kClasses) return ::operator new(size);
+    if (FreeNode* n = g_free[cls]) {
+        g_free[cls] = n->next;
+        return n;
+    }
+    return ::operator new(cls * kClassBytes);
+}
+
+void FreeFrame(void* p, std::size_t size) {
+    std::size_t cls = (size + kClassBytes - 1) / kClassBytes;
+    if (cls >= kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    auto* n = static_cast<FreeNode*>(p);
+    n->next = g_free[cls];
+    g_free[cls] = n;
+}
+}  // namespace tasks_detail
+
+namespace {
+using Promise = Task::promise_type;
+constexpr uint8_t kWatchTasks = 1;
+
+// --- task slots ---
+struct Slot {
+    std::coroutine_handle<Promise> root;
+    std::coroutine_handle<> current;  // the innermost suspended frame: what to resume
+    Component* owner = nullptr;
+    uint32_t ownerSlot = 0, ownerGeneration = 0;
+    uint32_t generation = 1;
+    uint32_t token = 0;
+    bool alive = false;
+    bool running = false;
+    bool stopRequested = false;
+    bool killRequested = false;
+};
+
+enum class WaitKind : uint8_t { Frames, GameTime, UnscaledTime, Ready };
+
+struct WaitEntry {
+    WaitKind kind;
+    int64_t until;        // frame number or time in ns
+    int64_t askedFrame;   // the frame in which the wait was asked
+    uint32_t index, generation, token;
+};
+
+struct TaskWaiter {
+    uint32_t waiterIndex, waiterGeneration, waiterToken;
+    uint32_t targetIndex, targetGeneration;
+};
+
+std::vector<Slot> g_slots;
+std::vector<uint32_t> g_freeSlots;
+std::vector<WaitEntry> g_waits;
+std::vector<WaitEntry> g_due;
+std::vector<TaskWaiter> g_taskWaiters;
+int g_running = 0;
+uint32_t g_current = UINT32_MAX;
+bool g_readyAdded = false;
+
+Slot* SlotOf(uint32_t index, uint32_t generation) {
+    if (index >= g_slots.size()) return nullptr;
+    Slot& s = g_slots[index];
+    return (s.alive && s.generation == generation) ? &s : nullptr;
+}
+
+// --- waits ---
+uint32_t ParkCurrent(std::coroutine_handle<> h) {
+    Slot& s = g_slots[g_current];
+    s.current = h;
+    return ++s.token;
+}
+
+void AddWait(WaitKind kind, int64_t until, std::coroutine_handle<> h) {
+    uint32_t token = ParkCurrent(h);
+    Slot& s = g_slots[g_current];
+    g_waits.push_back({kind, until, Time::frameCount(), g_current, s.generation, token});
+}
+
+void WakeTaskWaiters(uint32_t index, uint32_t generation);
+
+// --- starting and ending ---
+void FreeSlot(uint32_t index) {
+    Slot& s = g_slots[index];
+    uint32_t generation = s.generation;
+    auto root = s.root;
+    s.root = {};
+    s.current = {};
+    s.owner = nullptr;
+    s.alive = false;
+    s.running = false;
+    s.stopRequested = s.killRequested = false;
+    ++s.generation;
+    g_freeSlots.push_back(index);
+    --g_running;
+    // Destroying the root destroys every child task it holds, and their locals.
+    if (root) root.destroy();
+    WakeTaskWaiters(index, generation);
+}
+
+// Runs a slot's task until it next waits, then tidies up if it ended.
+void Run(uint32_t index) {
+    uint32_t previous = g_current;
+    g_current = index;
+    g_slots[index].running = true;
+    g_slots[index].current.resume();
+    g_current = previous;
+    Slot& s = g_slots[index];
+    s.running = false;
+    if (s.root.done()) {
+        std::exception_ptr error = s.root.promise().error;
+        FreeSlot(index);
+        if (error) std::rethrow_exception(error);
+    } else if (s.killRequested) {
+        FreeSlot(index);
+    }
+}
+
+void OnObjectDestroyed(Object* obj) {
+    if (!(obj->watchFlags & kWatchTasks)) return;
+    for (uint32_t i = 0; i < g_slots.size(); ++i) {
+        Slot& s = g_slots[i];
+        if (s.alive && s.owner == obj && s.ownerSlot == obj->SlotIndex() && s.ownerGeneration == obj->SlotGeneration())
+            TaskHandle{i, s.generation}.Kill();
+    }
+}
+
+TaskHandle StartImpl(Component* owner, Task task) {
+    auto h = task.Release();
+    if (!h) return {};
+    uint32_t index;
+    if (!g_freeSlots.empty()) {
+        index = g_freeSlots.back();
+        g_freeSlots.pop_back();
+    } else {
+        index = static_cast<uint32_t>(g_slots.size());
+        g_slots.push_back({});
+    }
+    Slot& s = g_slots[index];
+    s.root = h;
+    s.current = h;
+    s.alive = true;
+    s.token = 0;
+    if (owner) {
+        s.owner = owner;
+        s.ownerSlot = owner->SlotIndex();
+        s.ownerGeneration = owner->SlotGeneration();
+        owner->watchFlags |= kWatchTasks;
+        World::AddDestroyListener(&OnObjectDestroyed);
+    }
+    ++g_running;
+    TaskHandle handle{index, s.generation};
+    Run(index);
+    return handle;
+}
+
+void WakeTaskWaiters(uint32_t index, uint32_t generation) {
+    for (size_t i = 0; i < g_taskWaiters.size();) {
+        TaskWaiter w = g_taskWaiters[i];
+        if (w.targetIndex == index && w.targetGeneration == generation) {
+            g_taskWaiters[i] = g_taskWaiters.back();
+            g_taskWaiters.pop_back();
+            TaskWaker{w.waiterIndex, w.waiterGeneration, w.waiterToken}.Wake();
+        } else {
+            ++i;
+        }
+    }
+}
+}  // namespace
+
+void WaitMs::await_suspend(std::coroutine_handle<> h) {
+    AddWait(WaitKind::GameTime, Time::TimeNs() + static_cast<int64_t>(ms) * 1'000'000, h);
+}
+
+void WaitUnscaledMs::await_suspend(std::coroutine_handle<> h) {
+    AddWait(WaitKind::UnscaledTime, Time::UnscaledTimeNs() + static_cast<int64_t>(ms) * 1'000'000, h);
+}
+
+void WaitFrames::await_suspend(std::coroutine_handle<> h) {
+    AddWait(WaitKind::Frames, Time::frameCount() + (frames < 1 ? 1 : frames), h);
+}
+
+void WaitFor::await_suspend(std::coroutine_handle<> h) {
+    uint32_t token = ParkCurrent(h);
+    g_taskWaiters.push_back({g_current, g_slots[g_current].generation, token, other.index, other.generation});
+}
+
+void TaskWaker::Wake() const {
+    Slot* s = SlotOf(index, generation);
+    if (!s || s->token != token) return;
+    g_waits.push_back({WaitKind::Ready, 0, Time::frameCount(), index, generation, token});
+    g_readyAdded = true;
+}
+
+bool TaskHandle::IsRunning() const { return SlotOf(index, generation) != nullptr; }
+
+void TaskHandle::Kill() {
+    Slot* s = SlotOf(index, generation);
+    if (!s) return;
+    if (s->running) {
+        // It is on the stack right now; it ends when it next waits.
+        s->killRequested = true;
+        return;
+    }
+    FreeSlot(index);
+}
+
+void TaskHandle::RequestStop() {
+    if (Slot* s = SlotOf(index, generation)) s->stopRequested = true;
+}
+
+TaskHandle Tasks::Start(Component& owner, Task task) { return StartImpl(&owner, std::move(task)); }
+
+TaskHandle Tasks::StartFree(Task task) { return StartImpl(nullptr, std::move(task)); }
+
+bool Tasks::IsStopRequested() { return g_current != UINT32_MAX && g_slots[g_current].stopRequested; }
+
+TaskWaker Tasks::SuspendCurrent(std::coroutine_handle<> h) {
+    uint32_t token = ParkCurrent(h);
+    return {g_current, g_slots[g_current].generation, token};
+}
+
+// --- the task step ---
+void Tasks::ResumeDue() {
+    const int64_t frame = Time::frameCount();
+    const int64_t now = Time::TimeNs();
+    const int64_t unscaledNow = Time::UnscaledTimeNs();
+    do {
+        g_readyAdded = false;
+        g_due.clear();
+        size_t keep = 0;
+        const size_t n = g_waits.size();
+        for (size_t i = 0; i < n; ++i) {
+            const WaitEntry& e = g_waits[i];
+            Slot* s = SlotOf(e.index, e.generation);
+            if (!s || s->token != e.token) continue;  // ended, killed or woken another way
+            bool due = false;
+            switch (e.kind) {
+                case WaitKind::Frames: due = frame >= e.until; break;
+                case WaitKind::GameTime: due = frame > e.askedFrame && now >= e.until; break;
+                case WaitKind::UnscaledTime: due = frame > e.askedFrame && unscaledNow >= e.until; break;
+                case WaitKind::Ready: due = true; break;
+            }
+            if (due)
+                g_due.push_back(e);
+            else
+                g_waits[keep++] = e;
+        }
+        g_waits.resize(keep);
+        // Resume in the order the waits were asked for.
+        for (size_t i = 0; i < g_due.size(); ++i) {
+            const WaitEntry e = g_due[i];
+            Slot* s = SlotOf(e.index, e.generation);
+            if (!s || s->token != e.token) continue;
+            ++s->token;  // this suspension is over
+            Run(e.index);
+        }
+    } while (g_readyAdded);
+}
+
+void Tasks::KillAll() {
+    for (uint32_t i = 0; i < g_slots.size(); ++i)
+        if (g_slots[i].alive) TaskHandle{i, g_slots[i].generation}.Kill();
+    g_waits.clear();
+    g_taskWaiters.clear();
+}
+
+int Tasks::RunningCount() { return g_running; }
