@@ -62,11 +62,17 @@ struct Slot {
 
 enum class WaitKind : uint8_t { Frames, GameTime, UnscaledTime, Ready };
 
+// Kept small: the task step scans every waiting entry once a frame.
 struct WaitEntry {
-    WaitKind kind;
     int64_t until;        // frame number or time in ns
     int64_t askedFrame;   // the frame in which the wait was asked
-    uint32_t index, generation, token;
+    uint32_t index;       // the task's slot
+    uint32_t token;       // the suspension it belongs to; tokens never repeat
+    WaitKind kind;
+};
+
+struct DueEntry {
+    uint32_t index, token;
 };
 
 struct TaskWaiter {
@@ -77,7 +83,8 @@ struct TaskWaiter {
 std::vector<Slot> g_slots;
 std::vector<uint32_t> g_freeSlots;
 std::vector<WaitEntry> g_waits;
-std::vector<WaitEntry> g_due;
+std::vector<DueEntry> g_due;
+uint32_t g_nextToken = 0;
 std::vector<TaskWaiter> g_taskWaiters;
 int g_running = 0;
 uint32_t g_current = UINT32_MAX;
@@ -93,13 +100,13 @@ Slot* SlotOf(uint32_t index, uint32_t generation) {
 uint32_t ParkCurrent(std::coroutine_handle<> h) {
     Slot& s = g_slots[g_current];
     s.current = h;
-    return ++s.token;
+    s.token = ++g_nextToken;
+    return s.token;
 }
 
 void AddWait(WaitKind kind, int64_t until, std::coroutine_handle<> h) {
     uint32_t token = ParkCurrent(h);
-    Slot& s = g_slots[g_current];
-    g_waits.push_back({kind, until, Time::frameCount(), g_current, s.generation, token});
+    g_waits.push_back({until, Time::frameCount(), g_current, token, kind});
 }
 
 void WakeTaskWaiters(uint32_t index, uint32_t generation);
@@ -213,7 +220,7 @@ void WaitFor::await_suspend(std::coroutine_handle<> h) {
 void TaskWaker::Wake() const {
     Slot* s = SlotOf(index, generation);
     if (!s || s->token != token) return;
-    g_waits.push_back({WaitKind::Ready, 0, Time::frameCount(), index, generation, token});
+    g_waits.push_back({0, Time::frameCount(), index, token, WaitKind::Ready});
     g_readyAdded = true;
 }
 
@@ -255,30 +262,31 @@ void Tasks::ResumeDue() {
         g_due.clear();
         size_t keep = 0;
         const size_t n = g_waits.size();
+        WaitEntry* waits = g_waits.data();
+        const Slot* slots = g_slots.data();
         for (size_t i = 0; i < n; ++i) {
-            const WaitEntry& e = g_waits[i];
-            Slot* s = SlotOf(e.index, e.generation);
-            if (!s || s->token != e.token) continue;  // ended, killed or woken another way
-            bool due = false;
+            const WaitEntry& e = waits[i];
+            const Slot& s = slots[e.index];
+            if (!s.alive || s.token != e.token) continue;  // ended, killed or woken another way
+            bool due;
             switch (e.kind) {
                 case WaitKind::Frames: due = frame >= e.until; break;
                 case WaitKind::GameTime: due = frame > e.askedFrame && now >= e.until; break;
                 case WaitKind::UnscaledTime: due = frame > e.askedFrame && unscaledNow >= e.until; break;
-                case WaitKind::Ready: due = true; break;
+                default: due = true; break;
             }
             if (due)
-                g_due.push_back(e);
+                g_due.push_back({e.index, e.token});
             else
-                g_waits[keep++] = e;
+                waits[keep++] = e;
         }
         g_waits.resize(keep);
         // Resume in the order the waits were asked for.
-        for (size_t i = 0; i < g_due.size(); ++i) {
-            const WaitEntry e = g_due[i];
-            Slot* s = SlotOf(e.index, e.generation);
-            if (!s || s->token != e.token) continue;
-            ++s->token;  // this suspension is over
-            Run(e.index);
+        for (const DueEntry& d : g_due) {
+            Slot& s = g_slots[d.index];
+            if (!s.alive || s.token != d.token) continue;  // killed by a task resumed before it
+            s.token = 0;  // this suspension is over
+            Run(d.index);
         }
     } while (g_readyAdded);
 }
