@@ -4,7 +4,10 @@
 
 #include "Platform/Core/MainThreadQueue.h"
 #include "Platform/Core/Random.h"
+#include "Platform/Core/Screen.h"
 #include "Platform/Core/SharedAssets.h"
+#include "Platform/Input/Input.h"
+#include "Platform/Input/LayerMask.h"
 #include "Platform/Tasks/Task.h"
 
 namespace {
@@ -14,6 +17,9 @@ void ResetRunState() {
     MainThreadQueue::Clear();
     SharedAssets::Reset();
     Time::Reset();
+    Input::Reset();
+    LayerMask::Reset();
+    Screen::Reset();
 }
 }  // namespace
 
@@ -49,7 +55,8 @@ void Engine::RunHooks(FrameStep step) {
 void Engine::RunFrame(int64_t stepNs) {
     if (_quit) return;
     Time::BeginFrame(stepNs);                // 1
-    RunHooks(FrameStep::Input);              // 2
+    Input::BeginFrame();                     // 2
+    RunHooks(FrameStep::Input);
     MainThreadQueue::RunPending();
     World::ApplyPendingSceneLoad();          // 3
     World::StartPass();                      // 4

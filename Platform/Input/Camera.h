@@ -1,0 +1,28 @@
+#pragma once
+// A perspective camera looking along its object's forward (+z) axis.
+//
+// Screen points are in pixels of the Screen, origin bottom left. The main camera is the
+// first live, enabled camera marked main.
+
+#include "Platform/Core/Component.h"
+#include "Platform/Input/Ray.h"
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    bool isMain = true;
+
+    Camera();
+    ~Camera() override;
+
+    // The ray from the camera through a screen point (z is ignored).
+    Ray ScreenPointToRay(const Vector3& screenPoint) const;
+    // Where a world point appears on the screen (pixels, origin bottom left); z is the
+    // distance in front of the camera (negative behind it).
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
+    float Aspect() const;
+
+    static Camera* main();
+};
