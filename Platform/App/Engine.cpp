@@ -6,8 +6,10 @@
 #include "Platform/Core/Random.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/SharedAssets.h"
+#include "Platform/Audio/AudioBackend.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Input/LayerMask.h"
+#include "Platform/Services/Haptics.h"
 #include "Platform/Tasks/Task.h"
 
 namespace {
@@ -20,6 +22,8 @@ void ResetRunState() {
     Input::Reset();
     LayerMask::Reset();
     Screen::Reset();
+    AudioBackend::Reset();
+    Haptics::Reset();
 }
 }  // namespace
 

@@ -1,9 +1,12 @@
 #include "Platform/App/TraceRecorder.h"
 
+#include "Platform/Audio/AudioBackend.h"
+#include "Platform/Audio/AudioClip.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Core/World.h"
 #include "Platform/Events/Event.h"
+#include "Platform/Services/Haptics.h"
 
 TraceRecorder::~TraceRecorder() { Close(); }
 
@@ -44,6 +47,19 @@ void TraceRecorder::Attach() {
         f["loaded"] = index;
         Write("scene", f);
     });
+    AudioBackend::SetPlayListener([](const AudioClip& clip) {
+        if (!s_current) return;
+        Fields f;
+        f["name"] = clip.name;
+        s_current->Write("sound", f);
+    });
+    Haptics::SetListener([](HapticPreset preset, bool on) {
+        if (!s_current) return;
+        Fields f;
+        f["preset"] = std::string(HapticPresetName(preset));
+        f["on"] = on;
+        s_current->Write("haptic", f);
+    });
 }
 
 void TraceRecorder::Close() {
@@ -52,6 +68,8 @@ void TraceRecorder::Close() {
         s_current = nullptr;
         Events::SetRaiseObserver(nullptr);
         World::SetSceneLoadedListener(nullptr);
+        AudioBackend::SetPlayListener(nullptr);
+        Haptics::SetListener(nullptr);
     }
     Log::RemoveSink(_logSink);
     if (_file) {

@@ -1,0 +1,23 @@
+#pragma once
+// Where sounds go. The null backend plays nothing; the window build plays through the
+// sound device, mixing overlapping sounds.
+
+#include <memory>
+
+struct AudioClip;
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    // Starts the clip once at the volume; it overlaps whatever is playing already.
+    virtual void Play(const AudioClip& clip, float volume) = 0;
+
+    // The backend in use (the null one unless a driver installed another).
+    static AudioBackend& Current();
+    static void Install(std::unique_ptr<AudioBackend> backend);
+    static void Reset();
+    // Told of every sound played (the trace's sound lines).
+    using PlayListener = void (*)(const AudioClip& clip);
+    static void SetPlayListener(PlayListener listener);
+    static PlayListener Listener();
+};

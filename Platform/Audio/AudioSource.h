@@ -1,0 +1,16 @@
+#pragma once
+// Plays clips from its object's place.
+
+#include "Platform/Core/Component.h"
+#include "Platform/Audio/AudioClip.h"
+
+class AudioSource : public Component {
+public:
+    float volume = 1.0f;
+    // Plays the clip once; a sound still playing on this source goes on underneath.
+    void PlayOneShot(const AudioClip* clip);
+    int PlayedCount() const { return _played; }
+
+private:
+    int _played = 0;
+};
