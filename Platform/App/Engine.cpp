@@ -10,6 +10,8 @@
 #include "Platform/Input/Input.h"
 #include "Platform/Input/LayerMask.h"
 #include "Platform/Services/Haptics.h"
+#include "Platform/Store/KeyValueStore.h"
+#include "Platform/Store/PlayerPrefs.h"
 #include "Platform/Tasks/Task.h"
 
 namespace {
@@ -24,6 +26,7 @@ void ResetRunState() {
     Screen::Reset();
     AudioBackend::Reset();
     Haptics::Reset();
+    PlayerPrefs::Reset();
 }
 }  // namespace
 
@@ -69,6 +72,7 @@ void Engine::RunFrame(int64_t stepNs) {
     RunHooks(FrameStep::Tweens);             // 7
     RunHooks(FrameStep::Draw);               // 8
     World::EndOfFramePass();                 // 9
+    PlayerPrefs::Store().EndOfFrame();       // what changed this frame goes to disk
     RunHooks(FrameStep::EndOfFrame);
     if (Application::s_quitRequested) Quit();
 }
@@ -86,6 +90,7 @@ void Engine::Quit() {
     _quit = true;
     World::QuitPass();
     RunHooks(FrameStep::Quit);
+    PlayerPrefs::Store().Flush();
 }
 
 void Application::Quit() { s_quitRequested = true; }

@@ -6,7 +6,7 @@
 //   2. read input, then run main-thread work     7. advance tweens (their callbacks fire);
 //      posted from other threads;                8. draw;
 //   3. apply a pending scene load;               9. end of frame: destroy what was marked,
-//   4. first-frame hooks (Start);                   then step hooks (the store writes here).
+//   4. first-frame hooks (Start);                   hand the store what changed, step hooks.
 //   5. per-frame hooks (Update);
 // Drivers (headless, window) own an Engine and call RunFrame with their step. An Engine
 // starts from a fresh world, clock, task list and shared assets, and leaves them fresh when

@@ -1,0 +1,274 @@
+#include "Platform/Store/KeyValueStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "Platform/Core/Log.h"
+#include "Platform/Store/StoreWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const fs::path& p) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "\"" + string + "\"" at -O2.
+    std::string out = "\"";
+    out += p.native();
+    out += '"';
+    return out;
+}
+
+enum class ReadOutcome { Missing, Read, Unusable };
+
+// Reads a whole file; on Unusable, error says why in words that follow "is damaged: ".
+ReadOutcome ReadWholeFile(const fs::path& path, std::string& bytes, std::string& error) {
+    bytes.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadOutcome::Missing;
+        error = "cannot be opened (" + std::system_category().message(errno) + ")";
+        return ReadOutcome::Unusable;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
+        ::close(fd);
+        return ReadOutcome::Unusable;
+    }
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = "cannot be read (" + std::system_category().message(errno) + ")";
+            ::close(fd);
+            return ReadOutcome::Unusable;
+        }
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ReadOutcome::Read;
+}
+
+// Reads and decodes a store file; on Unusable, error says what is wrong.
+ReadOutcome LoadFile(const fs::path& path, std::string& bytes, StoreEntries& entries, std::string& error) {
+    ReadOutcome outcome = ReadWholeFile(path, bytes, error);
+    if (outcome == ReadOutcome::Read && !StoreFormat::Decode(bytes, entries, error)) return ReadOutcome::Unusable;
+    return outcome;
+}
+
+// Renames a damaged file to "<file>.damaged-<n>" with the first n not taken, so that earlier
+// ones stay to be looked at. Returns the new name, or nullopt with error set.
+std::optional<fs::path> KeepAside(const fs::path& file, std::string& error) {
+    for (int n = 1; n <= 100000; ++n) {
+        fs::path aside = file.string() + ".damaged-" + std::to_string(n);
+        std::error_code ec;
+        if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) continue;
+        if (::rename(file.c_str(), aside.c_str()) != 0) {
+            error = std::system_category().message(errno);
+            return std::nullopt;
+        }
+        return aside;
+    }
+    error = "every name up to .damaged-100000 is taken";
+    return std::nullopt;
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore() = default;
+
+KeyValueStore::~KeyValueStore() { Close(); }
+
+KeyValueStore::OpenStatus KeyValueStore::Open(const fs::path& dataDir, std::string_view fileName) {
+    Close();
+    _values.clear();
+    _dirty = false;
+    _reportedFailed = 0;
+    _lastWriteFailed = false;
+    _reportedError.clear();
+
+    fs::path folder = dataDir.empty() ? fs::path(".") : dataDir;
+    _file = folder / fileName;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!ec && !fs::is_directory(folder, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec) {
+        Log::Error("Store folder " + Quoted(folder) + " cannot be used (" + ec.message() +
+                   "); nothing will be saved this run");
+        return OpenStatus::MemoryOnly;
+    }
+    // A temporary file is what a write cut short left behind; it is never read.
+    fs::remove(StoreWriter::TempPath(_file), ec);
+    fs::remove(StoreWriter::BackupTempPath(_file), ec);
+
+    std::string bytes, error;
+    ReadOutcome main = LoadFile(_file, bytes, _values, error);
+    if (main == ReadOutcome::Read) {
+        _writer = std::make_unique<StoreWriter>(_file, std::move(bytes));
+        return OpenStatus::Loaded;
+    }
+
+    const fs::path backupFile = StoreWriter::BackupPath(_file);
+    std::string backupBytes, backupError;
+    // Only a damaged file is worth looking past: with no file at all and no backup it is a first run.
+    ReadOutcome backup = LoadFile(backupFile, backupBytes, _values, backupError);
+    if (main == ReadOutcome::Missing && backup == ReadOutcome::Missing) {
+        _writer = std::make_unique<StoreWriter>(_file, std::nullopt);
+        return OpenStatus::Created;
+    }
+
+    // A damaged file is only ever renamed; if even that fails, this run must not write over it.
+    bool canWrite = true;
+    std::string line = "Store file " + Quoted(_file);
+    if (main == ReadOutcome::Missing) {
+        line += " is missing";
+    } else {
+        line += " is damaged: " + error;
+        std::string renameError;
+        if (auto aside = KeepAside(_file, renameError)) {
+            line += "; kept it as " + Quoted(*aside);
+        } else {
+            line += "; could not rename it aside (" + renameError + ")";
+            canWrite = false;
+        }
+    }
+    std::string backupLine;
+    OpenStatus status;
+    if (backup == ReadOutcome::Read) {
+        line += "; loaded the backup " + Quoted(backupFile);
+        status = OpenStatus::Recovered;
+    } else if (backup == ReadOutcome::Missing) {
+        line += "; there is no backup, starting with an empty store";
+        status = OpenStatus::Reset;
+    } else {
+        line += main == ReadOutcome::Missing ? "; the backup is damaged, starting with an empty store"
+                                             : "; the backup is damaged too, starting with an empty store";
+        backupLine = "Store backup " + Quoted(backupFile) + " is damaged: " + backupError;
+        std::string renameError;
+        if (auto aside = KeepAside(backupFile, renameError)) {
+            backupLine += "; kept it as " + Quoted(*aside);
+        } else {
+            backupLine += "; could not rename it aside (" + renameError + ")";
+            canWrite = false;
+        }
+        status = OpenStatus::Reset;
+    }
+    if (!canWrite) line += "; nothing will be saved this run";
+    Log::Error(line);
+    if (!backupLine.empty()) Log::Error(backupLine);
+    if (!canWrite) return OpenStatus::MemoryOnly;
+
+    // The file is gone (renamed aside) and the backup, if good, stays as it is; writing at once
+    // puts a good file back even if nothing changes this run.
+    _writer = std::make_unique<StoreWriter>(_file, std::nullopt);
+    _dirty = true;
+    return status;
+}
+
+void KeyValueStore::Close() {
+    if (!_writer) return;
+    Flush();
+    _writer.reset();
+}
+
+std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return defaultValue;
+    const auto* v = std::get_if<std::int32_t>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return defaultValue;
+    const auto* v = std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+void KeyValueStore::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
+
+void KeyValueStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+
+void KeyValueStore::Set(std::string_view key, Value value) {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        _values.emplace(std::string(key), value);
+        _dirty = true;
+    } else {
+        // Floats compare by bits: -0 replacing 0 is a change, a NaN replacing the same NaN is not.
+        auto bits = [](const Value& v) {
+            return v.index() == 0 ? static_cast<std::uint32_t>(std::get<0>(v)) : std::bit_cast<std::uint32_t>(std::get<1>(v));
+        };
+        if (it->second.index() != value.index() || bits(it->second) != bits(value)) {
+            it->second = value;
+            _dirty = true;
+        }
+    }
+    if (_writeListener) _writeListener(key, value);
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+    auto it = _values.find(key);
+    if (it == _values.end()) return;
+    _values.erase(it);
+    _dirty = true;
+}
+
+void KeyValueStore::EndOfFrame() {
+    if (!_writer) return;
+    ReportWriterStatus();
+    if (!_dirty) return;
+    _writer->Submit(StoreFormat::Encode(_values));
+    _dirty = false;
+}
+
+bool KeyValueStore::Flush() {
+    if (!_writer) return false;
+    ReportWriterStatus();
+    if (_dirty || _lastWriteFailed) {
+        _writer->Submit(StoreFormat::Encode(_values));
+        _dirty = false;
+    }
+    _writer->Wait();
+    ReportWriterStatus();
+    return !_lastWriteFailed;
+}
+
+void KeyValueStore::ReportWriterStatus() {
+    StoreWriter::Status s = _writer->GetStatus();
+    // A failure repeating itself is reported once, not once a frame.
+    if (s.failed > _reportedFailed && s.lastFailure != _reportedError) {
+        Log::Error(s.lastFailure);
+        _reportedError = s.lastFailure;
+    }
+    _reportedFailed = s.failed;
+    if (s.finished == 0) return;
+    _lastWriteFailed = !s.lastError.empty();
+    if (!_lastWriteFailed && !_reportedError.empty()) {
+        Log::Info("Store file " + Quoted(_file) + " is saved again");
+        _reportedError.clear();
+    }
+}
+
+void KeyValueStore::SetWriteListener(WriteListener listener) { _writeListener = std::move(listener); }
+
+KeyValueStore::Stats KeyValueStore::GetStats() const {
+    if (!_writer) return {};
+    StoreWriter::Status s = _writer->GetStatus();
+    return {s.submitted, s.written, s.failed};
+}
+
+void KeyValueStore::SetBeforeWriteHook(std::function<void()> hook) {
+    if (_writer) _writer->SetBeforeWriteHook(std::move(hook));
+}

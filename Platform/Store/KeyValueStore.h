@@ -1,0 +1,115 @@
+#pragma once
+// The persistent key-value store: 32-bit ints and floats under string keys, kept in one file
+// in the data folder.
+//
+// Reads and writes work on memory and are instant. The frame loop calls EndOfFrame once at the
+// end of every frame: if anything changed during the frame, a snapshot of the whole store is
+// handed to a background writer thread, so the main thread never waits for the disk. Snapshots
+// that pile up while the disk is slow are coalesced; only the newest is written. Flush (and
+// Close, at quit) writes now and waits until the file is on disk.
+//
+// A key holds one type at a time. Setting an int where a float was (or the other way round)
+// replaces it; reading a key as the other type gives the default, as reading a missing key
+// does. Keys are any strings, the empty one too.
+//
+// The file (StoreFormat.h) is replaced atomically and a checksummed backup of the previous
+// contents is kept beside it (StoreWriter.h), so a crash or power cut leaves either the old or
+// the new values. Open never throws and never fails the game: a damaged file (bad checksum, cut
+// short, empty, unreadable, a folder in its place...) gets an error line that names the file
+// and what is wrong, is renamed to "<file>.damaged-<n>" to be looked at later (never over an earlier
+// one), and the backup, or else an empty store, is used; the next frame writes a good file
+// again. A missing file is a first run: an empty store and no message. A folder that cannot be
+// used gets an error line and the store keeps its values in memory only for the run. Failed
+// writes get one error line (not one per frame) and are retried at the next change or Flush.
+//
+// Main thread only. Not copyable.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Platform/Store/StoreFormat.h"
+
+class StoreWriter;
+
+class KeyValueStore {
+public:
+    using Value = StoreValue;
+    using WriteListener = std::function<void(std::string_view key, Value value)>;
+
+    enum class OpenStatus {
+        Loaded,      // the file was read
+        Created,     // there was no file yet (first run): empty store, no message
+        Recovered,   // the file was missing or damaged; its backup was loaded
+        Reset,       // the file and its backup were unusable: empty store
+        MemoryOnly,  // the folder cannot be used: nothing is saved this run
+    };
+
+    struct Stats {
+        int snapshotsSubmitted = 0;  // snapshots handed to the writer since Open
+        int filesWritten = 0;        // of those, written to disk (fewer when coalesced)
+        int writesFailed = 0;        // of those, failed
+    };
+
+    static constexpr std::string_view DefaultFileName = "store.dat";
+
+    KeyValueStore();
+    // Closes the store (writes what changed and waits).
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // Loads "<dataDir>/<fileName>", creating the folder if needed; closes a store already open.
+    // What was in memory before is replaced by the file's contents. Never throws.
+    OpenStatus Open(const std::filesystem::path& dataDir, std::string_view fileName = DefaultFileName);
+    // Writes what changed, waits for the disk and detaches from the file; values stay readable
+    // and later changes are kept in memory only. Safe to call more than once.
+    void Close();
+    bool IsOpen() const { return _writer != nullptr; }
+    const std::filesystem::path& FilePath() const { return _file; }
+
+    // The int stored under key; defaultValue when the key is absent or holds a float.
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    // The float stored under key; defaultValue when the key is absent or holds an int.
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    // Stores an int under key, replacing whatever the key held.
+    void SetInt(std::string_view key, std::int32_t value);
+    // Stores a float under key, replacing whatever the key held.
+    void SetFloat(std::string_view key, float value);
+    // Whether key holds a value of either type.
+    bool HasKey(std::string_view key) const;
+    // Removes key; an absent key does nothing.
+    void DeleteKey(std::string_view key);
+
+    // The frame loop, once at the end of every frame: hands a snapshot to the writer if anything
+    // changed this frame, and reports write failures. Never waits for the disk.
+    void EndOfFrame();
+    // Writes what changed (and retries a failed write) now and waits until it is on disk.
+    // Returns whether the file now holds the store's contents; false for a store not open.
+    bool Flush();
+
+    // Called on every SetInt and SetFloat, after the value is stored, even when it is unchanged
+    // (the headless trace writes a line per write). Not called for DeleteKey. Empty to remove.
+    void SetWriteListener(WriteListener listener);
+
+    // Counts since Open; all zero when the store is not open.
+    Stats GetStats() const;
+    // Tests only: see StoreWriter::SetBeforeWriteHook. Needs an open store.
+    void SetBeforeWriteHook(std::function<void()> hook);
+
+private:
+    void Set(std::string_view key, Value value);
+    void ReportWriterStatus();
+
+    StoreEntries _values;
+    std::filesystem::path _file;
+    std::unique_ptr<StoreWriter> _writer;
+    WriteListener _writeListener;
+    bool _dirty = false;
+    int _reportedFailed = 0;      // failures already looked at
+    bool _lastWriteFailed = false;  // the latest finished write failed: Flush retries it
+    std::string _reportedError;
+};

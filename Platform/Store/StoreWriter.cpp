@@ -1,0 +1,154 @@
+#include "Platform/Store/StoreWriter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+std::string Quoted(const std::filesystem::path& p) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "\"" + string + "\"" at -O2.
+    std::string out = "\"";
+    out += p.native();
+    out += '"';
+    return out;
+}
+
+std::string ErrnoText(int err) { return std::system_category().message(err); }
+
+// Writes bytes to a fresh temporary file, syncs it and renames it over target. On failure the
+// temporary file is removed and target is left as it was.
+std::string WriteAndReplace(const std::filesystem::path& target, const std::filesystem::path& temp,
+                            const std::string& bytes) {
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return "cannot create " + Quoted(temp) + ": " + ErrnoText(errno);
+    auto fail = [&](const char* what) {
+        std::string message = std::string(what) + " " + Quoted(temp) + ": " + ErrnoText(errno);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return message;
+    };
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail("cannot write");
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) return fail("cannot sync");
+    if (::close(fd) != 0) {
+        std::string message = "cannot close " + Quoted(temp) + ": " + ErrnoText(errno);
+        ::unlink(temp.c_str());
+        return message;
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        std::string message = "cannot rename " + Quoted(temp) + " to " + Quoted(target) + ": " + ErrnoText(errno);
+        ::unlink(temp.c_str());
+        return message;
+    }
+    return {};
+}
+
+std::string SyncFolder(std::filesystem::path folder) {
+    if (folder.empty()) folder = ".";
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return "cannot open the folder " + Quoted(folder) + ": " + ErrnoText(errno);
+    std::string message;
+    if (::fsync(fd) != 0) message = "cannot sync the folder " + Quoted(folder) + ": " + ErrnoText(errno);
+    ::close(fd);
+    return message;
+}
+
+}  // namespace
+
+std::filesystem::path StoreWriter::TempPath(const std::filesystem::path& file) { return file.string() + ".tmp"; }
+std::filesystem::path StoreWriter::BackupPath(const std::filesystem::path& file) { return file.string() + ".bak"; }
+std::filesystem::path StoreWriter::BackupTempPath(const std::filesystem::path& file) {
+    return file.string() + ".bak.tmp";
+}
+
+StoreWriter::StoreWriter(std::filesystem::path file, std::optional<std::string> fileBytes)
+    : _file(std::move(file)), _fileBytes(std::move(fileBytes)), _thread([this] { Run(); }) {}
+
+StoreWriter::~StoreWriter() {
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+    }
+    _wake.notify_one();
+    _thread.join();
+}
+
+void StoreWriter::Submit(std::string bytes) {
+    {
+        std::lock_guard lock(_mutex);
+        _queued = std::move(bytes);
+        ++_status.submitted;
+    }
+    _wake.notify_one();
+}
+
+void StoreWriter::Wait() {
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [this] { return !_queued && !_writing; });
+}
+
+StoreWriter::Status StoreWriter::GetStatus() const {
+    std::lock_guard lock(_mutex);
+    return _status;
+}
+
+void StoreWriter::SetBeforeWriteHook(std::function<void()> hook) {
+    std::lock_guard lock(_mutex);
+    _beforeWrite = std::move(hook);
+}
+
+void StoreWriter::Run() {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        // A queued snapshot is written even when stopping, so that nothing submitted is lost.
+        _wake.wait(lock, [this] { return _queued || _stopping; });
+        if (!_queued) return;
+        std::string bytes = std::move(*_queued);
+        _queued.reset();
+        _writing = true;
+        auto hook = _beforeWrite;
+        lock.unlock();
+
+        if (hook) hook();
+        std::string error = Commit(bytes);
+
+        lock.lock();
+        _writing = false;
+        ++_status.finished;
+        if (error.empty()) {
+            ++_status.written;
+        } else {
+            ++_status.failed;
+            _status.lastFailure = error;
+        }
+        _status.lastError = std::move(error);
+        _idle.notify_all();
+    }
+}
+
+std::string StoreWriter::Commit(const std::string& bytes) {
+    std::string backupError;
+    if (_fileBytes) backupError = WriteAndReplace(BackupPath(_file), BackupTempPath(_file), *_fileBytes);
+    std::string error = WriteAndReplace(_file, TempPath(_file), bytes);
+    if (!error.empty()) return "Store could not save " + Quoted(_file) + ": " + error;
+    _fileBytes = bytes;
+    // One sync of the folder makes both renames durable; until then either name may still
+    // point at its older, equally whole, contents.
+    error = SyncFolder(_file.parent_path());
+    if (!error.empty()) return "Store could not save " + Quoted(_file) + ": " + error;
+    if (!backupError.empty()) return "Store could not save its backup " + Quoted(BackupPath(_file)) + ": " + backupError;
+    return {};
+}

@@ -1,0 +1,71 @@
+#include "Scripts/Managers/ClickManager.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/Input/Camera.h"
+#include "Platform/Input/Collider.h"
+#include "Platform/Input/Input.h"
+#include "Platform/Input/LayerMask.h"
+#include "Platform/Input/Physics.h"
+#include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Managers/HapticManager.h"
+#include "Scripts/Screw/SingleScrew.h"
+
+void ClickManager::Start() {
+    levelEventSo->OnLevelStarted.Subscribe<&ClickManager::LevelEventSo_OnLevelStarted>(this);
+    levelEventSo->OnLevelDurationEnded.Subscribe<&ClickManager::LevelEventSo_OnLevelDurationEnded>(this);
+    levelEventSo->OnLevelDurationIncreased.Subscribe<&ClickManager::LevelEventSo_OnLevelDurationIncreased>(this);
+    _screwLayer = LayerMask::GetMask("Screw");
+    _mainCamera = Camera::main();
+}
+
+void ClickManager::OnDestroy() {
+    if (!levelEventSo) return;
+    levelEventSo->OnLevelStarted.Unsubscribe<&ClickManager::LevelEventSo_OnLevelStarted>(this);
+    levelEventSo->OnLevelDurationEnded.Unsubscribe<&ClickManager::LevelEventSo_OnLevelDurationEnded>(this);
+    levelEventSo->OnLevelDurationIncreased.Unsubscribe<&ClickManager::LevelEventSo_OnLevelDurationIncreased>(this);
+}
+
+void ClickManager::LevelEventSo_OnLevelStarted() { _canClick = true; }
+
+void ClickManager::LevelEventSo_OnLevelDurationEnded() { _canClick = false; }
+
+void ClickManager::LevelEventSo_OnLevelDurationIncreased(int) {
+    Log::Error("Level duration increased");
+    _canClick = true;
+}
+
+void ClickManager::Update() {
+    if (!_canClick || !Input::GetMouseButtonDown(0)) return;
+    if (HapticManager* haptics = HapticManager::Instance.Get()) haptics->PlayHaptic(HapticPreset::SoftImpact);
+    SingleScrew* screw = CheckForScrew(Input::mousePosition());
+    SingleScrew* selected = _selectedScrew.Get();
+    if (!screw) {
+        if (selected) selected->DeselectScrew();
+        _selectedScrew.Reset();
+        return;
+    }
+    if (!selected) {
+        if (screw->SelectScrew()) _selectedScrew = screw;
+        return;
+    }
+    // Same screw by board identity, not by object.
+    if (screw->Id() == selected->Id())
+        selected->DeselectScrew();
+    else if (screw->CheckForTransfer(selected->SelectedNut()))
+        (void)screw->TransferNut(selected);
+    else
+        selected->DeselectScrew();
+    _selectedScrew.Reset();
+}
+
+SingleScrew* ClickManager::CheckForScrew(Vector2 mousePosition) const {
+    Camera* camera = _mainCamera.Get();
+    if (!camera) return nullptr;
+    Ray ray = camera->ScreenPointToRay({mousePosition.x, mousePosition.y, 0});
+    RaycastHit hit;
+    if (!Physics::Raycast(ray, hit, 50.0f, _screwLayer)) return nullptr;
+    // On the collider's own object only, not its parents.
+    auto* screw = hit.collider->gameObject()->GetComponent<SingleScrew>();
+    if (!screw || screw->IsCompleted() || screw->IsLocked()) return nullptr;
+    return screw;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Turns presses into moves: keeps the screw whose top nut is lifted, finds the screw under
+// each press and selects, deselects or moves. Presses count only while the level runs:
+// from its start until the time runs out, and again once time is added.
+
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Math.h"
+#include "Platform/Core/Ref.h"
+
+class Camera;
+class LevelEventSo;
+class SingleScrew;
+
+class ClickManager : public Component {
+public:
+    LevelEventSo* levelEventSo = nullptr;
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // The screw under a screen point, if it can be played (not completed, not locked).
+    SingleScrew* CheckForScrew(Vector2 mousePosition) const;
+    SingleScrew* SelectedScrew() const { return _selectedScrew.Get(); }
+    bool CanClick() const { return _canClick; }
+
+private:
+    void LevelEventSo_OnLevelStarted();
+    void LevelEventSo_OnLevelDurationEnded();
+    void LevelEventSo_OnLevelDurationIncreased(int duration);
+
+    int _screwLayer = 0;
+    Ref<SingleScrew> _selectedScrew;
+    Ref<Camera> _mainCamera;
+    bool _canClick = false;
+};

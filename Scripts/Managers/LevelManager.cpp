@@ -1,0 +1,41 @@
+#include "Scripts/Managers/LevelManager.h"
+
+#include <fmt/format.h>
+
+#include "Platform/Core/Log.h"
+#include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Managers/PlayerPrefsManager.h"
+
+void LevelManager::Start() { Tasks::Start(*this, SelectAfterOneFrame()); }
+
+Task LevelManager::SelectAfterOneFrame() {
+    co_await WaitFrames(1);
+    const LevelDataSo* level = SelectLevelData();
+    if (level && levelEventSo) levelEventSo->InvokeOnLevelDataSelected(level);
+}
+
+const LevelDataSo* LevelManager::SelectLevelData() const {
+    const int count = static_cast<int>(levelDatas.size());
+    if (count == 0) {
+        Log::Error("No main level to play");
+        return nullptr;
+    }
+    int level = PlayerPrefsManager::GetLevel();
+    // The game never stores a negative level; a damaged or edited store might.
+    if (level < 0) {
+        Log::Error(fmt::format("Stored level {} is negative; playing level 0", level));
+        level = 0;
+    }
+    if (level < count) return levelDatas[static_cast<size_t>(level)];
+    const int index = level % count;
+    if (index < static_cast<int>(secondaryLevelDatas.size())) return secondaryLevelDatas[static_cast<size_t>(index)];
+    // A secondary list shorter than the main list would be read past its end.
+    if (secondaryLevelDatas.empty()) {
+        Log::Error(fmt::format("No secondary level for level {}; playing main level {}", level, index));
+        return levelDatas[static_cast<size_t>(index)];
+    }
+    const size_t fallback = static_cast<size_t>(index) % secondaryLevelDatas.size();
+    Log::Error(fmt::format("Secondary level {} is missing for level {}; playing secondary level {}", index, level,
+                           fallback));
+    return secondaryLevelDatas[fallback];
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Picks the level record for the stored level number and announces it, one frame after the
+// level scene starts, so that every object of the scene has subscribed first.
+
+#include <vector>
+
+#include "Platform/Core/Component.h"
+#include "Platform/Tasks/Task.h"
+
+class LevelDataSo;
+class LevelEventSo;
+
+class LevelManager : public Component {
+public:
+    LevelEventSo* levelEventSo = nullptr;
+    // The main levels, played in order, then the secondary ones, cycling.
+    std::vector<const LevelDataSo*> levelDatas;
+    std::vector<const LevelDataSo*> secondaryLevelDatas;
+
+    void Start() override;
+    // The record for the stored level number; nothing only when there is no level at all.
+    const LevelDataSo* SelectLevelData() const;
+
+private:
+    Task SelectAfterOneFrame();
+};

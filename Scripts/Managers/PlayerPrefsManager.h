@@ -1,0 +1,26 @@
+#pragma once
+// Everything the game remembers between runs: the level number, the money balance and the
+// haptics switch. No state of its own: every call reads or writes the store at once.
+
+#include <string_view>
+
+class PlayerPrefsManager {
+public:
+    static constexpr std::string_view LevelKey = "Level";
+    static constexpr std::string_view MoneyKey = "Money";
+    static constexpr std::string_view HapticKey = "HapticStatus";
+    // Reserved: nothing reads or writes it.
+    static constexpr std::string_view SoundKey = "SoundStatus";
+
+    // The stored level number (counted from 0); 0 when absent.
+    static int GetLevel();
+    // Adds increment to the stored level number.
+    static void SetLevel(int increment);
+    // The stored balance; 0 when absent.
+    static float GetMoneyCount();
+    // Adds increment to the stored balance, in 32-bit floating point.
+    static void SetMoneyCount(int increment);
+    // True exactly when the stored switch is 1; true when absent.
+    static bool GetHapticStatus();
+    static void SetHapticStatus(bool status);
+};

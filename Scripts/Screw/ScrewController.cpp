@@ -1,0 +1,130 @@
+#include "Scripts/Screw/ScrewController.h"
+
+#include "Platform/Core/Random.h"
+#include "Scripts/Data/Level System/LevelDataSo.h"
+#include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Data/PowerUpEventSo.h"
+#include "Scripts/Data/ScrewEventSo.h"
+#include "Scripts/Managers/HapticManager.h"
+#include "Scripts/Screw/SingleScrew.h"
+
+void ScrewController::Awake() {
+    if (Instance) {
+        World::Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+}
+
+void ScrewController::Start() {
+    levelEventSo->OnLevelDataSelected.Subscribe<&ScrewController::LevelEventSo_OnLevelDataSelected>(this);
+    screwEventSo->OnScrewCompleted.Subscribe<&ScrewController::ScrewEventSo_OnScrewCompleted>(this);
+    screwEventSo->OnNutsTransferred.Subscribe<&ScrewController::ScrewEventSo_OnNutsTransferred>(this);
+    powerUpEventSo->OnRollbackPowerUp.Subscribe<&ScrewController::RollbackMove>(this);
+    _subscribed = true;
+    if (_isTest) InitScrewOnEditMode();
+}
+
+void ScrewController::OnDestroy() {
+    if (!_subscribed) return;
+    screwEventSo->OnScrewCompleted.Unsubscribe<&ScrewController::ScrewEventSo_OnScrewCompleted>(this);
+    levelEventSo->OnLevelDataSelected.Unsubscribe<&ScrewController::LevelEventSo_OnLevelDataSelected>(this);
+    screwEventSo->OnNutsTransferred.Unsubscribe<&ScrewController::ScrewEventSo_OnNutsTransferred>(this);
+    powerUpEventSo->OnRollbackPowerUp.Unsubscribe<&ScrewController::RollbackMove>(this);
+}
+
+void ScrewController::LevelEventSo_OnLevelDataSelected(const LevelDataSo* selectedLevelData) {
+    if (_isTest) {
+        _emptyScrewCount = levelDataSo ? levelDataSo->screwControllerData.emptyScrewCount : 0;
+        return;
+    }
+    if (!selectedLevelData) return;
+    _emptyScrewCount = selectedLevelData->screwControllerData.emptyScrewCount;
+    GenerateScrewsWithData(selectedLevelData, true);
+}
+
+void ScrewController::GenerateScrewsWithData(const LevelDataSo* selectedLevelData, bool withAnim) {
+    if (!selectedLevelData || !screwPrefab) return;
+    for (const SingleScrewData& record : selectedLevelData->screwControllerData.allScrewDataList) {
+        GameObject* obj = World::Instantiate(*screwPrefab, &transform());
+        auto* screw = obj->GetComponent<SingleScrew>();
+        if (!screw) continue;
+        screw->Initialize(record, withAnim, false);
+        allScrewList.push_back(screw);
+    }
+}
+
+void ScrewController::ScrewEventSo_OnNutsTransferred(const std::shared_ptr<NutTransferData>& arg0) {
+    nutTransferDataList->push_back(arg0);
+}
+
+void ScrewController::ScrewEventSo_OnScrewCompleted(SingleScrew* completedScrew) {
+    _completedScrewList.push_back(completedScrew);
+    const int n = static_cast<int>(_completedScrewList.size());
+    if (n == static_cast<int>(allScrewList.size()) - _emptyScrewCount) {
+        int reward = Random::Range(n * 100, n * 150);
+        if (HapticManager* haptics = HapticManager::Instance.Get()) haptics->PlayHaptic(HapticPreset::Success);
+        levelEventSo->InvokeOnLevelCompleted(reward);
+    }
+    // No move made before a completion can be undone afterwards.
+    nutTransferDataList->clear();
+    _transferDataCopy.reset();
+}
+
+std::shared_ptr<NutTransferData> ScrewController::CheckForRollback() {
+    auto& history = *nutTransferDataList;
+    if (history.empty()) return nullptr;
+    _transferDataCopy = nutTransferDataList;
+    for (size_t i = history.size(); i-- > 0;) {
+        const auto& record = history[i];
+        SingleScrew* to = record->toScrew.Get();
+        SingleScrew* from = record->fromScrew.Get();
+        // A screw that has gone (or completed) can't take part in an undo.
+        if (!to || !from || to->IsCompleted() || from->IsCompleted()) continue;
+        auto taken = record;
+        history.erase(history.begin() + static_cast<std::ptrdiff_t>(i));
+        return taken;
+    }
+    return nullptr;
+}
+
+void ScrewController::RollbackMove(const std::shared_ptr<NutTransferData>& data) {
+    Tasks::Start(*this, RollbackMoveTask(data));
+}
+
+Task ScrewController::RollbackMoveTask(std::shared_ptr<NutTransferData> data) {
+    if (!data) co_return;
+    SingleScrew* from = data->fromScrew.Get();
+    if (!from || !data->toScrew) co_return;
+    co_await from->TransferNutWithData(data);
+}
+
+ScrewControllerData ScrewController::GetScrewControllerData() {
+    ScrewControllerData data;
+    for (size_t i = 0; i < allScrewList.size(); ++i) {
+        SingleScrewData record = allScrewList[i]->GetSingleScrewData();
+        record.id = static_cast<int32_t>(i);
+        data.allScrewDataList.push_back(record);
+    }
+    return data;
+}
+
+void ScrewController::GenerateLevel() { GenerateScrewsWithData(levelDataSo, false); }
+
+void ScrewController::ClearLevel() {
+    for (SingleScrew* screw : allScrewList) World::DestroyImmediate(screw->gameObject());
+    allScrewList.clear();
+}
+
+void ScrewController::AddScrew() {
+    if (!screwPrefab) return;
+    GameObject* obj = World::Instantiate(*screwPrefab, &transform());
+    if (auto* screw = obj->GetComponent<SingleScrew>()) allScrewList.push_back(screw);
+}
+
+void ScrewController::InitScrewOnEditMode() {
+    if (!levelDataSo) return;
+    const auto& records = levelDataSo->screwControllerData.allScrewDataList;
+    for (size_t i = 0; i < allScrewList.size() && i < records.size(); ++i)
+        allScrewList[i]->Initialize(records[i], false, true);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Owns the board of one level: builds the screws from the chosen record, counts completed
+// screws and announces the win with its reward, keeps the move history and carries out
+// the undo. Also the level tool's commands: lay out, clear, add a screw, capture the board.
+
+#include <memory>
+#include <vector>
+
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Ref.h"
+#include "Platform/Core/World.h"
+#include "Platform/Tasks/Task.h"
+#include "Scripts/Screw/NutTransferData.h"
+#include "Scripts/Screw/ScrewControllerData.h"
+
+class LevelDataSo;
+class LevelEventSo;
+class PowerUpEventSo;
+class ScrewEventSo;
+class SingleScrew;
+
+class ScrewController : public Component {
+public:
+    using History = std::vector<std::shared_ptr<NutTransferData>>;
+
+    static inline Ref<ScrewController> Instance;
+
+    const Template* screwPrefab = nullptr;
+    ScrewEventSo* screwEventSo = nullptr;
+    LevelEventSo* levelEventSo = nullptr;
+    PowerUpEventSo* powerUpEventSo = nullptr;
+    std::vector<SingleScrew*> allScrewList;
+    // The level of the tool's commands and of test mode.
+    const LevelDataSo* levelDataSo = nullptr;
+    bool _isTest = false;
+    // The move history, oldest first.
+    std::shared_ptr<History> nutTransferDataList = std::make_shared<History>();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // The newest move whose two screws are both still in play, taken off the history; or
+    // nothing.
+    std::shared_ptr<NutTransferData> CheckForRollback();
+    // A new board record of the screws as they stand: ids 0, 1, ... in list order.
+    ScrewControllerData GetScrewControllerData();
+
+    // Level tool commands.
+    void GenerateLevel();
+    void ClearLevel();
+    void AddScrew();
+    void InitScrewOnEditMode();
+
+    const std::vector<SingleScrew*>& CompletedScrews() const { return _completedScrewList; }
+    int EmptyScrewCount() const { return _emptyScrewCount; }
+
+private:
+    void LevelEventSo_OnLevelDataSelected(const LevelDataSo* selectedLevelData);
+    void ScrewEventSo_OnScrewCompleted(SingleScrew* completedScrew);
+    void ScrewEventSo_OnNutsTransferred(const std::shared_ptr<NutTransferData>& arg0);
+    void RollbackMove(const std::shared_ptr<NutTransferData>& data);
+    Task RollbackMoveTask(std::shared_ptr<NutTransferData> data);
+    void GenerateScrewsWithData(const LevelDataSo* selectedLevelData, bool withAnim);
+
+    std::vector<SingleScrew*> _completedScrewList;
+    int _emptyScrewCount = 0;
+    std::shared_ptr<History> _transferDataCopy;
+    bool _subscribed = false;
+};

@@ -1,0 +1,95 @@
+#pragma once
+// One screw: an ordered stack of nuts with a capacity, and every rule that changes it.
+//
+// The stack changes at once within each call (select, deselect, move, undo); only the nut
+// motions, the landing punch and the completion check follow on later frames. The
+// completion check runs when the last moved nut's landing punch has ended.
+
+#include <memory>
+#include <vector>
+
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Math.h"
+#include "Platform/Core/Ref.h"
+#include "Platform/Core/World.h"
+#include "Platform/Render/ParticleSystem.h"
+#include "Platform/Tasks/Task.h"
+#include "Scripts/Screw/NutTransferData.h"
+#include "Scripts/Screw/SingleScrewData.h"
+
+class NutAnimationSo;
+class ScrewEventSo;
+class SingleNut;
+
+class SingleScrew : public Component {
+public:
+    const Template* nutPrefab = nullptr;
+    SingleScrewData singleScrewData;
+    // Where the bottom nut sits (slot 0).
+    Transform* nutStartPoint = nullptr;
+    // Above the screw: where new nuts appear, lifted nuts hover and jumping nuts land.
+    Transform* nutSpawnPoint = nullptr;
+    // Height between two stacked nuts, along the world up axis.
+    float nutOffset = 0.3f;
+    const NutAnimationSo* nutAnimationSo = nullptr;
+    ScrewEventSo* screwEventSo = nullptr;
+    Ref<ParticleSystem> screwCompletedParticle;
+    // Colour used by the level tool's AddNut.
+    int nutLevel = 0;
+
+    // --- state ---
+    SingleNut* SelectedNut() const { return _selectedNut.Get(); }
+    bool IsLocked() const { return _isLocked; }
+    bool IsCompleted() const { return _isCompletedPublic; }
+    int Id() const { return _id; }
+    Transform* NutSpawnPoint() const { return nutSpawnPoint; }
+    const std::vector<SingleNut*>& Nuts() const { return _allNutsList; }
+    int MaxCapacity() const { return _maxCapacity; }
+
+    // --- rules ---
+    void Initialize(const SingleScrewData& singleScrewData1, bool withAnim, bool isTest);
+    // Lifts the top nut; false (and nothing changes) on an empty or locked screw.
+    bool SelectScrew();
+    // Settles the lifted nut back into its slot.
+    void DeselectScrew();
+    // Whether nut may go onto this screw.
+    bool CheckForTransfer(const SingleNut* nut) const;
+    // The move, on the target: takes as much of fromScrew's top run as fits. Finished when it
+    // returns.
+    Task TransferNut(SingleScrew* fromScrew);
+    // The undo of a move, on the screw the nuts left. Finished when it returns.
+    Task TransferNutWithData(const std::shared_ptr<NutTransferData>& data);
+    // Appends a nut to the top of the stack.
+    void AddNut(SingleNut* nut);
+    // World position of the next free slot.
+    Vector3 GetAvailableNutPosition() const;
+    // Rebuilds the stack from the active nut objects under the screw, in hierarchy order.
+    void GetNuts();
+    // A new record of the screw as it stands (id 0; the controller sets it).
+    SingleScrewData GetSingleScrewData();
+    // Level tool: a nut of colour nutLevel on top.
+    void AddNut();
+
+private:
+    bool IsSelectable() const;
+    bool IsAvailable() const { return static_cast<int>(_allNutsList.size()) < _maxCapacity; }
+    SingleNut* GetLastNut() const { return _allNutsList.empty() ? nullptr : _allNutsList.back(); }
+    int GetAvailableCapacity() const { return _maxCapacity - static_cast<int>(_allNutsList.size()); }
+    std::shared_ptr<NutTransferData::NutList> AllTransferableNuts(int maxCount);
+    void RemoveNut(SingleNut* nut);
+    bool CheckForComplete();
+    void PunchScaleAndCheckForComplete(std::shared_ptr<NutTransferData::NutList> list);
+    Vector3 SlotPosition(int n) const;
+    Vector3 GetLastNutPosition() const { return SlotPosition(static_cast<int>(_allNutsList.size()) - 1); }
+    Task GenerateNuts(bool withAnim);
+
+    Ref<SingleNut> _selectedNut;
+    bool _isLocked = false;
+    bool _isCompletedPublic = false;
+    int _id = 0;
+    std::vector<SingleNut*> _allNutsList;
+    int _maxCapacity = 4;
+    bool _isCompleted = false;
+};
+
+std::string TracePayloadJson(SingleScrew* screw);
