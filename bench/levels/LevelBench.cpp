@@ -1,0 +1,92 @@
+// Speed of the level solver and the generator.
+//
+//   BM_SolverStatesPerSecond   an exhaustive A* over a large state space (a shortest win
+//                              asked for on a 14-screw board); counters: distinct states
+//                              per second and moves tried per second
+//   BM_SolveHardestShippedLevel the shipped level whose solve takes the most states
+//   BM_SolveGenerated12Screws  a generated 12-screw board, two spares
+//   BM_GeneratePack100         100 levels of the shipped plans (60 main, 40 secondary)
+
+#include <benchmark/benchmark.h>
+
+#include "Scripts/Data/Level System/LevelDataFile.h"
+#include "tools/levels/LevelGenerator.h"
+#include "tools/levels/LevelSolver.h"
+
+namespace {
+
+LevelBoard GeneratedBoard(const LevelSize& size, uint64_t seed) {
+    LevelGenerator generator(seed);
+    generator.candidates = 1;
+    auto made = generator.Generate(size, 0.5, 0);
+    return made ? LevelBoard::FromRecord(made->level.screwControllerData) : LevelBoard{};
+}
+
+void BM_SolverStatesPerSecond(benchmark::State& state) {
+    // Proving a shortest win on this board walks over a million states.
+    const LevelBoard board = GeneratedBoard({14, 6, 4, 2}, 1);
+    uint64_t states = 0, generated = 0;
+    for (auto _ : state) {
+        SolveResult r = LevelSolver::Solve(board, {.maxStates = 1'000'000, .shortest = true});
+        states += r.states;
+        generated += r.generated;
+        benchmark::DoNotOptimize(r.states);
+    }
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+    state.counters["moves_tried/s"] = benchmark::Counter(static_cast<double>(generated), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SolverStatesPerSecond)->Unit(benchmark::kMillisecond);
+
+void BM_SolveHardestShippedLevel(benchmark::State& state) {
+    auto pack = LevelDataFile::LoadPack(std::filesystem::path(THREADLOCK_SOURCE_DIR) / "Assets" / "Levels");
+    if (!pack) {
+        state.SkipWithError(pack.Error().c_str());
+        return;
+    }
+    LevelBoard hardest;
+    uint64_t most = 0;
+    std::string name;
+    for (const auto* list : {&pack.Value().levelDatas, &pack.Value().secondaryLevelDatas})
+        for (const LevelDataSo& level : *list) {
+            LevelBoard board = LevelBoard::FromRecord(level.screwControllerData);
+            SolveResult r = LevelSolver::Solve(board);
+            if (r.states > most) {
+                most = r.states;
+                hardest = board;
+                name = level.name;
+            }
+        }
+    state.SetLabel(name);
+    for (auto _ : state) benchmark::DoNotOptimize(LevelSolver::Solve(hardest).states);
+    state.counters["states"] = static_cast<double>(most);
+}
+BENCHMARK(BM_SolveHardestShippedLevel)->Unit(benchmark::kMillisecond);
+
+void BM_SolveGenerated12Screws(benchmark::State& state) {
+    const LevelBoard board = GeneratedBoard({12, 6, 4, 2}, 3);
+    uint64_t states = 0;
+    for (auto _ : state) {
+        SolveResult r = LevelSolver::Solve(board);
+        states = r.states;
+        benchmark::DoNotOptimize(r.moves.data());
+    }
+    state.counters["states"] = static_cast<double>(states);
+}
+BENCHMARK(BM_SolveGenerated12Screws)->Unit(benchmark::kMillisecond);
+
+void BM_GeneratePack100(benchmark::State& state) {
+    for (auto _ : state) {
+        LevelGenerator generator(1);
+        int made = 0;
+        const auto main = LevelGenerator::MainPlan(60);
+        const auto secondary = LevelGenerator::SecondaryPlan(40);
+        for (size_t i = 0; i < main.size(); ++i) made += generator.Generate(main[i], i).has_value();
+        for (size_t i = 0; i < secondary.size(); ++i) made += generator.Generate(secondary[i], 1'000'000 + i).has_value();
+        if (made != 100) state.SkipWithError("a level could not be generated");
+    }
+}
+BENCHMARK(BM_GeneratePack100)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

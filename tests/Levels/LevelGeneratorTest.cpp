@@ -1,0 +1,176 @@
+// The generator and the analysis behind its difficulty score.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+
+#include "tests/Levels/ReferenceSearch.h"
+#include "tools/levels/LevelAnalysis.h"
+#include "tools/levels/LevelGenerator.h"
+#include "tools/levels/LevelValidator.h"
+
+namespace {
+
+LevelBoard Make(std::vector<std::pair<std::vector<int32_t>, int32_t>> screws, int32_t spares) {
+    LevelBoard board;
+    board.spareCount = spares;
+    int32_t id = 0;
+    for (auto& [nuts, capacity] : screws) board.screws.push_back({id++, capacity, nuts, false});
+    return board;
+}
+
+}  // namespace
+
+TEST(LevelGenerator, GeneratedLevelsValidateAndFitTheScreen) {
+    const LevelSize sizes[] = {{3, 2, 4, 1}, {6, 4, 3, 1}, {8, 6, 4, 1, true}, {9, 6, 4, 2}, {7, 5, 5, 1}, {12, 6, 4, 2}};
+    LevelGenerator generator(99);
+    generator.candidates = 3;
+    uint64_t slot = 0;
+    for (const LevelSize& size : sizes) {
+        std::string error;
+        auto made = generator.Generate(size, 0.5, slot++, &error);
+        ASSERT_TRUE(made) << error;
+        const LevelDataSo& level = made->level;
+        LevelReport report = LevelValidator::Check(level, "generated");
+        EXPECT_TRUE(report.Ok()) << (report.failures.empty() ? "" : report.failures[0]);
+        EXPECT_TRUE(report.warnings.empty()) << report.warnings[0];
+        EXPECT_EQ(made->solution.status, SolveStatus::Winnable);
+        EXPECT_EQ(level.total, size.colors > 0 ? (size.screws - size.spares) * size.capacity : 0);
+
+        const auto& screws = level.screwControllerData.allScrewDataList;
+        ASSERT_EQ(static_cast<int>(screws.size()), size.screws);
+        std::map<float, int> perRow;
+        for (size_t i = 0; i < screws.size(); ++i) {
+            const Vector3 p = screws[i].screwPosition;
+            EXPECT_LE(std::abs(p.x), 2.2f);
+            EXPECT_LE(std::abs(p.z), 3.0f);
+            EXPECT_EQ(p.y, 0.0f);
+            ++perRow[p.z];
+            for (size_t j = 0; j < i; ++j) {
+                const Vector3 q = screws[j].screwPosition;
+                if (p.z == q.z) {
+                    EXPECT_GE(std::abs(p.x - q.x), 0.9f);
+                }
+            }
+        }
+        for (auto [z, count] : perRow) EXPECT_LE(count, 5);
+    }
+}
+
+TEST(LevelGenerator, TheSameSeedMakesTheSameLevelsAndNoneTwice) {
+    auto make = [](uint64_t seed) {
+        LevelGenerator generator(seed);
+        std::vector<std::string> keys;
+        std::vector<LevelDataSo> levels;
+        for (int i = 0; i < 12; ++i) {
+            auto made = generator.Generate({3, 2, 4, 1}, 0.5, i);
+            if (!made) break;  // the tiny size runs out of fresh boards
+            keys.push_back(LevelGenerator::CanonicalKey(made->level.screwControllerData));
+            levels.push_back(made->level);
+        }
+        return std::make_pair(keys, levels);
+    };
+    auto [keys, levels] = make(5);
+    auto [keysAgain, levelsAgain] = make(5);
+    EXPECT_EQ(levels, levelsAgain);
+    EXPECT_GE(keys.size(), 3u);
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
+    EXPECT_NE(make(6).second, levels);
+}
+
+TEST(LevelGenerator, CanonicalKeyIgnoresColourNamesAndScrewOrderOnly) {
+    auto board = [](std::vector<std::vector<int32_t>> stacks, int capacity, int spares) {
+        ScrewControllerData b;
+        b.emptyScrewCount = spares;
+        for (auto& s : stacks) {
+            SingleScrewData d;
+            d.nutLevelList = s;
+            d.maxCapacity = capacity;
+            b.allScrewDataList.push_back(d);
+        }
+        return b;
+    };
+    const std::string key = LevelGenerator::CanonicalKey(board({{0, 1, 1, 2}, {2, 0}, {}}, 4, 1));
+    EXPECT_EQ(LevelGenerator::CanonicalKey(board({{}, {4, 3}, {3, 5, 5, 4}}, 4, 1)), key);
+    EXPECT_NE(LevelGenerator::CanonicalKey(board({{0, 1, 1, 2}, {0, 2}, {}}, 4, 1)), key);
+    EXPECT_NE(LevelGenerator::CanonicalKey(board({{0, 1, 1, 2}, {2, 0}, {}}, 5, 1)), key);
+    EXPECT_NE(LevelGenerator::CanonicalKey(board({{0, 1, 1, 2}, {2, 0}, {}}, 4, 2)), key);
+}
+
+TEST(LevelGenerator, ImpossibleSizesAreRefusedWithAReason) {
+    LevelGenerator generator(1);
+    std::string error;
+    EXPECT_FALSE(generator.Generate({4, 4, 4, 1}, 0.5, 0, &error));
+    EXPECT_NE(error.find("4 colours need at least 4 screws"), std::string::npos) << error;
+    EXPECT_FALSE(generator.Generate({3, 2, 16, 1}, 0.5, 0, &error));
+    EXPECT_NE(error.find("capacity 16"), std::string::npos) << error;
+}
+
+TEST(LevelAnalysis, CountsWinsDeadEndsAndTraps) {
+    // One move, and it wins.
+    LevelAnalysis one = LevelAnalyzer::Analyze(Make({{{0, 1, 1, 1}, 4}, {{1, 1, 1}, 4}}, 1));
+    EXPECT_TRUE(one.complete);
+    EXPECT_EQ(one.states, 2u);
+    EXPECT_EQ(one.winStates, 1u);
+    EXPECT_EQ(one.deadStates, 0u);
+    EXPECT_EQ(one.shortestMoves, 1);
+    EXPECT_EQ(one.startTraps, 0);
+
+    // Two nuts cannot fill screws of 2 and 1: dead from the start, nothing to expand.
+    LevelAnalysis dead = LevelAnalyzer::Analyze(Make({{{0, 1}, 2}, {{}, 1}}, 0));
+    EXPECT_TRUE(dead.complete);
+    EXPECT_EQ(dead.shortestMoves, -1);
+    EXPECT_EQ(dead.states, 1u);
+    EXPECT_EQ(dead.deadStates, 1u);
+    EXPECT_DOUBLE_EQ(dead.deadEndDensity, 1.0);
+    EXPECT_EQ(dead.score, 0.0);
+
+    // Screw 2 has room for one Red. From screw 0 it wins next move (screw 1's Red then fills
+    // screw 0); from screw 1 it completes screw 2 but strands the Blue: a trap.
+    LevelAnalysis trap = LevelAnalyzer::Analyze(Make({{{1, 1, 1}, 3}, {{0, 1}, 2}, {{1, 1}, 3}}, 1));
+    EXPECT_TRUE(trap.complete);
+    EXPECT_EQ(trap.shortestMoves, 2);
+    EXPECT_EQ(trap.startMoves, 2);
+    EXPECT_EQ(trap.startTraps, 1);
+    EXPECT_EQ(trap.states, 4u);  // start, the trap, the good move, the win
+    EXPECT_EQ(trap.deadStates, 1u);
+    EXPECT_DOUBLE_EQ(trap.pathTrapDensity, 1.0 / 3.0);  // three moves on the way, one a trap
+}
+
+TEST(LevelAnalysis, AgreesWithAPlainSearchOnRandomBoards) {
+    std::mt19937 random(77);
+    auto any = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    int withDeadEnds = 0;
+    for (int round = 0; round < 120; ++round) {
+        LevelBoard b;
+        const int screws = any(3, 5);
+        for (int i = 0; i < screws; ++i) {
+            LevelBoardScrew s{i, any(2, 3), {}, false};
+            for (int n = any(0, s.capacity); n > 0; --n) s.nuts.push_back(any(0, 2));
+            b.screws.push_back(s);
+        }
+        b.spareCount = any(0, 2);
+        const LevelAnalysis a = LevelAnalyzer::Analyze(b);
+        ASSERT_TRUE(a.complete);
+        const auto reachable = reference::Reachable(b);
+        const std::optional<int> shortest = reference::ShortestWin(b);
+        uint64_t wins = 0;
+        bool anyDead = false;
+        for (const auto& [state, winnable] : reachable) {
+            anyDead |= !winnable;
+            int completed = 0;
+            for (const auto& s : state) completed += s[0] == 0;
+            wins += completed >= b.CompletionTarget() && b.CompletionTarget() >= 1;
+        }
+        EXPECT_EQ(a.shortestMoves, shortest ? *shortest : -1) << b.Describe();
+        EXPECT_EQ(a.winStates, wins) << b.Describe();
+        EXPECT_EQ(a.deadStates > 0, anyDead) << b.Describe();
+        EXPECT_LE(a.deadStates, reachable.size());
+        EXPECT_GE(a.wrongMoveDensity, 0.0);
+        EXPECT_LE(a.wrongMoveDensity, 1.0);
+        withDeadEnds += anyDead;
+    }
+    EXPECT_GT(withDeadEnds, 10);
+}

@@ -1,0 +1,61 @@
+// The pack shipped in Assets/Levels.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "Platform/Core/Log.h"
+#include "Scripts/Data/Level System/LevelDataFile.h"
+#include "tools/levels/LevelGenerator.h"
+#include "tools/levels/LevelValidator.h"
+
+namespace {
+
+// The seed the shipped pack was generated with (tools/levels/README.md).
+constexpr uint64_t ShippedSeed = 1;
+
+const std::filesystem::path PackFolder = std::filesystem::path(THREADLOCK_SOURCE_DIR) / "Assets" / "Levels";
+
+}  // namespace
+
+TEST(ShippedPack, LoadsWholeAndEveryLevelValidates) {
+    LogRecorder log;
+    auto pack = LevelDataFile::LoadPack(PackFolder);
+    ASSERT_TRUE(pack) << pack.Error();
+    const LevelPack& p = pack.Value();
+    EXPECT_TRUE(p.problems.empty()) << p.problems[0];
+    EXPECT_GE(p.levelDatas.size(), 60u);
+    EXPECT_GE(p.secondaryLevelDatas.size(), p.levelDatas.size());
+
+    std::set<std::string> names, boards;
+    auto check = [&](const std::vector<LevelDataSo>& levels, const std::vector<std::string>& files) {
+        for (size_t i = 0; i < levels.size(); ++i) {
+            LevelReport report = LevelValidator::Check(levels[i], files[i]);
+            EXPECT_TRUE(report.Ok()) << report.failures[0];
+            EXPECT_TRUE(report.warnings.empty()) << report.warnings[0];
+            EXPECT_TRUE(names.insert(levels[i].name).second) << levels[i].name;
+            EXPECT_TRUE(boards.insert(LevelGenerator::CanonicalKey(levels[i].screwControllerData)).second)
+                << files[i] << " repeats a board";
+        }
+    };
+    check(p.levelDatas, p.levelFiles);
+    check(p.secondaryLevelDatas, p.secondaryLevelFiles);
+
+    // It opens with the tutorial board.
+    const ScrewControllerData& first = p.levelDatas[0].screwControllerData;
+    EXPECT_EQ(first.allScrewDataList.size(), 3u);
+    EXPECT_EQ(first.emptyScrewCount, 1);
+}
+
+TEST(ShippedPack, TheGeneratorRemakesItsFirstLevels) {
+    auto pack = LevelDataFile::LoadPack(PackFolder);
+    ASSERT_TRUE(pack) << pack.Error();
+    LevelGenerator generator(ShippedSeed);
+    const auto plan = LevelGenerator::MainPlan(6);
+    for (size_t i = 0; i < plan.size(); ++i) {
+        auto made = generator.Generate(plan[i], i);
+        ASSERT_TRUE(made);
+        made->level.name = pack.Value().levelDatas[i].name;
+        EXPECT_EQ(made->level, pack.Value().levelDatas[i]) << "main level " << i;
+    }
+}

@@ -1,0 +1,186 @@
+// The move rules of LevelBoard and the solver's answers.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/Levels/ReferenceSearch.h"
+#include "tools/levels/LevelBoard.h"
+#include "tools/levels/LevelSolver.h"
+
+namespace {
+
+constexpr int32_t B = 0, R = 1, P = 2, Y = 3, G = 5;
+
+LevelBoard Make(std::vector<std::pair<std::vector<int32_t>, int32_t>> screws, int32_t spares) {
+    LevelBoard board;
+    board.spareCount = spares;
+    int32_t id = 0;
+    for (auto& [nuts, capacity] : screws) board.screws.push_back({id++, capacity, nuts, false});
+    return board;
+}
+
+// Plays the moves by id; true when each is allowed, carries the stated nuts and the last wins.
+::testing::AssertionResult Wins(LevelBoard board, const std::vector<LevelMove>& moves) {
+    for (size_t i = 0; i < moves.size(); ++i) {
+        LevelMove m{moves[i].from, moves[i].to, 0};
+        if (board.IsWon()) return ::testing::AssertionFailure() << "won before move " << i;
+        if (!board.ApplyById(m)) return ::testing::AssertionFailure() << "move " << i << " is not allowed";
+        if (m.nuts != moves[i].nuts)
+            return ::testing::AssertionFailure() << "move " << i << " carries " << m.nuts << ", reported " << moves[i].nuts;
+    }
+    if (!board.IsWon()) return ::testing::AssertionFailure() << "not won after the moves:\n" << board.Describe();
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(LevelBoardRules, MovesTheTopRunAsFarAsItFits) {
+    // [Red, Blue, Blue, Blue] onto [Green, Blue]: two Blues fit.
+    LevelBoard b = Make({{{R, B, B, B}, 4}, {{G, B}, 4}}, 0);
+    EXPECT_EQ(b.Apply(0, 1), 2);
+    EXPECT_EQ(b.screws[0].nuts, (std::vector<int32_t>{R, B}));
+    EXPECT_EQ(b.screws[1].nuts, (std::vector<int32_t>{G, B, B, B}));
+
+    // [Blue, Blue] onto an empty screw: both move.
+    LevelBoard e = Make({{{B, B}, 4}, {{}, 4}}, 0);
+    EXPECT_EQ(e.Apply(0, 1), 2);
+    EXPECT_TRUE(e.screws[0].nuts.empty());
+}
+
+TEST(LevelBoardRules, WhereANutMayGo) {
+    LevelBoard b = Make({{{R, B}, 4}, {{B, B, B, B}, 4}, {{}, 2}, {{Y, R}, 4}, {{G}, 4}}, 0);
+    EXPECT_EQ(b.MovableCount(0, 1), 0);  // full, whatever the colours
+    EXPECT_EQ(b.MovableCount(0, 2), 1);  // empty takes any colour
+    EXPECT_EQ(b.MovableCount(3, 2), 1);
+    EXPECT_EQ(b.MovableCount(0, 3), 0);  // Red on top, Blue lifted
+    EXPECT_EQ(b.MovableCount(3, 0), 0);
+    EXPECT_EQ(b.MovableCount(2, 0), 0);  // nothing to lift
+    EXPECT_EQ(b.MovableCount(0, 0), 0);
+}
+
+TEST(LevelBoardRules, OnlyAScrewAMoveFillsWithOneColourIsCompleted) {
+    // Built full of Blue, it is not completed; moving its nuts away does not complete it.
+    LevelBoard b = Make({{{B, B, B, B}, 4}, {{R, R, R}, 4}, {{}, 4}, {{R}, 4}}, 2);
+    EXPECT_EQ(b.CompletedCount(), 0);
+    EXPECT_EQ(b.Apply(0, 2), 4);
+    EXPECT_TRUE(b.screws[2].completed);
+    EXPECT_FALSE(b.screws[0].completed);
+    // A completed screw is neither source nor target.
+    EXPECT_EQ(b.MovableCount(2, 0), 0);
+    EXPECT_EQ(b.Apply(3, 1), 1);
+    EXPECT_TRUE(b.screws[1].completed);
+    EXPECT_TRUE(b.IsWon());  // 4 screws - 2 spares
+    EXPECT_EQ(b.MovableCount(0, 1), 0);
+}
+
+TEST(LevelSolver, AnswersBoardsSolvedByHand) {
+    struct Case {
+        const char* name;
+        LevelBoard board;
+        SolveStatus status;
+        size_t moves;
+    };
+    const Case cases[] = {
+        // Reds to the spare, Blues onto Blues, the last Reds onto the spare.
+        {"two swapped halves", Make({{{B, B, R, R}, 4}, {{R, R, B, B}, 4}, {{}, 4}}, 1), SolveStatus::Winnable, 3},
+        // Both start full of one colour: one move to the spare completes it, the other fills
+        // the emptied screw.
+        {"built full", Make({{{B, B, B, B}, 4}, {{R, R, R, R}, 4}, {{}, 4}}, 1), SolveStatus::Winnable, 2},
+        {"no move at all", Make({{{B, R}, 2}, {{R, B}, 2}}, 0), SolveStatus::NotWinnable, 0},
+        // The one move completes the small screw and strands the Blue.
+        {"a move that strands the rest", Make({{{B, R}, 2}, {{}, 1}}, 0), SolveStatus::NotWinnable, 0},
+        {"spares leave nothing to complete", Make({{{B}, 1}, {{}, 1}}, 2), SolveStatus::NotWinnable, 0},
+        // Three Blues and a Red cannot fill two screws of one colour each.
+        {"colours that fill no screw", Make({{{B, B, B, R}, 4}, {{}, 4}}, 0), SolveStatus::NotWinnable, 0},
+        // The count is all the game asks for: one screw completed of two is a win here.
+        {"won with nuts unsorted", Make({{{R, B, B}, 3}, {{B}, 3}}, 1), SolveStatus::Winnable, 1},
+    };
+    for (const Case& c : cases) {
+        SolveResult r = LevelSolver::Solve(c.board, {.shortest = true});
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.note;
+        EXPECT_EQ(r.moves.size(), c.moves) << c.name;
+        if (r.status == SolveStatus::Winnable) {
+            EXPECT_TRUE(Wins(c.board, r.moves)) << c.name;
+            EXPECT_TRUE(r.shortest) << c.name;
+        }
+    }
+}
+
+TEST(LevelSolver, UsesAMoveThatOnlyPartlyFits) {
+    // Three Reds on top of screw 0, room for one on screw 1: the one move that wins carries a
+    // single nut and leaves two behind.
+    LevelBoard b = Make({{{B, R, R, R}, 4}, {{R, R, R}, 4}}, 1);
+    SolveResult r = LevelSolver::Solve(b);
+    ASSERT_EQ(r.status, SolveStatus::Winnable);
+    ASSERT_EQ(r.moves.size(), 1u);
+    EXPECT_EQ(r.moves[0], (LevelMove{0, 1, 1}));
+}
+
+TEST(LevelSolver, ReportsUnknownRatherThanNotWinnableWhenALimitStopsIt) {
+    LevelBoard b = Make({{{B, R, P, Y}, 4}, {{Y, P, R, B}, 4}, {{R, B, Y, P}, 4}, {{P, Y, B, R}, 4},
+                         {{}, 4}, {{}, 4}},
+                        2);
+    SolveResult stopped = LevelSolver::Solve(b, {.maxStates = 5, .shortest = true});
+    EXPECT_EQ(stopped.status, SolveStatus::Unknown);
+    EXPECT_FALSE(stopped.note.empty());
+    SolveResult full = LevelSolver::Solve(b);
+    EXPECT_NE(full.status, SolveStatus::Unknown);
+}
+
+TEST(LevelSolver, RefusesBoardsItsEncodingCannotHold) {
+    LevelBoard big = Make({{{B}, 16}, {{}, 4}}, 1);
+    SolveResult r = LevelSolver::Solve(big);
+    EXPECT_EQ(r.status, SolveStatus::Unknown);
+    EXPECT_NE(r.note.find("capacity 16"), std::string::npos) << r.note;
+    EXPECT_NE(LevelSolver::Unsupported(Make({{{7}, 4}}, 0)).find("nut level 7"), std::string::npos);
+}
+
+TEST(LevelSolver, AgreesWithAPlainSearchOnRandomSmallBoards) {
+    // Mixed capacities, partly filled screws and colour counts that fill no screw: the
+    // answer and the shortest length must match a search that keeps every state.
+    std::mt19937 random(2024);
+    auto any = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    int winnable = 0, notWinnable = 0, partial = 0;
+    for (int round = 0; round < 400; ++round) {
+        LevelBoard b;
+        const int screws = any(2, 5);
+        const int colours = any(1, 3);
+        for (int i = 0; i < screws; ++i) {
+            LevelBoardScrew s{i * 2 + 1, any(1, 4), {}, false};
+            for (int n = any(0, s.capacity); n > 0; --n) s.nuts.push_back(any(0, colours - 1));
+            b.screws.push_back(s);
+        }
+        b.spareCount = any(0, screws - 1);
+        const std::optional<int> expected = reference::ShortestWin(b);
+        for (bool shortest : {true, false}) {
+            SolveResult r = LevelSolver::Solve(b, {.shortest = shortest});
+            ASSERT_NE(r.status, SolveStatus::Unknown) << b.Describe();
+            ASSERT_EQ(r.status == SolveStatus::Winnable, expected.has_value()) << b.Describe();
+            if (!expected) continue;
+            ASSERT_TRUE(Wins(b, r.moves)) << b.Describe();
+            if (r.shortest) {
+                ASSERT_EQ(static_cast<int>(r.moves.size()), *expected) << b.Describe();
+            }
+        }
+        SolveResult r = LevelSolver::Solve(b, {.shortest = true});
+        if (r.status == SolveStatus::Winnable) {
+            ++winnable;
+            LevelBoard replay = b;
+            for (const LevelMove& m : r.moves) {
+                const LevelBoardScrew& from = replay.screws[replay.IndexOfId(m.from)];
+                int run = 0;
+                for (auto it = from.nuts.rbegin(); it != from.nuts.rend() && *it == from.nuts.back(); ++it) ++run;
+                if (m.nuts < run) ++partial;
+                LevelMove copy = m;
+                replay.ApplyById(copy);
+            }
+        } else {
+            ++notWinnable;
+        }
+    }
+    // The sample covers both answers and moves that leave part of a run behind.
+    EXPECT_GT(winnable, 50);
+    EXPECT_GT(notWinnable, 50);
+    EXPECT_GT(partial, 0);
+}

@@ -1,0 +1,306 @@
+#include "tools/levels/LevelGenerator.h"
+
+// Sections: sizes and layout, canonical keys, drawing boards, choosing, plans.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+
+#include <fmt/format.h>
+
+#include "tools/levels/LevelRandom.h"
+#include "tools/levels/PackedState.h"
+
+// --- Sizes and layout ----------------------------------------------------------------------
+
+std::string LevelSize::Problem() const {
+    if (screws < 2 || screws > 20) return fmt::format("screws {} is outside 2..20", screws);
+    if (capacity < 1 || capacity > PackedState::MaxCapacity)
+        return fmt::format("capacity {} is outside 1..{}", capacity, PackedState::MaxCapacity);
+    if (colors < 1 || colors > NutColorCount) return fmt::format("colours {} is outside 1..6", colors);
+    if (spares < 1 || spares >= screws) return fmt::format("spares {} is outside 1..{}", spares, screws - 1);
+    if (screws - spares < colors)
+        return fmt::format("{} colours need at least {} screws beside {} spares", colors, colors, spares);
+    return {};
+}
+
+std::vector<Vector3> LevelGenerator::Layout(int screws) {
+    constexpr int PerRow = 5;
+    constexpr float Spacing = 1.0f;
+    constexpr float RowSpacing = 2.0f;
+    std::vector<Vector3> positions;
+    if (screws <= 0) return positions;
+    const int rows = (screws + PerRow - 1) / PerRow;
+    const int base = screws / rows, extra = screws % rows;
+    for (int r = 0; r < rows; ++r) {
+        const int inRow = base + (r < extra ? 1 : 0);
+        const float z = (0.5f * (rows - 1) - r) * RowSpacing;
+        for (int j = 0; j < inRow; ++j) positions.emplace_back((j - 0.5f * (inRow - 1)) * Spacing, 0.0f, z);
+    }
+    return positions;
+}
+
+int32_t LevelGenerator::DurationFor(const LevelAnalysis& a) {
+    // Two and a half seconds a move, and more for boards whose wrong moves are costly; whole
+    // multiples of five, from half a minute to five minutes.
+    double seconds = 15.0 + 2.5 * std::max(a.shortestMoves, 0) + 1.5 * a.score;
+    int32_t rounded = static_cast<int32_t>(std::ceil(seconds / 5.0)) * 5;
+    return std::clamp(rounded, 30, 300);
+}
+
+// --- Canonical keys ------------------------------------------------------------------------
+
+std::string LevelGenerator::CanonicalKey(const ScrewControllerData& board) {
+    // Colours in use, then every renaming of them; the key is the smallest sorted list of
+    // screws (capacity, then the stack) over all renamings.
+    std::array<bool, NutColorCount> used{};
+    for (const SingleScrewData& s : board.allScrewDataList)
+        if (s.nutLevelList)
+            for (int32_t level : *s.nutLevelList)
+                if (level >= 0 && level < NutColorCount) used[level] = true;
+    std::vector<int32_t> colours;
+    for (int32_t c = 0; c < NutColorCount; ++c)
+        if (used[c]) colours.push_back(c);
+
+    std::vector<int32_t> names(colours.size());
+    std::iota(names.begin(), names.end(), 0);
+    std::vector<std::vector<int32_t>> best, screws;
+    do {
+        std::array<int32_t, NutColorCount> rename{};
+        for (size_t i = 0; i < colours.size(); ++i) rename[colours[i]] = names[i];
+        screws.clear();
+        for (const SingleScrewData& s : board.allScrewDataList) {
+            std::vector<int32_t> entry{s.maxCapacity};
+            if (s.nutLevelList)
+                for (int32_t level : *s.nutLevelList)
+                    entry.push_back(level >= 0 && level < NutColorCount ? rename[level] : level + 100);
+            screws.push_back(std::move(entry));
+        }
+        std::sort(screws.begin(), screws.end());
+        if (best.empty() || screws < best) best = screws;
+    } while (std::next_permutation(names.begin(), names.end()));
+
+    std::string key = fmt::format("spare {};", board.emptyScrewCount);
+    for (const auto& s : best) key += fmt::format("{};", fmt::join(s, ","));
+    return key;
+}
+
+// --- Drawing boards ------------------------------------------------------------------------
+
+namespace {
+
+// A board of the size, or none when the draw made a screw that starts full of one colour
+// (it would look finished without counting as completed).
+std::optional<ScrewControllerData> DrawBoard(const LevelSize& size, LevelRandom& random) {
+    const int colourScrews = size.screws - size.spares;
+    std::vector<int32_t> palette(NutColorCount);
+    std::iota(palette.begin(), palette.end(), 0);
+    random.Shuffle(palette);
+    std::vector<int> screwsOfColour(size.colors, 1);
+    for (int extra = colourScrews - size.colors; extra > 0; --extra)
+        ++screwsOfColour[random.Below(static_cast<uint32_t>(size.colors))];
+
+    std::vector<int32_t> nuts;
+    for (int c = 0; c < size.colors; ++c)
+        nuts.insert(nuts.end(), static_cast<size_t>(screwsOfColour[c] * size.capacity), palette[c]);
+    random.Shuffle(nuts);
+
+    std::vector<int> counts(size.screws, 0);
+    if (size.spread) {
+        // Each nut goes to a random screw with room; every screw may end up partly filled.
+        for (size_t placed = 0; placed < nuts.size(); ++placed) {
+            int screw;
+            do screw = static_cast<int>(random.Below(static_cast<uint32_t>(size.screws)));
+            while (counts[screw] >= size.capacity);
+            ++counts[screw];
+        }
+    } else {
+        std::fill(counts.begin(), counts.begin() + colourScrews, size.capacity);
+    }
+
+    ScrewControllerData board;
+    board.emptyScrewCount = size.spares;
+    const std::vector<Vector3> positions = LevelGenerator::Layout(size.screws);
+    size_t next = 0;
+    for (int i = 0; i < size.screws; ++i) {
+        SingleScrewData s;
+        s.id = i;
+        s.maxCapacity = size.capacity;
+        s.screwPosition = positions[i];
+        s.nutLevelList.emplace(nuts.begin() + next, nuts.begin() + next + counts[i]);
+        next += counts[i];
+        const auto& stack = *s.nutLevelList;
+        bool looksDone = static_cast<int>(stack.size()) == size.capacity &&
+                         std::all_of(stack.begin(), stack.end(), [&](int32_t l) { return l == stack[0]; });
+        if (looksDone) return std::nullopt;
+        board.allScrewDataList.push_back(std::move(s));
+    }
+    return board;
+}
+
+struct Candidate {
+    ScrewControllerData board;
+    std::string key;
+    LevelAnalysis analysis;
+};
+
+}  // namespace
+
+// --- Choosing ------------------------------------------------------------------------------
+
+std::optional<GeneratedLevel> LevelGenerator::Generate(const LevelSize& size, double difficulty,
+                                                       uint64_t slot, std::string* error) {
+    auto fail = [&](std::string why) -> std::optional<GeneratedLevel> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    if (std::string problem = size.Problem(); !problem.empty()) return fail(problem);
+
+    std::vector<Candidate> found;
+    std::set<std::string> batch;
+    const int wanted = std::max(1, candidates);
+    int unwinnable = 0, repeated = 0;
+    for (int attempt = 0; attempt < maxAttempts && static_cast<int>(found.size()) < wanted; ++attempt) {
+        LevelRandom random(LevelRandom::Combine(_seed, slot, static_cast<uint64_t>(attempt)));
+        std::optional<ScrewControllerData> board = DrawBoard(size, random);
+        if (!board) continue;
+        std::string key = CanonicalKey(*board);
+        if (_seen.count(key) || batch.count(key)) {
+            ++repeated;
+            continue;
+        }
+        const LevelBoard rules = LevelBoard::FromRecord(*board);
+        LevelAnalysis analysis = LevelAnalyzer::Analyze(rules, maxAnalysisStates);
+        if (analysis.shortestMoves < 0) {
+            if (analysis.complete) {
+                ++unwinnable;
+                continue;
+            }
+            // The walk stopped before any win; let the solver decide.
+            SolveResult solved = LevelSolver::Solve(rules, {.maxStates = 2'000'000});
+            if (solved.status != SolveStatus::Winnable) {
+                ++unwinnable;
+                continue;
+            }
+            analysis.shortestMoves = static_cast<int>(solved.moves.size());
+            analysis.score = LevelAnalyzer::Score(analysis);
+        }
+        batch.insert(key);
+        found.push_back({std::move(*board), std::move(key), analysis});
+    }
+    if (found.empty())
+        return fail(fmt::format("no fresh winnable board of {} screws, {} colours, capacity {}, {} spares "
+                                "in {} draws ({} not winnable, {} repeats)",
+                                size.screws, size.colors, size.capacity, size.spares, maxAttempts,
+                                unwinnable, repeated));
+
+    std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.analysis.score != b.analysis.score) return a.analysis.score < b.analysis.score;
+        return a.key < b.key;
+    });
+    const double d = std::clamp(difficulty, 0.0, 1.0);
+    Candidate& chosen = found[static_cast<size_t>(std::lround(d * (found.size() - 1)))];
+
+    GeneratedLevel out;
+    out.solution = LevelSolver::Solve(LevelBoard::FromRecord(chosen.board), {.maxStates = 4'000'000});
+    if (out.solution.status != SolveStatus::Winnable)
+        return fail(fmt::format("the solver could not confirm the chosen board: {}", out.solution.note));
+    out.analysis = chosen.analysis;
+    out.level.screwControllerData = std::move(chosen.board);
+    out.level.levelDuration = DurationFor(out.analysis);
+    out.level.ConvertLevelDataToColorData();
+    out.level.CalculateLevelData();
+    _seen.insert(chosen.key);
+    return out;
+}
+
+std::optional<GeneratedLevel> LevelGenerator::Generate(const LevelPlanEntry& entry, uint64_t slot,
+                                                       std::string* error) {
+    const int saved = candidates;
+    if (entry.candidates > 0) candidates = entry.candidates;
+    auto made = Generate(entry.size, entry.difficulty, slot, error);
+    candidates = saved;
+    return made;
+}
+
+// --- Plans ---------------------------------------------------------------------------------
+
+namespace {
+
+LevelPlanEntry Entry(int screws, int colors, int capacity, int spares, bool spread, double difficulty) {
+    LevelPlanEntry e;
+    // Small boards of a late stage use as many colours as they have screws to fill.
+    e.size = {screws, std::min(colors, screws - spares), capacity, spares, spread};
+    e.difficulty = difficulty;
+    // Boards of eleven screws and more, or with two spares from nine screws, have state
+    // spaces a hundred times larger than the rest.
+    if (screws >= 11 || (spares >= 2 && screws >= 9)) e.candidates = 3;
+    return e;
+}
+
+}  // namespace
+
+std::vector<LevelPlanEntry> LevelGenerator::MainPlan(int count) {
+    // The opening: one new idea at a time (a third colour, a single spare, a smaller or a
+    // partly filled screw), each first met at an easy pick and met again harder.
+    const LevelPlanEntry opening[] = {
+        Entry(3, 2, 4, 1, false, 0.0), Entry(4, 3, 4, 1, false, 0.2), Entry(5, 3, 4, 2, false, 0.5),
+        Entry(5, 4, 4, 1, false, 0.2), Entry(4, 3, 4, 1, false, 0.9), Entry(6, 4, 4, 2, false, 0.6),
+        Entry(6, 5, 4, 1, false, 0.2), Entry(6, 4, 3, 1, false, 0.5), Entry(5, 4, 4, 1, false, 0.8),
+        Entry(7, 5, 4, 2, false, 0.7), Entry(7, 6, 4, 1, false, 0.2), Entry(6, 5, 4, 1, false, 0.7),
+        Entry(7, 5, 3, 1, false, 0.5), Entry(8, 6, 4, 2, false, 0.6), Entry(7, 6, 4, 1, true, 0.5),
+        Entry(7, 6, 4, 1, false, 0.6),
+    };
+    std::vector<LevelPlanEntry> plan;
+    for (int i = 0; i < count; ++i) {
+        if (i < static_cast<int>(std::size(opening))) {
+            plan.push_back(opening[i]);
+            continue;
+        }
+        // Then stages of eleven levels, each a screw larger than the one before; within a
+        // stage easier levels come between the hard ones, and the last is the hardest.
+        const int k = i - static_cast<int>(std::size(opening));
+        const int stage = std::min(k / 11, 3);
+        const int one = 8 + stage, two = 9 + stage;
+        switch (k % 11) {
+            case 0: plan.push_back(Entry(one, 6, 4, 1, false, 0.3)); break;
+            case 1: plan.push_back(Entry(one, 6, 4, 1, true, 0.5)); break;
+            case 2: plan.push_back(Entry(one - 1, 6, 3, 1, false, 0.6)); break;
+            case 3: plan.push_back(Entry(two, 6, 4, 2, false, 0.5)); break;
+            case 4: plan.push_back(Entry(one, 6, 4, 1, false, 0.7)); break;
+            case 5: plan.push_back(Entry(one - 1, 6, 4, 1, true, 0.4)); break;
+            case 6: plan.push_back(Entry(std::min(one, 10) - 1, 6, 5, 1, false, 0.5)); break;
+            case 7: plan.push_back(Entry(one, 6, 4, 1, true, 0.8)); break;
+            case 8: plan.push_back(Entry(two, 6, 4, 2, true, 0.6)); break;
+            case 9: plan.push_back(Entry(one - 2, 6, 4, 1, false, 0.4)); break;
+            default: plan.push_back(Entry(one, 6, 4, 1, false, 0.95)); break;
+        }
+    }
+    return plan;
+}
+
+std::vector<LevelPlanEntry> LevelGenerator::SecondaryPlan(int count) {
+    // Played over and over once the main levels are done: the sizes of the later main
+    // stages, in a varied order, mostly hard with easier ones between.
+    std::vector<LevelPlanEntry> plan;
+    for (int i = 0; i < count; ++i) {
+        const int stage = (i / 12) % 3;
+        const int one = 8 + stage, two = 9 + stage;
+        switch (i % 12) {
+            case 0: plan.push_back(Entry(one, 6, 4, 1, false, 0.5)); break;
+            case 1: plan.push_back(Entry(two, 6, 4, 2, false, 0.7)); break;
+            case 2: plan.push_back(Entry(one - 1, 6, 3, 1, false, 0.7)); break;
+            case 3: plan.push_back(Entry(one, 6, 4, 1, true, 0.6)); break;
+            case 4: plan.push_back(Entry(one - 1, 6, 5, 1, false, 0.6)); break;
+            case 5: plan.push_back(Entry(one - 2, 6, 4, 1, false, 0.5)); break;
+            case 6: plan.push_back(Entry(one + 1, 6, 4, 1, false, 0.6)); break;
+            case 7: plan.push_back(Entry(two, 6, 4, 2, true, 0.7)); break;
+            case 8: plan.push_back(Entry(one, 6, 4, 1, false, 0.85)); break;
+            case 9: plan.push_back(Entry(one - 1, 5, 4, 1, true, 0.5)); break;
+            case 10: plan.push_back(Entry(one + 1, 6, 4, 1, true, 0.7)); break;
+            default: plan.push_back(Entry(one + 1, 6, 4, 1, false, 0.95)); break;
+        }
+    }
+    return plan;
+}

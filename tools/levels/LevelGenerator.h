@@ -1,0 +1,87 @@
+#pragma once
+// Makes levels: boards of a given size, proved winnable by the solver, scored by the
+// analysis, never the same board twice (up to colour names and screw order), and laid out
+// for a portrait phone screen. Everything follows from the seed: the same seed and the same
+// requests in the same order give the same levels.
+//
+// For one level the generator draws a number of fresh winnable boards of the size, sorts
+// them by score and takes the one at the requested difficulty (0 the easiest of them, 1 the
+// hardest). A pack is made from a plan of sizes and difficulties per level.
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Platform/Core/Math.h"
+#include "Scripts/Data/Level System/LevelDataSo.h"
+#include "tools/levels/LevelAnalysis.h"
+#include "tools/levels/LevelSolver.h"
+
+struct LevelSize {
+    int screws = 3;
+    int colors = 2;
+    int capacity = 4;
+    int spares = 1;
+    // Nuts spread over all screws in partly filled stacks, rather than full screws beside
+    // empty spares.
+    bool spread = false;
+
+    // Why the generator cannot make this size, or empty.
+    std::string Problem() const;
+};
+
+struct LevelPlanEntry {
+    LevelSize size;
+    double difficulty = 0.5;
+    // Boards to choose from; 0 for the generator's own number (big boards take fewer, as
+    // each one costs more to analyse).
+    int candidates = 0;
+};
+
+struct GeneratedLevel {
+    // Board, duration, colour lists and counts filled; the name is the caller's.
+    LevelDataSo level;
+    LevelAnalysis analysis;
+    SolveResult solution;
+};
+
+class LevelGenerator {
+public:
+    explicit LevelGenerator(uint64_t seed) : _seed(seed) {}
+
+    // Boards drawn per level to choose from.
+    int candidates = 8;
+    // Draws allowed per level before giving up.
+    int maxAttempts = 400;
+    // States the analysis may walk per board.
+    uint64_t maxAnalysisStates = 60'000;
+
+    // A level of this size at this difficulty; `slot` tells the level apart in the seed (its
+    // place in the pack). Empty, with `error` set, when no fresh winnable board turned up.
+    std::optional<GeneratedLevel> Generate(const LevelSize& size, double difficulty, uint64_t slot,
+                                           std::string* error = nullptr);
+    std::optional<GeneratedLevel> Generate(const LevelPlanEntry& entry, uint64_t slot,
+                                           std::string* error = nullptr);
+    // Counts a board as made already (so that it is not made again).
+    void Remember(const ScrewControllerData& board) { _seen.insert(CanonicalKey(board)); }
+
+    // The shipped pack's plans: a curve that opens with a tutorial board and grows, and
+    // secondary levels (played in a cycle after the main ones) from the middle and top of it.
+    static std::vector<LevelPlanEntry> MainPlan(int count);
+    static std::vector<LevelPlanEntry> SecondaryPlan(int count);
+
+    // The same text for two boards exactly when one is the other with colours renamed and
+    // screws reordered (capacities and the spare count must match).
+    static std::string CanonicalKey(const ScrewControllerData& board);
+    // Screw positions in the board's x/z plane: rows of up to five, one unit apart, the
+    // first row farthest from the camera (which looks from -z); x in [-2, 2], z in [-3, 3].
+    static std::vector<Vector3> Layout(int screws);
+    // Seconds to give a level: time for its moves plus time to think about its traps.
+    static int32_t DurationFor(const LevelAnalysis& analysis);
+
+private:
+    uint64_t _seed;
+    std::set<std::string> _seen;
+};

@@ -1,0 +1,68 @@
+#pragma once
+// Decides whether a board can be won and finds a shortest way to win it.
+//
+// The search is A* over canonical states (see PackedState.h): screws sorted, completed
+// screws reduced to their colour. The cost is the number of moves; the heuristic is a lower
+// bound on the moves still needed:
+//   - each move completes at most one screw: (target - completed);
+//   - when every remaining nut has to end on a completed screw (the nuts left exactly fill
+//     the screws still to complete), no move adds a colour boundary inside a stack and each
+//     removes at most one, so the boundaries are a bound; with one capacity throughout, each
+//     screw whose bottom colour has more bottoms than screws that colour will fill must be
+//     emptied once, by a move that removes no boundary, which adds to the bound.
+// States that can no longer reach the target (too few nuts, or too few nuts of any colour,
+// to fill the screws still to complete) are dropped as dead. A state found again by a
+// shorter path is opened again, so the move list is a shortest one.
+//
+// Proving a move list shortest can cost far more states than finding one. Unless asked for
+// a shortest list at any cost, the solver gives A* a share of the states and, when that runs
+// out, searches again with the heuristic weighted three times (f = g + 3h), which finds a
+// near-shortest win quickly; `shortest` tells which one answered.
+//
+// "Not winnable" is answered only after every reachable state was seen; when a limit stops
+// the search first, the answer is "unknown".
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/levels/LevelBoard.h"
+
+enum class SolveStatus { Winnable, NotWinnable, Unknown };
+
+struct SolveLimits {
+    // Distinct states the search may hold.
+    uint64_t maxStates = 4'000'000;
+    // Time limit; 0 for none.
+    double maxSeconds = 0.0;
+    // States A* may take before the weighted search takes over.
+    uint64_t exactStates = 100'000;
+    // Only a shortest move list will do (A* alone, up to maxStates).
+    bool shortest = false;
+};
+
+struct SolveResult {
+    SolveStatus status = SolveStatus::Unknown;
+    // A winning move list, by screw ids (Winnable only).
+    std::vector<LevelMove> moves;
+    // The list is a shortest one (A* found it).
+    bool shortest = false;
+    // Distinct states discovered, and states expanded.
+    uint64_t states = 0;
+    uint64_t expanded = 0;
+    // Moves tried (successor states made, seen before or not).
+    uint64_t generated = 0;
+    // Why the answer is NotWinnable or Unknown, in words.
+    std::string note;
+};
+
+class LevelSolver {
+public:
+    static SolveResult Solve(const LevelBoard& board, const SolveLimits& limits = {});
+    // Why the solver cannot take this board (more screws or a larger capacity than its
+    // encoding holds, a level outside 0..5, a stack over capacity), or empty.
+    static std::string Unsupported(const LevelBoard& board);
+};
+
+// Text for a status: "winnable", "not winnable", "unknown".
+const char* SolveStatusName(SolveStatus status);

@@ -1,0 +1,110 @@
+#pragma once
+// What the solver and the level analysis share: the board in sorted words, the heuristic
+// and the dead-state test. Internal.
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+#include "tools/levels/LevelBoard.h"
+#include "tools/levels/PackedState.h"
+
+class SolverContext {
+public:
+    // The board must pass LevelSolver::Unsupported.
+    explicit SolverContext(const LevelBoard& board) {
+        _n = static_cast<int>(board.screws.size());
+        _target = board.CompletionTarget();
+        int maxCap = 1;
+        _uniformCapacity = board.screws.empty() ? 0 : board.screws[0].capacity;
+        for (const LevelBoardScrew& s : board.screws) {
+            maxCap = std::max(maxCap, s.capacity);
+            if (s.capacity != _uniformCapacity) _uniformCapacity = 0;
+            for (int32_t level : s.nuts) ++_totalByLevel[level];
+        }
+        _totalNuts = std::accumulate(std::begin(_totalByLevel), std::end(_totalByLevel), 0);
+        // Screws a number of nuts fills, looked up rather than divided on every state.
+        if (_uniformCapacity > 0)
+            for (int x = 0; x <= _totalNuts; ++x) _fills.push_back(x / _uniformCapacity);
+        _packer = PackedState::Packer(_n, maxCap, _uniformCapacity);
+    }
+
+    int Screws() const { return _n; }
+    int Target() const { return _target; }
+    const PackedState::Packer& Packer() const { return _packer; }
+
+    // The sorted words of a board, and for each sorted position the board index it came from.
+    void Encode(const LevelBoard& board, uint64_t* words, int* boardIndex) const {
+        std::vector<std::pair<uint64_t, int>> order;
+        order.reserve(board.screws.size());
+        for (size_t i = 0; i < board.screws.size(); ++i) {
+            const LevelBoardScrew& s = board.screws[i];
+            uint64_t w = s.completed ? PackedState::MakeCompleted(s.nuts.empty() ? 0 : s.nuts[0])
+                                     : PackedState::MakeScrew(s.capacity, s.nuts.data(),
+                                                              static_cast<int>(s.nuts.size()));
+            order.emplace_back(w, static_cast<int>(i));
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < order.size(); ++i) {
+            words[i] = order[i].first;
+            if (boardIndex) boardIndex[i] = order[i].second;
+        }
+    }
+
+    // Lower bound on the moves to win from a sorted state, or -1 when it cannot be won.
+    int Evaluate(const uint64_t* s) const {
+        using namespace PackedState;
+        const int c = CompletedPrefix(s, _n);
+        const int remaining = _target - c;
+        if (remaining <= 0) return 0;
+        if (remaining > _n - c) return -1;
+        if (_uniformCapacity > 0) {
+            const int C = _uniformCapacity;
+            int activeByLevel[MaxLevels];
+            std::copy(std::begin(_totalByLevel), std::end(_totalByLevel), activeByLevel);
+            for (int i = 0; i < c; ++i) activeByLevel[s[i] - 1] -= C;
+            const int activeNuts = _totalNuts - C * c;
+            if (activeNuts < remaining * C) return -1;
+            int fillable = 0;
+            for (int k = 0; k < MaxLevels; ++k) fillable += _fills[activeByLevel[k]];
+            if (fillable < remaining) return -1;
+            if (activeNuts != remaining * C) return remaining;
+            // Every nut left ends on a completed screw.
+            int boundaries = 0;
+            int bottoms[MaxLevels + 1] = {};
+            for (int i = c; i < _n; ++i) {
+                if (Nuts(s[i]) == 0) continue;
+                boundaries += Boundaries(s[i]);
+                ++bottoms[s[i] & 7];
+            }
+            int emptyings = 0;
+            for (int k = 0; k < MaxLevels; ++k)
+                emptyings += std::max(0, bottoms[k + 1] - _fills[activeByLevel[k]]);
+            return std::max(boundaries + emptyings, remaining);
+        }
+        // Mixed capacities: in-play words sort by capacity first, so the smallest come first.
+        int activeNuts = 0, smallest = 0, boundaries = 0;
+        for (int i = c; i < _n; ++i) {
+            int count = Count(s[i]);
+            activeNuts += count;
+            if (i < c + remaining) smallest += Capacity(s[i]);
+            if (count) boundaries += Boundaries(s[i]);
+        }
+        if (activeNuts < smallest) return -1;
+        if (activeNuts == smallest) return std::max(boundaries, remaining);
+        return remaining;
+    }
+
+    bool IsGoal(const uint64_t* s) const { return PackedState::CompletedPrefix(s, _n) >= _target; }
+
+private:
+    int _n = 0;
+    int _target = 0;
+    int _uniformCapacity = 0;
+    int _totalNuts = 0;
+    int _totalByLevel[PackedState::MaxLevels] = {};
+    std::vector<int> _fills;
+    PackedState::Packer _packer;
+};
