@@ -60,8 +60,10 @@ public:
             Fail(field, fmt::format("expected a number, found {}", Describe(v)));
             return false;
         }
+        // Below this a double rounds to a finite float (at most FLT_MAX).
+        constexpr double FloatLimit = 3.4028235677973366e38;
         double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+        if (!std::isfinite(d) || !(std::fabs(d) < FloatLimit)) {
             Fail(field, fmt::format("{} is outside the range of a 32-bit float", d));
             return false;
         }
@@ -246,12 +248,19 @@ bool ReadFile(const std::filesystem::path& file, std::string& text, std::string&
 
 // --- Writing -------------------------------------------------------------------------------
 
-// The shortest text that reads back as the same float.
+// The shortest text that reads back as the same float. The reader goes through a double, so
+// the rare text whose double rounds to another float is written with a double's digits.
 std::string FloatText(float value) {
     if (value == 0.0f) return "0";  // also folds -0, which a JSON reader may not keep
-    char buffer[32];
+    char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+    if (ec != std::errc()) return "0";
+    std::string text(buffer, end);
+    double back = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    if (static_cast<float>(back) == value) return text;
+    auto [end2, ec2] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value));
+    return ec2 == std::errc() ? std::string(buffer, end2) : text;
 }
 
 std::string ScrewJson(const SingleScrewData& s) {
