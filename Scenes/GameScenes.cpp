@@ -3,8 +3,18 @@
 #include "Platform/App/CommandLine.h"
 #include "Platform/App/Engine.h"
 
-// The start scene and the level scene are added here as the game's objects land.
-void RegisterGameScenes(Engine& engine, const CommandLine& options) {
-    (void)engine;
-    (void)options;
+std::unique_ptr<GameContent> RegisterGameScenes(Engine& engine, std::unique_ptr<GameAssets> assets) {
+    auto content = std::make_unique<GameContent>();
+    content->assets = std::move(assets);
+    content->templates = BoardTemplates::Make(*content->assets);
+    const GameContent* c = content.get();
+    engine.RegisterScene(0, [c] { BuildStartScene(*c); });
+    engine.RegisterScene(1, [c] { BuildLevelScene(*c); });
+    return content;
+}
+
+std::unique_ptr<GameContent> RegisterGameScenes(Engine& engine, const CommandLine& options, std::string& error) {
+    auto assets = GameAssets::Load(GameAssets::DefaultAssetsDir(), options.levelsDir, error);
+    if (!assets) return nullptr;
+    return RegisterGameScenes(engine, std::move(assets));
 }

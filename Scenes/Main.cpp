@@ -53,7 +53,11 @@ int main(int argc, char** argv) {
     store.Open(options->dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options->dataDir));
     store.SetWriteListener(&TraceStoreWrite);
     PlayerPrefs::Use(&store);
-    RegisterGameScenes(engine, *options);
+    auto content = RegisterGameScenes(engine, *options, error);
+    if (!content) {
+        std::fprintf(stderr, "threadlock: %s\n", error.c_str());
+        return 1;
+    }
     engine.Boot(0);
     HeadlessDriver driver(engine);
     int status = 0;

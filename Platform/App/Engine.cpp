@@ -10,13 +10,17 @@
 #include "Platform/Input/Input.h"
 #include "Platform/Input/LayerMask.h"
 #include "Platform/Services/Haptics.h"
+#include "Platform/Services/Services.h"
 #include "Platform/Store/KeyValueStore.h"
 #include "Platform/Store/PlayerPrefs.h"
 #include "Platform/Tasks/Task.h"
+#include "Platform/Tween/Tweens.h"
+#include "Platform/UI/UIInput.h"
 
 namespace {
 void ResetRunState() {
     Tasks::KillAll();
+    Tweens::KillAll();
     World::Reset();
     MainThreadQueue::Clear();
     SharedAssets::Reset();
@@ -26,6 +30,7 @@ void ResetRunState() {
     Screen::Reset();
     AudioBackend::Reset();
     Haptics::Reset();
+    Services::Reset();
     PlayerPrefs::Reset();
 }
 }  // namespace
@@ -63,13 +68,16 @@ void Engine::RunFrame(int64_t stepNs) {
     if (_quit) return;
     Time::BeginFrame(stepNs);                // 1
     Input::BeginFrame();                     // 2
+    UIInput::DispatchPress();                // buttons get the press before any Update
     RunHooks(FrameStep::Input);
+    Services::BeginFrame();  // simulated SDK answers due now join the queue
     MainThreadQueue::RunPending();
     World::ApplyPendingSceneLoad();          // 3
     World::StartPass();                      // 4
     World::UpdatePass();                     // 5
     Tasks::ResumeDue();                      // 6
-    RunHooks(FrameStep::Tweens);             // 7
+    Tweens::Update();                        // 7
+    RunHooks(FrameStep::Tweens);
     RunHooks(FrameStep::Draw);               // 8
     World::EndOfFramePass();                 // 9
     PlayerPrefs::Store().EndOfFrame();       // what changed this frame goes to disk
@@ -89,6 +97,7 @@ void Engine::Quit() {
     if (_quit) return;
     _quit = true;
     World::QuitPass();
+    Services::Quit();
     RunHooks(FrameStep::Quit);
     PlayerPrefs::Store().Flush();
 }

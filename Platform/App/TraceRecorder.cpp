@@ -7,6 +7,9 @@
 #include "Platform/Core/World.h"
 #include "Platform/Events/Event.h"
 #include "Platform/Services/Haptics.h"
+#include "Platform/Services/LocalAnalytics.h"
+#include "Platform/Services/SimulatedAdNetwork.h"
+#include "Platform/Services/SimulatedConsent.h"
 
 TraceRecorder::~TraceRecorder() { Close(); }
 
@@ -60,6 +63,24 @@ void TraceRecorder::Attach() {
         f["on"] = on;
         s_current->Write("haptic", f);
     });
+    SimulatedAdNetwork::SetListener([](AdFormat format, std::string_view what) {
+        if (!s_current) return;
+        Fields f;
+        f["format"] = std::string(SimulatedAdNetwork::FormatName(format));
+        f["what"] = std::string(what);
+        s_current->Write("ad", f);
+    });
+    LocalAnalytics::SetListener([](const nlohmann::ordered_json& event) {
+        if (s_current) s_current->Write("analytics", event);
+    });
+    SimulatedConsent::SetListener([](std::string_view what, ConsentStatus status, std::string_view answer) {
+        if (!s_current) return;
+        Fields f;
+        f["what"] = std::string(what);
+        f["status"] = std::string(ConsentStatusName(status));
+        if (!answer.empty()) f["answer"] = std::string(answer);
+        s_current->Write("consent", f);
+    });
 }
 
 void TraceRecorder::Close() {
@@ -70,6 +91,9 @@ void TraceRecorder::Close() {
         World::SetSceneLoadedListener(nullptr);
         AudioBackend::SetPlayListener(nullptr);
         Haptics::SetListener(nullptr);
+        SimulatedAdNetwork::SetListener(nullptr);
+        LocalAnalytics::SetListener(nullptr);
+        SimulatedConsent::SetListener(nullptr);
     }
     Log::RemoveSink(_logSink);
     if (_file) {
@@ -84,7 +108,7 @@ void TraceRecorder::Write(std::string_view kind, const Fields& fields) {
     if (!IsOpen() || _writing) return;
     _writing = true;  // a failure while writing must not write about itself forever
     Fields line;
-    line["t"] = static_cast<double>(Time::TimeNs()) * 1e-9;
+    line["t"] = static_cast<double>(Time::TimeNs()) / 1e9;
     line["frame"] = Time::frameCount();
     line["kind"] = std::string(kind);
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();

@@ -4,8 +4,9 @@
 //
 // While it is open it records every raise on a channel (kind "event", before the
 // subscribers run), every log line (kind "log") and every scene load (kind "scene"); other
-// modules add their own kinds through Write. Sounds played (kind "sound") and haptic
-// presets handed over (kind "haptic") are recorded as well.
+// modules add their own kinds through Write. Sounds played (kind "sound"), haptic presets
+// handed over (kind "haptic"), the simulated ad network's calls and answers (kind "ad"), the
+// consent flow (kind "consent") and analytics events (kind "analytics") are recorded as well.
 
 #include <cstdio>
 #include <string>

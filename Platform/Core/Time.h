@@ -11,11 +11,11 @@
 class Time {
 public:
     // Game (scaled) time since the run started, in seconds.
-    static double time() { return static_cast<double>(s_timeNs) * 1e-9; }
+    static double time() { return static_cast<double>(s_timeNs) / 1e9; }
     // Game time in nanoseconds.
     static int64_t TimeNs() { return s_timeNs; }
     // Unscaled time since the run started, in seconds.
-    static double unscaledTime() { return static_cast<double>(s_unscaledNs) * 1e-9; }
+    static double unscaledTime() { return static_cast<double>(s_unscaledNs) / 1e9; }
     static int64_t UnscaledTimeNs() { return s_unscaledNs; }
     // Scaled step of this frame, in seconds.
     static float deltaTime() { return static_cast<float>(static_cast<double>(s_deltaNs) * 1e-9); }

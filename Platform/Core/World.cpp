@@ -209,12 +209,23 @@ void World::ApplyPendingSceneLoad() {
 
 // --- frame passes ---
 
+bool World::IsPendingDestroy(const Component* c) {
+    for (const Transform* t = &c->_gameObject->transform; t; t = t->Parent())
+        if (t->gameObject()->_pendingDestroy) return true;
+    return false;
+}
+
 void World::StartPass() {
     size_t n = g_pendingStart.size();
     size_t keep = 0;
     for (size_t i = 0; i < n; ++i) {
         Component* c = g_pendingStart[i];
         if (c->IsDestroyed() || c->_started) continue;
+        // Marked for destruction: it never starts (its object goes at the end of this frame).
+        if (IsPendingDestroy(c)) {
+            g_pendingStart[keep++] = c;
+            continue;
+        }
         if (!c->_awoken || !c->isActiveAndEnabled()) {
             g_pendingStart[keep++] = c;
             continue;

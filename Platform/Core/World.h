@@ -82,6 +82,7 @@ public:
 private:
     static void DestroyTree(GameObject* obj, std::vector<GameObject*>& order);
     static void RunAwake(Component* c);
+    static bool IsPendingDestroy(const Component* c);
 
     static inline int s_activeScene = -1;
     static inline int s_pendingScene = -1;

@@ -82,10 +82,17 @@ std::shared_ptr<NutTransferData> ScrewController::CheckForRollback() {
         // A screw that has gone (or completed) can't take part in an undo.
         if (!to || !from || to->IsCompleted() || from->IsCompleted()) continue;
         auto taken = record;
+        _completedAtHandOut = _completedScrewList.size();
         history.erase(history.begin() + static_cast<std::ptrdiff_t>(i));
         return taken;
     }
     return nullptr;
+}
+
+void ScrewController::RestoreRollback(const std::shared_ptr<NutTransferData>& move) {
+    // A completion since it was handed out has closed the history to everything before it.
+    if (!move || _completedScrewList.size() != _completedAtHandOut) return;
+    nutTransferDataList->push_back(move);
 }
 
 void ScrewController::RollbackMove(const std::shared_ptr<NutTransferData>& data) {

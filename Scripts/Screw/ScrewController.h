@@ -43,6 +43,9 @@ public:
     // The newest move whose two screws are both still in play, taken off the history; or
     // nothing.
     std::shared_ptr<NutTransferData> CheckForRollback();
+    // Puts back a move that CheckForRollback handed out but that was not undone after all,
+    // as the newest record.
+    void RestoreRollback(const std::shared_ptr<NutTransferData>& move);
     // A new board record of the screws as they stand: ids 0, 1, ... in list order.
     ScrewControllerData GetScrewControllerData();
 
@@ -66,5 +69,6 @@ private:
     std::vector<SingleScrew*> _completedScrewList;
     int _emptyScrewCount = 0;
     std::shared_ptr<History> _transferDataCopy;
+    size_t _completedAtHandOut = 0;
     bool _subscribed = false;
 };

@@ -1,0 +1,93 @@
+#pragma once
+// The analytics SDK of the desktop and headless builds: events go to a JSON Lines file in the
+// data folder, one object a line, in the order they were handed over:
+//   {"t":12.5,"frame":750,"type":"progression","status":"start","p1":"Level","p2":"3"}
+//   {"t":40.1,"frame":2406,"type":"ad","action":"reward_received","adType":"rewarded_video",
+//    "network":"timer_add_time","placement":"PowerUp"}
+// (t: game seconds, frame: frame number.) Events are kept whether or not Initialize was asked
+// for yet, as a real SDK queues them.
+//
+// Writing happens off the frame: an event is formatted into this frame's batch, the frame loop
+// hands the batch to a background writer once a frame (SubmitBatch), and the writer appends it
+// to the file. Flush (at quit, and when this object goes) hands over what is left and waits
+// until it is written, so no event handed over is lost on a normal quit. A write that fails
+// gets one error line (on the main thread, naming the file and the reason) and the game goes
+// on; the batch is kept and written again in front of the next one.
+//
+// The tracking request is answered with trackingAnswer, on the main thread in the next frame.
+//
+// Main thread only, apart from the writer.
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/Services/AnalyticsSdk.h"
+
+struct LocalAnalyticsConfig {
+    // The events file; empty: events are counted and traced but written nowhere.
+    std::filesystem::path file;
+    TrackingAuthorizationStatus trackingAnswer = TrackingAuthorizationStatus::Authorized;
+};
+
+class LocalAnalytics : public AnalyticsSdk {
+public:
+    explicit LocalAnalytics(LocalAnalyticsConfig config);
+    // Flushes, then stops the writer.
+    ~LocalAnalytics() override;
+    LocalAnalytics(const LocalAnalytics&) = delete;
+    LocalAnalytics& operator=(const LocalAnalytics&) = delete;
+
+    bool IsInitializeRequested() const override { return _initializeRequested; }
+    void RequestTrackingAuthorization(TrackingHandler onAnswer) override;
+    void Initialize() override;
+    void NewProgressionEvent(ProgressionStatus status, std::string_view p1, std::string_view p2) override;
+    void NewAdEvent(AdAction action, AdType type, std::string_view network, std::string_view placement) override;
+
+    LocalAnalyticsConfig& Config() { return _config; }
+    // The frame loop, once a frame: hands this frame's events to the writer and reports a
+    // failed write. Never waits for the disk.
+    void SubmitBatch();
+    // Writes everything handed over so far and waits; true if the file holds it all.
+    bool Flush();
+    // Events handed over since this object was made.
+    int64_t EventCount() const { return _eventCount; }
+    int TrackingRequestCount() const { return _trackingRequests; }
+
+    // Told of every event as it is handed over (the trace's analytics lines).
+    using Listener = void (*)(const nlohmann::ordered_json& event);
+    static void SetListener(Listener listener) { s_listener = listener; }
+
+private:
+    void Add(nlohmann::ordered_json event);
+    void ReportFailure();
+    void RunWriter();
+    // Writer thread: appends bytes to the file; returns what went wrong, or nothing.
+    std::string Append(const std::string& bytes);
+
+    LocalAnalyticsConfig _config;
+    bool _initializeRequested = false;
+    int _trackingRequests = 0;
+    int64_t _eventCount = 0;
+    std::string _batch;  // this frame's lines (main thread)
+    bool _failureReported = false;
+
+    std::mutex _mutex;
+    std::condition_variable _wake;  // something to write, or stop
+    std::condition_variable _idle;  // the writer has nothing left to do
+    std::string _queued;            // handed over, not yet written
+    std::string _failed;            // a failed write, to go again in front of the next
+    bool _writing = false;
+    bool _stopping = false;
+    bool _lastFailed = false;
+    std::string _lastError;
+    bool _tailChecked = false;  // writer thread only
+    std::thread _writer;        // last: it starts after everything it uses
+
+    static inline Listener s_listener = nullptr;
+};

@@ -1,0 +1,24 @@
+#include "Platform/Services/RuntimePlatform.h"
+
+#include "Platform/Core/Time.h"
+
+bool RuntimePlatform::Set(PlatformKind platform) {
+    if (Time::frameCount() > 0) return false;
+    s_current = platform;
+    return true;
+}
+
+std::optional<PlatformKind> RuntimePlatform::Parse(std::string_view text) {
+    for (auto p : {PlatformKind::Android, PlatformKind::IOS, PlatformKind::Desktop})
+        if (Name(p) == text) return p;
+    return std::nullopt;
+}
+
+std::string_view RuntimePlatform::Name(PlatformKind platform) {
+    switch (platform) {
+        case PlatformKind::Android: return "android";
+        case PlatformKind::IOS: return "ios";
+        case PlatformKind::Desktop: return "desktop";
+    }
+    return "desktop";
+}

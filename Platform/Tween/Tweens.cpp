@@ -1,0 +1,161 @@
+#include "Platform/Tween/Tweens.h"
+
+#include <cassert>
+
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Tween/TweenRecords.h"
+#include "Platform/UI/CanvasGroup.h"
+#include "Platform/UI/RectTransform.h"
+
+using namespace tween_detail;
+
+namespace {
+// A transform tween targets the transform's object.
+uint32_t NewTransformTween(Kind kind, Transform& transform, float seconds, Vector3 end) {
+    const uint32_t id = NewRecord(kind, SecondsToNs(seconds), transform.gameObject());
+    if (id != kNone) ColdOf(id).end = end;
+    return id;
+}
+
+Tween HandleOrEmpty(uint32_t id) { return id == kNone ? Tween{} : HandleOf(id); }
+
+struct StepScope {
+    StepScope() { SetInStep(true); }
+    ~StepScope() { SetInStep(false); }
+};
+}  // namespace
+
+Tween Tweens::Move(Transform& transform, Vector3 worldPosition, float seconds) {
+    return HandleOrEmpty(NewTransformTween(Kind::Move, transform, seconds, worldPosition));
+}
+
+Tween Tweens::LocalJump(Transform& transform, Vector3 localPosition, float height, int hops, float seconds) {
+    const uint32_t id = NewTransformTween(Kind::LocalJump, transform, seconds, localPosition);
+    if (id != kNone) {
+        ColdOf(id).param = height;
+        ColdOf(id).count = hops < 1 ? 1 : hops;
+    }
+    return HandleOrEmpty(id);
+}
+
+Tween Tweens::LocalRotate(Transform& transform, Vector3 localEulerDegrees, float seconds, RotateMode mode) {
+    const uint32_t id = NewTransformTween(Kind::LocalRotate, transform, seconds, localEulerDegrees);
+    if (id != kNone) ColdOf(id).rotateMode = mode;
+    return HandleOrEmpty(id);
+}
+
+Tween Tweens::Rotate(Transform& transform, Vector3 eulerDegrees, float seconds, RotateMode mode) {
+    const uint32_t id = NewTransformTween(Kind::Rotate, transform, seconds, eulerDegrees);
+    if (id != kNone) ColdOf(id).rotateMode = mode;
+    return HandleOrEmpty(id);
+}
+
+Tween Tweens::Scale(Transform& transform, Vector3 scale, float seconds) {
+    return HandleOrEmpty(NewTransformTween(Kind::Scale, transform, seconds, scale));
+}
+
+Tween Tweens::PunchScale(Transform& transform, Vector3 strength, float seconds, int vibrato, float elasticity) {
+    const uint32_t id = NewTransformTween(Kind::PunchScale, transform, seconds, strength);
+    if (id != kNone) {
+        ColdOf(id).count = vibrato;
+        ColdOf(id).param = elasticity;
+    }
+    return HandleOrEmpty(id);
+}
+
+Tween Tweens::Fade(CanvasGroup& group, float alpha, float seconds) {
+    const uint32_t id = NewRecord(Kind::Fade, SecondsToNs(seconds), &group);
+    if (id != kNone) HotOf(id).to = alpha;
+    return HandleOrEmpty(id);
+}
+
+Tween Tweens::AnchorPos(RectTransform& rect, Vector2 anchoredPosition, float seconds) {
+    const uint32_t id = NewRecord(Kind::AnchorPos, SecondsToNs(seconds), &rect);
+    if (id != kNone) ColdOf(id).end = Vector3(anchoredPosition.x, anchoredPosition.y, 0.0f);
+    return HandleOrEmpty(id);
+}
+
+Tween Tweens::AnchorPosX(RectTransform& rect, float x, float seconds) {
+    const uint32_t id = NewRecord(Kind::AnchorPosX, SecondsToNs(seconds), &rect);
+    if (id != kNone) HotOf(id).to = x;
+    return HandleOrEmpty(id);
+}
+
+namespace tween_detail {
+Tween MakeValue(float from, float to, float seconds, ValueCallback callback) {
+    const uint32_t id = NewRecord(Kind::Value, SecondsToNs(seconds), nullptr);
+    Hot& h = HotOf(id);
+    h.from = from;
+    h.to = to;
+    h.sink = callback.sink;
+    h.sinkContext = callback.context;
+    ColdOf(id).valueBox = callback.box;
+    return HandleOf(id);
+}
+
+Tween MakeCall(float seconds, uint32_t box, bool unscaled) {
+    const uint32_t id = NewRecord(Kind::Call, SecondsToNs(seconds), nullptr);
+    ColdOf(id).onComplete = box;
+    if (unscaled) HotOf(id).flags |= kUnscaled;
+    return HandleOf(id);
+}
+}  // namespace tween_detail
+
+Sequence Tweens::NewSequence() {
+    const uint32_t id = NewRecord(Kind::Sequence, 0, nullptr);
+    Sequence s;
+    s.index = id;
+    s.generation = HandleOf(id).generation;
+    return s;
+}
+
+int Tweens::KillTweensOf(const Object& target) {
+    int killed = 0;
+    for (size_t i = 0; i < g_hot.size(); ++i) {
+        const Hot& h = g_hot[i];
+        if ((h.flags & (kDead | kOwned)) || ColdOf(h.id).target != &target) continue;
+        MarkDead(h.id);
+        ++killed;
+    }
+    return killed;
+}
+
+int Tweens::KillTweensOf(const Transform& transform) { return KillTweensOf(*transform.gameObject()); }
+
+void Tweens::KillAll() {
+    for (size_t i = 0; i < g_hot.size(); ++i)
+        if (!(g_hot[i].flags & kDead)) MarkDead(g_hot[i].id);
+    ResetAfterKillAll();
+}
+
+void Tweens::Update() {
+    assert(!InStep() && "Tweens::Update is the frame loop's tween step and does not nest");
+    {
+        StepScope step;
+        const int64_t scaled = Time::DeltaTimeNs();
+        const int64_t unscaled = Time::UnscaledDeltaTimeNs();
+        // Records made in this frame sit at the end and wait for the next one.
+        const size_t n = AdvanceableCount(Time::frameCount());
+        for (size_t i = 0; i < n; ++i) {
+            Hot& h = g_hot[i];
+            if (h.flags & (kDead | kOwned)) continue;
+            const int64_t timeNs = h.timeNs + ((h.flags & kUnscaled) ? unscaled : scaled);
+            const int64_t inCycle = timeNs - h.cycleStartNs;
+            // A value tween inside one loop needs nothing but its hot record.
+            if (h.kind == Kind::Value && (h.flags & (kStarted | kHasUpdate)) == kStarted && inCycle >= 0 &&
+                inCycle < h.durationNs) {
+                h.timeNs = timeNs;
+                float t = static_cast<float>(inCycle) / static_cast<float>(h.durationNs);
+                if (h.flags & kReversed) t = 1.0f - t;
+                const float e = h.ease(t);
+                if (h.sink) h.sink(h.sinkContext, h.from * (1.0f - e) + h.to * e);
+                continue;
+            }
+            AdvanceStandalone(h.id, timeNs);
+        }
+    }
+    Pack();
+}
+
+int Tweens::ActiveCount() { return LiveCount(); }

@@ -1,0 +1,23 @@
+#pragma once
+// What Canvas::Walk hands its visitor for each object of a UI tree, in draw order.
+
+#include "Platform/UI/UIPlacement.h"
+
+class GameObject;
+class Image;
+class Text;
+class Button;
+
+struct CanvasNode {
+    GameObject* gameObject = nullptr;
+    // Where it stands on screen.
+    const UIPlacement* placement = nullptr;
+    // Group opacity: the product of every CanvasGroup alpha on the object and above it.
+    float alpha = 1.0f;
+    // Its widgets, each only if enabled (a switched-off image is not drawn).
+    Image* image = nullptr;
+    Text* text = nullptr;
+    Button* button = nullptr;
+    // 0 for the canvas object, 1 for its children, and so on.
+    int depth = 0;
+};

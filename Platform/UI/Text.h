@@ -1,0 +1,27 @@
+#pragma once
+// A text label: what it says and how it is set within its rectangle. The window's renderer
+// draws it from a font atlas; headless runs only hold the state.
+
+#include <string>
+
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Math.h"
+
+// Where the text sits in its rectangle.
+enum class TextAlignment {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+class Text : public Component {
+public:
+    ~Text() override;
+
+    std::string text;
+    // Height of a line in canvas units.
+    float fontSize = 48.0f;
+    // Linear RGBA, 0..1; drawn times the group opacity.
+    glm::vec4 color{1, 1, 1, 1};
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+};

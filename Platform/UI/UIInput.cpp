@@ -1,0 +1,23 @@
+#include "Platform/UI/UIInput.h"
+
+#include "Platform/Input/Input.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Image.h"
+
+void UIInput::DispatchPress() {
+    if (!Input::GetMouseButtonDown(0)) return;
+    if (Button* button = HitTest(Input::mousePosition())) button->Click();
+}
+
+Button* UIInput::HitTest(Vector2 screenPoint) {
+    // The walk goes in draw order, so what it finds last is on top.
+    Button* hit = nullptr;
+    Canvas::WalkAll([&](const CanvasNode& node) {
+        if (node.button && node.button->IsUsable() && node.placement->Contains(screenPoint))
+            hit = node.button;
+        else if (node.image && node.image->raycastTarget && node.placement->Contains(screenPoint))
+            hit = nullptr;
+    });
+    return hit;
+}

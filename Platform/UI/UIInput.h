@@ -1,0 +1,28 @@
+#pragma once
+// Hands the frame's press to the buttons.
+//
+// When: at the frame's input step, right after the pointer state is fixed and before any
+// Start or Update, so a click's handlers have run by the time the frame's objects look at
+// the press. A press clicks at most one button, once: the dispatch runs once a frame and
+// the input layer holds each press down for exactly one frame.
+//
+// Which button: the top-most usable one under the pointer (see Canvas.h for the draw order
+// and Button.h for "usable"). Buttons that are not usable are passed over, so a switched-off
+// button does not shield one beneath it; an enabled Image with raycastTarget does, and a
+// press on it clicks nothing under it.
+//
+// The press is not used up: Input still reports it, so the board's own ray cast sees every
+// press, on a button or not.
+
+#include "Platform/Core/Math.h"
+
+class Button;
+
+class UIInput {
+public:
+    // Frame loop only: clicks the button under this frame's press, if any.
+    static void DispatchPress();
+    // The button that a press at the screen point (pixels, origin bottom left) would click
+    // now, or nullptr.
+    static Button* HitTest(Vector2 screenPoint);
+};

@@ -1,0 +1,66 @@
+#include "Scenes/BoardTemplates.h"
+
+#include "Platform/Core/SharedAssets.h"
+#include "Platform/Input/CapsuleCollider.h"
+#include "Platform/Input/LayerMask.h"
+#include "Platform/Render/MeshRenderer.h"
+#include "Platform/Render/ParticleSystem.h"
+#include "Scenes/GameAssets.h"
+#include "Scripts/Data/ScrewEventSo.h"
+#include "Scripts/Nuts/SingleNut.h"
+#include "Scripts/Screw/SingleScrew.h"
+
+std::unique_ptr<BoardTemplates> BoardTemplates::Make(const GameAssets& assets) {
+    auto owned = std::make_unique<BoardTemplates>();
+    BoardTemplates& t = *owned;
+    const Template* nutTemplate = &t.nut;
+    const GameAssets* a = &assets;
+    t.nut = {"Nut", [a](GameObject& root) {
+                 auto* renderer = root.AddComponent<MeshRenderer>();
+                 renderer->mesh = MeshKind::Nut;
+                 auto* nut = root.AddComponent<SingleNut>();
+                 nut->nutMaterialSo = &a->nutMaterialSo;
+                 nut->nutAnimationSo = &a->nutAnimationSo;
+                 nut->nutMeshRenderer = renderer;
+             }};
+    t.screw = {"Screw", [a, nutTemplate](GameObject& root) {
+                   root.layer = LayerMask::NameToLayer("Screw");
+                   auto* rod = root.AddComponent<MeshRenderer>();
+                   rod->mesh = MeshKind::Screw;
+                   rod->material = &a->screwMaterial;
+                   auto* base = GameObject::Create("Base", &root.transform);
+                   auto* baseRenderer = base->AddComponent<MeshRenderer>();
+                   baseRenderer->mesh = MeshKind::ScrewBase;
+                   baseRenderer->material = &a->screwMaterial;
+                   // Tall enough for five nuts and the hovering one above them.
+                   auto* collider = root.AddComponent<CapsuleCollider>();
+                   collider->radius = 0.42f;
+                   collider->height = 2.6f;
+                   collider->center = {0, 1.2f, 0};
+
+                   auto* start = GameObject::Create("NutStartPoint", &root.transform);
+                   start->transform.SetLocalPosition({0, NutStartHeight, 0});
+                   auto* spawn = GameObject::Create("NutSpawnPoint", &root.transform);
+                   spawn->transform.SetLocalPosition({0, NutStartHeight + NutOffset * 5 + 0.45f, 0});
+
+                   auto* effect = GameObject::Create("CompletedParticle", &root.transform);
+                   effect->transform.SetLocalPosition({0, 2.0f, 0});
+                   auto* burst = effect->AddComponent<ParticleSystem>();
+                   burst->startColor = {1.0f, 0.85f, 0.3f, 1};
+                   burst->burstCount = 40;
+                   auto* sparkles = GameObject::Create("Sparkles", &effect->transform)->AddComponent<ParticleSystem>();
+                   sparkles->startColor = {1, 1, 1, 1};
+                   sparkles->burstCount = 20;
+                   sparkles->startSize = 0.05f;
+
+                   auto* screw = root.AddComponent<SingleScrew>();
+                   screw->nutPrefab = nutTemplate;
+                   screw->nutStartPoint = &start->transform;
+                   screw->nutSpawnPoint = &spawn->transform;
+                   screw->nutOffset = NutOffset;
+                   screw->nutAnimationSo = &a->nutAnimationSo;
+                   screw->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
+                   screw->screwCompletedParticle = burst;
+               }};
+    return owned;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Everything the scenes are made from that comes from files: the level pack, the nut tuning
+// and materials, the sounds (made at start-up) and the looks of the board. Loaded once per
+// run; the scenes' objects point into it, so it outlives every scene.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/Audio/AudioClip.h"
+#include "Platform/Render/Material.h"
+#include "Scripts/Data/Level System/LevelDataFile.h"
+#include "Scripts/Data/NutAnimationSo.h"
+#include "Scripts/Data/NutMaterialSo.h"
+
+struct GameAssets {
+    std::filesystem::path assetsDir;
+    LevelPack pack;
+    NutAnimationSo nutAnimationSo;
+    NutMaterialSo nutMaterialSo;
+    AudioClip pickNutSound, placeNutSound, winSound, loseSound;
+    Material screwMaterial{.name = "Screw", .color = {0.78f, 0.80f, 0.84f, 1}, .metallic = 0.9f, .smoothness = 0.7f};
+    Material plateMaterial{.name = "Plate", .color = {0.22f, 0.25f, 0.33f, 1}, .metallic = 0.0f, .smoothness = 0.3f};
+
+    // The bundled assets folder (the source tree's Assets/ unless THREADLOCK_ASSETS is set).
+    static std::filesystem::path DefaultAssetsDir();
+    // Loads the assets; levelsDir empty means the bundled pack. On failure, nothing and a
+    // message naming the file and the field.
+    static std::unique_ptr<GameAssets> Load(const std::filesystem::path& assetsDir,
+                                            const std::filesystem::path& levelsDir, std::string& error);
+};

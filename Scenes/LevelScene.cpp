@@ -1,0 +1,93 @@
+// Scene 1: one level. The camera looks down on the board at an angle; the board owner
+// holds the screws; the managers play it.
+#include "Platform/Audio/AudioSource.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/SharedAssets.h"
+#include "Platform/Input/Camera.h"
+#include "Platform/Render/MeshRenderer.h"
+#include "Platform/Render/ParticleSystem.h"
+#include "Scenes/GameScenes.h"
+#include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Data/PowerUpEventSo.h"
+#include "Scripts/Data/ScrewEventSo.h"
+#include "Scripts/Data/UIEventSo.h"
+#include "Scripts/ConfettieController.h"
+#include "Scripts/Managers/AudioManager.h"
+#include "Scripts/Managers/ClickManager.h"
+#include "Scripts/Managers/GameManager.h"
+#include "Scripts/Managers/HapticManager.h"
+#include "Scripts/Managers/LevelManager.h"
+#include "Scripts/Screw/ScrewController.h"
+
+namespace {
+PlayableAudio MakeSound(GameObject* owner, const AudioClip& clip) {
+    auto* source = owner->AddComponent<AudioSource>();
+    return PlayableAudio{source, &clip};
+}
+}  // namespace
+
+void BuildLevelScene(const GameContent& content) {
+    const GameAssets& a = *content.assets;
+    auto& levelEventSo = SharedAssets::Get<LevelEventSo>();
+
+    auto* camera = GameObject::Create("Main Camera");
+    camera->transform.SetPosition({0, 9.0f, -7.6f});
+    camera->transform.SetEulerAngles({50, 0, 0});
+    camera->AddComponent<Camera>()->fieldOfView = 52;
+
+    auto* services = GameObject::Create("Services");
+    services->AddComponent<HapticManager>();
+    auto* audio = services->AddComponent<AudioManager>();
+    audio->pickNutSound = MakeSound(services, a.pickNutSound);
+    audio->placeNutSound = MakeSound(services, a.placeNutSound);
+    audio->winSound = MakeSound(services, a.winSound);
+    audio->loseSound = MakeSound(services, a.loseSound);
+
+    auto* levels = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    levels->levelEventSo = &levelEventSo;
+    for (const auto& l : a.pack.levelDatas) levels->levelDatas.push_back(&l);
+    for (const auto& l : a.pack.secondaryLevelDatas) levels->secondaryLevelDatas.push_back(&l);
+
+    GameObject::Create("ClickManager")->AddComponent<ClickManager>()->levelEventSo = &levelEventSo;
+
+    auto* board = GameObject::Create("Board");
+    auto* plate = GameObject::Create("Plate", &board->transform);
+    plate->transform.SetLocalPosition({0, -0.05f, 0});
+    plate->transform.SetLocalScale({5.4f, 0.1f, 7.2f});
+    auto* plateRenderer = plate->AddComponent<MeshRenderer>();
+    plateRenderer->mesh = MeshKind::Plate;
+    plateRenderer->material = &a.plateMaterial;
+
+    auto* controllerObject = GameObject::Create("ScrewController", &board->transform);
+    auto* controller = controllerObject->AddComponent<ScrewController>();
+    controller->screwPrefab = &content.templates->screw;
+    controller->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
+    controller->levelEventSo = &levelEventSo;
+    controller->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
+
+    auto* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    game->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
+    game->uiEventSo = &SharedAssets::Get<UIEventSo>();
+
+    // Four bursts over the board, each with a child effect, played one after another on a win.
+    auto* confetti = GameObject::Create("Confetti")->AddComponent<ConfettieController>();
+    confetti->levelEventSo = &levelEventSo;
+    const Vector3 spots[4] = {{-1.6f, 3.2f, 0.8f}, {1.6f, 3.2f, 0.8f}, {-0.8f, 3.6f, -0.8f}, {0.8f, 3.6f, -0.8f}};
+    const glm::vec4 colours[4] = {{1, 0.3f, 0.35f, 1}, {0.3f, 0.6f, 1, 1}, {1, 0.85f, 0.2f, 1}, {0.4f, 0.9f, 0.4f, 1}};
+    for (int i = 0; i < 4; ++i) {
+        auto* burst = GameObject::Create("ConfettiBurst" + std::to_string(i), &confetti->transform());
+        burst->transform.SetPosition(spots[i]);
+        auto* effect = burst->AddComponent<ParticleSystem>();
+        effect->startColor = colours[i];
+        effect->burstCount = 60;
+        effect->startSpeed = 4.5f;
+        effect->durationSeconds = 1.6f;
+        auto* streamers = GameObject::Create("Streamers", &burst->transform)->AddComponent<ParticleSystem>();
+        streamers->startColor = {1, 1, 1, 1};
+        streamers->burstCount = 25;
+        streamers->startSize = 0.06f;
+        confetti->particles.push_back(effect);
+    }
+
+    BuildLevelUI(content);
+}

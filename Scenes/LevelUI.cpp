@@ -1,0 +1,215 @@
+// The level scene's interface, laid out on the 1080 x 1920 reference screen, in draw order:
+// the heads-up bar, the power-up panel, the banner strip, the toast, the time-up pop-up, the
+// two end screens, the tap-to-start screen and, over everything, the cover.
+#include "Platform/Core/SharedAssets.h"
+#include "Platform/UI/Canvas.h"
+#include "Scenes/GameScenes.h"
+#include "Scenes/UIBuilder.h"
+#include "Scripts/Data/AdEventSo.h"
+#include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Data/PowerUpEventSo.h"
+#include "Scripts/Data/UIEventSo.h"
+#include "Scripts/PowerUps/PowerUpController.h"
+#include "Scripts/PowerUps/RestartLevelPowerUp.h"
+#include "Scripts/PowerUps/RollbackPowerUp.h"
+#include "Scripts/UI/BannerArea.h"
+#include "Scripts/UI/LevelCompletedScreen.h"
+#include "Scripts/UI/LevelFailScreenController.h"
+#include "Scripts/UI/MoneyCounterController.h"
+#include "Scripts/UI/RewardSystem/RewardSystemController.h"
+#include "Scripts/UI/SceneTransition.h"
+#include "Scripts/UI/SettingsController.h"
+#include "Scripts/UI/TapToStartScreenController.h"
+#include "Scripts/UI/Timer/GameTimerController.h"
+#include "Scripts/UI/Timer/TimerPopUp.h"
+#include "Scripts/UI/ToastMessageController.h"
+#include "Scripts/UI/UIController.h"
+
+using namespace ui;
+
+namespace {
+
+void BuildHud(Transform* root) {
+    auto& levelEventSo = SharedAssets::Get<LevelEventSo>();
+
+    auto settings = MakeButton("Settings", root, TopLeft, {36, -40}, {300, 110}, Quiet, "Haptics: On", 40);
+    auto* settingsController = settings.object->AddComponent<SettingsController>();
+    settingsController->hapticButton = settings.button;
+    settingsController->hapticTxt = settings.label;
+
+    GameObject* timer = Box("Timer", root, Top, {0, -40}, {300, 110});
+    AddImage(timer, Panel, "rounded");
+    auto* timerController = timer->AddComponent<GameTimerController>();
+    timerController->levelEventSo = &levelEventSo;
+    timerController->timerTxt = Label(&timer->transform, "00:00", 64);
+
+    GameObject* money = Box("MoneyCounter", root, TopRight, {-36, -40}, {320, 110});
+    AddImage(money, Panel, "rounded");
+    GameObject* icon = Box("MoneyIcon", &money->transform, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}}, {58, 0}, {76, 76});
+    AddImage(icon, Accent, "coin");
+    GameObject* coinTemplate = Box("Coin", &money->transform, Center, {0, 0}, {64, 64});
+    AddImage(coinTemplate, Accent, "coin");
+    coinTemplate->transform.SetLocalScale({0, 0, 0});
+    GameObject* amount = Box("MoneyText", &money->transform, {{0, 0}, {1, 1}, {0.5f, 0.5f}}, {50, 0}, {-110, 0});
+    auto* counter = money->AddComponent<MoneyCounterController>();
+    counter->uiEventSo = &SharedAssets::Get<UIEventSo>();
+    counter->moneyTxt = AddText(amount, "0", 56);
+    counter->moneyImgRectTransform = icon->GetComponent<RectTransform>();
+    counter->moneyIconTransform = coinTemplate->GetComponent<RectTransform>();
+}
+
+void BuildPowerUps(Transform* root) {
+    GameObject* panel = Box("PowerUpPanel", root, Bottom, {0, 220}, {720, 150});
+    panel->AddComponent<CanvasGroup>();
+    panel->AddComponent<PowerUpController>()->levelEventSo = &SharedAssets::Get<LevelEventSo>();
+    auto undo = MakeButton("Undo", &panel->transform, Center, {-185, 0}, {330, 130}, Accent, "Undo", 56);
+    auto* rollback = undo.object->AddComponent<RollbackPowerUp>();
+    rollback->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
+    rollback->rollbackButton = undo.button;
+    auto again = MakeButton("Restart", &panel->transform, Center, {185, 0}, {330, 130}, Accent, "Restart", 56);
+    auto* restart = again.object->AddComponent<RestartLevelPowerUp>();
+    restart->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
+    restart->restartLevelButton = again.button;
+}
+
+void BuildBannerAndToast(Transform* root) {
+    GameObject* banner = Box("BannerArea", root, BottomStretch, {0, 0}, {0, 170});
+    AddImage(banner, {0.05f, 0.06f, 0.10f, 1})->SetEnabled(false);  // the strip shows once sized
+    banner->AddComponent<BannerArea>();
+
+    GameObject* toast = Box("Toast", root, Center, {0, 420}, {820, 130});
+    auto* group = toast->AddComponent<CanvasGroup>();
+    group->alpha = 0;
+    AddImage(toast, Panel, "rounded");
+    auto* controller = toast->AddComponent<ToastMessageController>();
+    controller->adEventSo = &SharedAssets::Get<AdEventSo>();
+    controller->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
+    controller->canvasGroup = group;
+    controller->toastMessageTxt = Label(&toast->transform, "", 48);
+}
+
+void BuildTimerPopUp(Transform* root) {
+    GameObject* popUp = Box("TimerPopUp", root, Center, {0, 0}, {840, 780});
+    AddImage(popUp, Panel, "rounded");
+    popUp->transform.SetLocalScale({0, 0, 0});  // placed closed
+    Label(&Box("Title", &popUp->transform, Top, {0, -60}, {760, 140})->transform, "Time's up!", 96, Accent);
+    Label(&Box("Hint", &popUp->transform, Top, {0, -210}, {760, 90})->transform, "Watch an ad for 30 more seconds",
+          42);
+    auto reward = MakeButton("RewardButton", &popUp->transform, Center, {0, -20}, {620, 150}, Go, "+30 s", 64);
+    auto noThanks = MakeButton("NoThxButton", &popUp->transform, Center, {0, -230}, {460, 120}, Quiet, "No thanks", 48);
+    auto* controller = popUp->AddComponent<TimerPopUp>();
+    controller->levelEventSo = &SharedAssets::Get<LevelEventSo>();
+    controller->rewardButton = reward.button;
+    controller->noThxButton = noThanks.button;
+    controller->noThxButtonRectTransform = &noThanks.object->transform;
+}
+
+GameObject* EndScreenFrame(const std::string& name, Transform* root, const std::string& title, CanvasGroup*& group,
+                           CanvasGroup*& textGroup, GameObject*& content) {
+    GameObject* screen = Box(name, root, Fill, {0, 0}, {0, 0});
+    screen->transform.SetLocalScale({0, 0, 0});
+    group = screen->AddComponent<CanvasGroup>();
+    AddImage(screen, Shade)->raycastTarget = true;  // the board's buttons are out of reach
+    content = Box("Content", &screen->transform, Fill, {0, 0}, {0, 0});
+    textGroup = content->AddComponent<CanvasGroup>();
+    Label(&Box("Title", &content->transform, Top, {0, -330}, {1000, 160})->transform, title, 110, Accent);
+    return screen;
+}
+
+LevelCompletedScreen* BuildWinScreen(Transform* root) {
+    CanvasGroup *group, *textGroup;
+    GameObject* content;
+    GameObject* screen = EndScreenFrame("LevelCompletedScreen", root, "Level complete!", group, textGroup, content);
+    auto* win = screen->AddComponent<LevelCompletedScreen>();
+    win->uiEventSo = &SharedAssets::Get<UIEventSo>();
+    win->canvasGroup = group;
+    win->textCanvasGroup = textGroup;
+
+    GameObject* reward = Box("Reward", &content->transform, Center, {0, 330}, {620, 200});
+    AddImage(reward, Panel, "rounded");
+    win->rewardText = Label(&reward->transform, "0", 110, Accent);
+    win->rewardRectTransform = reward->GetComponent<RectTransform>();
+
+    GameObject* meter = Box("RewardSystem", &content->transform, Center, {0, 70}, {900, 230});
+    auto* rewards = meter->AddComponent<RewardSystemController>();
+    const int multipliers[7] = {2, 3, 4, 5, 4, 3, 2};
+    for (int i = 0; i < 7; ++i) {
+        GameObject* field = Box("Field" + std::to_string(i), &meter->transform, Center,
+                                 {-360.0f + 120.0f * static_cast<float>(i), -30}, {112, 120});
+        AddImage(field, {0.30f, 0.33f, 0.45f, 1}, "rounded");
+        Label(&field->transform, "x" + std::to_string(multipliers[i]), 46);
+        GameObject* lit = Box("Lit", &field->transform, Fill, {0, 0}, {0, 0});
+        Image* highlight = AddImage(lit, {1.0f, 0.80f, 0.25f, 0.55f}, "rounded");
+        highlight->SetEnabled(i == 0);  // image 0 alone on, as the sweep starts
+        rewards->rewardImages.push_back(highlight);
+    }
+    for (int s = 0; s < 8; ++s) rewards->rewardPoints.push_back(-420.0f + 120.0f * static_cast<float>(s));
+    GameObject* arrow = Box("Arrow", &meter->transform, Center, {-420, 70}, {56, 70});
+    AddImage(arrow, White, "arrow");
+    rewards->rewardArrowRectTransform = arrow->GetComponent<RectTransform>();
+    win->rewardSystemController = rewards;
+    win->rewardSystemRectTransform = meter->GetComponent<RectTransform>();
+
+    auto rewarded = MakeButton("RewardedButton", &content->transform, Center, {0, -230}, {660, 160}, Go, "Get X2", 68);
+    rewards->multiplierTxt = rewarded.label;
+    auto standard = MakeButton("StandardButton", &content->transform, Center, {0, -440}, {420, 120}, Quiet, "Claim", 52);
+    win->rewardedButton = rewarded.button;
+    win->standardButton = standard.button;
+    return win;
+}
+
+LevelFailScreenController* BuildLoseScreen(Transform* root) {
+    CanvasGroup *group, *textGroup;
+    GameObject* content;
+    GameObject* screen = EndScreenFrame("LevelFailScreen", root, "Out of time", group, textGroup, content);
+    auto* lose = screen->AddComponent<LevelFailScreenController>();
+    lose->uiEventSo = &SharedAssets::Get<UIEventSo>();
+    lose->canvasGroup = group;
+    lose->textCanvasGroup = textGroup;
+    auto rewarded = MakeButton("RewardedButton", &content->transform, Center, {0, -60}, {660, 160}, Go, "Skip level", 64);
+    auto standard = MakeButton("StandardButton", &content->transform, Center, {0, -280}, {460, 120}, Quiet, "Try again", 52);
+    lose->rewardedButton = rewarded.button;
+    lose->standardButton = standard.button;
+    return lose;
+}
+
+void BuildStartAndCover(Transform* root) {
+    GameObject* start = Box("TapToStartScreen", root, Fill, {0, 0}, {0, 0});
+    auto* startGroup = start->AddComponent<CanvasGroup>();  // placed at full alpha
+    AddImage(start, {0.02f, 0.03f, 0.08f, 0.35f});
+    GameObject* text = Box("TapToStartText", &start->transform, Center, {0, -520}, {820, 170});
+    AddText(text, "Tap to start", 96, White);
+    auto* controller = start->AddComponent<TapToStartScreenController>();
+    controller->uiEventSo = &SharedAssets::Get<UIEventSo>();
+    controller->levelEventSo = &SharedAssets::Get<LevelEventSo>();
+    controller->canvasGroup = startGroup;
+    controller->tapToStartTxtRectTransform = &text->transform;
+    controller->bounceScale = 1.12f;
+    controller->bounceDuration = 0.6f;
+
+    GameObject* cover = Box("SceneTransition", root, Fill, {0, 0}, {0, 0});
+    auto* coverGroup = cover->AddComponent<CanvasGroup>();
+    AddImage(cover, {0.06f, 0.07f, 0.12f, 1})->raycastTarget = true;
+    cover->transform.SetLocalScale({0, 0, 0});  // placed hidden
+    coverGroup->alpha = 0;
+    cover->AddComponent<SceneTransition>()->canvasGroup = coverGroup;
+}
+
+}  // namespace
+
+void BuildLevelUI(const GameContent&) {
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    Transform* root = &canvasObject->transform;
+    BuildHud(root);
+    BuildPowerUps(root);
+    BuildBannerAndToast(root);
+    BuildTimerPopUp(root);
+    LevelCompletedScreen* win = BuildWinScreen(root);
+    LevelFailScreenController* lose = BuildLoseScreen(root);
+    auto* router = GameObject::Create("UIController")->AddComponent<UIController>();
+    router->levelEventSo = &SharedAssets::Get<LevelEventSo>();
+    router->levelCompletedScreen = win;
+    router->levelFailScreenController = lose;
+    BuildStartAndCover(root);
+}

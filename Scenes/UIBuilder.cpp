@@ -1,0 +1,44 @@
+#include "Scenes/UIBuilder.h"
+
+namespace ui {
+
+GameObject* Box(const std::string& name, Transform* parent, Anchor anchor, Vector2 position, Vector2 size) {
+    GameObject* obj = GameObject::Create(name, parent);
+    auto* rect = obj->AddComponent<RectTransform>();
+    rect->anchorMin = anchor.min;
+    rect->anchorMax = anchor.max;
+    rect->pivot = anchor.pivot;
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return obj;
+}
+
+Image* AddImage(GameObject* obj, glm::vec4 color, const std::string& sprite) {
+    auto* image = obj->AddComponent<Image>();
+    image->color = color;
+    image->sprite = sprite;
+    return image;
+}
+
+Text* AddText(GameObject* obj, const std::string& text, float fontSize, glm::vec4 color) {
+    auto* t = obj->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    return t;
+}
+
+Text* Label(Transform* parent, const std::string& text, float fontSize, glm::vec4 color) {
+    return AddText(Box("Label", parent, Fill, {0, 0}, {0, 0}), text, fontSize, color);
+}
+
+ButtonParts MakeButton(const std::string& name, Transform* parent, Anchor anchor, Vector2 position, Vector2 size,
+                       glm::vec4 color, const std::string& label, float fontSize) {
+    GameObject* obj = Box(name, parent, anchor, position, size);
+    AddImage(obj, color, "rounded");
+    auto* button = obj->AddComponent<Button>();
+    Text* text = Label(&obj->transform, label, fontSize, color == Accent ? Ink : White);
+    return {obj, button, text};
+}
+
+}  // namespace ui

@@ -1,0 +1,38 @@
+#include "Scripts/PowerUps/PowerUpController.h"
+
+#include "Platform/Tween/Tweens.h"
+#include "Scripts/Data/LevelEventSo.h"
+
+void PowerUpController::Awake() {
+    _canvasGroup = GetComponent<CanvasGroup>();
+    if (CanvasGroup* g = _canvasGroup.Get()) g->alpha = 0;
+}
+
+void PowerUpController::Start() {
+    levelEventSo->OnLevelStarted.Subscribe<&PowerUpController::LevelEventSo_OnLevelStarted>(this);
+    levelEventSo->OnLevelFailed.Subscribe<&PowerUpController::LevelEventSo_OnLevelFailed>(this);
+    _subscribed = true;
+}
+
+void PowerUpController::OnDestroy() {
+    if (!_subscribed) return;
+    levelEventSo->OnLevelStarted.Unsubscribe<&PowerUpController::LevelEventSo_OnLevelStarted>(this);
+    levelEventSo->OnLevelFailed.Unsubscribe<&PowerUpController::LevelEventSo_OnLevelFailed>(this);
+}
+
+void PowerUpController::LevelEventSo_OnLevelStarted() { OpenPowerUpPanel(); }
+void PowerUpController::LevelEventSo_OnLevelFailed() { ClosePowerUpPanel(); }
+
+void PowerUpController::OpenPowerUpPanel() {
+    CanvasGroup* g = _canvasGroup.Get();
+    if (!g) return;
+    g->alpha = 0;
+    transform().SetLocalScale({1, 1, 1});
+    Tweens::Fade(*g, 1.0f, 0.25f).SetEase(Ease::Linear);
+}
+
+void PowerUpController::ClosePowerUpPanel() {
+    CanvasGroup* g = _canvasGroup.Get();
+    if (!g) return;
+    Tweens::Fade(*g, 0.0f, 0.25f).SetEase(Ease::Linear).OnComplete([this] { transform().SetLocalScale({0, 0, 0}); });
+}

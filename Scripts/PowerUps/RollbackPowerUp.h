@@ -1,0 +1,21 @@
+#pragma once
+// Undo power-up: takes back the newest move that can still be taken back, once its rewarded
+// advertisement closes. The move is chosen at the tap.
+
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Ref.h"
+#include "Platform/UI/Button.h"
+
+class PowerUpEventSo;
+
+class RollbackPowerUp : public Component {
+public:
+    PowerUpEventSo* powerUpEventSo = nullptr;
+    Ref<Button> rollbackButton;
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void OnRollbackButtonClicked();
+};

@@ -1,0 +1,32 @@
+#pragma once
+// What the win and lose screens share: the whole screen's opacity, the text block's opacity
+// and the two buttons, a standard (free) choice and a rewarded one. A screen is hidden at
+// scale zero from its first frame and shown by OpenScreen.
+
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Ref.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/CanvasGroup.h"
+
+class LevelEndScreenBase : public Component {
+public:
+    Ref<CanvasGroup> canvasGroup;
+    Ref<Button> standardButton;
+    Ref<Button> rewardedButton;
+    Ref<CanvasGroup> textCanvasGroup;
+
+    void Start() override;
+    void OnDestroy() override;
+    // Shows the screen and plays its opening.
+    virtual void OpenScreen(int rewardCount) = 0;
+
+protected:
+    virtual void OnStandardButtonClicked() = 0;
+    virtual void OnRewardedButtonClicked() = 0;
+    // Both choices off, the rewarded one first.
+    void DisableButtons();
+    static void SetInteractable(const Ref<Button>& button, bool interactable);
+
+private:
+    bool _subscribed = false;
+};

@@ -1,0 +1,104 @@
+#include "Scripts/UI/MoneyCounterController.h"
+
+#include <cmath>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Random.h"
+#include "Platform/Tween/Tweens.h"
+#include "Platform/UI/Image.h"
+#include "Scripts/Data/UIEventSo.h"
+#include "Scripts/Managers/HapticManager.h"
+#include "Scripts/Managers/PlayerPrefsManager.h"
+
+void MoneyCounterController::Start() {
+    uiEventSo->OnMoneyAdded.Subscribe<&MoneyCounterController::UiEventSo_OnMoneyAdded>(this);
+    _subscribed = true;
+    CreateMoneyPool();
+    UpdateMoneyTxt();
+}
+
+void MoneyCounterController::OnDestroy() {
+    if (_subscribed) uiEventSo->OnMoneyAdded.Unsubscribe<&MoneyCounterController::UiEventSo_OnMoneyAdded>(this);
+}
+
+void MoneyCounterController::CreateMoneyPool() {
+    RectTransform* icon = moneyIconTransform.Get();
+    if (!icon) return;
+    const Transform& from = icon->transform();
+    const Image* image = icon->GetComponent<Image>();
+    for (int i = 0; i < CoinCount; ++i) {
+        // A copy of the template under the counter, placed as the template is under its parent.
+        GameObject* coin = GameObject::Create(icon->gameObject()->name + " (coin)", &transform());
+        coin->transform.SetLocalPosition(from.LocalPosition());
+        coin->transform.SetLocalRotation(from.LocalRotation());
+        auto* rect = coin->AddComponent<RectTransform>();
+        rect->anchorMin = icon->anchorMin;
+        rect->anchorMax = icon->anchorMax;
+        rect->pivot = icon->pivot;
+        rect->anchoredPosition = icon->anchoredPosition;
+        rect->sizeDelta = icon->sizeDelta;
+        if (image) {
+            auto* copy = coin->AddComponent<Image>();
+            copy->color = image->color;
+            copy->sprite = image->sprite;
+        }
+        coin->transform.SetLocalScale({0, 0, 0});
+        _moneyPool.push_back(rect);
+    }
+}
+
+void MoneyCounterController::UiEventSo_OnMoneyAdded(int moneyCount) { Tasks::Start(*this, ShowMoneys(moneyCount)); }
+
+Task MoneyCounterController::ShowMoneys(int moneyCount) {
+    const int increment = static_cast<int>(std::floor(static_cast<float>(moneyCount) / static_cast<float>(CoinCount)));
+    // Every coin adds the same share; the last to land also adds what the division left
+    // over, so the balance grows by exactly the amount the screen showed.
+    const int remainder = moneyCount - increment * CoinCount;
+    auto landed = std::make_shared<int>(0);
+    const std::vector<Ref<RectTransform>> pool = _moneyPool;
+    for (const auto& coin : pool) {
+        RectTransform* rect = coin.Get();
+        if (!rect) continue;
+        int x = Random::Range(-200, 200);
+        int y = Random::Range(-200, 200);
+        rect->anchoredPosition = {static_cast<float>(x), static_cast<float>(y)};
+        Tweens::Scale(rect->transform(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack);
+        co_await WaitMs(25);
+    }
+    RectTransform* target = moneyImgRectTransform.Get();
+    if (!target) co_return;
+    const int total = static_cast<int>(pool.size());
+    for (const auto& coin : pool) {
+        RectTransform* rect = coin.Get();
+        if (!rect) continue;
+        Transform& t = rect->transform();
+        t.SetParent(&target->transform(), true);
+        t.SetLocalScale({1, 1, 1});
+        Tweens::Rotate(t, target->transform().LocalEulerAngles(), 0.15f, RotateMode::Shortest);
+        Ref<MoneyCounterController> self(this);
+        Tweens::Move(t, target->transform().Position(), Random::Range(0.2f, 0.5f))
+            .SetEase(Ease::Linear)
+            .OnComplete([self, coin, landed, increment, remainder, total] {
+                int share = increment + (++*landed == total ? remainder : 0);
+                PlayerPrefsManager::SetMoneyCount(share);
+                if (MoneyCounterController* counter = self.Get()) counter->UpdateMoneyTxt();
+                if (HapticManager* h = HapticManager::Instance.Get()) h->PlayHaptic(HapticPreset::SoftImpact);
+                if (RectTransform* r = coin.Get()) r->transform().SetLocalScale({0, 0, 0});
+            });
+    }
+}
+
+void MoneyCounterController::UpdateMoneyTxt() {
+    if (Text* t = moneyTxt.Get()) t->text = GetMoneyText(PlayerPrefsManager::GetMoneyCount());
+}
+
+std::string MoneyCounterController::GetMoneyText(float money) {
+    if (money < 1000.0f) return fmt::format("{}", money);
+    if (money < 1000000.0f) return fmt::format("{:.2f}K", money / 1000.0f);
+    if (money < 1000000000.0f) return fmt::format("{:.2f}M", money / 1000000.0f);
+    if (std::isnan(money)) return "NaNB";
+    return fmt::format("{:.2f}B", money / 1000000000.0f);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The money balance in short form (12.50K) by its icon. Earned money arrives as 30 coins
+// that pop up at random spots and fly into the icon; each arrival adds its share to the
+// stored balance, refreshes the label and taps the haptics.
+
+#include <string>
+#include <vector>
+
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Ref.h"
+#include "Platform/Tasks/Task.h"
+#include "Platform/UI/RectTransform.h"
+#include "Platform/UI/Text.h"
+
+class UIEventSo;
+
+class MoneyCounterController : public Component {
+public:
+    static constexpr int CoinCount = 30;
+
+    UIEventSo* uiEventSo = nullptr;
+    Ref<Text> moneyTxt;
+    Ref<RectTransform> moneyImgRectTransform;
+    // The template the flying coins are copied from.
+    Ref<RectTransform> moneyIconTransform;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    static std::string GetMoneyText(float money);
+    const std::vector<Ref<RectTransform>>& MoneyPool() const { return _moneyPool; }
+
+private:
+    void UiEventSo_OnMoneyAdded(int moneyCount);
+    void CreateMoneyPool();
+    Task ShowMoneys(int moneyCount);
+    void UpdateMoneyTxt();
+
+    std::vector<Ref<RectTransform>> _moneyPool;
+    bool _subscribed = false;
+};

@@ -1,0 +1,21 @@
+#include "Scripts/UI/SettingsController.h"
+
+#include "Scripts/Managers/HapticManager.h"
+#include "Scripts/Managers/PlayerPrefsManager.h"
+
+void SettingsController::Start() {
+    if (Button* b = hapticButton.Get()) b->onClick.Subscribe<&SettingsController::OnHapticButtonClicked>(this);
+    Show(PlayerPrefsManager::GetHapticStatus());
+}
+
+void SettingsController::OnDestroy() {
+    if (Button* b = hapticButton.Get()) b->onClick.Unsubscribe<&SettingsController::OnHapticButtonClicked>(this);
+}
+
+void SettingsController::OnHapticButtonClicked() {
+    if (HapticManager* h = HapticManager::Instance.Get()) Show(h->ToggleHapticStatus());
+}
+
+void SettingsController::Show(bool on) {
+    if (Text* t = hapticTxt.Get()) t->text = HapticText(on);
+}

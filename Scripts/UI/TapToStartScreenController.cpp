@@ -1,0 +1,67 @@
+#include "Scripts/UI/TapToStartScreenController.h"
+
+#include "Platform/Core/GameObject.h"
+#include "Platform/Input/Input.h"
+#include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Data/TapToStartData.h"
+#include "Scripts/Data/UIEventSo.h"
+
+void TapToStartScreenController::Start() { Tasks::Start(*this, OpenAfterOneFrame()); }
+
+Task TapToStartScreenController::OpenAfterOneFrame() {
+    co_await WaitFrames(1);
+    if (TapToStartData::IsFirstTime) {
+        OpenScreen();
+        TapToStartData::IsFirstTime = false;
+    } else {
+        AnnounceStart();
+        gameObject()->SetActive(false);
+    }
+}
+
+void TapToStartScreenController::Update() {
+    if (Input::GetMouseButtonDown(0)) CloseScreen();
+}
+
+void TapToStartScreenController::OnApplicationQuit() { TapToStartData::IsFirstTime = true; }
+
+void TapToStartScreenController::OpenScreen() {
+    transform().SetLocalScale({1, 1, 1});
+    if (tapToStartTxtRectTransform) tapToStartBounceSeq = TapToStartBounceSeq(*tapToStartTxtRectTransform);
+}
+
+Sequence TapToStartScreenController::TapToStartBounceSeq(Transform& rt) {
+    Sequence seq = Tweens::NewSequence();
+    seq.Append(Tweens::Scale(rt, {bounceScale, bounceScale, bounceScale}, bounceDuration).SetEase(Ease::Linear));
+    seq.SetLoops(Sequence::Endless, LoopType::Yoyo);
+    return seq;
+}
+
+void TapToStartScreenController::CloseScreen() {
+    // One closing fade per screen: more presses while it fades change nothing.
+    if (_closing) return;
+    _closing = true;
+    CanvasGroup* g = canvasGroup.Get();
+    auto finish = [this] {
+        tapToStartBounceSeq.Kill(false);
+        if (!_tapAnnounced) {
+            _tapAnnounced = true;
+            uiEventSo->InvokeTapToStartClicked();
+        }
+        AnnounceStart();
+        gameObject()->SetActive(false);
+    };
+    if (!g) {
+        finish();
+        return;
+    }
+    Tweens::Fade(*g, 0.0f, 0.3f).SetEase(Ease::Linear).OnComplete(finish);
+}
+
+// The level starts once per scene, whichever of the press and the later-level routine
+// comes first.
+void TapToStartScreenController::AnnounceStart() {
+    if (_startAnnounced) return;
+    _startAnnounced = true;
+    levelEventSo->InvokeOnLevelStarted();
+}

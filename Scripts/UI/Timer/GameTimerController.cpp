@@ -1,0 +1,98 @@
+#include "Scripts/UI/Timer/GameTimerController.h"
+
+#include <cstdlib>
+
+#include "Scripts/Data/Level System/LevelDataSo.h"
+#include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Managers/PlayerPrefsManager.h"
+
+namespace {
+// At least two digits, a minus sign in front of a negative number.
+std::string TwoDigits(int v) {
+    std::string digits = std::to_string(std::abs(static_cast<long long>(v)));
+    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+    return v < 0 ? "-" + digits : digits;
+}
+}  // namespace
+
+std::string GameTimerController::ConvertSecondsToMinutesAndSeconds(int seconds) {
+    return TwoDigits(seconds / 60) + ":" + TwoDigits(seconds % 60);
+}
+
+void GameTimerController::Awake() { Show(false); }
+
+void GameTimerController::Start() {
+    levelEventSo->OnLevelDataSelected.Subscribe<&GameTimerController::LevelEventSo_OnLevelDataSelected>(this);
+    levelEventSo->OnLevelStarted.Subscribe<&GameTimerController::LevelEventSo_OnLevelStarted>(this);
+    levelEventSo->OnLevelDurationIncreased.Subscribe<&GameTimerController::LevelEventSo_OnLevelDurationIncreased>(this);
+    levelEventSo->OnLevelCompleted.Subscribe<&GameTimerController::LevelEventSo_OnLevelCompleted>(this);
+    levelEventSo->OnLevelFailed.Subscribe<&GameTimerController::LevelEventSo_OnLevelFailed>(this);
+    _subscribed = true;
+}
+
+void GameTimerController::OnDestroy() {
+    if (!_subscribed) return;
+    levelEventSo->OnLevelDataSelected.Unsubscribe<&GameTimerController::LevelEventSo_OnLevelDataSelected>(this);
+    levelEventSo->OnLevelStarted.Unsubscribe<&GameTimerController::LevelEventSo_OnLevelStarted>(this);
+    levelEventSo->OnLevelDurationIncreased.Unsubscribe<&GameTimerController::LevelEventSo_OnLevelDurationIncreased>(
+        this);
+    levelEventSo->OnLevelCompleted.Unsubscribe<&GameTimerController::LevelEventSo_OnLevelCompleted>(this);
+    levelEventSo->OnLevelFailed.Unsubscribe<&GameTimerController::LevelEventSo_OnLevelFailed>(this);
+}
+
+void GameTimerController::LevelEventSo_OnLevelDataSelected(const LevelDataSo* levelDataSo) {
+    if (levelDataSo) _levelDuration = levelDataSo->levelDuration;
+}
+
+void GameTimerController::LevelEventSo_OnLevelStarted() { Tasks::Start(*this, StartAfterTwoFrames()); }
+
+Task GameTimerController::StartAfterTwoFrames() {
+    co_await WaitFrames(2);
+    StartTimer();
+}
+
+void GameTimerController::LevelEventSo_OnLevelDurationIncreased(int duration) {
+    _levelDuration += duration;
+    StartTimer();
+}
+
+void GameTimerController::LevelEventSo_OnLevelCompleted(int) { StopTimer(true); }
+
+void GameTimerController::LevelEventSo_OnLevelFailed() { StopTimer(true); }
+
+void GameTimerController::StartTimer() {
+    // The first level of a career has no countdown.
+    if (PlayerPrefsManager::GetLevel() == 0) return;
+    _countdown.Kill();
+    _countdown = Tasks::Start(*this, Countdown());
+    Show(true);
+}
+
+void GameTimerController::StopTimer(bool isClosed) {
+    _countdown.Kill();
+    if (isClosed) Show(false);
+}
+
+Task GameTimerController::Countdown() {
+    UpdateTxt();
+    for (;;) {
+        if (_levelDuration <= 0) {
+            levelEventSo->InvokeOnLevelDurationEnded();
+            co_return;
+        }
+        co_await WaitMs(1000);
+        --_levelDuration;
+        UpdateTxt();
+    }
+}
+
+void GameTimerController::UpdateTxt() {
+    if (Text* t = timerTxt.Get()) t->text = ConvertSecondsToMinutesAndSeconds(_levelDuration);
+}
+
+void GameTimerController::Show(bool shown) {
+    float s = shown ? 1.0f : 0.0f;
+    transform().SetLocalScale({s, s, s});
+}
+
+bool GameTimerController::IsShown() const { return transform().LocalScale().x != 0.0f; }

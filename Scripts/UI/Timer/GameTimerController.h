@@ -1,0 +1,46 @@
+#pragma once
+// The level's countdown: takes the record's time limit, starts two frames after the level
+// starts (never on the very first level of a career), shows minutes and seconds, announces
+// when the time is up, restarts when time is bought, and hides when the level ends.
+
+#include <string>
+
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Ref.h"
+#include "Platform/Tasks/Task.h"
+#include "Platform/UI/Text.h"
+
+class LevelDataSo;
+class LevelEventSo;
+
+class GameTimerController : public Component {
+public:
+    LevelEventSo* levelEventSo = nullptr;
+    Ref<Text> timerTxt;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // "{minutes:D2}:{seconds:D2}", truncating toward zero: 75 is 01:15, 6000 is 100:00.
+    static std::string ConvertSecondsToMinutesAndSeconds(int seconds);
+    int LevelDuration() const { return _levelDuration; }
+    bool IsShown() const;
+
+private:
+    void LevelEventSo_OnLevelDataSelected(const LevelDataSo* levelDataSo);
+    void LevelEventSo_OnLevelStarted();
+    void LevelEventSo_OnLevelDurationIncreased(int duration);
+    void LevelEventSo_OnLevelCompleted(int rewardCount);
+    void LevelEventSo_OnLevelFailed();
+    Task StartAfterTwoFrames();
+    void StartTimer();
+    void StopTimer(bool isClosed);
+    Task Countdown();
+    void UpdateTxt();
+    void Show(bool shown);
+
+    int _levelDuration = 0;
+    TaskHandle _countdown;
+    bool _subscribed = false;
+};

@@ -1,0 +1,75 @@
+#include "Scripts/UI/Timer/TimerPopUp.h"
+
+#include <memory>
+
+#include "Platform/Tween/Tweens.h"
+#include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Managers/AdManager.h"
+#include "Scripts/Managers/GameAnalyticManager.h"
+
+void TimerPopUp::Start() {
+    if (noThxButtonRectTransform) noThxButtonRectTransform->SetLocalScale({0, 0, 0});
+    levelEventSo->OnLevelDurationEnded.Subscribe<&TimerPopUp::LevelEventSo_OnLevelDurationEnded>(this);
+    if (Button* b = rewardButton.Get()) b->onClick.Subscribe<&TimerPopUp::OnRwButtonClicked>(this);
+    if (Button* b = noThxButton.Get()) b->onClick.Subscribe<&TimerPopUp::OnNormalButtonClicked>(this);
+    _subscribed = true;
+}
+
+void TimerPopUp::OnDestroy() {
+    if (!_subscribed) return;
+    levelEventSo->OnLevelDurationEnded.Unsubscribe<&TimerPopUp::LevelEventSo_OnLevelDurationEnded>(this);
+    if (Button* b = rewardButton.Get()) b->onClick.Unsubscribe<&TimerPopUp::OnRwButtonClicked>(this);
+    if (Button* b = noThxButton.Get()) b->onClick.Unsubscribe<&TimerPopUp::OnNormalButtonClicked>(this);
+}
+
+void TimerPopUp::LevelEventSo_OnLevelDurationEnded() { Tasks::Start(*this, OpenPopUp()); }
+
+Task TimerPopUp::OpenPopUp() {
+    Tweens::Scale(transform(), {1, 1, 1}, 0.35f).SetEase(Ease::OutCubic);
+    co_await WaitMs(1000);
+    if (noThxButtonRectTransform)
+        Tweens::Scale(*noThxButtonRectTransform, {1, 1, 1}, 0.25f).SetEase(Ease::OutCubic);
+}
+
+void TimerPopUp::SetButtons(bool rewardOn, bool noThxOn) {
+    if (Button* b = rewardButton.Get()) b->SetEnabled(rewardOn);
+    if (Button* b = noThxButton.Get()) b->SetEnabled(noThxOn);
+}
+
+void TimerPopUp::OnRwButtonClicked() {
+    SetButtons(false, false);
+    AdManager* ads = AdManager::Instance.Get();
+    auto rewarded = std::make_shared<bool>(false);
+    Ref<TimerPopUp> self(this);
+    bool shown = ads && ads->ShowRewardedAd(
+                            [self, rewarded] {
+                                *rewarded = true;
+                                if (TimerPopUp* p = self.Get()) p->levelEventSo->InvokeOnLevelDurationIncreased(AddedSeconds);
+                            },
+                            [self, rewarded] {
+                                TimerPopUp* p = self.Get();
+                                // Closed without the reward: no time was added, so the pop-up stays
+                                // and both choices are open again; the level never hangs at 00:00.
+                                if (p && *rewarded) p->ClosePopUp();
+                                else if (p) p->SetButtons(true, true);
+                                GameAnalyticManager::SendRewardedAdEvent(GameAnalyticManager::TimerAddTime);
+                            },
+                            [self] {
+                                if (TimerPopUp* p = self.Get()) p->SetButtons(true, true);
+                            });
+    // None ready: the toast says so; only declining is left.
+    if (!shown) SetButtons(false, true);
+}
+
+void TimerPopUp::OnNormalButtonClicked() {
+    SetButtons(false, false);
+    ClosePopUp();
+    levelEventSo->InvokeOnLevelFailed();
+}
+
+void TimerPopUp::ClosePopUp() {
+    Tweens::Scale(transform(), {0, 0, 0}, 0.35f).SetEase(Ease::OutCubic).OnComplete([this] {
+        SetButtons(true, true);
+        if (noThxButtonRectTransform) noThxButtonRectTransform->SetLocalScale({0, 0, 0});
+    });
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The time-up pop-up: buy 30 more seconds with a rewarded advertisement, or decline (that
+// button shows a moment later) and fail the level. Open at scale one, closed at scale zero.
+
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Ref.h"
+#include "Platform/Tasks/Task.h"
+#include "Platform/UI/Button.h"
+
+class LevelEventSo;
+
+class TimerPopUp : public Component {
+public:
+    static constexpr int AddedSeconds = 30;
+
+    LevelEventSo* levelEventSo = nullptr;
+    Ref<Button> rewardButton;
+    Ref<Button> noThxButton;
+    Transform* noThxButtonRectTransform = nullptr;
+
+    void Start() override;
+    void OnDestroy() override;
+    bool IsOpen() const { return transform().LocalScale().x != 0.0f; }
+
+private:
+    void LevelEventSo_OnLevelDurationEnded();
+    Task OpenPopUp();
+    void OnRwButtonClicked();
+    void OnNormalButtonClicked();
+    void ClosePopUp();
+    void SetButtons(bool rewardOn, bool noThxOn);
+
+    bool _subscribed = false;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// A short message that fades in, stays a moment and fades out: no rewarded advertisement
+// ready, nothing to undo.
+
+#include <string>
+
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Ref.h"
+#include "Platform/Tasks/Task.h"
+#include "Platform/UI/CanvasGroup.h"
+#include "Platform/UI/Text.h"
+
+class AdEventSo;
+class PowerUpEventSo;
+
+class ToastMessageController : public Component {
+public:
+    AdEventSo* adEventSo = nullptr;
+    PowerUpEventSo* powerUpEventSo = nullptr;
+    Ref<CanvasGroup> canvasGroup;
+    Ref<Text> toastMessageTxt;
+
+    void Start() override;
+    void OnDestroy() override;
+    void SetTextAndShow(const std::string& text);
+
+private:
+    void AdEventSo_OnRewardedAdNotReady();
+    void PowerUpEventSo_OnCantRollback();
+    Task Show(std::string text);
+    bool _subscribed = false;
+};

@@ -1,0 +1,32 @@
+#include "Scripts/UI/UIController.h"
+
+#include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/UI/LevelCompletedScreen.h"
+#include "Scripts/UI/LevelFailScreenController.h"
+
+void UIController::Start() {
+    levelEventSo->OnLevelCompleted.Subscribe<&UIController::LevelEventSo_OnLevelCompleted>(this);
+    levelEventSo->OnLevelFailed.Subscribe<&UIController::LevelEventSo_OnLevelFailed>(this);
+    _subscribed = true;
+}
+
+void UIController::OnDestroy() {
+    _openWinScreen.Kill(false);
+    if (!_subscribed) return;
+    levelEventSo->OnLevelCompleted.Unsubscribe<&UIController::LevelEventSo_OnLevelCompleted>(this);
+    levelEventSo->OnLevelFailed.Unsubscribe<&UIController::LevelEventSo_OnLevelFailed>(this);
+}
+
+void UIController::LevelEventSo_OnLevelCompleted(int rewardCount) {
+    Ref<LevelCompletedScreen> screen = levelCompletedScreen;
+    _openWinScreen = Tweens::DelayedCall(
+        1.5f,
+        [screen, rewardCount] {
+            if (LevelCompletedScreen* s = screen.Get()) s->OpenScreen(rewardCount);
+        },
+        true);
+}
+
+void UIController::LevelEventSo_OnLevelFailed() {
+    if (LevelFailScreenController* s = levelFailScreenController.Get()) s->OpenScreen(0);
+}

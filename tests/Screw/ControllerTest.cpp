@@ -1,0 +1,132 @@
+#include "Platform/Core/SharedAssets.h"
+#include "Platform/Services/Haptics.h"
+#include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Data/PowerUpEventSo.h"
+#include "Scripts/Data/ScrewEventSo.h"
+#include "Scripts/Nuts/SingleNut.h"
+#include "Scripts/Screw/ScrewController.h"
+#include "Scripts/Screw/SingleScrew.h"
+#include "tests/Screw/BoardFixture.h"
+
+using Levels = std::vector<int>;
+constexpr int B = 0, R = 1, G = 5, Y = 3;
+
+namespace {
+struct Heard {
+    std::vector<int> rewards;
+    std::vector<int> completed;
+    int transfers = 0;
+    void OnLevelCompleted(int reward) { rewards.push_back(reward); }
+    void OnScrewCompleted(SingleScrew* s) {
+        // Subscribers run before the screw marks itself completed.
+        EXPECT_FALSE(s->IsCompleted());
+        completed.push_back(s->Id());
+    }
+    void OnTransferred(const std::shared_ptr<NutTransferData>&) { ++transfers; }
+};
+}  // namespace
+
+TEST_F(BoardFixture, TheLevelCompletesAtScrewsLessSparesWithARewardOfTheCount) {
+    // Five screws, two spare: the third completion wins.
+    Play({{{B, B, B, R}}, {{R, R, R, B}}, {{G, G, G, Y}}, {{Y, Y, Y, G}}, {{}}}, 2);
+    Heard heard;
+    SharedAssets::Get<LevelEventSo>().OnLevelCompleted.Subscribe<&Heard::OnLevelCompleted>(&heard);
+    SharedAssets::Get<ScrewEventSo>().OnScrewCompleted.Subscribe<&Heard::OnScrewCompleted>(&heard);
+    auto moveAndLand = [&](int from, int to) {
+        Press(from);
+        Press(to);
+        Seconds(2);
+    };
+    moveAndLand(0, 4);  // R to the spare
+    moveAndLand(1, 0);  // B: screw 0 complete
+    EXPECT_EQ(heard.completed, (std::vector<int>{0}));
+    EXPECT_TRUE(Screw(0)->IsCompleted());
+    moveAndLand(1, 4);  // R: screw 4 is [R, R, R, R]... 
+    EXPECT_EQ(heard.completed, (std::vector<int>{0, 4}));
+    EXPECT_TRUE(heard.rewards.empty());
+    int successBefore = Haptics::VibrationCount();
+    moveAndLand(2, 1);  // Y onto screw 1, now empty
+    moveAndLand(3, 2);  // G: screw 2 complete: the third
+    ASSERT_EQ(heard.rewards.size(), 1u);
+    EXPECT_GE(heard.rewards[0], 300);
+    EXPECT_LT(heard.rewards[0], 450);
+    EXPECT_GT(Haptics::VibrationCount(), successBefore);
+    // Moving nuts off a screw never completes it; a full screw is judged only after a move onto it.
+    EXPECT_FALSE(Screw(3)->IsCompleted());
+}
+
+TEST_F(BoardFixture, UndoTakesBackMovesNewestFirstUntilACompletionClearsTheHistory) {
+    Play({{{B, R}}, {{G, G, G}}, {{}}, {{G}}}, 1);
+    auto& controller = *ScrewController::Instance;
+    Heard heard;
+    SharedAssets::Get<ScrewEventSo>().OnNutsTransferred.Subscribe<&Heard::OnTransferred>(&heard);
+    SingleNut* red = Screw(0)->Nuts().back();
+    Press(0);
+    Press(2);  // R to the empty screw
+    Press(0);
+    Press(2);  // the lone B can't go onto R: settles back
+    Press(0);
+    Press(0);  // select and deselect: no record
+    EXPECT_EQ(controller.nutTransferDataList->size(), 1u);
+    Press(3);
+    Press(2);  // G can't go onto R either
+    Press(2);
+    Press(0);  // R can't go onto B
+    EXPECT_EQ(heard.transfers, 1);
+
+    auto& powerUps = SharedAssets::Get<PowerUpEventSo>();
+    auto record = controller.CheckForRollback();
+    ASSERT_TRUE(record);
+    powerUps.InvokeRollbackPowerUp(record);
+    EXPECT_EQ(Stack(0), (Levels{B, R}));
+    EXPECT_EQ(Screw(0)->Nuts().back(), red);  // the very same nut
+    EXPECT_TRUE(Stack(2).empty());
+    EXPECT_EQ(heard.transfers, 1);  // an undo is not recorded
+    EXPECT_EQ(controller.CheckForRollback(), nullptr);
+
+    // A move, a completion, then nothing to undo.
+    Seconds(2);
+    Press(3);
+    Press(1);  // G completes screw 1
+    Seconds(2);
+    EXPECT_TRUE(Screw(1)->IsCompleted());
+    EXPECT_EQ(controller.CheckForRollback(), nullptr);
+}
+
+TEST_F(BoardFixture, TwoMovesUndoneInTurn) {
+    Play({{{B, B}}, {{R, R}}, {{}}, {{}}}, 2);
+    auto& controller = *ScrewController::Instance;
+    Press(0);
+    Press(2);
+    Press(1);
+    Press(3);
+    auto& powerUps = SharedAssets::Get<PowerUpEventSo>();
+    powerUps.InvokeRollbackPowerUp(controller.CheckForRollback());
+    EXPECT_EQ(Stack(1), (Levels{R, R}));
+    EXPECT_EQ(Stack(2), (Levels{B, B}));
+    powerUps.InvokeRollbackPowerUp(controller.CheckForRollback());
+    EXPECT_EQ(Stack(0), (Levels{B, B}));
+    EXPECT_EQ(controller.CheckForRollback(), nullptr);
+}
+
+TEST_F(BoardFixture, ASecondControllerRemovesItself) {
+    Play({{{B}}, {{}}});
+    ScrewController* first = ScrewController::Instance.Get();
+    auto* second = GameObject::Create("Second");
+    second->AddComponent<ScrewController>();
+    Frames(1);
+    EXPECT_EQ(ScrewController::Instance.Get(), first);
+    EXPECT_EQ(World::Find("Second"), nullptr);
+}
+
+TEST_F(BoardFixture, CaptureGivesIdsInListOrderAndDefaultCapacity) {
+    Play({{{B, R}, 3}, {{G}}, {{}}});
+    ScrewControllerData data = ScrewController::Instance->GetScrewControllerData();
+    ASSERT_EQ(data.allScrewDataList.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(data.allScrewDataList[static_cast<size_t>(i)].id, i);
+        EXPECT_EQ(data.allScrewDataList[static_cast<size_t>(i)].maxCapacity, 4);
+    }
+    EXPECT_EQ(*data.allScrewDataList[0].nutLevelList, (std::vector<int32_t>{B, R}));
+    EXPECT_EQ(data.emptyScrewCount, 0);
+}
