@@ -140,20 +140,20 @@ std::string LocalAnalytics::Append(const std::string& bytes) {
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     std::FILE* f = std::fopen(file.c_str(), "ab");
     if (!f) return std::strerror(errno);
-    std::string prefix;
+    bool newLine = false;
     if (!_tailChecked) {
         // A run cut short may have left half a line; start on a line of our own.
         if (std::FILE* r = std::fopen(file.c_str(), "rb")) {
-            if (std::fseek(r, -1, SEEK_END) == 0 && std::fgetc(r) != '\n') prefix = "\n";
+            newLine = std::fseek(r, -1, SEEK_END) == 0 && std::fgetc(r) != '\n';
             std::fclose(r);
         }
     }
-    bool ok = prefix.empty() || std::fwrite(prefix.data(), 1, prefix.size(), f) == prefix.size();
+    bool ok = !newLine || std::fputc('\n', f) != EOF;
     ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fflush(f) == 0 && ok;
     const int err = errno;
     ok = std::fclose(f) == 0 && ok;
-    if (!ok) return std::strerror(err != 0 ? err : EIO);
+    if (!ok) return std::string(std::strerror(err != 0 ? err : EIO));
     _tailChecked = true;
     return {};
 }

@@ -33,8 +33,7 @@ void Place(uint32_t seq, Item item, bool first) {
                     : std::upper_bound(items.begin(), items.end(), item.startNs,
                                        [](int64_t start, const Item& i) { return start < i.startNs; });
     items.insert(at, item);
-    Hot& h = HotOf(seq);
-    h.durationNs = std::max(h.durationNs, item.endNs);
+    c.durationNs = std::max(c.durationNs, item.endNs);
 }
 }  // namespace
 
@@ -66,7 +65,7 @@ void SequenceAddTween(uint32_t id, uint32_t generation, Tween tween, Placement p
     Cold& sc = ColdOf(seq);
     int64_t start = 0;
     switch (placement) {
-        case Placement::Append: start = HotOf(seq).durationNs; break;
+        case Placement::Append: start = sc.durationNs; break;
         case Placement::Join: start = sc.lastPlacedNs; break;
         case Placement::Insert: start = SecondsToNs(atSeconds); break;
         case Placement::Prepend: start = 0; break;
@@ -84,7 +83,7 @@ void SequenceAddCallback(uint32_t id, uint32_t generation, uint32_t box, Placeme
         return;
     }
     int64_t at = 0;
-    if (placement == Placement::Append) at = HotOf(seq).durationNs;
+    if (placement == Placement::Append) at = ColdOf(seq).durationNs;
     if (placement == Placement::Insert) at = SecondsToNs(atSeconds);
     Place(seq, {at, at, kNone, box}, placement == Placement::Prepend);
 }
@@ -102,12 +101,12 @@ void SequenceAddInterval(uint32_t id, uint32_t generation, float seconds, bool p
             }
         c.lastPlacedNs += d;
     }
-    HotOf(seq).durationNs += d;
+    c.durationNs += d;
 }
 
 float SequenceDurationSeconds(uint32_t id, uint32_t generation) {
     if (Resolve(id, generation) == kNone) return 0.0f;
-    return static_cast<float>(static_cast<double>(HotOf(id).durationNs) * 1e-9);
+    return static_cast<float>(static_cast<double>(ColdOf(id).durationNs) * 1e-9);
 }
 
 }  // namespace tween_detail

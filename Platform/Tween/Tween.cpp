@@ -24,7 +24,7 @@ void SetDelay(uint32_t id, uint32_t generation, float seconds) {
     }
     Cold& c = ColdOf(id);
     c.delayNs = SecondsToNs(seconds);
-    h.cycleStartNs = c.delayNs;
+    h.cycleEndNs = c.delayNs;
 }
 
 void SetLoops(uint32_t id, uint32_t generation, int loops, LoopType type) {

@@ -28,28 +28,32 @@ enum : uint8_t {
     kOwned = 2,       // placed in a sequence: driven by it, skipped by the step
     kUnscaled = 4,    // advances on unscaled time
     kStarted = 8,     // has taken its start values (sequences: has been entered)
-    kReversed = 16,   // the current loop plays backwards (yoyo)
-    kCompleted = 32,  // has reached its end (inside a sequence it may be rewound)
-    kHasUpdate = 64,  // has an update callback
+    kCompleted = 16,  // has reached its end (inside a sequence it may be rewound)
+    kHasUpdate = 32,  // has an update callback
+    kValue = 64,      // a value tween: the step may advance it from the hot record alone
 };
 
 // 64 bytes: what the step reads every frame. A value tween needs nothing else while it is
 // inside one loop.
 struct Hot {
-    int64_t timeNs = 0;        // time on its own axis: 0 when made, its delay included
-    int64_t cycleStartNs = 0;  // where the current loop began on that axis
-    int64_t durationNs = 0;    // one loop
+    int64_t timeNs = 0;          // time on its own axis: 0 when made, its delay included
+    int64_t cycleEndNs = 0;      // where the current loop ends on that axis
     EaseFunction ease = Ease::OutQuad;
-    ValueSink sink = nullptr;  // value tweens
+    ValueSink sink = nullptr;    // value tweens
     void* sinkContext = nullptr;
-    float from = 0, to = 0;    // value tweens, fades, x-only rectangle moves
+    float from = 0, to = 0;      // value tweens, fades, x-only rectangle moves
+    // Value tweens: progress t = tBase - (time left in the loop) * perNs, that is
+    // 1 - left / length forwards and left / length backwards (perNs negative).
+    float tBase = 1;
+    float perNs = 0;
     uint32_t id = 0;
     Kind kind = Kind::Value;
     uint8_t flags = 0;
 };
-static_assert(sizeof(Hot) == 64, "keep the hot record one cache line long");
+static_assert(sizeof(Hot) == 64, "the step walks every hot record each frame: keep it at 64 bytes");
 
 struct Cold {
+    int64_t durationNs = 0;       // one loop
     int64_t delayNs = 0;
     int64_t cycle = 0;            // sequences: the loop the playhead is in
     int64_t cursorNs = -1;        // sequences: the playhead within that loop

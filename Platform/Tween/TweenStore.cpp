@@ -137,7 +137,9 @@ uint32_t NewRecord(Kind kind, int64_t durationNs, Object* target) {
     Hot h;
     h.id = id;
     h.kind = kind;
-    h.durationNs = durationNs;
+    h.perNs = durationNs > 0 ? static_cast<float>(1.0 / static_cast<double>(durationNs)) : 0.0f;
+    if (kind == Kind::Value) h.flags |= kValue;
+    g_cold[id].durationNs = durationNs;
     g_slots[id].pos = static_cast<uint32_t>(g_hot.size());
     g_hot.push_back(h);
     ++g_live;
@@ -173,7 +175,7 @@ int64_t FullNs(uint32_t id) {
     const Cold& c = g_cold[id];
     const int64_t loops = std::max<int64_t>(c.loops, 1);
     int64_t total;
-    if (__builtin_mul_overflow(loops, HotOf(id).durationNs, &total)) total = INT64_MAX / 4;
+    if (__builtin_mul_overflow(loops, c.durationNs, &total)) total = INT64_MAX / 4;
     return c.delayNs + total;
 }
 
@@ -348,7 +350,7 @@ bool Apply(uint32_t id, float t, uint32_t top) {
         case Kind::LocalRotate: TransformOf(c).SetLocalEulerAngles(Mix(c.start, c.turnEnd, h.ease(t))); break;
         case Kind::Rotate: TransformOf(c).SetEulerAngles(Mix(c.start, c.turnEnd, h.ease(t))); break;
         case Kind::Scale: TransformOf(c).SetLocalScale(Mix(c.start, c.end, h.ease(t))); break;
-        case Kind::PunchScale: TransformOf(c).SetLocalScale(c.start + PunchOffset(t, h.ease, c, h.durationNs)); break;
+        case Kind::PunchScale: TransformOf(c).SetLocalScale(c.start + PunchOffset(t, h.ease, c, c.durationNs)); break;
         case Kind::Fade: static_cast<CanvasGroup*>(c.target)->alpha = Mix(h.from, h.to, h.ease(t)); break;
         case Kind::AnchorPos: {
             const Vector3 p = Mix(c.start, c.end, h.ease(t));
@@ -405,8 +407,8 @@ bool EvaluateTween(uint32_t id, int64_t timeNs, uint32_t top) {
     h->timeNs = timeNs;
     const int64_t local = timeNs - c->delayNs;
     if (local < 0) {
-        h->cycleStartNs = c->delayNs;
-        h->flags &= static_cast<uint8_t>(~(kCompleted | kReversed));
+        h->cycleEndNs = c->delayNs;
+        h->flags &= static_cast<uint8_t>(~kCompleted);
         // Played back to before its start (inside a yoyo): show the start again.
         if ((h->flags & kStarted) && timeNs < previous) return Apply(id, 0.0f, top);
         return true;
@@ -416,16 +418,14 @@ bool EvaluateTween(uint32_t id, int64_t timeNs, uint32_t top) {
         h = &HotOf(id);
         h->flags |= kStarted;
     }
-    const int64_t D = h->durationNs;
+    const int64_t D = c->durationNs;
     const Where w = Locate(local, D, c->loops);
     const bool reversed = c->loopType == LoopType::Yoyo && (w.cycle & 1);
     float t = D > 0 ? static_cast<float>(static_cast<double>(w.inCycle) / static_cast<double>(D)) : 1.0f;
     if (reversed) t = 1.0f - t;
-    h->cycleStartNs = c->delayNs + w.cycle * D;
-    if (reversed)
-        h->flags |= kReversed;
-    else
-        h->flags &= static_cast<uint8_t>(~kReversed);
+    h->cycleEndNs = c->delayNs + (w.cycle + 1) * D;
+    h->tBase = reversed ? 0.0f : 1.0f;
+    h->perNs = reversed ? -std::fabs(h->perNs) : std::fabs(h->perNs);
     if (!Apply(id, t, top)) return false;
     if (!Fire(g_cold[id].onUpdate, top)) return false;
     return FinishOrReopen(id, w.done, top);
@@ -452,8 +452,8 @@ bool SnapStart(uint32_t id, uint32_t top) {
         return true;
     }
     h.timeNs = 0;
-    h.flags &= static_cast<uint8_t>(~(kCompleted | kReversed));
-    h.cycleStartNs = g_cold[id].delayNs;
+    h.flags &= static_cast<uint8_t>(~kCompleted);
+    h.cycleEndNs = g_cold[id].delayNs + g_cold[id].durationNs;
     return Apply(id, 0.0f, top);
 }
 
@@ -471,7 +471,7 @@ bool SnapEnd(uint32_t id, uint32_t top) {
         s.flags |= kStarted | kCompleted;
         s.timeNs = FullNs(id);
         c.cycle = std::max(c.loops, 1) - 1;
-        c.cursorNs = Forward(c.cycle, c.loopType) ? s.durationNs : 0;
+        c.cursorNs = Forward(c.cycle, c.loopType) ? c.durationNs : 0;
         return true;
     }
     if (!(HotOf(id).flags & kStarted)) {
@@ -483,7 +483,7 @@ bool SnapEnd(uint32_t id, uint32_t top) {
     const int64_t last = std::max(c.loops, 1) - 1;
     const bool reversed = c.loopType == LoopType::Yoyo && (last & 1);
     h.timeNs = FullNs(id);
-    h.cycleStartNs = c.delayNs + last * h.durationNs;
+    h.cycleEndNs = c.delayNs + (last + 1) * c.durationNs;
     h.flags |= kCompleted;
     return Apply(id, reversed ? 0.0f : 1.0f, top);
 }
@@ -547,7 +547,7 @@ bool EvaluateSequence(uint32_t id, int64_t timeNs, uint32_t top) {
         c->cycle = 0;
         c->cursorNs = -1;
     }
-    const int64_t D = h->durationNs;
+    const int64_t D = c->durationNs;
     const LoopType type = c->loopType;
     const Where w = Locate(local, D, D > 0 ? c->loops : 1);
     const int64_t target = Forward(w.cycle, type) ? w.inCycle : D - w.inCycle;
@@ -614,8 +614,8 @@ void Complete(uint32_t id) {
         int64_t cycle = 0;
         if (h.kind == Kind::Sequence) {
             if (h.flags & kStarted) cycle = c.cycle;
-        } else if (h.durationNs > 0) {
-            cycle = std::max<int64_t>(h.timeNs - c.delayNs, 0) / h.durationNs;
+        } else if (c.durationNs > 0) {
+            cycle = std::max<int64_t>(h.timeNs - c.delayNs, 0) / c.durationNs;
         }
         c.loops = static_cast<int32_t>(std::min<int64_t>(cycle + 1, INT32_MAX));
     }

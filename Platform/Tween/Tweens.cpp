@@ -137,21 +137,21 @@ void Tweens::Update() {
         const int64_t unscaled = Time::UnscaledDeltaTimeNs();
         // Records made in this frame sit at the end and wait for the next one.
         const size_t n = AdvanceableCount(Time::frameCount());
+        constexpr uint8_t kFastMask = kDead | kOwned | kStarted | kHasUpdate | kValue;
         for (size_t i = 0; i < n; ++i) {
             Hot& h = g_hot[i];
-            if (h.flags & (kDead | kOwned)) continue;
-            const int64_t timeNs = h.timeNs + ((h.flags & kUnscaled) ? unscaled : scaled);
-            const int64_t inCycle = timeNs - h.cycleStartNs;
-            // A value tween inside one loop needs nothing but its hot record.
-            if (h.kind == Kind::Value && (h.flags & (kStarted | kHasUpdate)) == kStarted && inCycle >= 0 &&
-                inCycle < h.durationNs) {
+            const uint8_t flags = h.flags;
+            const int64_t timeNs = h.timeNs + ((flags & kUnscaled) ? unscaled : scaled);
+            const int64_t leftNs = h.cycleEndNs - timeNs;
+            // A stand-alone value tween inside one loop needs nothing but its hot record.
+            // (Once it has started, its time is past the start of its loop.)
+            if ((flags & kFastMask) == (kStarted | kValue) && leftNs > 0) {
                 h.timeNs = timeNs;
-                float t = static_cast<float>(inCycle) / static_cast<float>(h.durationNs);
-                if (h.flags & kReversed) t = 1.0f - t;
-                const float e = h.ease(t);
-                if (h.sink) h.sink(h.sinkContext, h.from * (1.0f - e) + h.to * e);
+                const float e = h.ease(h.tBase - static_cast<float>(leftNs) * h.perNs);
+                h.sink(h.sinkContext, h.from * (1.0f - e) + h.to * e);
                 continue;
             }
+            if (flags & (kDead | kOwned)) continue;
             AdvanceStandalone(h.id, timeNs);
         }
     }

@@ -58,9 +58,7 @@ void BM_AnalyticsEventAndBatch(benchmark::State& state) {
         analytics.NewProgressionEvent(ProgressionStatus::Start, "Level", std::to_string(n++ % 500));
         analytics.SubmitBatch();
     }
-    state.PauseTiming();
     analytics.Flush();
-    state.ResumeTiming();
 }
 BENCHMARK(BM_AnalyticsEventAndBatch);
 

@@ -88,11 +88,13 @@ void BM_TweenCreate(benchmark::State& state) {
         advanceAndRelease();
         state.ResumeTiming();
     }
+    // Read before the counters are set: adding one to the map allocates.
+    const long long allocations = AllocationCount() - before;
     benchmark::DoNotOptimize(sink);
     state.counters["ns/tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs/tween"] = benchmark::Counter(static_cast<double>(AllocationCount() - before) /
-                                                        (static_cast<double>(state.iterations()) * kBatch));
+    state.counters["allocs/tween"] =
+        benchmark::Counter(static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * kBatch));
 }
 BENCHMARK(BM_TweenCreate);
 
@@ -120,11 +122,12 @@ void BM_Sequence14Legs(benchmark::State& state) {
         Time::BeginFrame(Time::FixedStepNs);
         Tweens::Update();
     }
+    const long long allocations = AllocationCount() - before;
     benchmark::DoNotOptimize(multipliers.data());
     state.counters["ns/sequence"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Sequence14Legs)->Arg(1)->Arg(1000);
 

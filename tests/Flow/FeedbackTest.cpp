@@ -1,0 +1,97 @@
+// The money counter, the toasts, the confetti and the banner strip.
+#include "Platform/Core/Screen.h"
+#include "Platform/Core/SharedAssets.h"
+#include "Platform/Services/Haptics.h"
+#include "Platform/Store/PlayerPrefs.h"
+#include "Scripts/ConfettieController.h"
+#include "Scripts/Data/AdEventSo.h"
+#include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Data/UIEventSo.h"
+#include "Scripts/UI/BannerArea.h"
+#include "Scripts/UI/MoneyCounterController.h"
+#include "Scripts/UI/ToastMessageController.h"
+#include "tests/Flow/GameFixture.h"
+
+namespace {
+LevelDataSo Easy() { return GameFixture::MakeLevel("A", {{0, 0, 0, 1}, {1, 1, 1, 0}, {}}, 1, 60); }
+}  // namespace
+
+TEST(MoneyCounterController, ShortForms) {
+    const std::pair<float, const char*> cases[] = {{0, "0"},          {999, "999"},         {1000, "1.00K"},
+                                                   {12500, "12.50K"}, {999999, "1000.00K"}, {1234567, "1.23M"},
+                                                   {2500000000.0f, "2.50B"}};
+    for (auto [money, text] : cases) EXPECT_EQ(MoneyCounterController::GetMoneyText(money), text) << money;
+}
+
+TEST_F(GameFixture, EarnedMoneyArrivesInThirtyCoinsAndAddsExactlyTheAmount) {
+    // The amount the screen showed is what the balance gains, the remainder of the
+    // division by 30 included (it lands with the last coin).
+    for (int amount : {3000, 524, 20}) {
+        SCOPED_TRACE(amount);
+        PlayerPrefs::DeleteKey("Money");
+        if (!content) {
+            Boot({Easy()});
+            TapToStart();
+        }
+        auto* counter = Find<MoneyCounterController>();
+        PlayerPrefs::SetFloat("Money", 1000);
+        int taps = Haptics::VibrationCount();
+        SharedAssets::Get<UIEventSo>().InvokeMoneyAdded(amount);
+        Seconds(0.2);
+        EXPECT_EQ(PlayerPrefs::GetFloat("Money"), 1000.0f);  // still popping up
+        Seconds(2);
+        EXPECT_EQ(PlayerPrefs::GetFloat("Money"), 1000.0f + static_cast<float>(amount));
+        EXPECT_EQ(counter->moneyTxt->text, MoneyCounterController::GetMoneyText(1000.0f + static_cast<float>(amount)));
+        EXPECT_EQ(Haptics::VibrationCount() - taps, 30);
+        for (const auto& coin : counter->MoneyPool()) {
+            EXPECT_EQ(coin->transform().LocalScale().x, 0.0f);  // every coin landed and hid
+            EXPECT_GE(coin->anchoredPosition.x, -200.0f);
+            EXPECT_LT(coin->anchoredPosition.x, 200.0f);
+        }
+    }
+}
+
+TEST_F(GameFixture, ASecondToastReplacesTheTextAndFadesWithTheFirstOnesWait) {
+    Boot({Easy()});
+    TapToStart();
+    auto* toast = Find<ToastMessageController>();
+    auto& ads = SharedAssets::Get<AdEventSo>();
+    ads.InvokeRewardedAdNotReady();
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(toast->canvasGroup->alpha, 1.0f);
+    toast->SetTextAndShow("second");
+    EXPECT_EQ(toast->toastMessageTxt->text, "second");
+    EXPECT_EQ(toast->canvasGroup->alpha, 0.0f);
+    Seconds(0.5);  // 1.0 s after the first began: the first one's wait ends, the fade starts
+    EXPECT_FLOAT_EQ(toast->canvasGroup->alpha, 1.0f);
+    Seconds(0.3);
+    EXPECT_FLOAT_EQ(toast->canvasGroup->alpha, 0.0f);
+    EXPECT_EQ(toast->toastMessageTxt->text, "second");
+}
+
+TEST_F(GameFixture, ConfettiPlaysItsEffectsOneEvery150Ms) {
+    Boot({Easy()});
+    TapToStart();
+    SharedAssets::Get<LevelEventSo>().InvokeOnLevelCompleted(100);
+    const int64_t completed = Time::TimeNs();
+    Seconds(1);
+    auto* confetti = Find<ConfettieController>();
+    ASSERT_EQ(confetti->particles.size(), 4u);
+    for (size_t k = 0; k < 4; ++k) {
+        ParticleSystem* effect = confetti->particles[k].Get();
+        EXPECT_EQ(effect->PlayCount(), 1);
+        // 150 ms waits end at the first frame at or after them: 9 frames each.
+        EXPECT_EQ((effect->StartedAtNs() - completed + 1000) / Time::FixedStepNs, static_cast<int64_t>(9 * k));
+        for (auto* child : effect->gameObject()->GetComponentsInChildren<ParticleSystem>()) EXPECT_EQ(child->PlayCount(), 1);
+    }
+}
+
+TEST(BannerArea, HeightIsSixtyTwoDensityPixelsRoundedHalfToEven) {
+    const std::tuple<float, float, int> cases[] = {{160, 62, 54}, {440, 170, 148}, {120, 46, 40}, {0, 0, 0}};
+    for (auto [dpi, android, ios] : cases) {
+        Screen::Set(1080, 1920, dpi);
+        EXPECT_EQ(BannerArea::CalculateBannerHeightAndroid(), android) << dpi;
+        EXPECT_EQ(BannerArea::CalculateBannerHeightIos(), ios) << dpi;
+    }
+    Screen::Reset();
+}
