@@ -32,8 +32,9 @@ void BM_BoardFrameWithFourNutMove(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) {
         SingleScrewData d;
         d.id = i;
-        d.maxCapacity = 4;
-        // Screw 0 holds four of one colour; screw 1 is empty; the rest are full and mixed.
+        // Screws 0 and 1 hold five, so four of one colour never complete them and the nuts
+        // can go back and forth; the rest are full and mixed.
+        d.maxCapacity = i < 2 ? 5 : 4;
         if (i == 0) d.nutLevelList = std::vector<int32_t>{2, 2, 2, 2};
         else if (i == 1) d.nutLevelList = std::vector<int32_t>{};
         else d.nutLevelList = std::vector<int32_t>{i % 6, (i + 1) % 6, (i + 3) % 6, (i + 4) % 6};
@@ -51,7 +52,7 @@ void BM_BoardFrameWithFourNutMove(benchmark::State& state) {
     auto& screws = ScrewController::Instance->allScrewList;
     int from = 0, to = 1;
     int frameInMove = 1000;
-    long long allocations = 0, frames = 0;
+    long long allocations = 0, frames = 0, moves = 0, starts = 0;
     for (auto _ : state) {
         if (frameInMove >= 60) {
             // Start the next move, untimed: select, let the nut rise, then move all four.
@@ -60,8 +61,10 @@ void BM_BoardFrameWithFourNutMove(benchmark::State& state) {
             engine.RunFrames(20);
             Press(screws[static_cast<size_t>(to)]);
             engine.RunFrame();
+            if (screws[static_cast<size_t>(to)]->Nuts().size() == 4) ++moves;
             std::swap(from, to);
             frameInMove = 0;
+            ++starts;
             state.ResumeTiming();
         }
         long long before = AllocationCount();
@@ -70,6 +73,9 @@ void BM_BoardFrameWithFourNutMove(benchmark::State& state) {
         ++frames;
         ++frameInMove;
     }
+    // Every move started must have carried all four nuts, or the frames timed were idle.
+    if (moves != starts) state.SkipWithError("a move did not carry its four nuts");
+    state.counters["moves"] = benchmark::Counter(static_cast<double>(moves));
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
 }
 BENCHMARK(BM_BoardFrameWithFourNutMove)->Unit(benchmark::kMicrosecond);
