@@ -371,6 +371,9 @@ LevelFileResult<LevelDataSo> LevelDataFile::Parse(std::string_view text, std::st
     } catch (const json::parse_error& e) {
         return LevelFileResult<LevelDataSo>::Failure(
             fmt::format("{}: invalid JSON: {}", sourceName, ParseErrorText(e.what())));
+    } catch (const json::exception& e) {
+        // A number too large for any type is reported by the parser as out of range.
+        return LevelFileResult<LevelDataSo>::Failure(fmt::format("{}: invalid JSON: {}", sourceName, e.what()));
     }
 
     LevelDataSo level;
@@ -489,6 +492,8 @@ LevelFileResult<LevelPack> LevelDataFile::LoadPack(const std::filesystem::path& 
         document = json::parse(text);
     } catch (const json::parse_error& e) {
         return Result::Failure(fmt::format("{}: invalid JSON: {}", packName, ParseErrorText(e.what())));
+    } catch (const json::exception& e) {
+        return Result::Failure(fmt::format("{}: invalid JSON: {}", packName, e.what()));
     }
     if (!document.is_object())
         return Result::Failure(fmt::format("{}: expected an object at the top, found {}", packName,
