@@ -84,9 +84,10 @@ public:
     static Tween AnchorPosX(RectTransform& rect, float x, float seconds);
 
     // --- plain values ---
-    // Runs from `from` to `to`, handing every value to onValue(float), each advance. A small
-    // trivially copyable onValue (capturing at most one pointer) is called straight from
-    // the tween's record; others are boxed once.
+    // Runs from `from` to `to`, handing every value to onValue(float), each advance (and
+    // the start value when a Restart loop of its sequence puts it back). A small trivially
+    // copyable onValue (capturing at most one pointer) is called straight from the tween's
+    // record; others are boxed once.
     template <class F>
     static Tween Value(float from, float to, float seconds, F&& onValue) {
         return tween_detail::MakeValue(from, to, seconds, tween_detail::MakeValueCallback(std::forward<F>(onValue)));

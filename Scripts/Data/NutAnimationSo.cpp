@@ -1,10 +1,10 @@
 #include "Scripts/Data/NutAnimationSo.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "Platform/Core/TextFile.h"
 
 namespace {
 using nlohmann::json;
@@ -66,12 +66,7 @@ std::optional<NutAnimationSo> NutAnimationSo::Parse(std::string_view text, std::
 }
 
 std::optional<NutAnimationSo> NutAnimationSo::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": can't be read";
-        return std::nullopt;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), file.string(), error);
+    std::string text;
+    if (!ReadTextFile(file, text, error)) return std::nullopt;
+    return Parse(text, file.string(), error);
 }

@@ -1,12 +1,11 @@
 #include "Scripts/Data/NutMaterialSo.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/TextFile.h"
 
 const Material* NutMaterialSo::GetMaterial(int level) const {
     if (level >= 0 && static_cast<size_t>(level) < nutMaterials.size()) return &nutMaterials[static_cast<size_t>(level)];
@@ -57,12 +56,7 @@ std::optional<NutMaterialSo> NutMaterialSo::Parse(std::string_view text, std::st
 }
 
 std::optional<NutMaterialSo> NutMaterialSo::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": can't be read";
-        return std::nullopt;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), file.string(), error);
+    std::string text;
+    if (!ReadTextFile(file, text, error)) return std::nullopt;
+    return Parse(text, file.string(), error);
 }
