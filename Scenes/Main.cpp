@@ -1,6 +1,9 @@
-// threadlock: the game. Runs headless at the fixed step (the window driver comes later).
+// threadlock: the game. Opens its window, or runs headless at the fixed step (--headless), or
+// takes one picture on SDL's offscreen driver (--screenshot FILE).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <string>
 #include <variant>
@@ -9,10 +12,14 @@
 #include "Platform/App/CommandLine.h"
 #include "Platform/App/Engine.h"
 #include "Platform/App/HeadlessDriver.h"
+#include "Platform/App/OffscreenDriver.h"
 #include "Platform/App/TraceRecorder.h"
+#include "Platform/App/WindowDriver.h"
+#include "Platform/Services/Services.h"
 #include "Platform/Store/KeyValueStore.h"
 #include "Platform/Store/PlayerPrefs.h"
 #include "Scenes/GameScenes.h"
+#include "Scenes/HeadlessRunner.h"
 
 namespace {
 // The per-user data folder: $XDG_DATA_HOME/threadlock, else ~/.local/share/threadlock.
@@ -31,6 +38,42 @@ void TraceStoreWrite(std::string_view key, KeyValueStore::Value value) {
     std::visit([&](auto v) { f["value"] = v; }, value);
     trace->Write("store", f);
 }
+
+// Runs the game on the driver the options choose; the exit status.
+int RunDriver(Engine& engine, const CommandLine& options, bool secondsGiven, const std::filesystem::path& dataDir) {
+    if (options.headless) {
+        HeadlessDriver(engine).Run(options.seconds);
+        return 0;
+    }
+    const RenderConfig render{.fontPath = (GameAssets::DefaultAssetsDir() / "Fonts" / "DejaVuSans-Bold.ttf").string()};
+    std::string error;
+    if (!options.screenshotPath.empty()) {
+        OffscreenDriver driver(engine);
+        const double seconds = secondsGiven ? options.seconds : 3.0;
+        if (!driver.Open(540, 960, render, error) || !driver.RunAndCapture(seconds, options.screenshotPath, error)) {
+            std::fprintf(stderr, "threadlock: --screenshot: %s\n", error.c_str());
+            return 1;
+        }
+        engine.Quit();
+        return 0;
+    }
+    // On the desktop the consent form waits for the player's answer, kept in the data folder.
+    Services::UseSimulated({.dataDir = dataDir, .seed = options.seed, .waitForUser = true});
+    WindowDriver driver(engine);
+    if (!driver.Open({}, render, error)) {
+        std::fprintf(stderr, "threadlock: can't open the window: %s (--headless runs without one)\n", error.c_str());
+        return 1;
+    }
+    driver.Run(secondsGiven ? options.seconds : std::numeric_limits<double>::infinity());
+    return 0;
+}
+// The headless runner checks its script before the store is opened, so it sets up the run
+// itself (Scenes/HeadlessRunner.h).
+int RunHeadless(const CommandLine& options, const std::vector<std::string>& args) {
+    const bool secondsGiven = std::find(args.begin(), args.end(), "--seconds") != args.end();
+    const std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
+    return HeadlessRunner::Run(options, secondsGiven, dataDir);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,12 +88,14 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
+    if (options->headless) return RunHeadless(*options, args);
     // The store outlives the engine: the engine's quit hooks still write to it.
     KeyValueStore store;
     TraceRecorder trace;
     Engine engine({.seed = options->seed});
     if (!options->tracePath.empty() && !trace.Open(options->tracePath)) return 2;
-    store.Open(options->dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options->dataDir));
+    const std::filesystem::path dataDir = options->dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options->dataDir);
+    store.Open(dataDir);
     store.SetWriteListener(&TraceStoreWrite);
     PlayerPrefs::Use(&store);
     auto content = RegisterGameScenes(engine, *options, error);
@@ -59,10 +104,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine.Boot(0);
-    HeadlessDriver driver(engine);
+    const bool secondsGiven = std::find(args.begin(), args.end(), "--seconds") != args.end();
     int status = 0;
     try {
-        driver.Run(options->seconds);
+        status = RunDriver(engine, *options, secondsGiven, dataDir);
     } catch (const std::exception& e) {
         // A failure that reached the frame loop: say what it was and stop cleanly.
         std::fprintf(stderr, "threadlock: stopped: %s\n", e.what());

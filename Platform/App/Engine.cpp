@@ -67,6 +67,7 @@ void Engine::RunHooks(FrameStep step) {
 void Engine::RunFrame(int64_t stepNs) {
     if (_quit) return;
     Time::BeginFrame(stepNs);                // 1
+    RunHooks(FrameStep::Clock);
     Input::BeginFrame();                     // 2
     UIInput::DispatchPress();                // buttons get the press before any Update
     RunHooks(FrameStep::Input);

@@ -2,7 +2,9 @@
 // The frame loop.
 //
 // One frame, in this order:
-//   1. advance the clocks;                       6. resume tasks whose waits are over;
+//   1. advance the clocks (then the Clock step   6. resume tasks whose waits are over;
+//      hooks: a press handed in there is seen
+//      in this same frame);
 //   2. read input, then run main-thread work     7. advance tweens (their callbacks fire);
 //      posted from other threads;                8. draw;
 //   3. apply a pending scene load;               9. end of frame: destroy what was marked,
@@ -19,7 +21,7 @@
 #include "Platform/Core/Time.h"
 #include "Platform/Core/World.h"
 
-enum class FrameStep { Input, Tweens, Draw, EndOfFrame, Quit };
+enum class FrameStep { Clock, Input, Tweens, Draw, EndOfFrame, Quit };
 
 struct EngineConfig {
     uint64_t seed = 1;  // seeds the engine-wide Random

@@ -11,6 +11,7 @@ void LevelManager::Start() { Tasks::Start(*this, SelectAfterOneFrame()); }
 Task LevelManager::SelectAfterOneFrame() {
     co_await WaitFrames(1);
     const LevelDataSo* level = SelectLevelData();
+    _selectedLevel = level;
     if (level && levelEventSo) levelEventSo->InvokeOnLevelDataSelected(level);
 }
 

@@ -20,7 +20,11 @@ public:
     void Start() override;
     // The record for the stored level number; nothing only when there is no level at all.
     const LevelDataSo* SelectLevelData() const;
+    // The record announced for this scene; nothing before the announcement.
+    const LevelDataSo* SelectedLevel() const { return _selectedLevel; }
 
 private:
     Task SelectAfterOneFrame();
+
+    const LevelDataSo* _selectedLevel = nullptr;
 };

@@ -34,6 +34,7 @@ LevelAnalysis LevelAnalyzer::Analyze(const LevelBoard& board, uint64_t maxStates
     const int n = ctx.Screws();
     StateTable table(ctx.Packer().PackedWords());
     std::vector<uint64_t> state(n), child(n), packed(ctx.Packer().PackedWords());
+    std::vector<PackedState::Move> moves;
 
     std::vector<uint8_t> kind;
     std::vector<uint32_t> parent;
@@ -63,7 +64,7 @@ LevelAnalysis LevelAnalyzer::Analyze(const LevelBoard& board, uint64_t maxStates
         kind[next] = Expanded;
         ctx.Packer().Unpack(table.Key(static_cast<uint32_t>(next)), state.data());
         const int completed = PackedState::CompletedPrefix(state.data(), n);
-        PackedState::ForEachMove(state.data(), n, completed, child.data(), [&](const uint64_t* s, int, int, int) {
+        PackedState::ForEachMove(state.data(), n, completed, child.data(), moves, [&](const uint64_t* s, int, int, int) {
             ctx.Packer().Pack(s, packed.data());
             auto [index, fresh, slot] = table.FindOrInsert(packed.data());
             if (fresh) {

@@ -1,5 +1,6 @@
 #include "tools/levels/LevelSolver.h"
 
+#include <cassert>
 #include <chrono>
 #include <limits>
 
@@ -31,6 +32,12 @@ public:
         ++_size;
     }
     bool Empty() const { return _size == 0; }
+    // The node Pop would give next (perhaps a stale one), or NoParent.
+    uint32_t Peek() {
+        if (_size == 0) return NoParent;
+        while (_buckets[_lowest].empty()) ++_lowest;
+        return _buckets[_lowest].back();
+    }
     uint32_t Pop(int& f) {
         while (_buckets[_lowest].empty()) ++_lowest;
         f = _lowest;
@@ -116,7 +123,7 @@ SolveResult Search(const LevelBoard& board, const SolverContext& ctx, uint64_t m
     std::vector<Node> nodes;
     BucketQueue open;
 
-    std::vector<uint64_t> state(n), child(n), packed(words);
+    std::vector<uint64_t> state(n), packed(words);
     ctx.Encode(board, state.data(), nullptr);
     ctx.Packer().Pack(state.data(), packed.data());
     StateTable::SetAux(table.FindOrInsert(packed.data()).slot, 1);
@@ -134,14 +141,13 @@ SolveResult Search(const LevelBoard& board, const SolverContext& ctx, uint64_t m
     bool timeUp = false;
     uint32_t goal = NoParent;
 
-    // The moves of one state are made first and their slots prefetched, then looked up.
-    struct Child {
-        uint64_t hash;
-        uint8_t from, to;
-    };
+    // The moves of one state are made first and their slots prefetched, then looked up: the
+    // look-ups are what a large search waits for, and this way they wait together.
     const size_t maxChildren = static_cast<size_t>(n) * (n - 1) + 1;
-    std::vector<Child> batch(maxChildren);
+    std::vector<PackedState::Move> moves(maxChildren);
+    std::vector<uint64_t> childWords(maxChildren * n);
     std::vector<uint64_t> batchKeys(maxChildren * words);
+    std::vector<uint64_t> batchHash(maxChildren);
 
     while (!open.Empty() && goal == NoParent && !limitHit) {
         int f = 0;
@@ -162,28 +168,37 @@ SolveResult Search(const LevelBoard& board, const SolverContext& ctx, uint64_t m
         ctx.Packer().Unpack(table.Key(current), state.data());
         const int completed = PackedState::CompletedPrefix(state.data(), n);
         const uint32_t g = node.g + 1;
+        const bool incremental = ctx.Incremental();
+        SolverContext::Summary summary;
+        if (incremental) summary = ctx.Summarise(state.data());
 
-        size_t count = 0;
-        PackedState::ForEachMove(state.data(), n, completed, child.data(),
-                                 [&](const uint64_t* next, int from, int to, int) {
-                                     uint64_t* key = batchKeys.data() + count * words;
-                                     ctx.Packer().Pack(next, key);
-                                     batch[count] = {table.HashOf(key), static_cast<uint8_t>(from),
-                                                     static_cast<uint8_t>(to)};
-                                     table.Prefetch(batch[count].hash);
-                                     ++count;
-                                 });
+        const size_t count = static_cast<size_t>(PackedState::ListMoves(state.data(), n, completed, moves.data()));
+        for (size_t c = 0; c < count; ++c) {
+            uint64_t* childAt = childWords.data() + c * n;
+            uint64_t* key = batchKeys.data() + c * words;
+            PackedState::MakeChild(state.data(), n, moves[c], childAt);
+            ctx.Packer().Pack(childAt, key);
+            batchHash[c] = table.HashOf(key);
+            table.Prefetch(batchHash[c]);
+        }
+        // The next state to expand is read as soon as this one is done.
+        if (const uint32_t next = open.Peek(); next != NoParent) {
+            table.PrefetchKey(next);
+            __builtin_prefetch(&nodes[next]);
+        }
         result.generated += count;
 
         for (size_t c = 0; c < count && goal == NoParent; ++c) {
             const uint64_t* key = batchKeys.data() + c * words;
-            const StateTable::Entry entry = table.FindOrInsert(key, batch[c].hash);
+            const StateTable::Entry entry = table.FindOrInsert(key, batchHash[c]);
+            const PackedState::Move& move = moves[c];
             // The slot keeps g + 1 (0: dead), so most states seen before need no other memory.
             const uint16_t slotG = g >= 0xfffe ? 0xffff : static_cast<uint16_t>(g + 1);
             if (entry.fresh) {
-                ctx.Packer().Unpack(key, child.data());
-                const int h = ctx.Evaluate(child.data());
-                nodes.push_back({current, g, batch[c].from, batch[c].to,
+                const int h = incremental ? ctx.Bound(ctx.Step(summary, state[move.i], state[move.j], move.from, move.to))
+                                          : ctx.Evaluate(childWords.data() + c * n);
+                assert(h == ctx.Evaluate(childWords.data() + c * n));
+                nodes.push_back({current, g, move.i, move.j,
                                  static_cast<uint8_t>(h < 0 ? 255 : std::min(h, 254)), false});
                 if (h < 0) {
                     nodes[entry.index].expanded = true;  // dead: never opened
@@ -207,8 +222,8 @@ SolveResult Search(const LevelBoard& board, const SolverContext& ctx, uint64_t m
             // Reached by a shorter path: take it and open the state again.
             StateTable::SetAux(entry.slot, slotG);
             seen.parent = current;
-            seen.from = batch[c].from;
-            seen.to = batch[c].to;
+            seen.from = move.i;
+            seen.to = move.j;
             seen.g = g;
             seen.expanded = false;
             open.Push(entry.index, static_cast<int>(g) + seen.h);

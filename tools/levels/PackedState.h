@@ -8,9 +8,11 @@
 //
 // Word of a screw in play: capacity in bits 60..63; nut i (0 = bottom) in bits 3i..3i+2 as
 // level + 1, so an empty slot is 0 and the nut count follows from the highest set bit.
-// Word of a completed screw: its level + 1 (below 1 << 60, so completed screws sort first).
+// Word of a completed screw: 7 (a group no nut uses) with its level + 1 above, so below
+// 1 << 60 (completed screws sort first) and already in the form it is stored in.
 //
-// For storage a state is packed into fewer words: each screw takes 4 + 3 * maxCapacity bits.
+// For storage a state is packed into fewer words: each screw takes 3 * maxCapacity bits (at
+// least 6), and 4 more for the capacity when the capacities differ.
 
 #include <algorithm>
 #include <bit>
@@ -61,65 +63,79 @@ inline uint64_t MakeScrew(int capacity, const int32_t* levels, int count) {
     for (int i = 0; i < count; ++i) w |= static_cast<uint64_t>(levels[i] + 1) << (3 * i);
     return w;
 }
-inline uint64_t MakeCompleted(int level) { return static_cast<uint64_t>(level + 1); }
+inline uint64_t MakeCompleted(int level) { return 7 | static_cast<uint64_t>(level + 1) << 3; }
+// The level of a completed screw's word.
+inline int CompletedLevel(uint64_t w) { return static_cast<int>(w >> 3) - 1; }
 
 // Packs sorted words into `out` (PackedWords() long) and back. Each screw takes a fixed
-// field and no field straddles two words, so packing is a shift and an or per screw.
-// With one capacity throughout the field holds the nuts alone, and a completed screw is
-// written as 7 (a group no nut uses) with its level + 1 above; otherwise a 4-bit capacity
-// sits above the nuts and a completed screw has capacity 0.
+// field and no field straddles two words, so packing is a shift and an or per screw. The
+// field holds the nuts, or a completed screw's word as it stands; with capacities that
+// differ a 4-bit capacity sits above, 0 for a completed screw.
 class Packer {
 public:
     Packer() = default;
     Packer(int screws, int maxCapacity, int uniformCapacity)
-        : _screws(screws), _nutBits(3 * maxCapacity), _uniformCapacity(uniformCapacity) {
-        _bits = uniformCapacity > 0 ? std::max(_nutBits, 6) : _nutBits + 4;
+        : _screws(screws), _nutBits(std::max(3 * maxCapacity, 6)), _uniformCapacity(uniformCapacity) {
+        _bits = uniformCapacity > 0 ? _nutBits : _nutBits + 4;
         const int perWord = 64 / _bits;
         _words = (screws + perWord - 1) / perWord;
-        _mask = _bits == 64 ? ~0ull : (1ull << _bits) - 1;
-        for (int i = 0; i < screws && i < 64; ++i) {
-            _word[i] = static_cast<uint8_t>(i / perWord);
-            _shift[i] = static_cast<uint8_t>((i % perWord) * _bits);
-        }
+        _mask = (1ull << _bits) - 1;
     }
     int Screws() const { return _screws; }
     int PackedWords() const { return _words; }
 
+    // Fields fill each word from bit 0 up, so a word is gathered in a register and stored once.
     void Pack(const uint64_t* s, uint64_t* out) const {
-        for (int w = 0; w < _words; ++w) out[w] = 0;
-        for (int i = 0; i < _screws; ++i) {
-            const uint64_t x = s[i];
-            uint64_t v;
-            if (_uniformCapacity > 0)
-                v = IsCompleted(x) ? 7 | (x << 3) : Nuts(x);
-            else
-                v = IsCompleted(x) ? x : Nuts(x) | (static_cast<uint64_t>(Capacity(x)) << _nutBits);
-            out[_word[i]] |= v << _shift[i];
+        if (_uniformCapacity > 0) {
+            const uint64_t mask = _mask;
+            PackWith(s, out, [mask](uint64_t x) { return x & mask; });
+        } else {
+            const int nutBits = _nutBits;
+            PackWith(s, out, [nutBits](uint64_t x) {
+                return x < InPlay ? x : (x & NutMask) | static_cast<uint64_t>(Capacity(x)) << nutBits;
+            });
         }
     }
 
     void Unpack(const uint64_t* in, uint64_t* s) const {
-        const uint64_t nutMask = (1ull << _nutBits) - 1;
-        for (int i = 0; i < _screws; ++i) {
-            const uint64_t v = (in[_word[i]] >> _shift[i]) & _mask;
-            if (_uniformCapacity > 0) {
-                s[i] = (v & 7) == 7 ? v >> 3 : v | (static_cast<uint64_t>(_uniformCapacity) << 60);
-            } else {
-                const uint64_t capacity = v >> _nutBits;
-                s[i] = capacity == 0 ? v : (v & nutMask) | (capacity << 60);
+        const int screws = _screws, words = _words, bits = _bits, perWord = 64 / _bits;
+        const uint64_t mask = _mask, nutMask = (1ull << _nutBits) - 1;
+        const uint64_t capacityBits = static_cast<uint64_t>(_uniformCapacity) << 60;
+        const int nutBits = _nutBits;
+        const bool uniform = _uniformCapacity > 0;
+        for (int w = 0, i = 0; w < words; ++w) {
+            uint64_t word = in[w];
+            const int end = std::min(screws, i + perWord);
+            for (; i < end; ++i, word >>= bits) {
+                const uint64_t v = word & mask;
+                if (uniform) {
+                    s[i] = (v & 7) == 7 ? v : v | capacityBits;
+                } else {
+                    const uint64_t capacity = v >> nutBits;
+                    s[i] = capacity == 0 ? v : (v & nutMask) | (capacity << 60);
+                }
             }
         }
     }
 
 private:
+    template <class Field>
+    void PackWith(const uint64_t* s, uint64_t* out, Field field) const {
+        const int screws = _screws, words = _words, bits = _bits, perWord = 64 / _bits;
+        for (int w = 0, i = 0; w < words; ++w) {
+            uint64_t word = 0;
+            const int end = std::min(screws, i + perWord);
+            for (int shift = 0; i < end; ++i, shift += bits) word |= field(s[i]) << shift;
+            out[w] = word;
+        }
+    }
+
     int _screws = 0;
     int _nutBits = 0;
     int _uniformCapacity = 0;
     int _bits = 0;
     int _words = 0;
     uint64_t _mask = 0;
-    uint8_t _word[64] = {};
-    uint8_t _shift[64] = {};
 };
 
 inline uint64_t Mix(uint64_t x) {
@@ -131,10 +147,21 @@ inline uint64_t Mix(uint64_t x) {
     return x;
 }
 
+// The two halves of a full 64 x 64 bit product, folded: one multiply mixes two words.
+inline uint64_t Fold(uint64_t a, uint64_t b) {
+    const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+    return static_cast<uint64_t>(r) ^ static_cast<uint64_t>(r >> 64);
+}
+
+// Words two at a time, each pair folded into the running value. The constants have their
+// top bits set, which no packed word has, so no factor is ever zero.
 inline uint64_t Hash(const uint64_t* packed, int words) {
-    uint64_t h = 0x9e3779b97f4a7c15ull * static_cast<uint64_t>(words);
-    for (int i = 0; i < words; ++i) h = Mix(h ^ packed[i]) + 0x9e3779b97f4a7c15ull;
-    return h;
+    constexpr uint64_t K0 = 0xa0761d6478bd642full, K1 = 0xe7037ed1a0b428dbull, K2 = 0xf1357aea2e62a9c5ull;
+    uint64_t h = K2 ^ static_cast<uint64_t>(words);
+    int i = 0;
+    for (; i + 1 < words; i += 2) h = Fold(packed[i] ^ K0 ^ h, packed[i + 1] ^ K1);
+    if (i < words) h = Fold(packed[i] ^ K0 ^ h, K2);
+    return Fold(h ^ K1, K0);
 }
 
 // Facts about one screw of a sorted state, taken once per expanded state.
@@ -145,66 +172,152 @@ struct ScrewFacts {
     int run;
 };
 
-inline ScrewFacts Facts(uint64_t w) {
+// Stacks of up to five nuts are looked up rather than measured: count, top, run, colour
+// boundaries and bottom level + 1, four bits each, by the stack's nut bits.
+inline constexpr int SmallNutBits = 15;
+inline const uint32_t* SmallStackFacts() {
+    static const std::vector<uint32_t> table = [] {
+        std::vector<uint32_t> t(size_t{1} << SmallNutBits);
+        for (uint64_t nuts = 0; nuts < t.size(); ++nuts) {
+            const int count = (std::bit_width(nuts) + 2) / 3;
+            const int top = Top(nuts, count);
+            const int run = count == 0 ? 0 : Run(nuts, count, top);
+            const int boundaries = count == 0 ? 0 : Boundaries(nuts);
+            const int bottom = static_cast<int>(nuts & 7);
+            t[nuts] = static_cast<uint32_t>(count | top << 4 | run << 8 | boundaries << 12 | bottom << 16);
+        }
+        return t;
+    }();
+    return table.data();
+}
+
+inline ScrewFacts Facts(uint64_t w, const uint32_t* small = SmallStackFacts()) {
     ScrewFacts f;
-    f.count = Count(w);
     f.capacity = Capacity(w);
+    if (Nuts(w) < (uint64_t{1} << SmallNutBits)) {
+        const uint32_t e = small[Nuts(w)];
+        f.count = static_cast<int>(e & 15);
+        f.top = static_cast<int>(e >> 4 & 15);
+        f.run = static_cast<int>(e >> 8 & 15);
+        return f;
+    }
+    f.count = Count(w);
     f.top = Top(w, f.count);
     f.run = f.count == 0 ? 0 : Run(w, f.count, f.top);
     return f;
 }
 
-// Calls visit(child, fromIndex, toIndex, nutsMoved) for every distinct move of a sorted state
-// whose first `completed` words are completed screws. `child` is sorted.
-template <class Visit>
-inline void ForEachMove(const uint64_t* s, int n, int completed, uint64_t* child, Visit&& visit) {
+// Colour boundaries inside a screw in play (0 when empty), through the table when it can.
+inline int BoundariesOf(uint64_t w, const uint32_t* small = SmallStackFacts()) {
+    if (Nuts(w) < (uint64_t{1} << SmallNutBits)) return static_cast<int>(small[Nuts(w)] >> 12 & 15);
+    return Nuts(w) == 0 ? 0 : Boundaries(w);
+}
+
+// One move of a sorted state: the sorted positions of the two screws, the nuts it carries
+// and the two words it leaves (`to` is a completed word when the move completes the target).
+struct Move {
+    uint64_t from;
+    uint64_t to;
+    uint8_t i;
+    uint8_t j;
+    uint8_t moved;
+};
+
+// Writes every distinct move of a sorted state whose first `completed` words are completed
+// screws into `out` (room for n * (n - 1) moves) and returns how many there are. Sources
+// come in ascending position and, for each, targets in ascending position.
+//
+// Distinct: of several equal screws only the first is a source, and only the first is a
+// target (the second when the first is the source itself), since equal screws give equal
+// children. Moving a whole one-level stack onto an empty screw of its size is left out
+// unless it fills the target: it only swaps the two.
+//
+// Targets are found by the top level they accept (an empty screw accepts any), so the work
+// grows with the moves there are rather than with every pair of screws.
+inline int ListMoves(const uint64_t* s, int n, int completed, Move* out) {
     ScrewFacts facts[64];
-    for (int i = completed; i < n; ++i) facts[i] = Facts(s[i]);
+    bool first[64];
+    // Screws with room that take each top level + 1 (0: empty screws), first of their run.
+    uint8_t takers[MaxLevels + 1][64];
+    int takerCount[MaxLevels + 1] = {};
+    const uint32_t* small = SmallStackFacts();
+    for (int k = completed; k < n; ++k) {
+        const ScrewFacts f = Facts(s[k], small);
+        facts[k] = f;
+        first[k] = k == completed || s[k - 1] != s[k];
+        if (first[k] && f.count < f.capacity) takers[f.top][takerCount[f.top]++] = static_cast<uint8_t>(k);
+    }
+    int count = 0;
     for (int i = completed; i < n; ++i) {
         const ScrewFacts& a = facts[i];
-        if (a.count == 0) continue;
-        if (i > completed && s[i - 1] == s[i]) continue;  // an equal source gives the same moves
-        for (int j = completed; j < n; ++j) {
-            if (j == i) continue;
-            // An equal target (other than the source) was tried already.
-            if (j > completed && s[j - 1] == s[j] && (j - 1 != i || (j - 2 >= completed && s[j - 2] == s[j])))
-                continue;
-            const ScrewFacts& b = facts[j];
-            int freeSlots = b.capacity - b.count;
-            if (freeSlots <= 0) continue;
-            if (b.count != 0 && b.top != a.top) continue;
-            // Moving a whole one-level stack to an empty screw of the same size only swaps
-            // them, unless it fills the target.
-            if (b.count == 0 && a.run == a.count && a.capacity == b.capacity && a.count < a.capacity)
-                continue;
-            int moved = a.run < freeSlots ? a.run : freeSlots;
-            uint64_t from = s[i], to = s[j];
-            uint64_t block = (Ones * static_cast<uint64_t>(a.top)) & GroupMask(moved);
-            from &= ~(GroupMask(a.count) & ~GroupMask(a.count - moved));
-            to |= block << (3 * b.count);
-            bool completes = b.count + moved == b.capacity && (b.count == 0 || b.run == b.count);
-            if (completes) to = MakeCompleted(a.top - 1);
-            // The child: the other words in their order, with the two new ones merged in.
-            uint64_t low = from < to ? from : to, high = from < to ? to : from;
-            int out = 0;
-            for (int k = 0; k < n; ++k) {
-                if (k == i || k == j) continue;
-                const uint64_t x = s[k];
-                if (low <= x) {
-                    child[out++] = low;
-                    low = high;
-                    high = ~0ull;
-                    if (low <= x) {
-                        child[out++] = low;
-                        low = ~0ull;
-                    }
-                }
-                child[out++] = x;
+        if (a.count == 0 || !first[i]) continue;
+        const uint8_t* same = takers[a.top];
+        const uint8_t* empty = takers[0];
+        const int sameCount = takerCount[a.top], emptyCount = takerCount[0];
+        // The two lists are each in ascending order; take them merged.
+        for (int p = 0, q = 0; p < sameCount || q < emptyCount;) {
+            const bool takeEmpty = p == sameCount || (q < emptyCount && empty[q] < same[p]);
+            int j = takeEmpty ? empty[q++] : same[p++];
+            if (j == i) {
+                // The source heads a run of equal screws: its twin is the target.
+                if (j + 1 >= n || s[j + 1] != s[j]) continue;
+                ++j;
             }
-            if (low != ~0ull) child[out++] = low;
-            if (high != ~0ull) child[out++] = high;
-            visit(child, i, j, moved);
+            const ScrewFacts& b = facts[j];
+            if (b.count == 0 && a.run == a.count && a.capacity == b.capacity && a.count < a.capacity) continue;
+            const int freeSlots = b.capacity - b.count;
+            const int moved = a.run < freeSlots ? a.run : freeSlots;
+            const uint64_t block = (Ones * static_cast<uint64_t>(a.top)) & GroupMask(moved);
+            Move& m = out[count++];
+            m.from = s[i] & ~(GroupMask(a.count) & ~GroupMask(a.count - moved));
+            m.to = s[j] | block << (3 * b.count);
+            if (b.count + moved == b.capacity && (b.count == 0 || b.run == b.count)) m.to = MakeCompleted(a.top - 1);
+            m.i = static_cast<uint8_t>(i);
+            m.j = static_cast<uint8_t>(j);
+            m.moved = static_cast<uint8_t>(moved);
         }
+    }
+    return count;
+}
+
+// Puts v at position k of a sorted array in place of what was there, and moves it to where
+// it belongs; returns where that is. The value is held aside while the others shift, which
+// keeps each store clear of the next load.
+inline int Replace(uint64_t* c, int n, int k, uint64_t v) {
+    if (k > 0 && c[k - 1] > v) {
+        do {
+            c[k] = c[k - 1];
+            --k;
+        } while (k > 0 && c[k - 1] > v);
+    } else {
+        while (k + 1 < n && c[k + 1] < v) {
+            c[k] = c[k + 1];
+            ++k;
+        }
+    }
+    c[k] = v;
+    return k;
+}
+
+// The sorted child of a move: the state with the move's two new words put in place. The
+// source's word only shrinks (its top nuts leave), so it moves towards the front, and the
+// screws it passes move one place back.
+inline void MakeChild(const uint64_t* s, int n, const Move& m, uint64_t* child) {
+    for (int k = 0; k < n; ++k) child[k] = s[k];
+    const int p = Replace(child, n, m.i, m.from);
+    Replace(child, n, m.j >= p && m.j < m.i ? m.j + 1 : m.j, m.to);
+}
+
+// Calls visit(child, fromIndex, toIndex, nutsMoved) for every move of ListMoves, in its
+// order. `child` is sorted; `moves` is scratch room.
+template <class Visit>
+inline void ForEachMove(const uint64_t* s, int n, int completed, uint64_t* child, std::vector<Move>& moves,
+                        Visit&& visit) {
+    moves.resize(static_cast<size_t>(n) * (n - 1) + 1);
+    const int count = ListMoves(s, n, completed, moves.data());
+    for (int k = 0; k < count; ++k) {
+        MakeChild(s, n, moves[k], child);
+        visit(child, moves[k].i, moves[k].j, moves[k].moved);
     }
 }
 

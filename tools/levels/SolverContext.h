@@ -64,7 +64,7 @@ public:
             const int C = _uniformCapacity;
             int activeByLevel[MaxLevels];
             std::copy(std::begin(_totalByLevel), std::end(_totalByLevel), activeByLevel);
-            for (int i = 0; i < c; ++i) activeByLevel[s[i] - 1] -= C;
+            for (int i = 0; i < c; ++i) activeByLevel[CompletedLevel(s[i])] -= C;
             const int activeNuts = _totalNuts - C * c;
             if (activeNuts < remaining * C) return -1;
             int fillable = 0;
@@ -76,7 +76,7 @@ public:
             int bottoms[MaxLevels + 1] = {};
             for (int i = c; i < _n; ++i) {
                 if (Nuts(s[i]) == 0) continue;
-                boundaries += Boundaries(s[i]);
+                boundaries += BoundariesOf(s[i]);
                 ++bottoms[s[i] & 7];
             }
             int emptyings = 0;
@@ -90,7 +90,7 @@ public:
             int count = Count(s[i]);
             activeNuts += count;
             if (i < c + remaining) smallest += Capacity(s[i]);
-            if (count) boundaries += Boundaries(s[i]);
+            if (count) boundaries += BoundariesOf(s[i]);
         }
         if (activeNuts < smallest) return -1;
         if (activeNuts == smallest) return std::max(boundaries, remaining);
@@ -99,7 +99,64 @@ public:
 
     bool IsGoal(const uint64_t* s) const { return PackedState::CompletedPrefix(s, _n) >= _target; }
 
+    // With one capacity throughout, what Evaluate reads of a state, kept as sums so that a
+    // move (which changes two screws) updates it in a few steps.
+    struct Summary {
+        int completed = 0;
+        int activeByLevel[PackedState::MaxLevels] = {};
+        int boundaries = 0;
+        int bottoms[PackedState::MaxLevels + 1] = {};  // by bottom level + 1, screws in play with nuts
+    };
+    bool Incremental() const { return _uniformCapacity > 0; }
+
+    Summary Summarise(const uint64_t* s) const {
+        Summary m;
+        std::copy(std::begin(_totalByLevel), std::end(_totalByLevel), m.activeByLevel);
+        for (int i = 0; i < _n; ++i) Add(m, s[i], +1);
+        return m;
+    }
+    // The summary after a move that turned the words `from` and `to` into `newFrom` and `newTo`.
+    Summary Step(const Summary& parent, uint64_t from, uint64_t to, uint64_t newFrom, uint64_t newTo) const {
+        Summary m = parent;
+        Add(m, from, -1);
+        Add(m, to, -1);
+        Add(m, newFrom, +1);
+        Add(m, newTo, +1);
+        return m;
+    }
+    // Evaluate of the state a summary describes.
+    int Bound(const Summary& m) const {
+        const int c = m.completed;
+        const int remaining = _target - c;
+        if (remaining <= 0) return 0;
+        if (remaining > _n - c) return -1;
+        const int C = _uniformCapacity;
+        const int activeNuts = _totalNuts - C * c;
+        if (activeNuts < remaining * C) return -1;
+        int fillable = 0;
+        for (int k = 0; k < PackedState::MaxLevels; ++k) fillable += _fills[m.activeByLevel[k]];
+        if (fillable < remaining) return -1;
+        if (activeNuts != remaining * C) return remaining;
+        int emptyings = 0;
+        for (int k = 0; k < PackedState::MaxLevels; ++k)
+            emptyings += std::max(0, m.bottoms[k + 1] - _fills[m.activeByLevel[k]]);
+        return std::max(m.boundaries + emptyings, remaining);
+    }
+
 private:
+    // Adds (sign +1) or takes away (-1) one screw's share of a summary.
+    void Add(Summary& m, uint64_t w, int sign) const {
+        using namespace PackedState;
+        if (IsCompleted(w)) {
+            m.completed += sign;
+            m.activeByLevel[CompletedLevel(w)] -= sign * _uniformCapacity;
+            return;
+        }
+        if (Nuts(w) == 0) return;
+        m.boundaries += sign * BoundariesOf(w);
+        m.bottoms[w & 7] += sign;
+    }
+
     int _n = 0;
     int _target = 0;
     int _uniformCapacity = 0;

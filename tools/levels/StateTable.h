@@ -5,13 +5,87 @@
 // Open addressing with linear probing. A slot is one word of meta (16 bits of hash, 16 bits
 // the caller may use, the index) and a copy of the key, so a probe reads one place in memory.
 // Callers hash first and Prefetch the slot while they prepare other states: a search spends
-// most of its time waiting for memory. Internal to the level solver and the level analysis.
+// most of its time waiting for memory. Large tables ask the system for huge pages, since a
+// probe lands anywhere in them and with small pages nearly every one would also miss the
+// processor's address cache. Internal to the level solver and the level analysis.
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "tools/levels/PackedState.h"
+
+// Zeroed words on the heap, starting on a cache line; from 2 MiB up, mapped afresh and
+// offered huge pages.
+class ZeroedWords {
+public:
+    ZeroedWords() = default;
+    explicit ZeroedWords(size_t words) : _bytes(words * sizeof(uint64_t)) {
+        if (_bytes == 0) return;
+#if defined(__linux__)
+        if (_bytes >= HugePage) {
+            // A huge page must start on a 2 MiB boundary: map one more and start on it.
+            _mappedBytes = _bytes + HugePage;
+            void* p = mmap(nullptr, _mappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p != MAP_FAILED) {
+                _mapped = p;
+                const uintptr_t start = (reinterpret_cast<uintptr_t>(p) + HugePage - 1) & ~(HugePage - 1);
+                _data = reinterpret_cast<uint64_t*>(start);
+                madvise(_data, _bytes, MADV_HUGEPAGE);
+                return;
+            }
+            _mappedBytes = 0;
+        }
+#endif
+        // On a cache line, so that a slot of four words never spans two.
+        const size_t rounded = (_bytes + 63) / 64 * 64;
+        _data = static_cast<uint64_t*>(std::aligned_alloc(64, rounded));
+        if (!_data) throw std::bad_alloc();
+        std::memset(_data, 0, rounded);
+    }
+    ZeroedWords(ZeroedWords&& other) noexcept { Swap(other); }
+    ZeroedWords& operator=(ZeroedWords&& other) noexcept {
+        ZeroedWords gone(std::move(other));
+        Swap(gone);
+        return *this;
+    }
+    ZeroedWords(const ZeroedWords&) = delete;
+    ZeroedWords& operator=(const ZeroedWords&) = delete;
+    ~ZeroedWords() {
+#if defined(__linux__)
+        if (_mapped) {
+            munmap(_mapped, _mappedBytes);
+            return;
+        }
+#endif
+        std::free(_data);
+    }
+
+    uint64_t* Data() { return _data; }
+    const uint64_t* Data() const { return _data; }
+    size_t Bytes() const { return _bytes; }
+
+private:
+    static constexpr size_t HugePage = size_t{2} << 20;
+    void Swap(ZeroedWords& other) {
+        std::swap(_data, other._data);
+        std::swap(_bytes, other._bytes);
+        std::swap(_mapped, other._mapped);
+        std::swap(_mappedBytes, other._mappedBytes);
+    }
+    uint64_t* _data = nullptr;
+    size_t _bytes = 0;
+    void* _mapped = nullptr;
+    size_t _mappedBytes = 0;
+};
 
 class StateTable {
 public:
@@ -19,10 +93,11 @@ public:
 
     int Words() const { return _words; }
     size_t Size() const { return _count; }
-    const uint64_t* Key(uint32_t index) const { return _keys.data() + static_cast<size_t>(index) * _words; }
+    const uint64_t* Key(uint32_t index) const { return _keys.get() + static_cast<size_t>(index) * _words; }
 
     uint64_t HashOf(const uint64_t* packed) const { return PackedState::Hash(packed, _words); }
-    void Prefetch(uint64_t hash) const { __builtin_prefetch(Slots() + (static_cast<size_t>(hash) & _mask) * _stride); }
+    void Prefetch(uint64_t hash) const { __builtin_prefetch(SlotAt(static_cast<size_t>(hash) & _mask)); }
+    void PrefetchKey(uint32_t index) const { __builtin_prefetch(Key(index)); }
 
     struct Entry {
         uint32_t index;
@@ -42,12 +117,12 @@ public:
         }
         const uint64_t tag = hash >> 48;
         for (size_t pos = static_cast<size_t>(hash) & _mask;; pos = (pos + 1) & _mask) {
-            uint64_t* slot = Slots() + pos * _stride;
+            uint64_t* slot = SlotAt(pos);
             if (slot[0] == 0) {
                 const uint32_t index = static_cast<uint32_t>(_count++);
                 slot[0] = (tag << 48) | (static_cast<uint64_t>(index) + 1);
-                for (int w = 0; w < _words; ++w) slot[1 + w] = packed[w];
-                _keys.insert(_keys.end(), packed, packed + _words);
+                uint64_t* key = _keys.get() + static_cast<size_t>(index) * _words;
+                for (int w = 0; w < _words; ++w) slot[1 + w] = key[w] = packed[w];
                 return {index, true, slot};
             }
             if ((slot[0] >> 48) == tag) {
@@ -60,38 +135,38 @@ public:
     Entry FindOrInsert(const uint64_t* packed) { return FindOrInsert(packed, HashOf(packed)); }
 
     // Bytes held.
-    size_t Bytes() const { return (_keys.capacity() + _slots.capacity()) * sizeof(uint64_t); }
+    size_t Bytes() const { return _keyCapacity * _words * sizeof(uint64_t) + _slots.Bytes(); }
 
 private:
-    // The slots start on a cache line, so that a slot of four words never spans two.
-    uint64_t* Slots() { return _slots.data() + _offset; }
-    const uint64_t* Slots() const { return _slots.data() + _offset; }
+    uint64_t* SlotAt(size_t pos) { return _slots.Data() + pos * _stride; }
+    const uint64_t* SlotAt(size_t pos) const { return _slots.Data() + pos * _stride; }
 
     void Rebuild(size_t slots) {
-        std::vector<uint64_t> previous(slots * _stride + 8, 0);
-        previous.swap(_slots);
-        const size_t previousOffset = _offset, previousSlots = _mask + 1;
-        _offset = (64 - reinterpret_cast<uintptr_t>(_slots.data()) % 64) % 64 / sizeof(uint64_t);
+        ZeroedWords previous(slots * _stride);
+        std::swap(previous, _slots);
+        const size_t previousSlots = previous.Data() ? _mask + 1 : 0;
         _mask = slots - 1;
-        for (size_t p = 0; !previous.empty() && p < previousSlots * _stride; p += _stride) {
-            const uint64_t* old = previous.data() + previousOffset + p;
+        for (size_t p = 0; p < previousSlots; ++p) {
+            const uint64_t* old = previous.Data() + p * _stride;
             if (old[0] == 0) continue;
             const uint64_t* key = old + 1;
-            const uint64_t index = (old[0] & 0xffffffffu) - 1;
-            const uint64_t h = HashOf(key);
-            size_t pos = static_cast<size_t>(h) & _mask;
-            while (Slots()[pos * _stride] != 0) pos = (pos + 1) & _mask;
-            uint64_t* slot = Slots() + pos * _stride;
-            slot[0] = (old[0] & ~0xffffffffull) | (index + 1);
-            for (int w = 0; w < _words; ++w) slot[1 + w] = key[w];
+            size_t pos = static_cast<size_t>(HashOf(key)) & _mask;
+            while (SlotAt(pos)[0] != 0) pos = (pos + 1) & _mask;
+            std::memcpy(SlotAt(pos), old, sizeof(uint64_t) * _stride);
         }
+        // Room for every state the table takes before it grows again.
+        const size_t keyCapacity = (_mask + 1) * 3 / 5 + 1;
+        auto keys = std::make_unique_for_overwrite<uint64_t[]>(keyCapacity * _words);
+        if (_count > 0) std::memcpy(keys.get(), _keys.get(), _count * _words * sizeof(uint64_t));
+        _keys = std::move(keys);
+        _keyCapacity = keyCapacity;
     }
 
     int _words;
     int _stride;
     size_t _mask = 0;
-    size_t _offset = 0;
     size_t _count = 0;
-    std::vector<uint64_t> _keys;
-    std::vector<uint64_t> _slots;
+    std::unique_ptr<uint64_t[]> _keys;
+    size_t _keyCapacity = 0;
+    ZeroedWords _slots;
 };

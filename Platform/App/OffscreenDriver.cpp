@@ -1,0 +1,39 @@
+#include "Platform/App/OffscreenDriver.h"
+
+#include <GLES3/gl3.h>
+
+#include "Platform/App/Screenshot.h"
+#include "Platform/Core/Screen.h"
+
+OffscreenDriver::~OffscreenDriver() {
+    if (_renderer) _renderer->Shutdown();
+    _renderer.reset();
+    _window.reset();
+}
+
+bool OffscreenDriver::Open(int width, int height, const RenderConfig& config, std::string& error) {
+    GlWindow::UseOffscreenDriver();
+    _window = GlWindow::Open({.width = width, .height = height, .visible = false, .resizable = false, .samples = samples}, error);
+    if (!_window) return false;
+    int w = width, h = height;
+    _window->DrawableSize(w, h);
+    Screen::Set(w, h, _window->Dpi());
+    _renderer = std::make_unique<GlesRenderer>();
+    if (!_renderer->Init(config, error)) {
+        _renderer.reset();
+        _window.reset();
+        return false;
+    }
+    return true;
+}
+
+void OffscreenDriver::RenderNow() {
+    _renderer->NewFrame(Screen::width(), Screen::height());
+    _renderer->Render();
+    glFinish();
+}
+
+bool OffscreenDriver::RunAndCapture(double seconds, const std::string& path, std::string& error) {
+    RunUntil(seconds);
+    return Screenshot::Capture(*_renderer, path, error);
+}

@@ -1,0 +1,151 @@
+#include "Platform/App/WindowDriver.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "Platform/App/ServiceOverlay.h"
+#include "Platform/Audio/AudioBackend.h"
+#include "Platform/Audio/SdlMixerAudio.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Screen.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Input/Input.h"
+
+WindowDriver::~WindowDriver() {
+    *_drawTarget = nullptr;
+    if (_audioOpen) {
+        AudioBackend::Install(nullptr);  // back to the null sound before the device goes
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (_renderer) _renderer->Shutdown();
+    _renderer.reset();
+    _window.reset();
+}
+
+bool WindowDriver::Open(const GlWindowConfig& window, const RenderConfig& render, std::string& error) {
+    _window = GlWindow::Open(window, error);
+    if (!_window) return false;
+    _renderer = std::make_unique<GlesRenderer>();
+    if (!_renderer->Init(render, error)) {
+        _renderer.reset();
+        _window.reset();
+        return false;
+    }
+    _renderer->AddOverlay(&ServiceOverlay::Paint);
+    Log::Info("Window: " + _window->Describe());
+    UpdateScreen();
+
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        std::string soundError;
+        if (auto audio = SdlMixerAudio::Open(soundError)) {
+            AudioBackend::Install(std::move(audio));
+            _audioOpen = true;
+        } else {
+            Log::Error("No sound: " + soundError);
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    } else {
+        Log::Error(std::string("No sound: ") + SDL_GetError());
+    }
+
+    *_drawTarget = _renderer.get();
+    _engine.AddStepHook(FrameStep::Draw, [target = _drawTarget] {
+        if (GlesRenderer* r = *target) {
+            r->NewFrame(Screen::width(), Screen::height());
+            r->Render();
+        }
+    });
+    return true;
+}
+
+void WindowDriver::UpdateScreen() {
+    int w = 1, h = 1;
+    _window->DrawableSize(w, h);
+    Screen::Set(w, h, _window->Dpi());
+}
+
+Vector2 WindowDriver::ToScreen(float windowX, float windowY) const {
+    int ww = 1, wh = 1;
+    _window->WindowSize(ww, wh);
+    const float sx = static_cast<float>(Screen::width()) / static_cast<float>(std::max(ww, 1));
+    const float sy = static_cast<float>(Screen::height()) / static_cast<float>(std::max(wh, 1));
+    return {windowX * sx, static_cast<float>(Screen::height()) - windowY * sy};
+}
+
+void WindowDriver::PumpEvents() {
+    auto press = [](Vector2 p) {
+        if (!ServiceOverlay::HandlePress(p)) Input::InjectPress(p);
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                Application::Quit();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                    UpdateScreen();
+                break;
+            // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID; the finger events
+            // below already carry them.
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    press(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) Input::InjectRelease();
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    Input::InjectMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_FINGERDOWN:
+                if (_finger < 0) {
+                    _finger = e.tfinger.fingerId;
+                    press({e.tfinger.x * static_cast<float>(Screen::width()),
+                           (1.0f - e.tfinger.y) * static_cast<float>(Screen::height())});
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (e.tfinger.fingerId == _finger)
+                    Input::InjectMove({e.tfinger.x * static_cast<float>(Screen::width()),
+                                       (1.0f - e.tfinger.y) * static_cast<float>(Screen::height())});
+                break;
+            case SDL_FINGERUP:
+                if (e.tfinger.fingerId == _finger) {
+                    _finger = -1;
+                    Input::InjectRelease();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+int64_t WindowDriver::Run(double seconds) {
+    const int64_t firstFrame = Time::frameCount();
+    // No limit unless one is given (an infinite or huge one included).
+    const int64_t limitNs = seconds < 9.2e9 ? static_cast<int64_t>(seconds * 1e9) : INT64_MAX;
+    const double tick = 1e9 / static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    while (!_engine.HasQuit() && Time::TimeNs() < limitNs) {
+        PumpEvents();
+        UpdateScreen();
+        const uint64_t now = SDL_GetPerformanceCounter();
+        const auto stepNs = std::clamp(static_cast<int64_t>(static_cast<double>(now - last) * tick), int64_t{1'000'000},
+                                       int64_t{100'000'000});
+        last = now;
+        _engine.RunFrame(stepNs);
+        _window->Swap();
+        // Wait out the rest of the frame's share of a second.
+        const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
+        const double frameNs = 1e9 / fps;
+        const double spentNs = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
+        if (spentNs + 1e6 < frameNs) SDL_Delay(static_cast<Uint32>((frameNs - spentNs) / 1e6));
+    }
+    _engine.Quit();
+    return Time::frameCount() - firstFrame;
+}

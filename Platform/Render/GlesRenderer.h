@@ -1,0 +1,80 @@
+#pragma once
+// The OpenGL ES 3.0 backend: the board in 3D, the particles, the interface over it.
+//
+// A frame, in order: a background gradient; the shadow map (the light's view of every mesh);
+// every active mesh renderer, lit by one directional light with soft shadows, a sky and
+// ground ambient and a specular highlight, seen by the main camera (no main camera: no 3D);
+// the particles of every live effect as soft camera-facing sprites; every canvas node in draw
+// order (images as rectangles tinted by colour times group opacity, the built-in sprites
+// "rounded", "coin", "circle" and "arrow" as shapes, texts from the font atlas); then the
+// overlays a driver added (AddOverlay), drawn with FillRect and DrawText in screen pixels.
+//
+// The projection is the camera's own (Camera::WorldToScreenPoint): a world point is drawn
+// at the pixel that function names, for a frame the size of the Screen.
+//
+// Materials: colour, metallic and smoothness shade the surface; pattern 1..6 draws a symbol
+// on the nut's six sides (circle, square, triangle, cross, diamond, star) in a light or dark
+// ink that contrasts with the colour, so colours can be told apart without seeing colour.
+//
+// Needs a current GL ES 3.0 context for every call, from Init to Shutdown.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "Platform/Core/Math.h"
+#include "Platform/Render/FontAtlas.h"
+#include "Platform/Render/MeshRenderer.h"
+#include "Platform/Render/ParticleSimulation.h"
+#include "Platform/Render/RenderBackend.h"
+#include "Platform/UI/Rect.h"
+#include "Platform/UI/Text.h"
+
+class GlesRenderer : public RenderBackend {
+public:
+    GlesRenderer();
+    ~GlesRenderer() override;
+
+    bool Init(const RenderConfig& config, std::string& error) override;
+    void Shutdown() override;
+    void NewFrame(int width, int height) override;
+    void Render() override;
+    PixelImage ReadPixels() override;
+
+    // --- drawing over the frame, for overlays (screen pixels, origin bottom left) ---
+    // Runs at the end of every Render, in the order added.
+    void AddOverlay(std::function<void(GlesRenderer&)> painter);
+    void FillRect(const Rect& rect, glm::vec4 color, float cornerRadiusPx = 0);
+    void DrawText(std::string_view text, const Rect& rect, float sizePx, glm::vec4 color,
+                  TextAlignment alignment = TextAlignment::MiddleCenter);
+
+    // The draw calls the last Render made (for the benchmarks).
+    int DrawCallsLastFrame() const { return _drawCalls; }
+
+private:
+    struct Gpu;
+    struct UiVertex;
+    enum class Shape : int { Rect = 0, Rounded = 1, Circle = 2, Arrow = 3, Glyph = 4, Coin = 5 };
+
+    void DrawScene();
+    void DrawParticles(const glm::mat4& viewProj, const Vector3& right, const Vector3& up);
+    void DrawCanvases();
+    // A quad of the given local rectangle mapped to the screen by toScreen (units to pixels).
+    void PushQuad(const glm::mat3& toScreen, const Rect& local, glm::vec4 color, Shape shape, float radiusUnits,
+                  Vector2 uvMin = {0, 0}, Vector2 uvMax = {0, 0});
+    void PushText(const glm::mat3& toScreen, std::string_view text, const Rect& local, float size, glm::vec4 color,
+                  TextAlignment alignment);
+    void FlushUi();
+    const struct GpuMesh* MeshFor(const class MeshRenderer& renderer);
+
+    std::unique_ptr<Gpu> _gpu;
+    FontAtlas _font;
+    std::vector<UiVertex> _ui;
+    std::vector<Particle> _particles;
+    std::vector<std::function<void(GlesRenderer&)>> _overlays;
+    int _width = 1, _height = 1;
+    int _drawCalls = 0;
+    bool _ready = false;
+};

@@ -1,0 +1,150 @@
+#pragma once
+// The built-in player of `--autoplay N`: plays N levels to their end through the real input
+// path, as a player would, and then quits.
+//
+// Every frame, at the Clock step (before input is read), it looks at the level scene and makes
+// at most one press with RunnerControls, the same presses a script makes: at a screw's screen
+// point, or at the centre of a button that the hit test would reach now. It
+//   - taps the start screen on the first level of the run;
+//   - reads the board, plans a win with the level tool's solver and plays it move by move,
+//     checking the board before each move and planning again when it is not what the plan
+//     expects (after an undo, or a move that did not take);
+//   - now and then lets the countdown run out, and answers the time-up both ways;
+//   - now and then uses the undo and the restart power-ups;
+//   - takes both choices of both end screens, and the plain one when the advertisement of the
+//     rewarded one does not play;
+//   - waits while an advertisement is on screen, as a player can do nothing else then.
+// Its choices, its pace and the simulated ad network's behaviour for each level are drawn from
+// the run's seed, so a seed replays the same session.
+//
+// A level ends when it is won or failed (a restart power-up starts the level over); each end
+// writes an `autoplay` trace line and a progress line. When no level ends for watchdogSeconds
+// of game time, it writes an error line and stops the run with a failure.
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Core/Random.h"
+#include "Platform/Core/Ref.h"
+#include "Scenes/LevelSceneParts.h"
+#include "tools/levels/LevelBoard.h"
+
+class Button;
+class NutTransferData;
+class ScrewController;
+
+struct AutoPlayConfig {
+    int levels = 1;
+    uint64_t seed = 1;
+    // Game time without a level ending after which the run is stopped.
+    double watchdogSeconds = 600;
+    // Where the progress lines go; nullptr for none.
+    std::FILE* progress = stdout;
+};
+
+class AutoPlayer {
+public:
+    explicit AutoPlayer(const AutoPlayConfig& config);
+    ~AutoPlayer();
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+    // The frame's Clock step.
+    void OnClock();
+
+    // The N levels have ended and the last one has been left.
+    bool Done() const { return _done; }
+    // The watchdog stopped the run; why.
+    bool Failed() const { return !_failure.empty(); }
+    const std::string& Failure() const { return _failure; }
+
+    int LevelsWon() const { return _won; }
+    int LevelsFailed() const { return _failed; }
+    int Moves() const { return _totalMoves; }
+    // The summary line, with the wall time the caller measured.
+    std::string Summary(double wallSeconds) const;
+
+private:
+    enum class Outcome { Playing, Won, Failed };
+    enum class Choice { Undecided, Standard, Rewarded };
+
+    struct Level {
+        LevelSceneParts parts;
+        std::string name;
+        int64_t startNs = 0;
+        int64_t startFrame = 0;
+        bool started = false;
+        bool tappedStart = false;
+        Outcome outcome = Outcome::Playing;
+        int moves = 0;
+        // 0 for a level's first scene; one more for each restart power-up that took effect.
+        int attempt = 0;
+        bool restarted = false;  // the restart power-up was pressed
+        // What this level does besides playing its plan.
+        bool idleForTimeUp = false;
+        int undoAfterMoves = -1;     // -1: no undo
+        int restartAfterMoves = -1;  // -1: no restart
+        // The plan and the board it expects.
+        LevelBoard model;
+        std::vector<LevelMove> plan;
+        size_t planIndex = 0;
+        bool needPlan = true;
+        // The board as last seen, and when it last changed.
+        LevelBoard seen;
+        int64_t lastChangeNs = 0;
+        // A move half made: its source is pressed, its target is next.
+        int pendingFrom = -1;
+        int pendingTo = -1;
+        // Time-up pop-up and end screen choices.
+        Choice timeUpChoice = Choice::Undecided;
+        bool timeUpRewardTried = false;
+        Choice endChoice = Choice::Undecided;
+        bool endRewardTried = false;
+        bool endStandardClicked = false;
+    };
+
+    static void OnLevelStarted(AutoPlayer* self);
+    static void OnLevelCompleted(AutoPlayer* self, int reward);
+    static void OnLevelFailed(AutoPlayer* self);
+    static void OnLevelDurationEnded(AutoPlayer* self);
+    static void OnNutsTransferred(AutoPlayer* self, const std::shared_ptr<NutTransferData>& move);
+
+    // Notices a new level scene (a new board owner) and starts following it.
+    void Follow();
+    void BeginLevel();
+    void DrawAdBehaviour();
+    void EndLevel(Outcome outcome);
+    void Decide();
+    void PlayBoard();
+    void PlanFromBoard(const LevelBoard& live);
+    void AnswerTimeUp();
+    void AnswerEndScreen(RunnerButton standard, RunnerButton rewarded);
+    bool Press(RunnerButton button);
+    bool TapScrew(int id);
+    bool Clickable(RunnerButton button) const;
+    // The board as it stands; locked is set when a screw is still being built.
+    LevelBoard ReadBoard(bool& locked) const;
+    void Wait(int minFrames, int maxFrames);
+    bool Chance(float p) { return _random.NextFloat(0.0f, 1.0f) < p; }
+    void Stop(const std::string& failure);
+    // The asset name of the level record in play.
+    std::string LevelName() const;
+
+    AutoPlayConfig _config;
+    Random _random;
+    Ref<ScrewController> _controller;
+    Level _level;
+    bool _inLevel = false;
+    int _attempt = 0;
+    int _cooldownFrames = 0;
+    int _ended = 0;
+    int _won = 0;
+    int _failed = 0;
+    int _totalMoves = 0;
+    int64_t _lastProgressNs = 0;
+    bool _done = false;
+    std::string _failure;
+};

@@ -1,0 +1,152 @@
+#include "Scenes/HeadlessRunner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <variant>
+
+#include "Platform/App/CommandLine.h"
+#include "Platform/App/Engine.h"
+#include "Platform/App/HeadlessDriver.h"
+#include "Platform/App/TraceRecorder.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Services/Services.h"
+#include "Platform/Store/KeyValueStore.h"
+#include "Platform/Store/PlayerPrefs.h"
+#include "Scenes/AutoPlayer.h"
+#include "Scenes/GameScenes.h"
+#include "Scenes/RunnerScript.h"
+#include "Scenes/ScriptPlayer.h"
+
+namespace {
+// Without --seconds an autoplay runs until its levels are played (or its watchdog stops it).
+constexpr double UnlimitedSeconds = 1e9;
+
+std::optional<std::string> ReadScript(const std::string& path) {
+    if (path == "-") {
+        std::ostringstream text;
+        text << std::cin.rdbuf();
+        return text.str();
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) return std::nullopt;
+    return text;
+}
+
+void TraceStoreWrite(std::string_view key, KeyValueStore::Value value) {
+    TraceRecorder* trace = TraceRecorder::Current();
+    if (!trace) return;
+    TraceRecorder::Fields f;
+    f["key"] = std::string(key);
+    std::visit([&](auto v) { f["value"] = v; }, value);
+    trace->Write("store", f);
+}
+
+// While it lives, only error lines of the log reach standard error (the trace still gets
+// every line): an autoplay's thousands of advertisement lines would bury its progress.
+class ErrorsOnlyToStderr {
+public:
+    ErrorsOnlyToStderr() {
+        _sink = Log::AddSink([](LogLevel level, std::string_view text) {
+            if (level == LogLevel::Error) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+        });
+        Log::SetEchoToStderr(false);
+    }
+    ~ErrorsOnlyToStderr() {
+        Log::SetEchoToStderr(true);
+        Log::RemoveSink(_sink);
+    }
+    ErrorsOnlyToStderr(const ErrorsOnlyToStderr&) = delete;
+    ErrorsOnlyToStderr& operator=(const ErrorsOnlyToStderr&) = delete;
+
+private:
+    int _sink = 0;
+};
+}  // namespace
+
+int HeadlessRunner::Run(const CommandLine& options, bool secondsGiven, const std::filesystem::path& dataDir) {
+    // The script is checked whole before anything of the run exists.
+    std::vector<RunnerScriptLine> lines;
+    if (!options.scriptPath.empty()) {
+        std::optional<std::string> text = ReadScript(options.scriptPath);
+        if (!text) {
+            std::fprintf(stderr, "threadlock: --script: %s can't be read\n", options.scriptPath.c_str());
+            return 2;
+        }
+        RunnerScript::Result script =
+            RunnerScript::Parse(*text, options.scriptPath == "-" ? "<stdin>" : options.scriptPath);
+        if (!script.Ok()) {
+            std::fprintf(stderr, "threadlock: %s\n", script.error.c_str());
+            return 2;
+        }
+        lines = std::move(script.lines);
+    }
+
+    // The store outlives the engine: the engine's quit hooks still write to it.
+    KeyValueStore store;
+    TraceRecorder trace;
+    Engine engine({.seed = options.seed});
+    if (!options.tracePath.empty() && !trace.Open(options.tracePath)) {
+        std::fprintf(stderr, "threadlock: --trace: %s can't be opened for writing\n", options.tracePath.c_str());
+        return 2;
+    }
+    std::string error;
+    auto content = RegisterGameScenes(engine, options, error);
+    if (!content) {
+        std::fprintf(stderr, "threadlock: %s\n", error.c_str());
+        return 1;
+    }
+
+    store.Open(dataDir);
+    store.SetWriteListener(&TraceStoreWrite);
+    PlayerPrefs::Use(&store);
+    Services::UseSimulated({.dataDir = dataDir, .seed = options.seed});
+
+    ScriptPlayer script(std::move(lines));
+    script.ApplyBeforeFirstFrame();
+    engine.AddStepHook(FrameStep::Clock, [&script] { script.OnClock(); });
+
+    std::optional<ErrorsOnlyToStderr> quietLog;
+    std::unique_ptr<AutoPlayer> autoplay;
+    // The progress lines keep out of a trace written to standard output.
+    std::FILE* progress = options.tracePath == "-" ? stderr : stdout;
+    if (options.autoplay > 0) {
+        quietLog.emplace();
+        autoplay = std::make_unique<AutoPlayer>(
+            AutoPlayConfig{.levels = options.autoplay, .seed = options.seed, .progress = progress});
+        engine.AddStepHook(FrameStep::Clock, [&autoplay] { autoplay->OnClock(); });
+    }
+
+    engine.Boot(0);
+    const double seconds = secondsGiven || !autoplay ? options.seconds : UnlimitedSeconds;
+    int status = 0;
+    const auto wallStart = std::chrono::steady_clock::now();
+    try {
+        HeadlessDriver(engine).Run(seconds);
+    } catch (const std::exception& e) {
+        // A failure that reached the frame loop: say what it was and stop cleanly.
+        std::fprintf(stderr, "threadlock: stopped: %s\n", e.what());
+        status = 1;
+    }
+    engine.Quit();
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (autoplay) {
+        std::fprintf(progress, "%s\n", autoplay->Summary(wallSeconds).c_str());
+        std::fflush(progress);
+        if (autoplay->Failed()) {
+            std::fprintf(stderr, "threadlock: --autoplay: %s\n", autoplay->Failure().c_str());
+            status = 1;
+        }
+        autoplay.reset();  // before the engine: it lets go of the channels
+    }
+    store.Close();
+    return status;
+}

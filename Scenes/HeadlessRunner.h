@@ -1,0 +1,22 @@
+#pragma once
+// `threadlock --headless`: the real game on the null backends and the simulated services, at
+// the fixed step, as fast as the machine allows, with an input script (--script), a trace
+// (--trace) and the built-in player (--autoplay N).
+//
+// Order of a run: the script is read and checked whole, the trace opened and the assets loaded
+// before the store is opened, so a bad script or argument (exit status 2, a message on standard
+// error naming the line and the field) or bad assets (status 1) leave every stored value as it
+// was. Then the store, the simulated services (the data folder and the seed), the platform
+// lines, and frames until the time limit, a quit line, or the end of the autoplay; the quit
+// hooks run and the store is written.
+
+#include <filesystem>
+
+struct CommandLine;
+
+class HeadlessRunner {
+public:
+    // secondsGiven: --seconds was on the command line (without it an autoplay runs to its end).
+    // Returns the exit status: 0 clean, 1 a failure of the run, 2 bad arguments or script.
+    static int Run(const CommandLine& options, bool secondsGiven, const std::filesystem::path& dataDir);
+};

@@ -1,0 +1,121 @@
+#include "Scenes/RunnerSnapshot.h"
+
+#include "Platform/Core/GameObject.h"
+#include "Platform/Store/PlayerPrefs.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/CanvasGroup.h"
+#include "Platform/UI/Text.h"
+#include "Scenes/LevelSceneParts.h"
+#include "Scripts/Data/Level System/LevelDataSo.h"
+#include "Scripts/Managers/ClickManager.h"
+#include "Scripts/Managers/LevelManager.h"
+#include "Scripts/Managers/PlayerPrefsManager.h"
+#include "Scripts/Nuts/SingleNut.h"
+#include "Scripts/PowerUps/PowerUpController.h"
+#include "Scripts/Screw/ScrewController.h"
+#include "Scripts/Screw/SingleScrew.h"
+#include "Scripts/UI/LevelCompletedScreen.h"
+#include "Scripts/UI/LevelFailScreenController.h"
+#include "Scripts/UI/MoneyCounterController.h"
+#include "Scripts/UI/RewardSystem/RewardSystemController.h"
+#include "Scripts/UI/SceneTransition.h"
+#include "Scripts/UI/TapToStartScreenController.h"
+#include "Scripts/UI/Timer/GameTimerController.h"
+#include "Scripts/UI/Timer/TimerPopUp.h"
+#include "Scripts/UI/ToastMessageController.h"
+
+namespace {
+using json = nlohmann::ordered_json;
+
+json Scale(const Transform& t) {
+    const Vector3 s = t.LocalScale();
+    if (s.x == s.y && s.y == s.z) return s.x;
+    return json::array({s.x, s.y, s.z});
+}
+
+json Panel(const Component* panel) {
+    if (!panel) return nullptr;
+    const GameObject& obj = *panel->gameObject();
+    json p;
+    p["active"] = obj.ActiveInHierarchy();
+    p["scale"] = Scale(obj.transform);
+    if (const auto* group = obj.GetComponent<CanvasGroup>()) p["alpha"] = group->alpha;
+    return p;
+}
+
+json ButtonState(const Button* button) {
+    if (!button) return nullptr;
+    const GameObject& obj = *button->gameObject();
+    json b;
+    b["active"] = obj.ActiveInHierarchy();
+    b["scale"] = Scale(obj.transform);
+    b["alpha"] = LevelSceneParts::DrawnAlpha(obj);
+    b["interactable"] = button->interactable;
+    b["enabled"] = button->enabled();
+    return b;
+}
+
+json TextOf(const Ref<Text>& text) {
+    if (const Text* t = text.Get()) return t->text;
+    return nullptr;
+}
+}  // namespace
+
+json RunnerSnapshot::Take(const LevelSceneParts& parts) {
+    json s;
+    const LevelDataSo* level = parts.levelManager ? parts.levelManager->SelectedLevel() : nullptr;
+    s["level"] = level ? json(level->name) : json(nullptr);
+    s["spare"] = level ? json(level->screwControllerData.emptyScrewCount) : json(nullptr);
+
+    json board = json::array();
+    if (ScrewController* controller = parts.screwController.Get()) {
+        for (const SingleScrew* screw : controller->allScrewList) {
+            if (!screw || screw->IsDestroyed()) continue;
+            json nuts = json::array();
+            for (const SingleNut* nut : screw->Nuts()) nuts.push_back(nut ? nut->Level() : -1);
+            json entry;
+            entry["id"] = screw->Id();
+            entry["nuts"] = nuts;
+            entry["capacity"] = screw->MaxCapacity();
+            entry["completed"] = screw->IsCompleted();
+            entry["locked"] = screw->IsLocked();
+            board.push_back(entry);
+        }
+    }
+    s["board"] = board;
+    const SingleScrew* selected = parts.clickManager ? parts.clickManager->SelectedScrew() : nullptr;
+    s["selected"] = selected ? json(selected->Id()) : json(nullptr);
+
+    if (const GameTimerController* timer = parts.timer.Get())
+        s["timer"] = json{{"shown", timer->IsShown()}, {"text", TextOf(timer->timerTxt)}};
+    else
+        s["timer"] = nullptr;
+
+    json ui;
+    ui["LevelCompletedScreen"] = Panel(parts.levelCompletedScreen.Get());
+    ui["LevelFailScreenController"] = Panel(parts.levelFailScreen.Get());
+    ui["TimerPopUp"] = Panel(parts.timerPopUp.Get());
+    ui["PowerUpController"] = Panel(parts.powerUpController.Get());
+    ui["TapToStartScreenController"] = Panel(parts.tapToStart.Get());
+    ui["SceneTransition"] = Panel(parts.sceneTransition.Get());
+    ui["ToastMessageController"] = Panel(parts.toast.Get());
+    ui["GameTimerController"] = Panel(parts.timer.Get());
+    for (RunnerButton b : RunnerScript::AllButtons())
+        ui[std::string(RunnerScript::ButtonName(b))] = ButtonState(parts.ButtonOf(b));
+    s["ui"] = ui;
+
+    json texts;
+    texts["rewardText"] = parts.levelCompletedScreen ? TextOf(parts.levelCompletedScreen->rewardText) : json(nullptr);
+    texts["multiplierTxt"] = parts.rewardSystem ? TextOf(parts.rewardSystem->multiplierTxt) : json(nullptr);
+    texts["moneyTxt"] = parts.moneyCounter ? TextOf(parts.moneyCounter->moneyTxt) : json(nullptr);
+    texts["timerTxt"] = parts.timer ? TextOf(parts.timer->timerTxt) : json(nullptr);
+    texts["toastMessageTxt"] = parts.toast ? TextOf(parts.toast->toastMessageTxt) : json(nullptr);
+    s["texts"] = texts;
+
+    json store;
+    store["Level"] = PlayerPrefsManager::GetLevel();
+    store["Money"] = PlayerPrefsManager::GetMoneyCount();
+    store["HapticStatus"] = PlayerPrefs::GetInt(PlayerPrefsManager::HapticKey, 1);
+    s["store"] = store;
+    return s;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The fields of the trace's snapshot line: the level in play, the board, the selection, the
+// timer, how every panel and button of the level scene stands, the labels and the stored
+// values. Parts not in the scene (between levels, in the start scene) are null.
+//
+//   level     the asset name of the level record in play     spare   its spare-screw count
+//   board     per screw in board order: id, nuts (levels bottom first), capacity, completed, locked
+//   selected  the Id of the screw whose nut is lifted, or null
+//   timer     {"shown":..,"text":..}
+//   ui        panels by class name, buttons by Component.field: active, scale (one number when
+//             uniform), alpha (the group's; a button's as drawn), interactable and enabled (buttons)
+//   texts     rewardText, multiplierTxt, moneyTxt, timerTxt, toastMessageTxt
+//   store     Level, Money, HapticStatus
+
+#include <nlohmann/json.hpp>
+
+struct LevelSceneParts;
+
+class RunnerSnapshot {
+public:
+    static nlohmann::ordered_json Take(const LevelSceneParts& parts);
+};

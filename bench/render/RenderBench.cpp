@@ -1,0 +1,79 @@
+// The level scene drawn by the GL ES renderer on SDL's offscreen driver at 540 x 960 (Mesa's
+// software renderer here): the time of a frame, and the time from nothing to the first frame.
+#include <benchmark/benchmark.h>
+
+#include <GLES3/gl3.h>
+
+#include <string>
+
+#include "Platform/App/Engine.h"
+#include "Platform/App/OffscreenDriver.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/World.h"
+#include "Platform/Render/MeshRenderer.h"
+#include "Platform/Store/PlayerPrefs.h"
+#include "Scenes/GameScenes.h"
+
+namespace {
+const std::string Assets = std::string(THREADLOCK_SOURCE_DIR) + "/Assets";
+const RenderConfig Render{.fontPath = Assets + "/Fonts/DejaVuSans-Bold.ttf"};
+
+// A level with six colours on the board, its nuts in place and its interface up. Argument 0:
+// the multisampling (0 or 4); argument 1: 0 to draw only, 1 to run the engine's frame too,
+// 2 to also move a nut every frame (so the shadow map is redrawn, as during a move).
+void BM_LevelSceneFrame(benchmark::State& state) {
+    Engine engine;
+    std::string error;
+    auto assets = GameAssets::Load(Assets, {}, error);
+    OffscreenDriver driver(engine);
+    driver.samples = static_cast<int>(state.range(0));
+    if (!assets || !driver.Open(540, 960, Render, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    PlayerPrefs::SetInt("Level", 10);
+    auto content = RegisterGameScenes(engine, std::move(assets));
+    engine.Boot(0);
+    driver.RunUntil(5.0);
+    const bool step = state.range(1) != 0;
+    Transform* moving = nullptr;
+    if (state.range(1) == 2)
+        for (GameObject* obj : World::AllObjects())
+            if (auto* r = obj->GetComponent<MeshRenderer>(); r && r->mesh == MeshKind::Nut) moving = &obj->transform;
+    float nudge = 0.01f;
+    for (auto _ : state) {
+        if (step) engine.RunFrame(Time::FixedStepNs);
+        if (moving) moving->SetPosition(moving->Position() + Vector3(nudge = -nudge, 0, 0));
+        driver.RenderNow();
+    }
+    state.counters["draw_calls"] = driver.Renderer().DrawCallsLastFrame();
+}
+BENCHMARK(BM_LevelSceneFrame)->ArgsProduct({{0, 4}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From the program's start (engine, assets, scenes, window, context, renderer) to the first
+// frame drawn and finished.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        {
+        Engine engine;
+        std::string error;
+        auto assets = GameAssets::Load(Assets, {}, error);
+        OffscreenDriver driver(engine);
+        if (!assets || !driver.Open(540, 960, Render, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        auto content = RegisterGameScenes(engine, std::move(assets));
+        engine.Boot(0);
+        engine.RunFrame(Time::FixedStepNs);
+        driver.RenderNow();
+        driver.Window().Swap();
+        state.PauseTiming();  // the teardown is not part of it
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace
+
+BENCHMARK_MAIN();

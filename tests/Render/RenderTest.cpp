@@ -1,0 +1,299 @@
+// The GL ES renderer on SDL's offscreen driver: what lands where on the frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "Platform/App/Engine.h"
+#include "Platform/App/GlWindow.h"
+#include "Platform/App/Screenshot.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Screen.h"
+#include "Platform/Core/World.h"
+#include "Platform/Input/Camera.h"
+#include "Platform/Render/GlesRenderer.h"
+#include "Platform/Render/MeshRenderer.h"
+#include "Platform/Render/ParticleSystem.h"
+#include "Platform/Render/ProceduralMesh.h"
+#include "Platform/Store/PlayerPrefs.h"
+#include "Platform/UI/Canvas.h"
+#include "Scenes/GameScenes.h"
+#include "Scenes/UIBuilder.h"
+#include "Scripts/Nuts/SingleNut.h"
+
+namespace {
+constexpr int W = 540, H = 960;
+
+Vector3 Rgb(const PixelImage& image, int x, int y) {
+    const uint8_t* p = image.At(x, y);
+    return Vector3(p[0], p[1], p[2]) / 255.0f;
+}
+bool Differs(const PixelImage& a, const PixelImage& b, int x, int y) {
+    const uint8_t *p = a.At(x, y), *q = b.At(x, y);
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(int(p[i]) - int(q[i])) > 8) return true;
+    return false;
+}
+// The pixels of a screen rectangle, clipped to the frame.
+template <class F>
+void ForEachPixel(const Rect& r, F f) {
+    for (int y = std::max(0, int(r.min.y)); y < std::min(H, int(std::ceil(r.Max().y))); ++y)
+        for (int x = std::max(0, int(r.min.x)); x < std::min(W, int(std::ceil(r.Max().x))); ++x) f(x, y);
+}
+GameObject* MakeCamera(Vector3 position, Vector3 euler, float fov) {
+    auto* obj = GameObject::Create("Camera");
+    obj->transform.SetPosition(position);
+    obj->transform.SetEulerAngles(euler);
+    obj->AddComponent<Camera>()->fieldOfView = fov;
+    return obj;
+}
+GameObject* MakeMesh(MeshKind kind, const Material* material, Vector3 position, float scale = 1) {
+    auto* obj = GameObject::Create("Mesh");
+    obj->transform.SetPosition(position);
+    obj->transform.SetLocalScale(Vector3(scale));
+    auto* r = obj->AddComponent<MeshRenderer>();
+    r->mesh = kind;
+    r->material = material;
+    return obj;
+}
+}  // namespace
+
+class RenderTest : public ::testing::Test {
+protected:
+    static inline GlWindow* s_window = nullptr;
+    static inline GlesRenderer* s_renderer = nullptr;
+    static inline std::string s_error;
+
+    static void SetUpTestSuite() {
+        GlWindow::UseOffscreenDriver();
+        s_window = GlWindow::Open({.width = W, .height = H, .visible = false, .resizable = false, .samples = 0}, s_error).release();
+        if (!s_window) return;
+        int w = 0, h = 0;
+        s_window->DrawableSize(w, h);
+        auto renderer = std::make_unique<GlesRenderer>();
+        if (w != W || h != H)
+            s_error = "the offscreen frame is " + std::to_string(w) + " x " + std::to_string(h);
+        else if (renderer->Init({.fontPath = THREADLOCK_SOURCE_DIR "/Assets/Fonts/DejaVuSans-Bold.ttf"}, s_error))
+            s_renderer = renderer.release();
+    }
+    // The context stays to the end of the program: Mesa leaves a few allocations behind when
+    // a context is torn down, which the leak checker would blame on the tests.
+    static void TearDownTestSuite() {}
+    void SetUp() override {
+        if (!s_renderer) GTEST_SKIP() << "no GL ES 3.0 context on SDL's offscreen driver here: " << s_error;
+        Screen::Set(W, H, 220);
+    }
+    PixelImage Draw() {
+        s_renderer->NewFrame(W, H);
+        s_renderer->Render();
+        return s_renderer->ReadPixels();
+    }
+
+    Engine engine;
+};
+
+TEST_F(RenderTest, WorldPointsLandOnThePixelsTheCameraProjectsThemTo) {
+    struct Pose {
+        Vector3 position, euler;
+        float fov;
+    };
+    const Material marker{.name = "Marker", .color = {1, 0.2f, 0.9f, 1}};
+    const Vector3 points[] = {{0, 0, 0}, {-2, 0.5f, 1.5f}, {2.2f, 1, -1}, {1.5f, 0, 2.5f}, {-1.2f, 2, -2}};
+    // The level's own view, and a turned, rolled, wider one.
+    for (const Pose& pose : {Pose{{0, 9, -7.6f}, {50, 0, 0}, 52}, Pose{{1, 5, -7}, {30, -8, 8}, 75}}) {
+        SCOPED_TRACE(pose.fov);
+        GameObject* camera = MakeCamera(pose.position, pose.euler, pose.fov);
+        const PixelImage empty = Draw();
+        std::vector<GameObject*> markers;
+        for (Vector3 p : points) markers.push_back(MakeMesh(MeshKind::Cube, &marker, p, 0.05f));
+        const PixelImage drawn = Draw();
+        for (Vector3 p : points) {
+            const Vector3 s = camera->GetComponent<Camera>()->WorldToScreenPoint(p);
+            ASSERT_TRUE(s.z > 0 && s.x > 12 && s.x < W - 12 && s.y > 12 && s.y < H - 12) << s.x << ", " << s.y;
+            double sx = 0, sy = 0;
+            int n = 0;
+            ForEachPixel({{s.x - 12, s.y - 12}, {24, 24}}, [&](int x, int y) {
+                if (!Differs(drawn, empty, x, y)) return;
+                sx += x + 0.5, sy += y + 0.5;
+                ++n;
+            });
+            ASSERT_GT(n, 3) << "nothing drawn near " << s.x << ", " << s.y;
+            EXPECT_NEAR(sx / n, s.x, 0.75);
+            EXPECT_NEAR(sy / n, s.y, 0.75);
+        }
+        for (GameObject* m : markers) World::DestroyImmediate(m);
+        World::DestroyImmediate(camera);
+    }
+}
+
+TEST_F(RenderTest, EveryNutOfTheLevelShowsItsColourOnItsScrew) {
+    std::string error;
+    auto assets = GameAssets::Load(THREADLOCK_SOURCE_DIR "/Assets", "", error);
+    ASSERT_TRUE(assets) << error;
+    PlayerPrefs::SetInt("Level", 10);  // a board with all six colours
+    auto content = RegisterGameScenes(engine, std::move(assets));
+    engine.Boot(0);
+    engine.RunUntil(5.0);
+
+    std::vector<SingleNut*> nuts;
+    for (GameObject* obj : World::AllObjects())
+        if (auto* nut = obj->GetComponent<SingleNut>()) nuts.push_back(nut);
+    ASSERT_GE(nuts.size(), 12u);
+    const auto& materials = content->assets->nutMaterialSo.nutMaterials;
+    ASSERT_EQ(materials.size(), 6u);
+    const PixelImage image = Draw();
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+
+    std::set<int> colours;
+    for (SingleNut* nut : nuts) {
+        // A point of the nut's side that faces the camera, clear of the symbol in its middle.
+        const float apothem = ProceduralMesh::NutRadius * std::cos(3.14159265f / 6);
+        const Vector3 world = nut->transform().TransformPoint({-0.12f, 0, -0.98f * apothem});
+        const Vector3 s = camera->WorldToScreenPoint(world);
+        ASSERT_TRUE(s.x >= 0 && s.x < W && s.y >= 0 && s.y < H);
+        const Vector3 seen = Rgb(image, int(s.x), int(s.y));
+        // Lit, the colour is the material's scaled by the light: the best fit among the six
+        // must be the nut's own.
+        int best = -1;
+        float bestError = 1e9f;
+        for (size_t i = 0; i < materials.size(); ++i) {
+            const Vector3 c(materials[i].color);
+            const float k = glm::dot(seen, c) / glm::dot(c, c);
+            const float e = glm::length(seen - k * c) / std::max(glm::length(seen), 1e-3f);
+            if (e < bestError) bestError = e, best = int(i);
+        }
+        EXPECT_EQ(best, nut->Level()) << "nut at " << s.x << ", " << s.y << " looks (" << seen.r << ", " << seen.g << ", "
+                                      << seen.b << ")";
+        colours.insert(nut->Level());
+    }
+    EXPECT_EQ(colours.size(), 6u);
+}
+
+TEST_F(RenderTest, SixPatternsMarkTheNutInSixDifferentWays) {
+    Camera* camera = MakeCamera({0, 0, -2.0f}, {0, 0, 0}, 40)->GetComponent<Camera>();
+    Material material{.name = "Blue", .color = {0.16f, 0.42f, 0.95f, 1}};
+    MakeMesh(MeshKind::Nut, &material, {0, 0, 0});
+    // The side facing the camera, and a point on it clear of any symbol.
+    const float apothem = ProceduralMesh::NutRadius * std::cos(3.14159265f / 6);
+    const Vector3 lo = camera->WorldToScreenPoint({-0.19f, -0.1f, -apothem});
+    const Vector3 hi = camera->WorldToScreenPoint({0.19f, 0.1f, -apothem});
+    const Rect face{{lo.x, lo.y}, {hi.x - lo.x, hi.y - lo.y}};
+    const Vector3 clear = camera->WorldToScreenPoint({-0.17f, 0, -apothem});
+    std::vector<std::vector<bool>> marks;
+    for (int pattern = 0; pattern <= 6; ++pattern) {
+        material.pattern = pattern;
+        const PixelImage image = Draw();
+        const Vector3 body = Rgb(image, int(clear.x), int(clear.y));
+        std::vector<bool> mark;
+        ForEachPixel(face, [&](int x, int y) { mark.push_back(glm::length(Rgb(image, x, y) - body) > 0.25f); });
+        marks.push_back(mark);
+    }
+    auto count = [](const std::vector<bool>& m) { return std::count(m.begin(), m.end(), true); };
+    EXPECT_EQ(count(marks[0]), 0) << "no pattern, no symbol";
+    for (int a = 1; a <= 6; ++a) {
+        EXPECT_GT(count(marks[size_t(a)]), 200) << "pattern " << a;
+        for (int b = 1; b < a; ++b) {
+            int different = 0;
+            for (size_t i = 0; i < marks[0].size(); ++i) different += marks[size_t(a)][i] != marks[size_t(b)][i];
+            EXPECT_GT(different, 100) << "patterns " << a << " and " << b;
+        }
+    }
+}
+
+TEST_F(RenderTest, InterfaceDrawsTextsAlignedAndNothingUnderAScaleOfZero) {
+    Transform* root = &GameObject::Create("Canvas")->transform;
+    root->gameObject()->AddComponent<Canvas>();
+    GameObject* timer = ui::Box("Timer", root, ui::Top, {0, -40}, {300, 110});
+    ui::AddText(timer, "01:23", 64, {1, 1, 1, 1});
+    GameObject* left = ui::Box("Left", root, ui::Center, {0, 300}, {900, 100});
+    ui::AddText(left, "Hi", 60, {1, 1, 1, 1})->alignment = TextAlignment::MiddleLeft;
+    GameObject* right = ui::Box("Right", root, ui::Center, {0, 100}, {900, 100});
+    ui::AddText(right, "Hi", 60, {1, 1, 1, 1})->alignment = TextAlignment::MiddleRight;
+    GameObject* closed = ui::Box("Closed", root, ui::Center, {0, -400}, {600, 400});
+    closed->transform.SetLocalScale({0, 0, 0});
+    GameObject* panel = ui::Box("Panel", &closed->transform, ui::Fill, {0, 0}, {0, 0});
+    ui::AddImage(panel, {1, 0, 0, 1});
+    ui::Label(&panel->transform, "Closed", 80);
+
+    auto white = [](const PixelImage& image, const Rect& r, double* centreX = nullptr) {
+        int n = 0;
+        double sx = 0;
+        ForEachPixel(r, [&](int x, int y) {
+            const Vector3 c = Rgb(image, x, y);
+            if (c.r > 0.8f && c.g > 0.8f && c.b > 0.8f) ++n, sx += x;
+        });
+        if (centreX) *centreX = n ? sx / n : 0;
+        return n;
+    };
+    auto red = [](const PixelImage& image, const Rect& r) {
+        int n = 0;
+        ForEachPixel(r, [&](int x, int y) {
+            const Vector3 c = Rgb(image, x, y);
+            if (c.r > 0.8f && c.g < 0.3f) ++n;
+        });
+        return n;
+    };
+    const Rect panelArea = ui::Box("Probe", root, ui::Center, {0, -400}, {600, 400})->GetComponent<RectTransform>()->ScreenRect();
+
+    const PixelImage image = Draw();
+    const Rect timerRect = timer->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_GT(white(image, timerRect), 100) << "the timer's text is drawn in its rectangle";
+    double leftX = 0, rightX = 0;
+    const Rect leftRect = left->GetComponent<RectTransform>()->ScreenRect();
+    ASSERT_GT(white(image, leftRect, &leftX), 20);
+    ASSERT_GT(white(image, right->GetComponent<RectTransform>()->ScreenRect(), &rightX), 20);
+    EXPECT_LT(leftX, leftRect.min.x + leftRect.size.x * 0.2f);
+    EXPECT_GT(rightX, leftRect.min.x + leftRect.size.x * 0.8f);
+    EXPECT_EQ(red(image, panelArea), 0) << "a panel at scale zero draws nothing";
+    EXPECT_EQ(white(image, panelArea), 0);
+
+    closed->transform.SetLocalScale({1, 1, 1});
+    EXPECT_GT(red(Draw(), panelArea), 1000) << "the same panel at scale one is drawn";
+}
+
+TEST_F(RenderTest, AnEffectDrawsItsParticlesUntilItEnds) {
+    MakeCamera({0, 9, -7.6f}, {50, 0, 0}, 52);
+    auto* effect = GameObject::Create("Burst")->AddComponent<ParticleSystem>();
+    effect->burstCount = 40;
+    effect->startSize = 0.2f;
+    effect->durationSeconds = 1.0f;
+    const PixelImage empty = Draw();
+    engine.RunFrames(1);
+    effect->Play();
+    engine.RunFrames(12);
+    const PixelImage playing = Draw();
+    int changed = 0;
+    ForEachPixel({{0, 0}, {W, H}}, [&](int x, int y) { changed += Differs(playing, empty, x, y); });
+    EXPECT_GT(changed, 200);
+    engine.RunFrames(60);
+    const PixelImage after = Draw();
+    changed = 0;
+    ForEachPixel({{0, 0}, {W, H}}, [&](int x, int y) { changed += Differs(after, empty, x, y); });
+    EXPECT_EQ(changed, 0);
+}
+
+TEST_F(RenderTest, ScreenshotWritesTheFrameAsAPng) {
+    MakeCamera({0, 9, -7.6f}, {50, 0, 0}, 52);
+    const auto path = std::filesystem::temp_directory_path() / "threadlock-render-test.png";
+    std::string error;
+    ASSERT_TRUE(Screenshot::Capture(*s_renderer, path.string(), error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(header) + 1, 3), "PNG");
+    auto be32 = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    EXPECT_EQ(be32(16), W);
+    EXPECT_EQ(be32(20), H);
+    std::filesystem::remove(path);
+
+    // Nothing to write with the null renderer, or to a folder that isn't there.
+    NullRenderBackend null;
+    EXPECT_FALSE(Screenshot::Capture(null, "shot.png", error));
+    EXPECT_NE(error.find("shot.png"), std::string::npos);
+    EXPECT_FALSE(Screenshot::Capture(*s_renderer, "/no/such/folder/shot.png", error));
+    EXPECT_NE(error.find("/no/such/folder/shot.png"), std::string::npos);
+}

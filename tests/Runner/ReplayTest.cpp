@@ -1,0 +1,152 @@
+// A script that plays the first level of the bundled pack (three screws: green over blue,
+// blue over green, one spare) to its win and on to the next level, run through the real
+// program: what the trace shows, and that a seed replays it exactly.
+#include <regex>
+
+#include "tests/Runner/RunnerProgram.h"
+
+namespace {
+using json = nlohmann::ordered_json;
+
+// Blue from 0 to the spare, green from 1 onto 0 (0 completes), blue from the spare onto 1
+// (1 completes: the win); then the win screen's plain reward.
+constexpr const char* WinScript = R"({"t":0,"ads":{"rewarded":"watch","interstitial":"close","load_seconds":0.5,"watch_seconds":5}}
+{"t":0,"consent":"accept"}
+{"t":1.0,"tap":{"x":540,"y":960}}
+{"t":2.0,"tap":{"screw":0}}
+{"t":2.1,"snapshot":true}
+{"t":2.2,"tap":{"screw":2}}
+{"t":3.0,"tap":{"screw":1}}
+{"t":3.2,"tap":{"screw":0}}
+{"t":4.5,"tap":{"screw":2}}
+{"t":4.7,"tap":{"screw":1}}
+{"t":6.0,"snapshot":true}
+{"t":10.5,"click":"LevelCompletedScreen.standardButton"}
+{"t":14,"snapshot":true}
+{"t":14.5,"quit":true}
+)";
+
+class RunnerReplay : public RunnerProgramTest {
+protected:
+    std::string PlayWin(const std::string& name, int seed) {
+        const auto script = WriteScript("win.jsonl", WinScript);
+        const auto trace = dir / (name + ".jsonl");
+        Result r = Run({"--data-dir", (dir / name).string(), "--script", script.string(), "--trace", trace.string(),
+                        "--seed", std::to_string(seed)});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return ReadFile(trace);
+    }
+};
+
+std::vector<json> Parse(const std::string& text) {
+    std::vector<json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    return lines;
+}
+
+bool IsEvent(const json& l, const char* event) { return l["kind"] == "event" && l["event"] == event; }
+
+// A trace split into what the seed draws (the reward, the coins' landings and what they add,
+// the simulated network's response ids) and everything else, which no seed may change.
+struct Split {
+    std::vector<std::string> fixed, drawn;
+};
+Split SplitByDraws(const std::vector<json>& lines) {
+    static const std::regex responseId("Response ID: sim-[0-9a-f]+");
+    Split s;
+    bool coinsFlying = false;
+    for (json l : lines) {
+        if (IsEvent(l, "OnLevelCompleted") || IsEvent(l, "OnMoneyAdded")) {
+            coinsFlying = coinsFlying || IsEvent(l, "OnMoneyAdded");
+            s.drawn.push_back(l.dump());
+            l.erase("payload");
+        } else if ((l["kind"] == "store" && l["key"] == "Money") || (coinsFlying && l["kind"] == "haptic")) {
+            s.drawn.push_back(l.dump());  // each coin lands after a flight of random length
+            continue;
+        } else if (l["kind"] == "scene") {
+            coinsFlying = false;
+        } else if (l["kind"] == "log") {
+            l["text"] = std::regex_replace(l["text"].get<std::string>(), responseId, "Response ID: sim-*");
+        } else if (l["kind"] == "snapshot") {
+            s.drawn.push_back(l["store"]["Money"].dump() + l["texts"].dump());
+            l["store"].erase("Money");
+            l["texts"].erase("moneyTxt");
+            l["texts"].erase("rewardText");
+        }
+        s.fixed.push_back(l.dump());
+    }
+    return s;
+}
+
+const json* Find(const std::vector<json>& lines, const std::function<bool(const json&)>& what) {
+    for (const json& l : lines)
+        if (what(l)) return &l;
+    return nullptr;
+}
+}  // namespace
+
+TEST_F(RunnerReplay, ScriptPlaysTheFirstLevelToItsWinAndOn) {
+    const std::vector<json> lines = Parse(PlayWin("run", 1));
+    ASSERT_FALSE(lines.empty());
+
+    // A line acts in the first frame whose game time is at least its t: 2.0 s is frame 120,
+    // and the press is handled in that frame (the tap's haptic).
+    const json* press = Find(lines, [](const json& l) { return l["kind"] == "haptic" && l["frame"] == 120; });
+    ASSERT_NE(press, nullptr);
+    EXPECT_EQ((*press)["preset"], "SoftImpact");
+
+    std::vector<json> snapshots;
+    for (const json& l : lines)
+        if (l["kind"] == "snapshot") snapshots.push_back(l);
+    ASSERT_EQ(snapshots.size(), 3u);
+    const json& lifted = snapshots[0];
+    EXPECT_EQ(lifted["frame"], 126);
+    EXPECT_EQ(lifted["level"], "Level_000");
+    EXPECT_EQ(lifted["spare"], 1);
+    EXPECT_EQ(lifted["selected"], 0);
+    EXPECT_EQ(lifted["board"][0], json::parse(R"({"id":0,"nuts":[5,5,5,0],"capacity":4,"completed":false,"locked":false})"));
+    EXPECT_EQ(lifted["ui"]["TapToStartScreenController"]["active"], false);
+    EXPECT_EQ(lifted["ui"]["PowerUpController"], json::parse(R"({"active":true,"scale":1.0,"alpha":1.0})"));
+    EXPECT_EQ(lifted["ui"]["LevelCompletedScreen"]["scale"], 0.0);  // uniform: one number
+    EXPECT_TRUE(lifted["ui"]["RollbackPowerUp.rollbackButton"]["interactable"].get<bool>());
+    EXPECT_EQ(lifted["timer"]["shown"], false);  // no countdown on level 0
+    EXPECT_EQ(lifted["store"], json::parse(R"({"Level":0,"Money":0.0,"HapticStatus":1})"));
+
+    const json& won = snapshots[1];
+    EXPECT_EQ(won["board"][0]["nuts"], json::parse("[5,5,5,5]"));
+    EXPECT_EQ(won["board"][0]["completed"], true);
+    EXPECT_EQ(won["board"][1]["completed"], true);
+    EXPECT_EQ(won["board"][2]["nuts"], json::array());
+
+    const json* completed = Find(lines, [](const json& l) { return IsEvent(l, "OnLevelCompleted"); });
+    const json* money = Find(lines, [](const json& l) { return IsEvent(l, "OnMoneyAdded"); });
+    ASSERT_TRUE(completed && money);
+    EXPECT_EQ((*money)["payload"], (*completed)["payload"]);  // the plain reward
+    EXPECT_NE(Find(lines, [](const json& l) { return IsEvent(l, "OnNextLevelButtonClicked"); }), nullptr);
+    EXPECT_NE(Find(lines, [](const json& l) { return l["kind"] == "store" && l["key"] == "Level" && l["value"] == 1; }),
+              nullptr);
+
+    // The next level is up, and the reward has landed in the store.
+    const json& next = snapshots[2];
+    EXPECT_EQ(next["level"], "Level_001");
+    EXPECT_EQ(next["store"]["Level"], 1);
+    EXPECT_EQ(next["store"]["Money"].get<double>(), (*money)["payload"].get<double>());
+}
+
+TEST_F(RunnerReplay, SameSeedGivesTheSameTraceAndAnotherSeedChangesOnlyTheDraws) {
+    const std::string first = PlayWin("a", 1);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(PlayWin("b", 1), first);
+
+    const std::vector<json> oneLines = Parse(first), otherLines = Parse(PlayWin("c", 4));
+    const Split one = SplitByDraws(oneLines), other = SplitByDraws(otherLines);
+    EXPECT_EQ(other.fixed, one.fixed);
+    EXPECT_EQ(other.drawn.size(), one.drawn.size());
+    // The reward itself is drawn.
+    auto reward = [](const std::vector<json>& lines) {
+        const json* l = Find(lines, [](const json& x) { return IsEvent(x, "OnLevelCompleted"); });
+        return l ? (*l)["payload"] : json();
+    };
+    EXPECT_NE(reward(otherLines), reward(oneLines));
+}

@@ -1,0 +1,73 @@
+// The built-in player through 200 levels of the bundled pack: the run ends cleanly, and the
+// stored level and money are exactly what the trace's events add up to.
+#include "Platform/Store/KeyValueStore.h"
+#include "tests/Runner/RunnerProgram.h"
+
+namespace {
+constexpr int Levels = 200;
+}  // namespace
+
+class RunnerSoak : public RunnerProgramTest {};
+
+TEST_F(RunnerSoak, AutoplayOf200LevelsEndsCleanlyAndTheStoreMatchesTheTrace) {
+    const auto data = dir / "data";
+    const auto trace = dir / "trace.jsonl";
+    const Result r = Run({"--data-dir", data.string(), "--trace", trace.string(), "--seed", "7", "--autoplay",
+                          std::to_string(Levels)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("autoplay: 200 of 200 levels played"), std::string::npos) << r.out;
+
+    int levelsAdvanced = 0, ended = 0;
+    int64_t money = 0;
+    std::map<std::string, int> flows;
+    std::vector<std::string> playerErrors;
+    for (const auto& l : TraceLines(trace)) {
+        if (l["kind"] == "autoplay") ++ended;
+        if (l["kind"] == "log" && l["text"].get<std::string>().rfind("Autoplay:", 0) == 0)
+            playerErrors.push_back(l["text"]);
+        if (l["kind"] != "event") continue;
+        const std::string event = l["event"];
+        ++flows[event];
+        // The flows that add one to the stored level.
+        if (event == "OnNextLevelButtonClicked" || event == "OnRewardedNextLevelButtonClicked" ||
+            event == "OnRewardedRestartLevelButtonClicked")
+            ++levelsAdvanced;
+        if (event == "OnMoneyAdded") money += l["payload"].get<int64_t>();
+    }
+    EXPECT_EQ(ended, Levels);
+    EXPECT_TRUE(playerErrors.empty()) << playerErrors.front();
+    // Sums a float holds exactly, so the stored balance must equal them to the unit.
+    ASSERT_LT(money, int64_t{1} << 24);
+
+    KeyValueStore store;
+    ASSERT_EQ(store.Open(data), KeyValueStore::OpenStatus::Loaded);
+    EXPECT_EQ(store.GetInt("Level", -1), levelsAdvanced);
+    EXPECT_EQ(store.GetFloat("Money", -1.0f), static_cast<float>(money));
+    store.Close();
+
+    // The player went down every path of the session at least once.
+    for (const char* event : {"OnNextLevelButtonClicked", "OnRewardedNextLevelButtonClicked",
+                              "OnRestartLevelButtonClicked", "OnRewardedRestartLevelButtonClicked",
+                              "OnLevelDurationIncreased", "OnLevelFailed", "OnRollbackPowerUp", "OnRestartLevelPowerUp"})
+        EXPECT_GT(flows[event], 0) << event;
+}
+
+// A level no one can win, on the first level of a career (no countdown to end it): the player
+// keeps restarting it, and its watchdog stops the run with a message instead of hanging.
+TEST_F(RunnerSoak, AutoplayThatCannotEndALevelStopsWithAFailure) {
+    const auto pack = dir / "pack";
+    std::filesystem::create_directories(pack);
+    const char* level = R"({"screwControllerData":{"allScrewDataList":[
+        {"screwPosition":[-0.5,0,0],"nutLevelList":[0,1,0,1],"maxCapacity":4,"id":0},
+        {"screwPosition":[0.5,0,0],"nutLevelList":[1,0,1,0],"maxCapacity":4,"id":1}],
+        "emptyScrewCount":0},"levelDuration":30})";
+    std::ofstream(pack / "Stuck.json") << level;
+    std::ofstream(pack / "pack.json") << R"({"levelDatas":["Stuck.json"],"secondaryLevelDatas":["Stuck.json"]})";
+
+    const Result r = Run({"--data-dir", (dir / "data").string(), "--levels", pack.string(), "--autoplay", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("--autoplay: Autoplay: no level has ended for 600 s of game time (level 1 of 1"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("autoplay: 0 of 1 levels played"), std::string::npos) << r.out;
+}
