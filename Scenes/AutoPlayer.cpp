@@ -149,7 +149,7 @@ void AutoPlayer::BeginLevel() {
     l.parts = LevelSceneParts::Find();
     l.startNs = Time::TimeNs();
     l.startFrame = Time::frameCount();
-    l.lastChangeNs = l.startNs;
+    l.lastChangeNs = l.startNs - SettleNs;  // nothing is in flight on a fresh board
     l.attempt = again ? _attempt + 1 : 0;
     _attempt = l.attempt;
     // A level tried again is simply played, so that no level runs long past its time limit.
@@ -325,8 +325,8 @@ void AutoPlayer::PlayBoard() {
     LevelBoard live = ReadBoard(locked);
     if (locked || live.screws.empty()) return;  // still being built
     if (!SameStacks(live, l.seen)) {
+        if (!l.seen.screws.empty()) l.lastChangeNs = now;  // the first look is no change
         l.seen = live;
-        l.lastChangeNs = now;
     }
     if (!l.needPlan && !SameStacks(live, l.model)) l.needPlan = true;
     if (l.needPlan) {
@@ -368,6 +368,8 @@ void AutoPlayer::PlanFromBoard(const LevelBoard& live) {
     }
     // No way to win from here (or none found): restart if the power-up plays, and meanwhile
     // make some legal move, so that the level still ends, by the countdown if nothing else.
+    Log::Info(fmt::format("Autoplay: no win found from this board ({}: {}); a legal move instead:\n{}",
+                          SolveStatusName(solved.status), solved.note, live.Describe()));
     if (solved.status == SolveStatus::NotWinnable && l.restartAfterMoves < 0) l.restartAfterMoves = l.moves;
     std::vector<LevelMove> legal;
     for (size_t a = 0; a < live.screws.size(); ++a)

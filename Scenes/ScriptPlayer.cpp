@@ -26,33 +26,37 @@ void ScriptPlayer::OnClock() {
 
 void ScriptPlayer::Apply(const RunnerScriptLine& line) {
     std::string error;
-    auto fail = [&](std::string_view field) {
-        Log::Error(fmt::format("Script line {}: {}: {}", line.lineNumber, field, error));
-    };
+    const char* field = nullptr;
     switch (line.kind) {
         case RunnerScriptLine::Kind::TapScrew:
-            if (!RunnerControls::TapScrew(line.screwId, error)) fail("tap.screw");
+            if (!RunnerControls::TapScrew(line.screwId, error)) field = "tap.screw";
             break;
         case RunnerScriptLine::Kind::TapPoint: RunnerControls::TapReference(line.referencePoint); break;
         case RunnerScriptLine::Kind::Click:
-            if (!RunnerControls::Click(LevelSceneParts::Find(), line.button, error)) fail("click");
+            if (!RunnerControls::Click(LevelSceneParts::Find(), line.button, error)) field = "click";
             break;
         case RunnerScriptLine::Kind::Ads:
-            if (SimulatedAdNetwork* ads = Services::SimulatedAds())
+            if (SimulatedAdNetwork* ads = Services::SimulatedAds()) {
                 ads->SetConfig(line.ads.AppliedTo(ads->Config()));
-            else
-                error = "the simulated ad network is not in use", fail("ads");
+            } else {
+                field = "ads";
+                error = "the simulated ad network is not in use";
+            }
             break;
         case RunnerScriptLine::Kind::Consent:
-            if (SimulatedConsent* consent = Services::SimulatedConsentService())
+            if (SimulatedConsent* consent = Services::SimulatedConsentService()) {
                 consent->SetFormAnswer(line.consent);
-            else
-                error = "the simulated consent service is not in use", fail("consent");
+            } else {
+                field = "consent";
+                error = "the simulated consent service is not in use";
+            }
             break;
         case RunnerScriptLine::Kind::Platform: break;  // before the first frame
         case RunnerScriptLine::Kind::Snapshot:
-            if (TraceRecorder* trace = TraceRecorder::Current()) trace->Write("snapshot", RunnerSnapshot::Take(LevelSceneParts::Find()));
+            if (TraceRecorder* trace = TraceRecorder::Current())
+                trace->Write("snapshot", RunnerSnapshot::Take(LevelSceneParts::Find()));
             break;
         case RunnerScriptLine::Kind::Quit: Application::Quit(); break;
     }
+    if (field) Log::Error(fmt::format("Script line {}: {}: {}", line.lineNumber, field, error));
 }

@@ -2,9 +2,9 @@
 // The frame loop.
 //
 // One frame, in this order:
-//   1. advance the clocks (then the Clock step   6. resume tasks whose waits are over;
-//      hooks: a press handed in there is seen
-//      in this same frame);
+//   1. advance the clocks, then the Clock step   6. resume tasks whose waits are over;
+//      hooks (a press injected there is seen
+//      in this very frame);
 //   2. read input, then run main-thread work     7. advance tweens (their callbacks fire);
 //      posted from other threads;                8. draw;
 //   3. apply a pending scene load;               9. end of frame: destroy what was marked,

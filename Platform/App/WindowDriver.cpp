@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "Platform/App/ServiceOverlay.h"
 #include "Platform/Audio/AudioBackend.h"
@@ -27,6 +29,15 @@ WindowDriver::~WindowDriver() {
 bool WindowDriver::Open(const GlWindowConfig& window, const RenderConfig& render, std::string& error) {
     _window = GlWindow::Open(window, error);
     if (!_window) return false;
+    // With no display SDL may fall back to a driver that shows nothing; unless that was asked
+    // for (SDL_VIDEODRIVER), a window nobody sees is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+        error = "no display (SDL found only its '" + name + "' video driver)";
+        _window.reset();
+        return false;
+    }
     _renderer = std::make_unique<GlesRenderer>();
     if (!_renderer->Init(render, error)) {
         _renderer.reset();

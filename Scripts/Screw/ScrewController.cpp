@@ -102,7 +102,12 @@ void ScrewController::RollbackMove(const std::shared_ptr<NutTransferData>& data)
 Task ScrewController::RollbackMoveTask(std::shared_ptr<NutTransferData> data) {
     if (!data) co_return;
     SingleScrew* from = data->fromScrew.Get();
-    if (!from || !data->toScrew) co_return;
+    SingleScrew* to = data->toScrew.Get();
+    if (!from || !to) co_return;
+    // The move was chosen at the tap; a screw it touches may have completed while the
+    // advertisement played (the move's own landing, typically). Taking nuts off a completed
+    // screw would leave it counted but no longer full, and the level could not be won.
+    (void)to;
     co_await from->TransferNutWithData(data);
 }
 

@@ -1,8 +1,12 @@
 // Speed of the level solver and the generator.
 //
 //   BM_SolverStatesPerSecond   an exhaustive A* over a large state space (a shortest win
-//                              asked for on a 14-screw board); counters: distinct states
-//                              per second and moves tried per second
+//                              asked for on a 14-screw board, capped at 1M states); counters:
+//                              distinct states per second and moves tried per second
+//     _Wide                    the same search in the general state form (every board)
+//     _Reference               the same search by the solver as it was before its states were
+//                              made compact (ReferenceSolver.h), for a before/after on one
+//                              machine in one run
 //   BM_SolveHardestShippedLevel the shipped level whose solve takes the most states
 //   BM_SolveGenerated12Screws  a generated 12-screw board, two spares
 //   BM_GeneratePack100         100 levels of the shipped plans (60 main, 40 secondary)
@@ -12,6 +16,7 @@
 #include "Scripts/Data/Level System/LevelDataFile.h"
 #include "tools/levels/LevelGenerator.h"
 #include "tools/levels/LevelSolver.h"
+#include "bench/levels/ReferenceSolver.h"
 
 namespace {
 
@@ -22,12 +27,13 @@ LevelBoard GeneratedBoard(const LevelSize& size, uint64_t seed) {
     return made ? LevelBoard::FromRecord(made->level.screwControllerData) : LevelBoard{};
 }
 
-void BM_SolverStatesPerSecond(benchmark::State& state) {
+template <class Solver>
+void StatesPerSecond(benchmark::State& state, Solver solve) {
     // Proving a shortest win on this board walks over a million states.
     const LevelBoard board = GeneratedBoard({14, 6, 4, 2}, 1);
     uint64_t states = 0, generated = 0;
     for (auto _ : state) {
-        SolveResult r = LevelSolver::Solve(board, {.maxStates = 1'000'000, .shortest = true});
+        SolveResult r = solve(board, SolveLimits{.maxStates = 1'000'000, .shortest = true});
         states += r.states;
         generated += r.generated;
         benchmark::DoNotOptimize(r.states);
@@ -35,7 +41,24 @@ void BM_SolverStatesPerSecond(benchmark::State& state) {
     state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
     state.counters["moves_tried/s"] = benchmark::Counter(static_cast<double>(generated), benchmark::Counter::kIsRate);
 }
+
+void BM_SolverStatesPerSecond(benchmark::State& state) {
+    StatesPerSecond(state, [](const LevelBoard& b, SolveLimits l) { return LevelSolver::Solve(b, l); });
+}
 BENCHMARK(BM_SolverStatesPerSecond)->Unit(benchmark::kMillisecond);
+
+void BM_SolverStatesPerSecond_Wide(benchmark::State& state) {
+    StatesPerSecond(state, [](const LevelBoard& b, SolveLimits l) {
+        l.compactStates = false;
+        return LevelSolver::Solve(b, l);
+    });
+}
+BENCHMARK(BM_SolverStatesPerSecond_Wide)->Unit(benchmark::kMillisecond);
+
+void BM_SolverStatesPerSecond_Reference(benchmark::State& state) {
+    StatesPerSecond(state, [](const LevelBoard& b, SolveLimits l) { return reference_solver::Solve(b, l); });
+}
+BENCHMARK(BM_SolverStatesPerSecond_Reference)->Unit(benchmark::kMillisecond);
 
 void BM_SolveHardestShippedLevel(benchmark::State& state) {
     auto pack = LevelDataFile::LoadPack(std::filesystem::path(THREADLOCK_SOURCE_DIR) / "Assets" / "Levels");

@@ -150,3 +150,37 @@ TEST_F(RunnerReplay, SameSeedGivesTheSameTraceAndAnotherSeedChangesOnlyTheDraws)
     };
     EXPECT_NE(reward(otherLines), reward(oneLines));
 }
+
+// The undo is chosen at its tap and carried out when its advertisement closes. Here the move
+// it chose fills screw 0 with green, which completes while the advertisement plays: the undo
+// must then leave the completed screw alone, and the level can still be won.
+TEST_F(RunnerReplay, UndoOfAMoveWhoseScrewCompletedDuringTheAdvertisementLeavesItAlone) {
+    const auto script = WriteScript("undo.jsonl", R"({"t":0,"ads":{"rewarded":"watch","load_seconds":0.1,"watch_seconds":5}}
+{"t":1.0,"tap":{"x":540,"y":960}}
+{"t":2.0,"tap":{"screw":0}}
+{"t":2.2,"tap":{"screw":2}}
+{"t":3.0,"tap":{"screw":1}}
+{"t":3.2,"tap":{"screw":0}}
+{"t":3.3,"click":"RollbackPowerUp.rollbackButton"}
+{"t":9.5,"snapshot":true}
+{"t":10.0,"tap":{"screw":2}}
+{"t":10.2,"tap":{"screw":1}}
+{"t":12.0,"quit":true}
+)");
+    const auto trace = dir / "undo.jsonl.trace";
+    const Result r = Run({"--data-dir", (dir / "data").string(), "--script", script.string(), "--trace", trace.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<json> lines = TraceLines(trace);
+    const json* completed = Find(lines, [](const json& l) { return IsEvent(l, "OnScrewCompleted"); });
+    const json* undo = Find(lines, [](const json& l) { return IsEvent(l, "OnRollbackPowerUp"); });
+    ASSERT_TRUE(completed && undo);
+    EXPECT_EQ((*undo)["payload"], json::parse(R"({"from":1,"to":0,"nuts":1})"));
+    EXPECT_LT((*completed)["frame"], (*undo)["frame"]);
+
+    const json* snapshot = Find(lines, [](const json& l) { return l["kind"] == "snapshot"; });
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_EQ((*snapshot)["board"][0]["nuts"], json::parse("[5,5,5,5]"));
+    EXPECT_EQ((*snapshot)["board"][0]["completed"], true);
+    EXPECT_EQ((*snapshot)["board"][1]["nuts"], json::parse("[0,0,0]"));
+    EXPECT_NE(Find(lines, [](const json& l) { return IsEvent(l, "OnLevelCompleted"); }), nullptr);
+}

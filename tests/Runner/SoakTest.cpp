@@ -20,11 +20,15 @@ TEST_F(RunnerSoak, AutoplayOf200LevelsEndsCleanlyAndTheStoreMatchesTheTrace) {
     int levelsAdvanced = 0, ended = 0;
     int64_t money = 0;
     std::map<std::string, int> flows;
-    std::vector<std::string> playerErrors;
+    std::vector<std::string> playerErrors, unplannable;
     for (const auto& l : TraceLines(trace)) {
         if (l["kind"] == "autoplay") ++ended;
-        if (l["kind"] == "log" && l["text"].get<std::string>().rfind("Autoplay:", 0) == 0)
+        if (l["kind"] == "log" && l["level"] == "error" && l["text"].get<std::string>().rfind("Autoplay:", 0) == 0)
             playerErrors.push_back(l["text"]);
+        // Every board the game shows can still be won (an undo that broke a completed screw
+        // once made some unwinnable).
+        if (l["kind"] == "log" && l["text"].get<std::string>().rfind("Autoplay: no win found", 0) == 0)
+            unplannable.push_back(l["text"]);
         if (l["kind"] != "event") continue;
         const std::string event = l["event"];
         ++flows[event];
@@ -36,6 +40,7 @@ TEST_F(RunnerSoak, AutoplayOf200LevelsEndsCleanlyAndTheStoreMatchesTheTrace) {
     }
     EXPECT_EQ(ended, Levels);
     EXPECT_TRUE(playerErrors.empty()) << playerErrors.front();
+    EXPECT_TRUE(unplannable.empty()) << unplannable.size() << " times, first: " << unplannable.front();
     // Sums a float holds exactly, so the stored balance must equal them to the unit.
     ASSERT_LT(money, int64_t{1} << 24);
 

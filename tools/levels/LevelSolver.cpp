@@ -1,7 +1,9 @@
 #include "tools/levels/LevelSolver.h"
 
+#include <bit>
 #include <cassert>
 #include <chrono>
+#include <cstring>
 #include <limits>
 
 #include <fmt/format.h>
@@ -55,7 +57,7 @@ private:
 
 // Replays the found path on the real board to turn sorted positions into screw ids.
 std::vector<LevelMove> Reconstruct(const LevelBoard& start, const SolverContext& ctx,
-                                   const std::vector<Node>& nodes, uint32_t goal) {
+                                   const BlockArray<Node>& nodes, uint32_t goal) {
     std::vector<uint32_t> chain;
     for (uint32_t n = goal; nodes[n].parent != NoParent; n = nodes[n].parent) chain.push_back(n);
     LevelBoard board = start;
@@ -110,24 +112,208 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The children of one expanded state, made before any is looked up.
+struct Batch {
+    std::vector<uint64_t> keys;  // `words` per child
+    std::vector<uint8_t> from, to;
+};
+
+// The general state form: sorted 64-bit words (PackedState.h), packed for storage. Any
+// board the solver takes.
+class WideModel {
+public:
+    explicit WideModel(const SolverContext& ctx)
+        : _ctx(ctx), _n(ctx.Screws()), _state(_n), _children(MaxChildren(_n) * _n), _moves(MaxChildren(_n)) {}
+
+    static size_t MaxChildren(int n) { return static_cast<size_t>(n) * (n - 1) + 1; }
+    int Words() const { return _ctx.Packer().PackedWords(); }
+
+    // The start's key and bound.
+    int Start(const LevelBoard& board, uint64_t* key) {
+        _ctx.Encode(board, _state.data(), nullptr);
+        _ctx.Packer().Pack(_state.data(), key);
+        return _ctx.Evaluate(_state.data());
+    }
+    // Every move of the state: keys and sorted positions into the batch; their count.
+    size_t Expand(const uint64_t* key, Batch& batch) {
+        _ctx.Packer().Unpack(key, _state.data());
+        const int completed = PackedState::CompletedPrefix(_state.data(), _n);
+        const size_t count = static_cast<size_t>(PackedState::ListMoves(_state.data(), _n, completed, _moves.data()));
+        const int words = Words();
+        for (size_t c = 0; c < count; ++c) {
+            uint64_t* child = _children.data() + c * _n;
+            PackedState::MakeChild(_state.data(), _n, _moves[c], child);
+            _ctx.Packer().Pack(child, batch.keys.data() + c * words);
+            batch.from[c] = _moves[c].i;
+            batch.to[c] = _moves[c].j;
+        }
+        if (_ctx.Incremental()) _summary = _ctx.Summarise(_state.data());
+        return count;
+    }
+    // The bound of child c of the last expansion (-1: dead).
+    int Bound(size_t c) const {
+        if (!_ctx.Incremental()) return _ctx.Evaluate(_children.data() + c * _n);
+        const PackedState::Move& m = _moves[c];
+        const int h = _ctx.Bound(_ctx.Step(_summary, _state[m.i], _state[m.j], m.from, m.to));
+        assert(h == _ctx.Evaluate(_children.data() + c * _n));
+        return h;
+    }
+
+private:
+    const SolverContext& _ctx;
+    int _n;
+    std::vector<uint64_t> _state, _children;
+    std::vector<PackedState::Move> _moves;
+    SolverContext::Summary _summary;
+};
+
+// The form most levels take: one capacity of at most five, so a screw fits in 16 bits and
+// the key is the sorted screws themselves, four to a word, with nothing to pack. A screw in
+// play is 0x8000 | its nut bits; a completed one is its PackedState word (below 64). That
+// keeps the order of the wide words, so this model makes the same children in the same
+// order and the search goes exactly as with WideModel, only faster.
+template <int W>
+class CompactModel {
+public:
+    static bool Fits(const SolverContext& ctx) {
+        return ctx.UniformCapacity() >= 1 && ctx.UniformCapacity() <= 5 && ctx.Screws() <= 64;
+    }
+    explicit CompactModel(const SolverContext& ctx)
+        : _ctx(ctx), _n(ctx.Screws()), _words(W > 0 ? W : (_n + 3) / 4), _capacity(ctx.UniformCapacity()),
+          _small(PackedState::SmallStackFacts()), _moves(WideModel::MaxChildren(_n)) {}
+
+    int Words() const { return _words; }
+
+    int Start(const LevelBoard& board, uint64_t* key) {
+        std::vector<uint64_t> words(_n);
+        _ctx.Encode(board, words.data(), nullptr);
+        uint16_t f[64 + 3] = {};
+        for (int k = 0; k < _n; ++k) f[k] = FieldOf(words[k]);
+        std::memcpy(key, f, sizeof(uint64_t) * _words);
+        return _ctx.Evaluate(words.data());
+    }
+
+    size_t Expand(const uint64_t* key, Batch& batch) {
+        using PackedState::GroupMask;
+        std::memcpy(_f, key, sizeof(uint64_t) * (W > 0 ? W : _words));
+        const int n = _n, C = _capacity;
+        int completed = 0;
+        while (completed < n && _f[completed] < InPlay) ++completed;
+
+        // Facts of each screw in play, and by top level + 1 the screws that take it (0: the
+        // empty ones), first of their run of equal screws only.
+        uint8_t count[64], top[64], run[64];
+        uint64_t takers[PackedState::MaxLevels + 1] = {};
+        for (int k = completed; k < n; ++k) {
+            const uint32_t e = _small[_f[k] & NutBits];
+            count[k] = static_cast<uint8_t>(e & 15);
+            top[k] = static_cast<uint8_t>(e >> 4 & 15);
+            run[k] = static_cast<uint8_t>(e >> 8 & 15);
+            const bool first = k == completed || _f[k - 1] != _f[k];
+            if (first && count[k] < C) takers[top[k]] |= uint64_t{1} << k;
+        }
+        size_t made = 0;
+        for (int i = completed; i < n; ++i) {
+            if (count[i] == 0 || (i > completed && _f[i - 1] == _f[i])) continue;
+            const int a = top[i];
+            for (uint64_t targets = takers[a] | takers[0]; targets; targets &= targets - 1) {
+                int j = std::countr_zero(targets);
+                if (j == i) {
+                    // The source heads a run of equal screws: its twin is the target.
+                    if (j + 1 >= n || _f[j + 1] != _f[j]) continue;
+                    ++j;
+                }
+                // A whole one-level stack onto an empty screw only swaps the two.
+                if (count[j] == 0 && run[i] == count[i] && count[i] < C) continue;
+                const int moved = std::min<int>(run[i], C - count[j]);
+                const uint64_t block = (PackedState::Ones * static_cast<uint64_t>(a)) & GroupMask(moved);
+                CompactMove& m = _moves[made];
+                m.from = static_cast<uint16_t>(_f[i] & ~(GroupMask(count[i]) & ~GroupMask(count[i] - moved)));
+                m.to = static_cast<uint16_t>(_f[j] | block << (3 * count[j]));
+                if (count[j] + moved == C && (count[j] == 0 || run[j] == count[j]))
+                    m.to = static_cast<uint16_t>(PackedState::MakeCompleted(a - 1));
+                m.i = static_cast<uint8_t>(i);
+                m.j = static_cast<uint8_t>(j);
+
+                uint16_t child[64 + 3];
+                std::memcpy(child, _f, sizeof(uint64_t) * (W > 0 ? W : _words));
+                const int p = Replace(child, n, i, m.from);
+                Replace(child, n, j >= p && j < i ? j + 1 : j, m.to);
+                std::memcpy(batch.keys.data() + made * _words, child, sizeof(uint64_t) * (W > 0 ? W : _words));
+                batch.from[made] = m.i;
+                batch.to[made] = m.j;
+                ++made;
+            }
+        }
+        if (_ctx.Incremental()) {
+            uint64_t words[64];
+            for (int k = 0; k < n; ++k) words[k] = WordOf(_f[k]);
+            _summary = _ctx.Summarise(words);
+        }
+        return made;
+    }
+
+    int Bound(size_t c) const {
+        const CompactMove& m = _moves[c];
+        return _ctx.Bound(_ctx.Step(_summary, WordOf(_f[m.i]), WordOf(_f[m.j]), WordOf(m.from), WordOf(m.to)));
+    }
+
+private:
+    static constexpr uint16_t InPlay = 0x8000;
+    static constexpr uint16_t NutBits = 0x7fff;
+    struct CompactMove {
+        uint16_t from, to;
+        uint8_t i, j;
+    };
+    static uint16_t FieldOf(uint64_t w) {
+        return PackedState::IsCompleted(w) ? static_cast<uint16_t>(w) : static_cast<uint16_t>(InPlay | PackedState::Nuts(w));
+    }
+    uint64_t WordOf(uint16_t f) const {
+        return f < InPlay ? f : (f & NutBits) | static_cast<uint64_t>(_capacity) << 60;
+    }
+    // PackedState::Replace on 16-bit screws.
+    static int Replace(uint16_t* c, int n, int k, uint16_t v) {
+        if (k > 0 && c[k - 1] > v) {
+            do {
+                c[k] = c[k - 1];
+                --k;
+            } while (k > 0 && c[k - 1] > v);
+        } else {
+            while (k + 1 < n && c[k + 1] < v) {
+                c[k] = c[k + 1];
+                ++k;
+            }
+        }
+        c[k] = v;
+        return k;
+    }
+
+    const SolverContext& _ctx;
+    int _n, _words, _capacity;
+    const uint32_t* _small;
+    uint16_t _f[64 + 3] = {};  // the expanded state; zero past the last screw
+    std::vector<CompactMove> _moves;
+    SolverContext::Summary _summary;
+};
+
 // One search. weight 1: A* (a shortest win, states reopened when a shorter path turns up);
 // weight > 1: f = g + weight * h, which heads for a win much faster and takes the first
 // one it meets.
+template <class Model, int W = 0>
 SolveResult Search(const LevelBoard& board, const SolverContext& ctx, uint64_t maxStates,
                    double maxSeconds, Clock::time_point started, int weight) {
     SolveResult result;
     const bool optimal = weight == 1;
     const int n = ctx.Screws();
-    const int words = ctx.Packer().PackedWords();
+    Model model(ctx);
+    const int words = model.Words();
     StateTable table(words);
-    std::vector<Node> nodes;
+    BlockArray<Node> nodes;
     BucketQueue open;
 
-    std::vector<uint64_t> state(n), packed(words);
-    ctx.Encode(board, state.data(), nullptr);
-    ctx.Packer().Pack(state.data(), packed.data());
+    std::vector<uint64_t> packed(words);
+    const int h0 = model.Start(board, packed.data());
     StateTable::SetAux(table.FindOrInsert(packed.data()).slot, 1);
-    const int h0 = ctx.Evaluate(state.data());
     result.states = 1;
     if (h0 < 0) {
         result.status = SolveStatus::NotWinnable;
@@ -143,11 +329,10 @@ SolveResult Search(const LevelBoard& board, const SolverContext& ctx, uint64_t m
 
     // The moves of one state are made first and their slots prefetched, then looked up: the
     // look-ups are what a large search waits for, and this way they wait together.
-    const size_t maxChildren = static_cast<size_t>(n) * (n - 1) + 1;
-    std::vector<PackedState::Move> moves(maxChildren);
-    std::vector<uint64_t> childWords(maxChildren * n);
-    std::vector<uint64_t> batchKeys(maxChildren * words);
-    std::vector<uint64_t> batchHash(maxChildren);
+    const size_t maxChildren = WideModel::MaxChildren(n);
+    Batch batch{std::vector<uint64_t>(maxChildren * words), std::vector<uint8_t>(maxChildren),
+                std::vector<uint8_t>(maxChildren)};
+    std::vector<uint64_t> hashes(maxChildren);
 
     while (!open.Empty() && goal == NoParent && !limitHit) {
         int f = 0;
@@ -165,21 +350,11 @@ SolveResult Search(const LevelBoard& board, const SolverContext& ctx, uint64_t m
             limitHit = timeUp = true;
             break;
         }
-        ctx.Packer().Unpack(table.Key(current), state.data());
-        const int completed = PackedState::CompletedPrefix(state.data(), n);
         const uint32_t g = node.g + 1;
-        const bool incremental = ctx.Incremental();
-        SolverContext::Summary summary;
-        if (incremental) summary = ctx.Summarise(state.data());
-
-        const size_t count = static_cast<size_t>(PackedState::ListMoves(state.data(), n, completed, moves.data()));
+        const size_t count = model.Expand(table.Key(current), batch);
         for (size_t c = 0; c < count; ++c) {
-            uint64_t* childAt = childWords.data() + c * n;
-            uint64_t* key = batchKeys.data() + c * words;
-            PackedState::MakeChild(state.data(), n, moves[c], childAt);
-            ctx.Packer().Pack(childAt, key);
-            batchHash[c] = table.HashOf(key);
-            table.Prefetch(batchHash[c]);
+            hashes[c] = table.template HashOf<W>(batch.keys.data() + c * words);
+            table.Prefetch(hashes[c]);
         }
         // The next state to expand is read as soon as this one is done.
         if (const uint32_t next = open.Peek(); next != NoParent) {
@@ -189,16 +364,12 @@ SolveResult Search(const LevelBoard& board, const SolverContext& ctx, uint64_t m
         result.generated += count;
 
         for (size_t c = 0; c < count && goal == NoParent; ++c) {
-            const uint64_t* key = batchKeys.data() + c * words;
-            const StateTable::Entry entry = table.FindOrInsert(key, batchHash[c]);
-            const PackedState::Move& move = moves[c];
+            const StateTable::Entry entry = table.template FindOrInsert<W>(batch.keys.data() + c * words, hashes[c]);
             // The slot keeps g + 1 (0: dead), so most states seen before need no other memory.
             const uint16_t slotG = g >= 0xfffe ? 0xffff : static_cast<uint16_t>(g + 1);
             if (entry.fresh) {
-                const int h = incremental ? ctx.Bound(ctx.Step(summary, state[move.i], state[move.j], move.from, move.to))
-                                          : ctx.Evaluate(childWords.data() + c * n);
-                assert(h == ctx.Evaluate(childWords.data() + c * n));
-                nodes.push_back({current, g, move.i, move.j,
+                const int h = model.Bound(c);
+                nodes.push_back({current, g, batch.from[c], batch.to[c],
                                  static_cast<uint8_t>(h < 0 ? 255 : std::min(h, 254)), false});
                 if (h < 0) {
                     nodes[entry.index].expanded = true;  // dead: never opened
@@ -222,8 +393,8 @@ SolveResult Search(const LevelBoard& board, const SolverContext& ctx, uint64_t m
             // Reached by a shorter path: take it and open the state again.
             StateTable::SetAux(entry.slot, slotG);
             seen.parent = current;
-            seen.from = move.i;
-            seen.to = move.j;
+            seen.from = batch.from[c];
+            seen.to = batch.to[c];
             seen.g = g;
             seen.expanded = false;
             open.Push(entry.index, static_cast<int>(g) + seen.h);
@@ -248,6 +419,21 @@ SolveResult Search(const LevelBoard& board, const SolverContext& ctx, uint64_t m
     return result;
 }
 
+SolveResult SearchWith(bool compact, const LevelBoard& board, const SolverContext& ctx, uint64_t maxStates,
+                       double maxSeconds, Clock::time_point started, int weight) {
+    // Up to 16 screws the key is at most four words; its width is then fixed when compiling.
+    if (compact) {
+        switch ((ctx.Screws() + 3) / 4) {
+            case 1: return Search<CompactModel<1>, 1>(board, ctx, maxStates, maxSeconds, started, weight);
+            case 2: return Search<CompactModel<2>, 2>(board, ctx, maxStates, maxSeconds, started, weight);
+            case 3: return Search<CompactModel<3>, 3>(board, ctx, maxStates, maxSeconds, started, weight);
+            case 4: return Search<CompactModel<4>, 4>(board, ctx, maxStates, maxSeconds, started, weight);
+            default: return Search<CompactModel<0>>(board, ctx, maxStates, maxSeconds, started, weight);
+        }
+    }
+    return Search<WideModel>(board, ctx, maxStates, maxSeconds, started, weight);
+}
+
 }  // namespace
 
 SolveResult LevelSolver::Solve(const LevelBoard& board, const SolveLimits& limits) {
@@ -270,12 +456,13 @@ SolveResult LevelSolver::Solve(const LevelBoard& board, const SolveLimits& limit
     const SolverContext ctx(board);
     const auto started = Clock::now();
     const uint64_t exactStates = limits.shortest ? limits.maxStates : std::min(limits.exactStates, limits.maxStates);
-    SolveResult exact = Search(board, ctx, exactStates, limits.maxSeconds, started, 1);
+    const bool compact = limits.compactStates && CompactModel<0>::Fits(ctx);
+    SolveResult exact = SearchWith(compact, board, ctx, exactStates, limits.maxSeconds, started, 1);
     if (exact.status != SolveStatus::Unknown || exactStates >= limits.maxStates || limits.shortest) return exact;
 
     // A shortest win is too costly to prove here: look for any win, and keep the count of
     // both searches.
-    SolveResult quick = Search(board, ctx, limits.maxStates, limits.maxSeconds, started, 3);
+    SolveResult quick = SearchWith(compact, board, ctx, limits.maxStates, limits.maxSeconds, started, 3);
     quick.states += exact.states;
     quick.expanded += exact.expanded;
     quick.generated += exact.generated;

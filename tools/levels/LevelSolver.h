@@ -39,6 +39,9 @@ struct SolveLimits {
     uint64_t exactStates = 100'000;
     // Only a shortest move list will do (A* alone, up to maxStates).
     bool shortest = false;
+    // Boards of one capacity up to 5 are searched in a 16-bit-per-screw form; off, every
+    // board takes the general form. The answers are the same either way.
+    bool compactStates = true;
 };
 
 struct SolveResult {

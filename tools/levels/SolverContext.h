@@ -31,6 +31,8 @@ public:
     }
 
     int Screws() const { return _n; }
+    // The one capacity of every screw, or 0 when they differ.
+    int UniformCapacity() const { return _uniformCapacity; }
     int Target() const { return _target; }
     const PackedState::Packer& Packer() const { return _packer; }
 

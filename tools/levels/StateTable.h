@@ -87,15 +87,47 @@ private:
     size_t _mappedBytes = 0;
 };
 
+// Records appended one after another in blocks that never move, so that growing copies
+// nothing and a record's address stays good.
+template <class T>
+class BlockArray {
+public:
+    static constexpr int Shift = 15;
+    static constexpr size_t BlockSize = size_t{1} << Shift;
+
+    // `width` elements per record.
+    explicit BlockArray(size_t width = 1) : _width(width) {}
+    size_t Size() const { return _size; }
+    T* At(size_t index) { return _blocks[index >> Shift].get() + (index & (BlockSize - 1)) * _width; }
+    const T* At(size_t index) const { return _blocks[index >> Shift].get() + (index & (BlockSize - 1)) * _width; }
+    T& operator[](size_t index) { return *At(index); }
+    const T& operator[](size_t index) const { return *At(index); }
+    // Room for one more record at the end; its elements are left as they were.
+    T* Append() {
+        if ((_size >> Shift) == _blocks.size()) _blocks.push_back(std::make_unique_for_overwrite<T[]>(BlockSize * _width));
+        return At(_size++);
+    }
+    void push_back(const T& value) { *Append() = value; }
+    size_t Bytes() const { return _blocks.size() * BlockSize * _width * sizeof(T); }
+
+private:
+    size_t _width;
+    size_t _size = 0;
+    std::vector<std::unique_ptr<T[]>> _blocks;
+};
+
 class StateTable {
 public:
-    explicit StateTable(int words) : _words(words), _stride(words + 1) { Rebuild(1u << 12); }
+    explicit StateTable(int words) : _words(words), _stride(words + 1), _keys(static_cast<size_t>(words)) {
+        Rebuild(1u << 12);
+    }
 
     int Words() const { return _words; }
     size_t Size() const { return _count; }
-    const uint64_t* Key(uint32_t index) const { return _keys.get() + static_cast<size_t>(index) * _words; }
+    const uint64_t* Key(uint32_t index) const { return _keys.At(index); }
 
-    uint64_t HashOf(const uint64_t* packed) const { return PackedState::Hash(packed, _words); }
+    template <int W = 0>
+    uint64_t HashOf(const uint64_t* packed) const { return PackedState::Hash(packed, W > 0 ? W : _words); }
     void Prefetch(uint64_t hash) const { __builtin_prefetch(SlotAt(static_cast<size_t>(hash) & _mask)); }
     void PrefetchKey(uint32_t index) const { __builtin_prefetch(Key(index)); }
 
@@ -110,8 +142,11 @@ public:
         slot[0] = (slot[0] & ~(0xffffull << 32)) | (static_cast<uint64_t>(aux) << 32);
     }
 
-    // The state's index and whether it was new.
+    // The state's index and whether it was new. W > 0: keys are W words (the table's own
+    // width), known when compiling, which spares the loops.
+    template <int W = 0>
     Entry FindOrInsert(const uint64_t* packed, uint64_t hash) {
+        const int words = W > 0 ? W : _words;
         if ((_count + 1) * 5 > (_mask + 1) * 3) {
             Rebuild((_mask + 1) * 2);
         }
@@ -121,13 +156,13 @@ public:
             if (slot[0] == 0) {
                 const uint32_t index = static_cast<uint32_t>(_count++);
                 slot[0] = (tag << 48) | (static_cast<uint64_t>(index) + 1);
-                uint64_t* key = _keys.get() + static_cast<size_t>(index) * _words;
-                for (int w = 0; w < _words; ++w) slot[1 + w] = key[w] = packed[w];
+                uint64_t* key = _keys.Append();
+                for (int w = 0; w < words; ++w) slot[1 + w] = key[w] = packed[w];
                 return {index, true, slot};
             }
             if ((slot[0] >> 48) == tag) {
                 bool same = true;
-                for (int w = 0; w < _words; ++w) same &= slot[1 + w] == packed[w];
+                for (int w = 0; w < words; ++w) same &= slot[1 + w] == packed[w];
                 if (same) return {static_cast<uint32_t>(slot[0] & 0xffffffffu) - 1, false, slot};
             }
         }
@@ -135,7 +170,7 @@ public:
     Entry FindOrInsert(const uint64_t* packed) { return FindOrInsert(packed, HashOf(packed)); }
 
     // Bytes held.
-    size_t Bytes() const { return _keyCapacity * _words * sizeof(uint64_t) + _slots.Bytes(); }
+    size_t Bytes() const { return _keys.Bytes() + _slots.Bytes(); }
 
 private:
     uint64_t* SlotAt(size_t pos) { return _slots.Data() + pos * _stride; }
@@ -154,19 +189,12 @@ private:
             while (SlotAt(pos)[0] != 0) pos = (pos + 1) & _mask;
             std::memcpy(SlotAt(pos), old, sizeof(uint64_t) * _stride);
         }
-        // Room for every state the table takes before it grows again.
-        const size_t keyCapacity = (_mask + 1) * 3 / 5 + 1;
-        auto keys = std::make_unique_for_overwrite<uint64_t[]>(keyCapacity * _words);
-        if (_count > 0) std::memcpy(keys.get(), _keys.get(), _count * _words * sizeof(uint64_t));
-        _keys = std::move(keys);
-        _keyCapacity = keyCapacity;
     }
 
     int _words;
     int _stride;
     size_t _mask = 0;
     size_t _count = 0;
-    std::unique_ptr<uint64_t[]> _keys;
-    size_t _keyCapacity = 0;
+    BlockArray<uint64_t> _keys;
     ZeroedWords _slots;
 };
