@@ -8,7 +8,9 @@
 //   - taps the start screen on the first level of the run;
 //   - reads the board, plans a win with the level tool's solver and plays it move by move,
 //     checking the board before each move and planning again when it is not what the plan
-//     expects (after an undo, or a move that did not take);
+//     expects (after an undo, or a move that did not take); should the solver find no win
+//     (it never does on a sound board), it says so in the log, makes a legal move and
+//     restarts the level;
 //   - now and then lets the countdown run out, and answers the time-up both ways;
 //   - now and then uses the undo and the restart power-ups;
 //   - takes both choices of both end screens, and the plain one when the advertisement of the
@@ -32,7 +34,6 @@
 #include "Scenes/LevelSceneParts.h"
 #include "tools/levels/LevelBoard.h"
 
-class Button;
 class NutTransferData;
 class ScrewController;
 

@@ -107,7 +107,7 @@ Task ScrewController::RollbackMoveTask(std::shared_ptr<NutTransferData> data) {
     // The move was chosen at the tap; a screw it touches may have completed while the
     // advertisement played (the move's own landing, typically). Taking nuts off a completed
     // screw would leave it counted but no longer full, and the level could not be won.
-    (void)to;
+    if (from->IsCompleted() || to->IsCompleted()) co_return;
     co_await from->TransferNutWithData(data);
 }
 

@@ -128,7 +128,13 @@ public:
 
     template <int W = 0>
     uint64_t HashOf(const uint64_t* packed) const { return PackedState::Hash(packed, W > 0 ? W : _words); }
-    void Prefetch(uint64_t hash) const { __builtin_prefetch(SlotAt(static_cast<size_t>(hash) & _mask)); }
+    // The home slot, and the line after it when a slot is wider than half a line (it may
+    // straddle two, and the next probe lands there).
+    void Prefetch(uint64_t hash) const {
+        const uint64_t* slot = SlotAt(static_cast<size_t>(hash) & _mask);
+        __builtin_prefetch(slot);
+        if (_stride > 4) __builtin_prefetch(slot + 8);
+    }
     void PrefetchKey(uint32_t index) const { __builtin_prefetch(Key(index)); }
 
     struct Entry {

@@ -1,4 +1,4 @@
-// threadlock-levels: validate, solve, generate, stats and convert level records.
+// threadlock-levels: validate, solve, generate, stats, convert and capture level records.
 // See README.md beside this file. Exit status: 0 fine; 1 a level failed validation or is
 // not winnable; 2 bad usage or a file that does not load; 3 the solver could not decide.
 
@@ -16,7 +16,9 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Core/Log.h"
+#include "Scenes/GameAssets.h"
 #include "Scripts/Data/Level System/LevelDataFile.h"
+#include "tools/levels/LevelCapture.h"
 #include "tools/levels/LevelGenerator.h"
 #include "tools/levels/LevelValidator.h"
 
@@ -36,6 +38,7 @@ const char* const Usage =
     "           [--spread] [--difficulty D]\n"
     "  stats FILE [--write | --out FILE]\n"
     "  convert FILE --to-colors|--to-levels [--out FILE]\n"
+    "  capture FILE [--out FILE]\n"
     "exit status: 0 fine, 1 validation failed or not winnable, 2 bad usage or a file that\n"
     "does not load, 3 the solver could not decide within its limits\n";
 
@@ -372,6 +375,37 @@ int Convert(Arguments& args) {
     return WriteBack(level.Value(), args.Option("--out").value_or(file));
 }
 
+// --- capture -------------------------------------------------------------------------------
+
+int Capture(Arguments& args) {
+    if (args.Positionals().size() != 1) return UsageError("capture needs exactly one level file");
+    const std::string& file = args.Positionals()[0];
+    auto level = LevelDataFile::Load(file);
+    if (!level) {
+        std::fprintf(stderr, "threadlock-levels: %s\n", level.Error().c_str());
+        return ExitBadInput;
+    }
+    std::string error;
+    auto captured = LevelCapture::Capture(level.Value(), GameAssets::DefaultAssetsDir(), error);
+    if (!captured) {
+        std::fprintf(stderr, "threadlock-levels: %s\n", error.c_str());
+        return ExitBadInput;
+    }
+    const std::filesystem::path out = args.Option("--out").value_or(file);
+    auto saved = LevelDataFile::Save(*captured, out);
+    if (!saved) {
+        // A stack over 4 nuts cannot be stored once the capture has set every capacity to 4.
+        std::fprintf(stderr, "threadlock-levels: %s: the capture sets every capacity to 4; nothing was written\n",
+                     saved.Error().c_str());
+        return ExitFailed;
+    }
+    std::printf("wrote %s: %zu screws captured\n", saved.Value().string().c_str(),
+                captured->screwControllerData.allScrewDataList.size());
+    for (const std::string& note : LevelCapture::Notes(level.Value(), *captured))
+        std::fprintf(stderr, "note: %s: %s\n", out.string().c_str(), note.c_str());
+    return ExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -392,6 +426,7 @@ int main(int argc, char** argv) {
         {"generate", {"--spread"}, {"--seed", "--out", "--main", "--secondary", "--screws", "--colors", "--capacity", "--spares", "--difficulty"}, Generate},
         {"stats", {"--write"}, {"--out"}, Stats},
         {"convert", {"--to-colors", "--to-levels"}, {"--out"}, Convert},
+        {"capture", {}, {"--out"}, Capture},
     };
     for (const Command& c : commands) {
         if (c.name != command) continue;
