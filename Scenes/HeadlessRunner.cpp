@@ -72,7 +72,8 @@ private:
 };
 }  // namespace
 
-int HeadlessRunner::Run(const CommandLine& options, bool secondsGiven, const std::filesystem::path& dataDir) {
+int HeadlessRunner::Run(const CommandLine& options, bool secondsGiven, const std::filesystem::path& dataDir,
+                        const FrameRunner& runFrames) {
     // The script is checked whole before anything of the run exists.
     std::vector<RunnerScriptLine> lines;
     if (!options.scriptPath.empty()) {
@@ -130,7 +131,10 @@ int HeadlessRunner::Run(const CommandLine& options, bool secondsGiven, const std
     int status = 0;
     const auto wallStart = std::chrono::steady_clock::now();
     try {
-        HeadlessDriver(engine).Run(seconds);
+        if (runFrames)
+            status = runFrames(engine, seconds);
+        else
+            HeadlessDriver(engine).Run(seconds);
     } catch (const std::exception& e) {
         // A failure that reached the frame loop: say what it was and stop cleanly.
         std::fprintf(stderr, "threadlock: stopped: %s\n", e.what());

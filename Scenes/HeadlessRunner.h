@@ -11,12 +11,20 @@
 // hooks run and the store is written.
 
 #include <filesystem>
+#include <functional>
 
+class Engine;
 struct CommandLine;
 
 class HeadlessRunner {
 public:
+    // Runs the frames until the time limit or a quit; answers the exit status. The default
+    // is the headless driver; the screenshot mode runs them with a renderer and takes its
+    // picture at the end.
+    using FrameRunner = std::function<int(Engine& engine, double seconds)>;
+
     // secondsGiven: --seconds was on the command line (without it an autoplay runs to its end).
     // Returns the exit status: 0 clean, 1 a failure of the run, 2 bad arguments or script.
-    static int Run(const CommandLine& options, bool secondsGiven, const std::filesystem::path& dataDir);
+    static int Run(const CommandLine& options, bool secondsGiven, const std::filesystem::path& dataDir,
+                   const FrameRunner& runFrames = {});
 };

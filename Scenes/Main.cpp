@@ -47,16 +47,6 @@ int RunDriver(Engine& engine, const CommandLine& options, bool secondsGiven, con
     }
     const RenderConfig render{.fontPath = (GameAssets::DefaultAssetsDir() / "Fonts" / "DejaVuSans-Bold.ttf").string()};
     std::string error;
-    if (!options.screenshotPath.empty()) {
-        OffscreenDriver driver(engine);
-        const double seconds = secondsGiven ? options.seconds : 3.0;
-        if (!driver.Open(540, 960, render, error) || !driver.RunAndCapture(seconds, options.screenshotPath, error)) {
-            std::fprintf(stderr, "threadlock: --screenshot: %s\n", error.c_str());
-            return 1;
-        }
-        engine.Quit();
-        return 0;
-    }
     // On the desktop the consent form waits for the player's answer, kept in the data folder.
     Services::UseSimulated({.dataDir = dataDir, .seed = options.seed, .waitForUser = true});
     WindowDriver driver(engine);
@@ -72,7 +62,21 @@ int RunDriver(Engine& engine, const CommandLine& options, bool secondsGiven, con
 int RunHeadless(const CommandLine& options, const std::vector<std::string>& args) {
     const bool secondsGiven = std::find(args.begin(), args.end(), "--seconds") != args.end();
     const std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
-    return HeadlessRunner::Run(options, secondsGiven, dataDir);
+    if (options.screenshotPath.empty()) return HeadlessRunner::Run(options, secondsGiven, dataDir);
+    // The screenshot mode is a headless run (script, store, services) drawn offscreen at the
+    // end: at its time limit (3 s unless given) or at the script's quit line.
+    CommandLine shot = options;
+    if (!secondsGiven) shot.seconds = 3.0;
+    return HeadlessRunner::Run(shot, true, dataDir, [&options](Engine& engine, double seconds) {
+        const RenderConfig render{.fontPath = (GameAssets::DefaultAssetsDir() / "Fonts" / "DejaVuSans-Bold.ttf").string()};
+        std::string error;
+        OffscreenDriver driver(engine);
+        if (!driver.Open(540, 960, render, error) || !driver.RunAndCapture(seconds, options.screenshotPath, error)) {
+            std::fprintf(stderr, "threadlock: --screenshot: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    });
 }
 }  // namespace
 
@@ -88,7 +92,7 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
-    if (options->headless) return RunHeadless(*options, args);
+    if (options->headless || !options->screenshotPath.empty()) return RunHeadless(*options, args);
     // The store outlives the engine: the engine's quit hooks still write to it.
     KeyValueStore store;
     TraceRecorder trace;

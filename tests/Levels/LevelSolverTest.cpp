@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "tests/Levels/ReferenceSearch.h"
@@ -183,4 +184,45 @@ TEST(LevelSolver, AgreesWithAPlainSearchOnRandomSmallBoards) {
     EXPECT_GT(winnable, 50);
     EXPECT_GT(notWinnable, 50);
     EXPECT_GT(partial, 0);
+}
+
+TEST(LevelSolver, TheCompactFormSearchesExactlyAsTheGeneralOne) {
+    // Boards of one capacity take the 16-bit form; it must make the same states in the same
+    // order as the general one, so every figure of the search agrees. Sizes cover keys of
+    // one to four words and a wider one, capacities 1 to 5, and searches cut by the limit.
+    std::mt19937 random(7);
+    auto any = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int round = 0; round < 150; ++round) {
+        // Mostly boards whose colours fill the screws to complete (others are dead at once),
+        // nuts spread over random screws.
+        LevelBoard b;
+        const int screws = round % 10 == 9 ? any(17, 20) : any(2, 16);
+        const int capacity = any(1, 5);
+        b.spareCount = any(1, screws - 1);
+        std::vector<int32_t> nuts;
+        for (int k = 0; k < screws - b.spareCount; ++k) nuts.insert(nuts.end(), capacity, any(0, 5));
+        if (round % 5 == 4) nuts.back() = (nuts.back() + 1) % 6;
+        std::shuffle(nuts.begin(), nuts.end(), random);
+        for (int i = 0; i < screws; ++i) b.screws.push_back({i, capacity, {}, false});
+        for (int32_t level : nuts) {
+            int i;
+            do i = any(0, screws - 1);
+            while (static_cast<int>(b.screws[i].nuts.size()) >= capacity);
+            b.screws[i].nuts.push_back(level);
+        }
+        for (bool shortest : {true, false}) {
+            const SolveLimits limits{.maxStates = 3000, .exactStates = 600, .shortest = shortest};
+            SolveLimits wide = limits;
+            wide.compactStates = false;
+            const SolveResult c = LevelSolver::Solve(b, limits), w = LevelSolver::Solve(b, wide);
+            ASSERT_EQ(c.status, w.status) << b.Describe();
+            ASSERT_EQ(c.moves, w.moves) << b.Describe();
+            ASSERT_EQ(c.states, w.states) << b.Describe();
+            ASSERT_EQ(c.expanded, w.expanded) << b.Describe();
+            ASSERT_EQ(c.generated, w.generated) << b.Describe();
+            if (c.status == SolveStatus::Winnable) {
+                ASSERT_TRUE(Wins(b, c.moves)) << b.Describe();
+            }
+        }
+    }
 }

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Remakes the screenshots under docs/ from the scripts in docs/screenshots/: a release build,
+# then one offscreen run per picture in a data folder prepared with the stored level and money
+# the picture needs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target threadlock
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+store() {  # store DIR KEY TYPE VALUE ...: a store file with these values
+  local dir="$1"; shift
+  mkdir -p "$dir"
+  python3 - "$dir/store.dat" "$@" <<'PY'
+import sys, zlib
+path, rest = sys.argv[1], sys.argv[2:]
+entries = sorted(zip(rest[0::3], rest[1::3], rest[2::3]))
+body = "".join(f"{k}\t{t}\t{v}\n" for k, t, v in entries).encode()
+head = f"threadlock-store 1 bytes={len(body)} crc32={zlib.crc32(body) & 0xffffffff:08x}\n".encode()
+open(path, "wb").write(head + body)
+PY
+}
+mkdir -p "$work/start"
+store "$work/move" Level i 8 Money f 12500
+store "$work/win" Money f 640
+store "$work/timeup" Level i 2 Money f 3450
+for shot in start move win timeup; do
+  ./build/release/Scenes/threadlock --screenshot "docs/$shot.png" --script "docs/screenshots/$shot.jsonl" \
+    --data-dir "$work/$shot" --seconds 60 >/dev/null
+  echo "docs/$shot.png"
+done
