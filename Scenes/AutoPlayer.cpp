@@ -203,6 +203,9 @@ void AutoPlayer::EndLevel(Outcome outcome) {
                                        _config.levels, l.name, result, l.moves, seconds);
         if (_ended % 100 == 0) line += fmt::format("  (resident {:.1f} MB)", ResidentMb());
         std::fprintf(_config.progress, "%s\n", line.c_str());
+        // Each line as it happens: through a pipe stdout is fully buffered, and a watcher
+        // (or a run killed midway) would otherwise see nothing until the end.
+        std::fflush(_config.progress);
     }
 }
 

@@ -8,6 +8,7 @@
 //                              made compact (ReferenceSolver.h), for a before/after on one
 //                              machine in one run
 //   BM_SolveHardestShippedLevel the shipped level whose solve takes the most states
+//     _Reference               the same with the solver as it was before
 //   BM_SolveGenerated12Screws  a generated 12-screw board, two spares
 //   BM_GeneratePack100         100 levels of the shipped plans (60 main, 40 secondary)
 
@@ -60,15 +61,15 @@ void BM_SolverStatesPerSecond_Reference(benchmark::State& state) {
 }
 BENCHMARK(BM_SolverStatesPerSecond_Reference)->Unit(benchmark::kMillisecond);
 
-void BM_SolveHardestShippedLevel(benchmark::State& state) {
+// The shipped level whose solve takes the most states, and its name; empty on error.
+LevelBoard HardestShippedLevel(std::string& name, uint64_t& most, std::string& error) {
     auto pack = LevelDataFile::LoadPack(std::filesystem::path(THREADLOCK_SOURCE_DIR) / "Assets" / "Levels");
     if (!pack) {
-        state.SkipWithError(pack.Error().c_str());
-        return;
+        error = pack.Error();
+        return {};
     }
     LevelBoard hardest;
-    uint64_t most = 0;
-    std::string name;
+    most = 0;
     for (const auto* list : {&pack.Value().levelDatas, &pack.Value().secondaryLevelDatas})
         for (const LevelDataSo& level : *list) {
             LevelBoard board = LevelBoard::FromRecord(level.screwControllerData);
@@ -79,11 +80,32 @@ void BM_SolveHardestShippedLevel(benchmark::State& state) {
                 name = level.name;
             }
         }
+    return hardest;
+}
+
+template <class Solver>
+void HardestShipped(benchmark::State& state, Solver solve) {
+    std::string name, error;
+    uint64_t most = 0;
+    const LevelBoard hardest = HardestShippedLevel(name, most, error);
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     state.SetLabel(name);
-    for (auto _ : state) benchmark::DoNotOptimize(LevelSolver::Solve(hardest).states);
+    for (auto _ : state) benchmark::DoNotOptimize(solve(hardest).states);
     state.counters["states"] = static_cast<double>(most);
 }
+
+void BM_SolveHardestShippedLevel(benchmark::State& state) {
+    HardestShipped(state, [](const LevelBoard& b) { return LevelSolver::Solve(b); });
+}
 BENCHMARK(BM_SolveHardestShippedLevel)->Unit(benchmark::kMillisecond);
+
+void BM_SolveHardestShippedLevel_Reference(benchmark::State& state) {
+    HardestShipped(state, [](const LevelBoard& b) { return reference_solver::Solve(b, {}); });
+}
+BENCHMARK(BM_SolveHardestShippedLevel_Reference)->Unit(benchmark::kMillisecond);
 
 void BM_SolveGenerated12Screws(benchmark::State& state) {
     const LevelBoard board = GeneratedBoard({12, 6, 4, 2}, 3);

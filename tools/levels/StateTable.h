@@ -40,6 +40,12 @@ public:
                 const uintptr_t start = (reinterpret_cast<uintptr_t>(p) + HugePage - 1) & ~(HugePage - 1);
                 _data = reinterpret_cast<uint64_t*>(start);
                 madvise(_data, _bytes, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+                // Every page is soon written: fault them all in now, as huge pages, rather
+                // than first mapping the shared zero page for a probe and copying it on the
+                // first insert. Where the system does not know the advice, pages come on use.
+                madvise(_data, _bytes, MADV_POPULATE_WRITE);
+#endif
                 return;
             }
             _mappedBytes = 0;

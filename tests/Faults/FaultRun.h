@@ -1,0 +1,239 @@
+#pragma once
+// Fault runs: the real threadlock program, headless, in a fresh folder per test (removed
+// afterwards), with something broken in its data folder, its level pack or its script; and
+// readers for what it left behind (its trace, its store file, its output).
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "Platform/Store/StoreFormat.h"
+
+namespace faults {
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+// Level 0 of the shipped pack (screws 0 [5,5,5,0], 1 [0,0,0,5], 2 [], one spare) played to
+// its win: the start screen's tap, then 0->2, 1->0 (0 completes), 1->2 (2 completes: the
+// win, at 5.9 s; the win screen's rewarded button is there from 9.05 s, its standard one from
+// 10.3 s). The lines that follow the win come from each test.
+inline std::string WinLevel0(const std::string& adsLine) {
+    return fmt::format(R"({{"t":0,"ads":{}}}
+{{"t":1.0,"tap":{{"x":540,"y":960}}}}
+{{"t":2.0,"tap":{{"screw":0}}}}
+{{"t":2.2,"tap":{{"screw":2}}}}
+{{"t":3.0,"tap":{{"screw":1}}}}
+{{"t":3.2,"tap":{{"screw":0}}}}
+{{"t":4.5,"tap":{{"screw":1}}}}
+{{"t":4.7,"tap":{{"screw":2}}}}
+)",
+                       adsLine);
+}
+
+// The name of the main level record shown for a stored level below the pack's 60 main levels.
+inline std::string MainLevelName(int level) { return fmt::format("Level_{:03}", level); }
+
+// --- the trace ---
+
+inline std::vector<json> ReadTrace(const fs::path& file) {
+    std::vector<json> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(json::parse(line));
+    return lines;
+}
+
+inline bool IsEvent(const json& l, std::string_view event) { return l["kind"] == "event" && l["event"] == event; }
+
+inline int CountEvents(const std::vector<json>& trace, std::string_view event) {
+    int n = 0;
+    for (const json& l : trace) n += IsEvent(l, event);
+    return n;
+}
+
+// Texts of the error lines of the log.
+inline std::vector<std::string> ErrorLines(const std::vector<json>& trace) {
+    std::vector<std::string> errors;
+    for (const json& l : trace)
+        if (l["kind"] == "log" && l["level"] == "error") errors.push_back(l["text"]);
+    return errors;
+}
+
+// Whether some error line holds every one of these fragments.
+inline bool HasErrorWith(const std::vector<json>& trace, std::initializer_list<std::string_view> fragments) {
+    for (const std::string& text : ErrorLines(trace)) {
+        bool all = true;
+        for (std::string_view f : fragments) all = all && text.find(f) != std::string::npos;
+        if (all) return true;
+    }
+    return false;
+}
+
+// The level records the game showed, in order (OnLevelDataSelected).
+inline std::vector<std::string> LevelsShown(const std::vector<json>& trace) {
+    std::vector<std::string> names;
+    for (const json& l : trace)
+        if (IsEvent(l, "OnLevelDataSelected")) names.push_back(l["payload"]);
+    return names;
+}
+
+// What the events say the run added to the store: money (OnMoneyAdded) and levels (the three
+// flows that move on to the next level).
+struct Added {
+    int64_t money = 0;
+    int levels = 0;
+};
+inline Added AddedByEvents(const std::vector<json>& trace) {
+    Added a;
+    for (const json& l : trace) {
+        if (IsEvent(l, "OnMoneyAdded")) a.money += l["payload"].get<int64_t>();
+        if (IsEvent(l, "OnNextLevelButtonClicked") || IsEvent(l, "OnRewardedNextLevelButtonClicked") ||
+            IsEvent(l, "OnRewardedRestartLevelButtonClicked"))
+            ++a.levels;
+    }
+    return a;
+}
+
+// --- files ---
+
+inline std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void WriteFile(const fs::path& p, std::string_view bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A store file's entries, read as the game reads them; nullopt (with why) when it is damaged.
+inline std::optional<StoreEntries> DecodeStore(const fs::path& file, std::string* why = nullptr) {
+    StoreEntries entries;
+    std::string error;
+    if (!StoreFormat::Decode(ReadFile(file), entries, error)) {
+        if (why) *why = error;
+        return std::nullopt;
+    }
+    return entries;
+}
+
+inline int32_t StoredLevel(const StoreEntries& e) {
+    auto it = e.find("Level");
+    return it == e.end() ? 0 : std::get<int32_t>(it->second);
+}
+inline float StoredMoney(const StoreEntries& e) {
+    auto it = e.find("Money");
+    return it == e.end() ? 0.0f : std::get<float>(it->second);
+}
+
+// --- the program ---
+
+class FaultRun : public ::testing::Test {
+protected:
+    struct Result {
+        int status = -1;  // exit status; -1 when it did not exit normally
+        std::string out, err;
+    };
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tl_faults_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        data = dir / "data";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // `threadlock --headless ARGS...`, with standard input from /dev/null; the outputs are
+    // kept as files in the test's folder.
+    Result Run(const std::vector<std::string>& args) {
+        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        Result r;
+        const pid_t pid = Spawn(args, actions);
+        posix_spawn_file_actions_destroy(&actions);
+        if (pid > 0) r.status = Wait(pid);
+        r.out = ReadFile(out);
+        r.err = ReadFile(err);
+        return r;
+    }
+
+    // Starts the program with its standard output on a pipe; the read end comes back in
+    // readFd (standard error goes to stderr.txt). Returns the child's pid, or -1.
+    pid_t SpawnWithPipe(const std::vector<std::string>& args, int& readFd) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        const fs::path err = dir / "stderr.txt";
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const pid_t pid = Spawn(args, actions);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        readFd = fds[0];
+        return pid;
+    }
+
+    // The exit status, or -1 when the child was killed by a signal.
+    static int Wait(pid_t pid) {
+        int raw = 0;
+        while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+        }
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    fs::path WriteScript(std::string_view text) {
+        const fs::path p = dir / "script.jsonl";
+        WriteFile(p, text);
+        return p;
+    }
+
+    // A copy of the shipped level pack in the test's folder, to break.
+    fs::path CopyShippedPack() {
+        const fs::path pack = dir / "pack";
+        fs::copy(THREADLOCK_ASSETS_DIR "/Levels", pack, fs::copy_options::recursive);
+        return pack;
+    }
+
+    fs::path dir;   // the test's own folder
+    fs::path data;  // the data folder the program is given (inside dir)
+
+private:
+    static pid_t Spawn(const std::vector<std::string>& args, const posix_spawn_file_actions_t& actions) {
+        std::vector<std::string> argv{THREADLOCK_PROGRAM, "--headless"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> raw;
+        for (std::string& a : argv) raw.push_back(a.data());
+        raw.push_back(nullptr);
+        pid_t pid = -1;
+        if (::posix_spawn(&pid, THREADLOCK_PROGRAM, &actions, nullptr, raw.data(), environ) != 0) return -1;
+        return pid;
+    }
+};
+}  // namespace faults
