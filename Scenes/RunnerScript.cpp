@@ -1,5 +1,6 @@
 #include "Scenes/RunnerScript.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -202,6 +203,34 @@ bool IsBlank(std::string_view s) {
         if (c != ' ' && c != '\t' && c != '\r') return false;
     return true;
 }
+
+// No script line needs more than two levels of arrays and objects. The messages quote values
+// with dump(), which recurses once per level, so a line nested deeply enough (twenty thousand
+// levels do it in a debug build) would overflow the stack: such lines are refused unparsed.
+constexpr size_t MaxNesting = 32;
+
+// How deep arrays and objects nest in a line's text, strings skipped.
+size_t NestingDepth(std::string_view text) {
+    size_t depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
 }  // namespace
 
 SimulatedAdConfig RunnerAdsSettings::AppliedTo(SimulatedAdConfig config) const {
@@ -232,6 +261,9 @@ RunnerScript::Result RunnerScript::Parse(std::string_view text, std::string_view
             result.error = fmt::format("{}:{}: {}", sourceName, lineNumber, what);
             return result;
         };
+        if (size_t depth = NestingDepth(raw); depth > MaxNesting)
+            return fail(fmt::format("too deeply nested: arrays and objects {} levels deep; a line takes at most {}",
+                                    depth, MaxNesting));
         json object;
         try {
             object = json::parse(raw);

@@ -49,8 +49,8 @@ void main() {
 }
 )";
 
-// Compiled twice: with SYMBOLS 1 for meshes that carry symbols (the nut), 0 for the rest, so
-// the plate and the screws don't pay for the symbol's shapes.
+// Compiled once per symbol: SYMBOLS 1..6 for a nut carrying that pattern, 0 for the rest. The
+// software rasterizer runs every branch of a shader, so each program holds only its own shape.
 const char* MeshFs = R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -60,7 +60,6 @@ in vec2 vUv;
 in float vSymbol;
 in vec4 vLight;
 uniform vec4 uColor;
-uniform int uPattern;
 uniform float uMetallic;
 uniform float uSmoothness;
 uniform float uSymbolAspect;
@@ -72,7 +71,7 @@ uniform vec3 uGround;
 uniform sampler2DShadow uShadow;
 out vec4 fragColor;
 
-#if SYMBOLS
+#if SYMBOLS > 0
 float sdBox(vec2 p, vec2 b) {
     vec2 d = abs(p) - b;
     return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
@@ -99,13 +98,19 @@ float sdStar5(vec2 p, float r, float rf) {
 }
 // The symbol of a pattern, as a distance (negative inside), in half face heights.
 float Symbol(vec2 p) {
-    if (uPattern == 1) return length(p) - 0.8;
-    if (uPattern == 2) return sdBox(p, vec2(0.68));
-    if (uPattern == 3) return sdTriangle(p + vec2(0.0, 0.25), 0.98);
-    if (uPattern == 4) return min(sdBox(p, vec2(0.88, 0.26)), sdBox(p, vec2(0.26, 0.88)));
-    if (uPattern == 5) return (abs(p.x) * 0.8 + abs(p.y) - 0.92) * 0.78;
-    if (uPattern == 6) return sdStar5(p + vec2(0.0, 0.08), 1.0, 0.48);
-    return 1.0;
+#if SYMBOLS == 1
+    return length(p) - 0.8;
+#elif SYMBOLS == 2
+    return sdBox(p, vec2(0.68));
+#elif SYMBOLS == 3
+    return sdTriangle(p + vec2(0.0, 0.25), 0.98);
+#elif SYMBOLS == 4
+    return min(sdBox(p, vec2(0.88, 0.26)), sdBox(p, vec2(0.26, 0.88)));
+#elif SYMBOLS == 5
+    return (abs(p.x) * 0.8 + abs(p.y) - 0.92) * 0.78;
+#else
+    return sdStar5(p + vec2(0.0, 0.08), 1.0, 0.48);
+#endif
 }
 #endif
 float Lit() {
@@ -116,8 +121,8 @@ float Lit() {
 }
 void main() {
     vec3 albedo = uColor.rgb;
-#if SYMBOLS
-    if (vSymbol > 0.5 && uPattern > 0) {
+#if SYMBOLS > 0
+    if (vSymbol > 0.5) {
         vec2 p = (vUv - 0.5) * 2.0;
         p.x *= uSymbolAspect;
         float d = Symbol(p);
@@ -197,6 +202,7 @@ layout(location = 2) in vec2 aLocal;
 layout(location = 3) in vec4 aShape;
 layout(location = 4) in vec4 aColor;
 uniform vec2 uScreen;
+uniform float uDepth;
 out vec2 vUv;
 out vec2 vLocal;
 out vec4 vShape;
@@ -206,11 +212,13 @@ void main() {
     vLocal = aLocal;
     vShape = aShape;
     vColor = aColor;
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, uDepth, 1.0);
 }
 )";
 
-const char* UiFs = R"(#version 300 es
+// Compiled twice: SHAPES 0 for plain rectangles (the backdrop, panels, dimmers), which are
+// most of the pixels, and SHAPES 1 for the rest; the software rasterizer runs every branch.
+const char* UiFs = R"(
 precision highp float;
 in vec2 vUv;
 in vec2 vLocal;
@@ -235,6 +243,9 @@ float sdTriangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
     return -sqrt(d.x) * sign(d.y);
 }
 void main() {
+#if SHAPES == 0
+    fragColor = vColor;
+#else
     int shape = int(vShape.w + 0.5);
     vec2 half_ = vShape.xy;
     vec2 p = vLocal;
@@ -262,6 +273,7 @@ void main() {
         a = clamp(0.5 - d, 0.0, 1.0);
     }
     fragColor = vec4(c.rgb, c.a * a);
+#endif
 }
 )";
 
@@ -329,6 +341,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     float symbolAspect = 0;
+    const GpuMesh* shadow = nullptr;  // a simpler mesh for the shadow map; null: this one
 };
 
 struct GlesRenderer::UiVertex {
@@ -339,17 +352,22 @@ struct GlesRenderer::UiVertex {
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint model, viewProj, lightViewProj, normalMat, color, pattern, metallic, smoothness, symbolAspect, cameraPos,
+    GLint model, viewProj, lightViewProj, normalMat, color, metallic, smoothness, symbolAspect, cameraPos,
         lightDir, lightColor, sky, ground, shadow;
 };
 
 struct GlesRenderer::Gpu {
-    MeshProgram lit[2];  // without and with symbols
-    GLuint depth = 0, particle = 0, ui = 0;
+    static constexpr int Patterns = 6;
+    MeshProgram lit[Patterns + 1];  // by the symbol drawn: none, then patterns 1..6
+    GLuint depth = 0, particle = 0;
+    struct UiProgram {
+        GLuint id = 0;
+        GLint screen = -1, atlas = -1, depth = -1;
+    } ui[2];  // plain rectangles, every shape
     GLint depthModel = -1, depthLightViewProj = -1;
     GLint pViewProj = -1, pRight = -1, pUp = -1;
-    GLint uiScreen = -1, uiAtlas = -1;
     std::unordered_map<int, GpuMesh> meshes;
+    GpuMesh screwShadow;
     std::map<std::tuple<int, int, int>, GpuMesh> plates;  // by size in thousandths
     GLuint particleVao = 0, particleCorners = 0, particleInstances = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -398,6 +416,7 @@ struct DrawItem {
     const GpuMesh* mesh;
     glm::mat4 model;
     const Material* material;
+    bool plate;
 };
 }  // namespace
 
@@ -410,9 +429,10 @@ GlesRenderer::~GlesRenderer() = default;
 bool GlesRenderer::Init(const RenderConfig& config, std::string& error) {
     if (_ready) return true;
     auto gpu = std::make_unique<Gpu>();
-    for (int symbols = 0; symbols < 2; ++symbols) {
+    for (int symbols = 0; symbols <= Gpu::Patterns; ++symbols) {
         MeshProgram& m = gpu->lit[symbols];
-        m.id = Link(MeshVs, MeshFs, error, symbols ? "#version 300 es\n#define SYMBOLS 1\n" : "#version 300 es\n#define SYMBOLS 0\n");
+        const std::string prelude = "#version 300 es\n#define SYMBOLS " + std::to_string(symbols) + "\n";
+        m.id = Link(MeshVs, MeshFs, error, prelude.c_str());
         if (!m.id) return false;
         const GLuint p = m.id;
         m.model = glGetUniformLocation(p, "uModel");
@@ -420,7 +440,6 @@ bool GlesRenderer::Init(const RenderConfig& config, std::string& error) {
         m.lightViewProj = glGetUniformLocation(p, "uLightViewProj");
         m.normalMat = glGetUniformLocation(p, "uNormalMat");
         m.color = glGetUniformLocation(p, "uColor");
-        m.pattern = glGetUniformLocation(p, "uPattern");
         m.metallic = glGetUniformLocation(p, "uMetallic");
         m.smoothness = glGetUniformLocation(p, "uSmoothness");
         m.symbolAspect = glGetUniformLocation(p, "uSymbolAspect");
@@ -433,19 +452,25 @@ bool GlesRenderer::Init(const RenderConfig& config, std::string& error) {
     }
     gpu->depth = Link(DepthVs, DepthFs, error);
     if (gpu->depth) gpu->particle = Link(ParticleVs, ParticleFs, error);
-    if (gpu->particle) gpu->ui = Link(UiVs, UiFs, error);
-    if (!gpu->ui) return false;
+    if (gpu->particle) gpu->ui[0].id = Link(UiVs, UiFs, error, "#version 300 es\n#define SHAPES 0\n");
+    if (gpu->ui[0].id) gpu->ui[1].id = Link(UiVs, UiFs, error, "#version 300 es\n#define SHAPES 1\n");
+    if (!gpu->ui[1].id) return false;
 
     gpu->depthModel = glGetUniformLocation(gpu->depth, "uModel");
     gpu->depthLightViewProj = glGetUniformLocation(gpu->depth, "uLightViewProj");
     gpu->pViewProj = glGetUniformLocation(gpu->particle, "uViewProj");
     gpu->pRight = glGetUniformLocation(gpu->particle, "uRight");
     gpu->pUp = glGetUniformLocation(gpu->particle, "uUp");
-    gpu->uiScreen = glGetUniformLocation(gpu->ui, "uScreen");
-    gpu->uiAtlas = glGetUniformLocation(gpu->ui, "uAtlas");
+    for (auto& ui : gpu->ui) {
+        ui.screen = glGetUniformLocation(ui.id, "uScreen");
+        ui.atlas = glGetUniformLocation(ui.id, "uAtlas");
+        ui.depth = glGetUniformLocation(ui.id, "uDepth");
+    }
 
     for (MeshKind kind : {MeshKind::Cube, MeshKind::Nut, MeshKind::Screw, MeshKind::ScrewBase, MeshKind::Quad})
         gpu->meshes[static_cast<int>(kind)] = Upload(ProceduralMesh::Build(kind));
+    gpu->screwShadow = Upload(ProceduralMesh::ScrewShadow());
+    gpu->meshes[static_cast<int>(MeshKind::Screw)].shadow = &gpu->screwShadow;
 
     // Particles: one corner quad, drawn once per particle.
     glGenVertexArrays(1, &gpu->particleVao);
@@ -542,6 +567,7 @@ void GlesRenderer::Shutdown() {
     Gpu& g = *_gpu;
     for (auto& [kind, mesh] : g.meshes) Release(mesh);
     for (auto& [size, mesh] : g.plates) Release(mesh);
+    Release(g.screwShadow);
     glDeleteBuffers(1, &g.particleCorners);
     glDeleteBuffers(1, &g.particleInstances);
     glDeleteVertexArrays(1, &g.particleVao);
@@ -550,7 +576,9 @@ void GlesRenderer::Shutdown() {
     glDeleteTextures(1, &g.atlas);
     glDeleteTextures(1, &g.shadowTex);
     glDeleteFramebuffers(1, &g.shadowFbo);
-    for (GLuint p : {g.lit[0].id, g.lit[1].id, g.depth, g.particle, g.ui})
+    for (const MeshProgram& m : g.lit)
+        if (m.id) glDeleteProgram(m.id);
+    for (GLuint p : {g.depth, g.particle, g.ui[0].id, g.ui[1].id})
         if (p) glDeleteProgram(p);
     _gpu.reset();
     _ready = false;
@@ -572,7 +600,18 @@ void GlesRenderer::Render() {
     glClearColor(0.07f, 0.08f, 0.13f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // The backdrop: a soft vertical gradient behind the board.
+    // The backdrop is drawn by DrawScene after the opaque meshes; without a camera, here.
+    if (!DrawScene()) DrawBackdrop();
+    DrawCanvases();
+    for (auto& overlay : _overlays) overlay(*this);
+    FlushUi();
+}
+
+// --- the scene and its shadows ---
+
+void GlesRenderer::DrawBackdrop() {
+    // A soft vertical gradient behind the board, at the far plane and depth tested, so the
+    // pixels the board already covers are not shaded twice.
     const float w = static_cast<float>(_width), h = static_cast<float>(_height);
     const glm::vec4 top(0.16f, 0.22f, 0.36f, 1), bottom(0.05f, 0.06f, 0.11f, 1);
     auto corner = [&](float x, float y, glm::vec4 c) {
@@ -580,15 +619,8 @@ void GlesRenderer::Render() {
     };
     corner(0, 0, bottom), corner(w, 0, bottom), corner(w, h, top);
     corner(0, 0, bottom), corner(w, h, top), corner(0, h, top);
-    FlushUi();
-
-    DrawScene();
-    DrawCanvases();
-    for (auto& overlay : _overlays) overlay(*this);
-    FlushUi();
+    FlushUi(BackdropDepth);
 }
-
-// --- the scene and its shadows ---
 
 const GpuMesh* GlesRenderer::MeshFor(const MeshRenderer& renderer) {
     if (renderer.mesh != MeshKind::Plate) {
@@ -607,9 +639,9 @@ const GpuMesh* GlesRenderer::MeshFor(const MeshRenderer& renderer) {
     return &it->second;
 }
 
-void GlesRenderer::DrawScene() {
+bool GlesRenderer::DrawScene() {
     Camera* camera = Camera::main();
-    if (!camera) return;
+    if (!camera) return false;
 
     std::vector<DrawItem> items;
     Vector3 lo(1e9f), hi(-1e9f);
@@ -627,7 +659,7 @@ void GlesRenderer::DrawScene() {
                 glm::mat4 model = t.LocalToWorldMatrix();
                 // The plate's mesh is built at its size already.
                 if (r->mesh == MeshKind::Plate) model = model * glm::scale(glm::mat4(1.0f), 1.0f / scale);
-                items.push_back({mesh, model, r->material});
+                items.push_back({mesh, model, r->material, r->mesh == MeshKind::Plate});
                 const Vector3 p = t.Position();
                 const float reach = 0.5f * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}) +
                                     (r->mesh == MeshKind::Screw ? ProceduralMesh::RodHeight : 0.5f);
@@ -679,9 +711,12 @@ void GlesRenderer::DrawScene() {
         glUseProgram(_gpu->depth);
         glUniformMatrix4fv(_gpu->depthLightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
         for (const DrawItem& item : items) {
+            // The plate is under everything: it has nothing to shadow.
+            if (item.plate) continue;
+            const GpuMesh* caster = item.mesh->shadow ? item.mesh->shadow : item.mesh;
             glUniformMatrix4fv(_gpu->depthModel, 1, GL_FALSE, &item.model[0][0]);
-            glBindVertexArray(item.mesh->vao);
-            glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+            glBindVertexArray(caster->vao);
+            glDrawElements(GL_TRIANGLES, caster->count, GL_UNSIGNED_INT, nullptr);
             ++_drawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -702,8 +737,17 @@ void GlesRenderer::DrawScene() {
     glBindTexture(GL_TEXTURE_2D, _gpu->shadowTex);
     const Vector3 eye = ct.Position();
     static const Material fallback{.name = "Default", .color = {0.7f, 0.7f, 0.72f, 1}};
-    for (int symbols = 0; symbols < 2; ++symbols) {
+    // Nearest first as far as the kinds go: the nuts, then the screws, the plate last, so the
+    // depth test drops the plate's fragments under them before they are shaded.
+    std::stable_partition(items.begin(), items.end(), [](const DrawItem& item) { return !item.plate; });
+    auto symbolOf = [](const DrawItem& item) {
+        const int pattern = item.material ? item.material->pattern : 0;
+        return item.mesh->symbolAspect > 0 && pattern >= 1 && pattern <= Gpu::Patterns ? pattern : 0;
+    };
+    for (int symbols = Gpu::Patterns; symbols >= 0; --symbols) {
         const MeshProgram& m = _gpu->lit[symbols];
+        if (std::none_of(items.begin(), items.end(), [&](const DrawItem& item) { return symbolOf(item) == symbols; }))
+            continue;
         glUseProgram(m.id);
         glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, &viewProj[0][0]);
         glUniformMatrix4fv(m.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
@@ -715,12 +759,11 @@ void GlesRenderer::DrawScene() {
         glUniform1i(m.shadow, 1);
         for (const DrawItem& item : items) {
             const Material& mat = item.material ? *item.material : fallback;
-            if ((mat.pattern > 0 && item.mesh->symbolAspect > 0) != (symbols == 1)) continue;
+            if (symbolOf(item) != symbols) continue;
             const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
             glUniformMatrix4fv(m.model, 1, GL_FALSE, &item.model[0][0]);
             glUniformMatrix3fv(m.normalMat, 1, GL_FALSE, &normalMat[0][0]);
             glUniform4fv(m.color, 1, &mat.color.r);
-            glUniform1i(m.pattern, mat.pattern);
             glUniform1f(m.metallic, std::clamp(mat.metallic, 0.0f, 1.0f));
             glUniform1f(m.smoothness, std::clamp(mat.smoothness, 0.0f, 1.0f));
             glUniform1f(m.symbolAspect, item.mesh->symbolAspect);
@@ -731,11 +774,13 @@ void GlesRenderer::DrawScene() {
     }
     glDisable(GL_CULL_FACE);
 
+    DrawBackdrop();
     _particles.clear();
     for (const auto& [effect, origin] : effects) ParticleSimulation::Simulate(*effect, origin, Time::TimeNs(), _particles);
     if (!_particles.empty()) DrawParticles(viewProj, ct.Right(), ct.Up());
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
+    return true;
 }
 
 // --- particles ---
@@ -818,24 +863,44 @@ void GlesRenderer::DrawCanvases() {
     });
 }
 
-void GlesRenderer::FlushUi() {
+void GlesRenderer::FlushUi(float depth) {
     if (_ui.empty()) return;
-    glDisable(GL_DEPTH_TEST);
+    if (depth > 0) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(_gpu->ui);
-    glUniform2f(_gpu->uiScreen, static_cast<float>(_width), static_cast<float>(_height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _gpu->atlas);
-    glUniform1i(_gpu->uiAtlas, 0);
+    for (const auto& ui : _gpu->ui) {
+        glUseProgram(ui.id);
+        glUniform2f(ui.screen, static_cast<float>(_width), static_cast<float>(_height));
+        glUniform1f(ui.depth, depth);
+        glUniform1i(ui.atlas, 0);
+    }
     glBindVertexArray(_gpu->uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, _gpu->uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_ui.size() * sizeof(UiVertex)), _ui.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_ui.size()));
-    ++_drawCalls;
+    // In order, one draw per run of quads that share a program (six vertices a quad).
+    int current = -1;
+    for (size_t first = 0; first < _ui.size();) {
+        const int program = _ui[first].shape == static_cast<float>(Shape::Rect) ? 0 : 1;
+        size_t end = first + 6;
+        while (end < _ui.size() && (_ui[end].shape == static_cast<float>(Shape::Rect) ? 0 : 1) == program) end += 6;
+        if (program != current) glUseProgram(_gpu->ui[current = program].id);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(end - first));
+        ++_drawCalls;
+        first = end;
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     _ui.clear();
 }
 

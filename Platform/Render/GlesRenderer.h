@@ -1,9 +1,10 @@
 #pragma once
 // The OpenGL ES 3.0 backend: the board in 3D, the particles, the interface over it.
 //
-// A frame, in order: a background gradient; the shadow map (the light's view of every mesh);
-// every active mesh renderer, lit by one directional light with soft shadows, a sky and
-// ground ambient and a specular highlight, seen by the main camera (no main camera: no 3D);
+// A frame, in order: the shadow map (the light's view of every mesh but the plate, the screw
+// rods as plain cores); every active mesh renderer, nearest kinds first, lit by one
+// directional light with soft shadows, a sky and ground ambient and a specular highlight,
+// seen by the main camera (no main camera: no 3D); a background gradient where no mesh is;
 // the particles of every live effect as soft camera-facing sprites; every canvas node in draw
 // order (images as rectangles tinted by colour times group opacity, the built-in sprites
 // "rounded", "coin", "circle" and "arrow" as shapes, texts from the font atlas); then the
@@ -58,7 +59,9 @@ private:
     struct UiVertex;
     enum class Shape : int { Rect = 0, Rounded = 1, Circle = 2, Arrow = 3, Glyph = 4, Coin = 5 };
 
-    void DrawScene();
+    // The 3D board, its backdrop and its particles; false without a main camera (nothing drawn).
+    bool DrawScene();
+    void DrawBackdrop();
     void DrawParticles(const glm::mat4& viewProj, const Vector3& right, const Vector3& up);
     void DrawCanvases();
     // A quad of the given local rectangle mapped to the screen by toScreen (units to pixels).
@@ -66,7 +69,10 @@ private:
                   Vector2 uvMin = {0, 0}, Vector2 uvMax = {0, 0});
     void PushText(const glm::mat3& toScreen, std::string_view text, const Rect& local, float size, glm::vec4 color,
                   TextAlignment alignment);
-    void FlushUi();
+    // Draws the collected quads. depth > 0: at that depth (in clip space), tested and not
+    // written, for the backdrop; else over everything.
+    void FlushUi(float depth = 0);
+    static constexpr float BackdropDepth = 0.99999f;
     const struct GpuMesh* MeshFor(const class MeshRenderer& renderer);
 
     std::unique_ptr<Gpu> _gpu;

@@ -143,6 +143,23 @@ MeshData ProceduralMesh::Screw() {
     return std::move(w.mesh);
 }
 
+MeshData ProceduralMesh::ScrewShadow() {
+    Writer w;
+    const float core = 0.10f, tipCentre = RodHeight - core;
+    const int around = 10, latitudes = 3;
+    w.ClosedGrid(1, around, [&](int row, int c) {
+        const float a = 2 * Pi * static_cast<float>(c) / around;
+        return std::pair{Flat(a, core, row == 0 ? 0.0f : tipCentre), Dir(a)};
+    });
+    w.ClosedGrid(latitudes, around, [&](int row, int c) {
+        const float a = 2 * Pi * static_cast<float>(c) / around;
+        const float phi = (Pi / 2) * static_cast<float>(row) / latitudes;
+        const Vector3 n(std::cos(phi) * std::cos(a), std::sin(phi), std::cos(phi) * std::sin(a));
+        return std::pair{Vector3(0, tipCentre, 0) + core * n, n};
+    });
+    return std::move(w.mesh);
+}
+
 // --- screw base ---
 
 MeshData ProceduralMesh::ScrewBase() {

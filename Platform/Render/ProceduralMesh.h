@@ -53,6 +53,9 @@ public:
 
     static MeshData Nut();
     static MeshData Screw();
+    // The rod for the shadow map only: its core and tip without the thread, a tenth of the
+    // triangles. Inside the threaded rod, so it never shadows the rod's own surface.
+    static MeshData ScrewShadow();
     static MeshData ScrewBase();
     static MeshData Cube();
     static MeshData Quad();

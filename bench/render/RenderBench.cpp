@@ -48,7 +48,13 @@ void BM_LevelSceneFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = driver.Renderer().DrawCallsLastFrame();
 }
-BENCHMARK(BM_LevelSceneFrame)->ArgsProduct({{0, 4}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
+// The CPU column is the whole process's: on the software renderer that is all the work of the
+// frame, on every rasterizer thread, and it holds steadier than the wall time on a busy machine.
+BENCHMARK(BM_LevelSceneFrame)
+    ->ArgsProduct({{0, 4}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // From the program's start (engine, assets, scenes, window, context, renderer) to the first
 // frame drawn and finished.

@@ -47,6 +47,9 @@ const AdCase AdCases[] = {
      "interstitial ad failed to load an ad with error : ", true, "OnNextLevelButtonClicked", false},
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const AdCase& c, std::ostream* os) { *os << c.name; }
+
 class AdFault : public FaultRun, public ::testing::WithParamInterface<AdCase> {};
 
 TEST_P(AdFault, WinScreenGoesOnToTheNextLevelAndTheStoreHoldsWhatTheEventsAdded) {

@@ -35,7 +35,8 @@ bool NamesALineAndAField(const std::string& error, int lines) {
     // A field of the line (its path from "t" or the action down), or, for a line that holds no
     // fields, what it is instead.
     for (std::string_view known : {"t: ", "action: ", "tap: ", "tap.", "click: ", "ads: ", "ads.", "consent: ",
-                                   "platform: ", "snapshot: ", "quit: ", "not a JSON line: ", "not a JSON object: "})
+                                   "platform: ", "snapshot: ", "quit: ", "not a JSON line: ", "not a JSON object: ",
+                                   "too deeply nested: "})
         if (rest.substr(0, known.size()) == known) return true;
     // A key that is not an action is named as it stands.
     return rest.find(": unknown key (") != std::string_view::npos ||

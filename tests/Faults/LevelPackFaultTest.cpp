@@ -1,0 +1,90 @@
+// A level pack with a bad record: the record is skipped with an error line naming its file and
+// field, and the game plays the others. A pack with no playable main level stops the program
+// with that message before the data folder is touched.
+#include <regex>
+
+#include "tests/Faults/FaultRun.h"
+
+namespace faults {
+namespace {
+
+struct BrokenRecord {
+    const char* name;
+    // A regular expression for the file's text and what replaces it.
+    const char* pattern;
+    const char* replacement;
+    const char* field;  // the field the error line names
+};
+
+// Level_001: screws [3,1,1,0], [3,0,0,0], [1,3,1,3], [], duration 50.
+const BrokenRecord BrokenRecords[] = {
+    {"NutLevelOutOfRange", R"("nutLevelList":\[3,0,0,0\])", R"("nutLevelList":[3,7,0,0])",
+     "screwControllerData.allScrewDataList[1].nutLevelList[1]"},
+    {"DurationOfTheWrongType", R"("levelDuration": 50)", R"("levelDuration": "fifty")", "levelDuration"},
+    {"NoBoard", R"("screwControllerData")", R"("otherData")", "screwControllerData"},
+    {"CapacityBelowOne", R"("maxCapacity":4,"id":3)", R"("maxCapacity":0,"id":3)",
+     "screwControllerData.allScrewDataList[3].maxCapacity"},
+};
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const BrokenRecord& c, std::ostream* os) { *os << c.name; }
+
+class LevelPackFault : public FaultRun, public ::testing::WithParamInterface<BrokenRecord> {};
+
+TEST_P(LevelPackFault, BadRecordIsSkippedWithItsFileAndFieldAndTheOthersPlay) {
+    const BrokenRecord& c = GetParam();
+    const fs::path pack = CopyShippedPack();
+    const fs::path broken = pack / "Main" / "Level_001.json";
+    const std::string text = ReadFile(broken);
+    const std::string changed = std::regex_replace(text, std::regex(c.pattern), c.replacement);
+    ASSERT_NE(changed, text) << "the shipped Level_001 has changed; update the breakage";
+    WriteFile(broken, changed);
+
+    const fs::path trace = dir / "trace.jsonl";
+    const Result r = Run({"--data-dir", data.string(), "--levels", pack.string(), "--autoplay", "2", "--trace",
+                          trace.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string line = broken.string() + ": " + c.field + ": ";
+    EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    EXPECT_TRUE(HasErrorWith(ReadTrace(trace), {line, "record skipped"}));
+    EXPECT_NE(r.out.find("autoplay: 2 of 2 levels played"), std::string::npos) << r.out;
+    // The main list closes up: the second level played is the one after the bad record.
+    const std::vector<std::string> shown = LevelsShown(ReadTrace(trace));
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "Level_000");
+    EXPECT_EQ(shown[1], "Level_002");
+}
+
+INSTANTIATE_TEST_SUITE_P(Broken, LevelPackFault, ::testing::ValuesIn(BrokenRecords),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelPackFault, NoPlayableMainLevelStopsWithThatMessageAndWritesNothing) {
+    const fs::path pack = dir / "pack";
+    const fs::path level0 = THREADLOCK_ASSETS_DIR "/Levels/Main/Level_000.json";
+    WriteFile(pack / "Bad.json", std::regex_replace(ReadFile(level0), std::regex(R"("nutLevelList":\[5,5,5,0\])"),
+                                                    R"("nutLevelList":[5,5,5,9])"));
+    fs::copy_file(level0, pack / "Good.json");
+    WriteFile(pack / "pack.json", R"({"levelDatas":["Bad.json","Missing.json"],"secondaryLevelDatas":["Good.json"]})");
+    const std::string store = StoreFormat::Encode({{"Level", int32_t{4}}, {"Money", 120.0f}});
+    WriteFile(data / "store.dat", store);
+
+    const Result r = Run({"--data-dir", data.string(), "--levels", pack.string(), "--autoplay", "1"});
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.status, -1) << "stopped by a signal";
+    EXPECT_NE(r.err.find((pack / "pack.json").string() + ": levelDatas: no playable main level"), std::string::npos)
+        << r.err;
+    // Each record that failed is named too.
+    EXPECT_NE(r.err.find((pack / "Bad.json").string() + ": screwControllerData.allScrewDataList[0].nutLevelList[3]"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find((pack / "Missing.json").string()), std::string::npos) << r.err;
+
+    // The data folder is as it was: the store untouched, nothing added beside it.
+    EXPECT_EQ(ReadFile(data / "store.dat"), store);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(data)) files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"store.dat"});
+}
+
+}  // namespace
+}  // namespace faults
