@@ -644,7 +644,8 @@ bool GlesRenderer::DrawScene() {
     if (!camera) return false;
 
     std::vector<DrawItem> items;
-    Vector3 lo(1e9f), hi(-1e9f);
+    Vector3 lo(1e9f), hi(-1e9f);              // everything drawn
+    Vector3 castLo(1e9f), castHi(-1e9f);      // everything but the plate
     std::vector<std::pair<const ParticleSystem*, Vector3>> effects;
     for (GameObject* obj : World::AllObjects()) {
         if (!obj->ActiveInHierarchy()) continue;
@@ -665,6 +666,10 @@ bool GlesRenderer::DrawScene() {
                                     (r->mesh == MeshKind::Screw ? ProceduralMesh::RodHeight : 0.5f);
                 lo = glm::min(lo, p - reach);
                 hi = glm::max(hi, p + reach);
+                if (r->mesh != MeshKind::Plate) {
+                    castLo = glm::min(castLo, p - reach);
+                    castHi = glm::max(castHi, p + reach);
+                }
             } else if (auto* e = dynamic_cast<const ParticleSystem*>(c.get())) {
                 effects.push_back({e, obj->transform.Position()});
             }
@@ -677,13 +682,17 @@ bool GlesRenderer::DrawScene() {
     const Transform& ct = camera->transform();
     const glm::mat4 viewProj = proj * ViewMatrix(ct.Position(), ct.Rotation());
 
-    // The light looks at the middle of everything drawn, from far enough to see all of it.
+    // The light looks at the middle of the casters, its map just wide enough for them (a shadow
+    // falls straight down the light's view, so nothing outside them is shadowed), and deep
+    // enough to reach everything drawn.
     glm::mat4 lightViewProj(1.0f);
     if (!items.empty()) {
-        const Vector3 centre = (lo + hi) * 0.5f;
-        const float radius = glm::length(hi - lo) * 0.5f + 0.1f;
-        const glm::mat4 view = glm::lookAtLH(centre + LightDir * (radius * 2), centre, Vector3(0, 0, 1));
-        lightViewProj = glm::orthoLH_NO(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f) * view;
+        const bool anyCaster = castLo.x <= castHi.x;
+        const Vector3 centre = anyCaster ? (castLo + castHi) * 0.5f : (lo + hi) * 0.5f;
+        const float width = (anyCaster ? glm::length(castHi - castLo) : glm::length(hi - lo)) * 0.5f + 0.1f;
+        const float reach = glm::length(hi - lo) * 0.5f + glm::length(centre - (lo + hi) * 0.5f) + 0.1f;
+        const glm::mat4 view = glm::lookAtLH(centre + LightDir * (reach * 2), centre, Vector3(0, 0, 1));
+        lightViewProj = glm::orthoLH_NO(-width, width, -width, width, reach * 0.5f, reach * 3.5f) * view;
         // The map is redrawn only when a caster or the light's frame moved: a board at rest
         // (most frames) reuses it.
         uint64_t key = 1469598103934665603ull;
