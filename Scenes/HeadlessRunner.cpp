@@ -41,15 +41,6 @@ std::optional<std::string> ReadScript(const std::string& path) {
     return text;
 }
 
-void TraceStoreWrite(std::string_view key, KeyValueStore::Value value) {
-    TraceRecorder* trace = TraceRecorder::Current();
-    if (!trace) return;
-    TraceRecorder::Fields f;
-    f["key"] = std::string(key);
-    std::visit([&](auto v) { f["value"] = v; }, value);
-    trace->Write("store", f);
-}
-
 // While it lives, only error lines of the log reach standard error (the trace still gets
 // every line): an autoplay's thousands of advertisement lines would bury its progress.
 class ErrorsOnlyToStderr {
@@ -107,7 +98,7 @@ int HeadlessRunner::Run(const CommandLine& options, bool secondsGiven, const std
     }
 
     store.Open(dataDir);
-    store.SetWriteListener(&TraceStoreWrite);
+    store.SetWriteListener(&TraceRecorder::RecordStoreWrite);
     PlayerPrefs::Use(&store);
     Services::UseSimulated({.dataDir = dataDir, .seed = options.seed});
 

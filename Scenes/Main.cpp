@@ -30,15 +30,6 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::path("threadlock-data");
 }
 
-void TraceStoreWrite(std::string_view key, KeyValueStore::Value value) {
-    TraceRecorder* trace = TraceRecorder::Current();
-    if (!trace) return;
-    TraceRecorder::Fields f;
-    f["key"] = std::string(key);
-    std::visit([&](auto v) { f["value"] = v; }, value);
-    trace->Write("store", f);
-}
-
 // Runs the game on the driver the options choose; the exit status.
 int RunDriver(Engine& engine, const CommandLine& options, bool secondsGiven, const std::filesystem::path& dataDir) {
     if (options.headless) {
@@ -100,7 +91,7 @@ int main(int argc, char** argv) {
     if (!options->tracePath.empty() && !trace.Open(options->tracePath)) return 2;
     const std::filesystem::path dataDir = options->dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options->dataDir);
     store.Open(dataDir);
-    store.SetWriteListener(&TraceStoreWrite);
+    store.SetWriteListener(&TraceRecorder::RecordStoreWrite);
     PlayerPrefs::Use(&store);
     auto content = RegisterGameScenes(engine, *options, error);
     if (!content) {

@@ -132,3 +132,11 @@ void TraceRecorder::OnRaise(const char* channel, const char* event, const std::s
     }
     s_current->Write("event", f);
 }
+
+void TraceRecorder::RecordStoreWrite(std::string_view key, std::variant<std::int32_t, float> value) {
+    if (!s_current) return;
+    Fields f;
+    f["key"] = std::string(key);
+    std::visit([&](auto v) { f["value"] = v; }, value);
+    s_current->Write("store", f);
+}

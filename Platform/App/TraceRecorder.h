@@ -8,9 +8,11 @@
 // handed over (kind "haptic"), the simulated ad network's calls and answers (kind "ad"), the
 // consent flow (kind "consent") and analytics events (kind "analytics") are recorded as well.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +39,8 @@ public:
 
     // The recorder that is open now, if any: modules write through it.
     static TraceRecorder* Current() { return s_current; }
+    // A key-value store's write listener that writes a "store" line to the open recorder.
+    static void RecordStoreWrite(std::string_view key, std::variant<std::int32_t, float> value);
 
 private:
     void Attach();
