@@ -333,7 +333,7 @@ const Vector3 LightDir = glm::normalize(Vector3(0.35f, 1.0f, -0.45f));
 const Vector3 LightColor(1.05f, 1.0f, 0.93f);
 const Vector3 Sky(0.58f, 0.62f, 0.74f);
 const Vector3 Ground(0.20f, 0.19f, 0.21f);
-constexpr int ShadowSize = 1024;
+constexpr int ShadowSize = 768;
 
 }  // namespace
 
@@ -367,7 +367,7 @@ struct GlesRenderer::Gpu {
     GLint depthModel = -1, depthLightViewProj = -1;
     GLint pViewProj = -1, pRight = -1, pUp = -1;
     std::unordered_map<int, GpuMesh> meshes;
-    GpuMesh screwShadow;
+    GpuMesh screwShadow, nutShadow;
     std::map<std::tuple<int, int, int>, GpuMesh> plates;  // by size in thousandths
     GLuint particleVao = 0, particleCorners = 0, particleInstances = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -471,6 +471,8 @@ bool GlesRenderer::Init(const RenderConfig& config, std::string& error) {
         gpu->meshes[static_cast<int>(kind)] = Upload(ProceduralMesh::Build(kind));
     gpu->screwShadow = Upload(ProceduralMesh::ScrewShadow());
     gpu->meshes[static_cast<int>(MeshKind::Screw)].shadow = &gpu->screwShadow;
+    gpu->nutShadow = Upload(ProceduralMesh::NutShadow());
+    gpu->meshes[static_cast<int>(MeshKind::Nut)].shadow = &gpu->nutShadow;
 
     // Particles: one corner quad, drawn once per particle.
     glGenVertexArrays(1, &gpu->particleVao);
@@ -568,6 +570,7 @@ void GlesRenderer::Shutdown() {
     for (auto& [kind, mesh] : g.meshes) Release(mesh);
     for (auto& [size, mesh] : g.plates) Release(mesh);
     Release(g.screwShadow);
+    Release(g.nutShadow);
     glDeleteBuffers(1, &g.particleCorners);
     glDeleteBuffers(1, &g.particleInstances);
     glDeleteVertexArrays(1, &g.particleVao);

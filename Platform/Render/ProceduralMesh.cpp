@@ -160,6 +160,21 @@ MeshData ProceduralMesh::ScrewShadow() {
     return std::move(w.mesh);
 }
 
+MeshData ProceduralMesh::NutShadow() {
+    Writer w;
+    const float h = NutHeight * 0.5f - 0.5f * NutBevel, R = NutRadius - NutBevel;
+    const Vector3 up(0, 1, 0);
+    auto corner = [](int k) { return static_cast<float>(k) * Pi / 3; };
+    const uint32_t top = w.Vertex({0, h, 0}, up), bottom = w.Vertex({0, -h, 0}, -up);
+    for (int k = 0; k < 6; ++k) {
+        const float a0 = corner(k), a1 = corner(k + 1);
+        w.FlatQuad(Flat(a0, R, -h), Flat(a1, R, -h), Flat(a1, R, h), Flat(a0, R, h), Dir(a0 + Pi / 6));
+        w.Triangle(top, w.Vertex(Flat(a0, R, h), up), w.Vertex(Flat(a1, R, h), up));
+        w.Triangle(bottom, w.Vertex(Flat(a0, R, -h), -up), w.Vertex(Flat(a1, R, -h), -up));
+    }
+    return std::move(w.mesh);
+}
+
 // --- screw base ---
 
 MeshData ProceduralMesh::ScrewBase() {

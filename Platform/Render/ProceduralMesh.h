@@ -56,6 +56,9 @@ public:
     // The rod for the shadow map only: its core and tip without the thread, a tenth of the
     // triangles. Inside the threaded rod, so it never shadows the rod's own surface.
     static MeshData ScrewShadow();
+    // The nut for the shadow map only: a plain hexagonal prism just inside the bevels, without
+    // the hole (the rod fills it).
+    static MeshData NutShadow();
     static MeshData ScrewBase();
     static MeshData Cube();
     static MeshData Quad();

@@ -4,11 +4,7 @@
 //                              asked for on a 14-screw board, capped at 1M states); counters:
 //                              distinct states per second and moves tried per second
 //     _Wide                    the same search in the general state form (every board)
-//     _Reference               the same search by the solver as it was before its states were
-//                              made compact (ReferenceSolver.h), for a before/after on one
-//                              machine in one run
 //   BM_SolveHardestShippedLevel the shipped level whose solve takes the most states
-//     _Reference               the same with the solver as it was before
 //   BM_SolveGenerated12Screws  a generated 12-screw board, two spares
 //   BM_GeneratePack100         100 levels of the shipped plans (60 main, 40 secondary)
 
@@ -17,7 +13,6 @@
 #include "Scripts/Data/Level System/LevelDataFile.h"
 #include "tools/levels/LevelGenerator.h"
 #include "tools/levels/LevelSolver.h"
-#include "bench/levels/ReferenceSolver.h"
 
 namespace {
 
@@ -55,11 +50,6 @@ void BM_SolverStatesPerSecond_Wide(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_SolverStatesPerSecond_Wide)->Unit(benchmark::kMillisecond);
-
-void BM_SolverStatesPerSecond_Reference(benchmark::State& state) {
-    StatesPerSecond(state, [](const LevelBoard& b, SolveLimits l) { return reference_solver::Solve(b, l); });
-}
-BENCHMARK(BM_SolverStatesPerSecond_Reference)->Unit(benchmark::kMillisecond);
 
 // The shipped level whose solve takes the most states, and its name; empty on error.
 LevelBoard HardestShippedLevel(std::string& name, uint64_t& most, std::string& error) {
@@ -101,11 +91,6 @@ void BM_SolveHardestShippedLevel(benchmark::State& state) {
     HardestShipped(state, [](const LevelBoard& b) { return LevelSolver::Solve(b); });
 }
 BENCHMARK(BM_SolveHardestShippedLevel)->Unit(benchmark::kMillisecond);
-
-void BM_SolveHardestShippedLevel_Reference(benchmark::State& state) {
-    HardestShipped(state, [](const LevelBoard& b) { return reference_solver::Solve(b, {}); });
-}
-BENCHMARK(BM_SolveHardestShippedLevel_Reference)->Unit(benchmark::kMillisecond);
 
 void BM_SolveGenerated12Screws(benchmark::State& state) {
     const LevelBoard board = GeneratedBoard({12, 6, 4, 2}, 3);

@@ -187,10 +187,9 @@ TEST(LevelSolver, AgreesWithAPlainSearchOnRandomSmallBoards) {
 }
 
 TEST(LevelSolver, TheCompactFormSearchesExactlyAsTheGeneralOne) {
-    // Boards of one capacity take the compact form (a 12-bit key up to capacity 4, 16-bit at
-    // 5); it must make the same states in the same order as the general one, so every figure
-    // of the search agrees. Sizes cover keys of one to four words and wider ones in both key
-    // forms, capacities 1 to 5, and searches cut by the limit.
+    // Boards of one capacity take the 16-bit form; it must make the same states in the same
+    // order as the general one, so every figure of the search agrees. Sizes cover keys of
+    // one to four words and wider ones, capacities 1 to 5, and searches cut by the limit.
     std::mt19937 random(7);
     auto any = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     for (int round = 0; round < 150; ++round) {

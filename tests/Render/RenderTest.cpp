@@ -173,6 +173,39 @@ TEST_F(RenderTest, EveryNutOfTheLevelShowsItsColourOnItsScrew) {
     EXPECT_EQ(colours.size(), 6u);
 }
 
+// The light comes from above, +x and -z: a floating cube's shadow lies on the plate towards
+// -x and +z, follows the cube when it moves, and the backdrop shows where the plate is not.
+TEST_F(RenderTest, ACasterShadowsThePlateWhereTheLightPutsItAndTheBackdropFillsTheRest) {
+    const Material grey{.name = "Grey", .color = {0.7f, 0.7f, 0.7f, 1}};
+    GameObject* camera = MakeCamera({0, 10, 0}, {90, 0, 0}, 60);
+    GameObject* plate = MakeMesh(MeshKind::Plate, &grey, {0, 0, 0});
+    plate->transform.SetLocalScale({6, 0.2f, 6});
+    GameObject* cube = MakeMesh(MeshKind::Cube, &grey, {0, 2, 0}, 0.6f);
+    const Camera& cam = *camera->GetComponent<Camera>();
+    // The plate's top is at 0.1; the light's direction is (0.35, 1, -0.45).
+    auto shadowOf = [](Vector3 c) { return c - Vector3(0.35f, 1, -0.45f) * (c.y - 0.1f); };
+    auto brightness = [&](const PixelImage& image, Vector3 world) {
+        const Vector3 s = cam.WorldToScreenPoint(world);
+        float sum = 0;
+        int n = 0;
+        ForEachPixel({{s.x - 3, s.y - 3}, {6, 6}}, [&](int x, int y) { sum += glm::length(Rgb(image, x, y)), ++n; });
+        return n ? sum / n : -1.0f;
+    };
+    const Vector3 first = shadowOf({0, 2, 0}), moved = shadowOf({1.5f, 2, 0});
+    const Vector3 mirror(-first.x, 0.1f, -first.z);  // as far from the cube, on the lit side
+    PixelImage image = Draw();
+    EXPECT_LT(brightness(image, first), 0.8f * brightness(image, mirror));
+    EXPECT_GT(brightness(image, moved), 0.9f * brightness(image, mirror));
+    // Off the plate, the backdrop's gradient: lighter at the top of the frame than at the bottom.
+    EXPECT_GT(Rgb(image, W / 2, H - 2).z, Rgb(image, W / 2, 1).z + 0.1f);
+
+    cube->transform.SetPosition({1.5f, 2, 0});
+    image = Draw();
+    EXPECT_LT(brightness(image, moved), 0.8f * brightness(image, mirror));
+    EXPECT_GT(brightness(image, first), 0.9f * brightness(image, mirror));
+    for (GameObject* obj : {cube, plate, camera}) World::DestroyImmediate(obj);
+}
+
 TEST_F(RenderTest, SixPatternsMarkTheNutInSixDifferentWays) {
     Camera* camera = MakeCamera({0, 0, -2.0f}, {0, 0, 0}, 40)->GetComponent<Camera>();
     Material material{.name = "Blue", .color = {0.16f, 0.42f, 0.95f, 1}};

@@ -167,26 +167,20 @@ private:
     SolverContext::Summary _summary;
 };
 
-// The form most levels take: one capacity of at most five, so a screw fits in 16 bits. A
-// screw in play is 0x8000 | its nut bits; a completed one is its PackedState word (below
-// 64). That keeps the order of the wide words, so this model makes the same children in the
-// same order and the search goes exactly as with WideModel, only faster.
-//
-// The key: with Bits 16 the sorted screws as they stand, four to a word. With Bits 12
-// (capacity up to four, whose nut bits stay below 0xdb7) five to a word: a completed screw
-// is its level (0..5) and one in play its nut bits + 6, which keeps the order once more. A
-// 14-screw key is then three words, so a table slot with its meta word is 32 bytes and never
-// spans two cache lines.
-template <int W, int Bits = 16>
+// The form most levels take: one capacity of at most five, so a screw fits in 16 bits and
+// the key is the sorted screws themselves, four to a word, with nothing to pack. A screw in
+// play is 0x8000 | its nut bits; a completed one is its PackedState word (below 64). That
+// keeps the order of the wide words, so this model makes the same children in the same
+// order and the search goes exactly as with WideModel, only faster.
+template <int W>
 class CompactModel {
 public:
     static bool Fits(const SolverContext& ctx) {
-        return ctx.UniformCapacity() >= 1 && ctx.UniformCapacity() <= (Bits == 12 ? 4 : 5) && ctx.Screws() <= 64;
+        return ctx.UniformCapacity() >= 1 && ctx.UniformCapacity() <= 5 && ctx.Screws() <= 64;
     }
     explicit CompactModel(const SolverContext& ctx)
-        : _ctx(ctx), _n(ctx.Screws()), _words(W > 0 ? W : (_n + PerWord - 1) / PerWord),
-          _capacity(ctx.UniformCapacity()), _small(PackedState::SmallStackFacts()),
-          _moves(WideModel::MaxChildren(_n)), _wide(WideFields()) {}
+        : _ctx(ctx), _n(ctx.Screws()), _words(W > 0 ? W : (_n + 3) / 4), _capacity(ctx.UniformCapacity()),
+          _small(PackedState::SmallStackFacts()), _moves(WideModel::MaxChildren(_n)) {}
 
     int Words() const { return _words; }
 
@@ -195,13 +189,13 @@ public:
         _ctx.Encode(board, words.data(), nullptr);
         uint16_t f[64 + 3] = {};
         for (int k = 0; k < _n; ++k) f[k] = FieldOf(words[k]);
-        ToKey(f, key);
+        std::memcpy(key, f, sizeof(uint64_t) * _words);
         return _ctx.Evaluate(words.data());
     }
 
     size_t Expand(const uint64_t* key, Batch& batch) {
         using PackedState::GroupMask;
-        FromKey(key, _f);
+        std::memcpy(_f, key, sizeof(uint64_t) * (W > 0 ? W : _words));
         const int n = _n, C = _capacity;
         int completed = 0;
         while (completed < n && _f[completed] < InPlay) ++completed;
@@ -241,11 +235,11 @@ public:
                 m.i = static_cast<uint8_t>(i);
                 m.j = static_cast<uint8_t>(j);
 
-                uint16_t child[64 + 4];
-                std::memcpy(child, _f, W > 0 ? sizeof(uint16_t) * W * PerWord : sizeof(child));
+                uint16_t child[64 + 3];
+                std::memcpy(child, _f, sizeof(uint64_t) * (W > 0 ? W : _words));
                 const int p = Replace(child, n, i, m.from);
                 Replace(child, n, j >= p && j < i ? j + 1 : j, m.to);
-                ToKey(child, batch.keys.data() + made * _words);
+                std::memcpy(batch.keys.data() + made * _words, child, sizeof(uint64_t) * (W > 0 ? W : _words));
                 batch.from[made] = m.i;
                 batch.to[made] = m.j;
                 ++made;
@@ -267,51 +261,6 @@ public:
 private:
     static constexpr uint16_t InPlay = 0x8000;
     static constexpr uint16_t NutBits = 0x7fff;
-    static constexpr int PerWord = 64 / Bits;
-
-    static const uint16_t* WideFields() {
-        static const std::vector<uint16_t> table = [] {
-            std::vector<uint16_t> t(4096);
-            for (uint32_t v = 0; v < t.size(); ++v)
-                t[v] = static_cast<uint16_t>(v < 6 ? 7 | (v + 1) << 3 : InPlay | (v - 6));
-            return t;
-        }();
-        return table.data();
-    }
-
-    // Screws to the key and back; fields past the last screw stay zero.
-    void ToKey(const uint16_t* f, uint64_t* key) const {
-        const int words = W > 0 ? W : _words;
-        if constexpr (Bits == 16) {
-            std::memcpy(key, f, sizeof(uint64_t) * words);
-        } else {
-            const int n = _n;
-            for (int w = 0; w < words; ++w) {
-                uint64_t word = 0;
-                for (int s = 0; s < PerWord; ++s) {
-                    const int k = w * PerWord + s;
-                    const uint32_t v = f[k] < InPlay ? (f[k] >> 3) - 1u : (f[k] & NutBits) + 6u;
-                    word |= k < n ? static_cast<uint64_t>(v) << (Bits * s) : 0;
-                }
-                key[w] = word;
-            }
-        }
-    }
-    void FromKey(const uint64_t* key, uint16_t* f) const {
-        const int words = W > 0 ? W : _words;
-        if constexpr (Bits == 16) {
-            std::memcpy(f, key, sizeof(uint64_t) * words);
-        } else {
-            const int n = _n;
-            for (int w = 0; w < words; ++w) {
-                const uint64_t word = key[w];
-                for (int s = 0; s < PerWord; ++s) {
-                    const int k = w * PerWord + s;
-                    if (k < n) f[k] = _wide[(word >> (Bits * s)) & 0xfff];
-                }
-            }
-        }
-    }
     struct CompactMove {
         uint16_t from, to;
         uint8_t i, j;
@@ -342,9 +291,8 @@ private:
     const SolverContext& _ctx;
     int _n, _words, _capacity;
     const uint32_t* _small;
-    uint16_t _f[64 + 4] = {};  // the expanded state; zero past the last screw
+    uint16_t _f[64 + 3] = {};  // the expanded state; zero past the last screw
     std::vector<CompactMove> _moves;
-    const uint16_t* _wide;  // a 12-bit key field to its 16-bit screw
     SolverContext::Summary _summary;
 };
 
@@ -473,17 +421,7 @@ SolveResult Search(const LevelBoard& board, const SolverContext& ctx, uint64_t m
 
 SolveResult SearchWith(bool compact, const LevelBoard& board, const SolverContext& ctx, uint64_t maxStates,
                        double maxSeconds, Clock::time_point started, int weight) {
-    // Up to 16 screws (20 of capacity four or less) the key is at most four words; its width
-    // is then fixed when compiling.
-    if (compact && CompactModel<0, 12>::Fits(ctx)) {
-        switch ((ctx.Screws() + 4) / 5) {
-            case 1: return Search<CompactModel<1, 12>, 1>(board, ctx, maxStates, maxSeconds, started, weight);
-            case 2: return Search<CompactModel<2, 12>, 2>(board, ctx, maxStates, maxSeconds, started, weight);
-            case 3: return Search<CompactModel<3, 12>, 3>(board, ctx, maxStates, maxSeconds, started, weight);
-            case 4: return Search<CompactModel<4, 12>, 4>(board, ctx, maxStates, maxSeconds, started, weight);
-            default: return Search<CompactModel<0, 12>>(board, ctx, maxStates, maxSeconds, started, weight);
-        }
-    }
+    // Up to 16 screws the key is at most four words; its width is then fixed when compiling.
     if (compact) {
         switch ((ctx.Screws() + 3) / 4) {
             case 1: return Search<CompactModel<1>, 1>(board, ctx, maxStates, maxSeconds, started, weight);
