@@ -237,8 +237,8 @@ public:
 
                 uint16_t child[64 + 3];
                 std::memcpy(child, _f, sizeof(uint64_t) * (W > 0 ? W : _words));
-                const int p = Replace(child, n, i, m.from);
-                Replace(child, n, j >= p && j < i ? j + 1 : j, m.to);
+                const int p = PackedState::Replace(child, n, i, m.from);
+                PackedState::Replace(child, n, j >= p && j < i ? j + 1 : j, m.to);
                 std::memcpy(batch.keys.data() + made * _words, child, sizeof(uint64_t) * (W > 0 ? W : _words));
                 batch.from[made] = m.i;
                 batch.to[made] = m.j;
@@ -270,22 +270,6 @@ private:
     }
     uint64_t WordOf(uint16_t f) const {
         return f < InPlay ? f : (f & NutBits) | static_cast<uint64_t>(_capacity) << 60;
-    }
-    // PackedState::Replace on 16-bit screws.
-    static int Replace(uint16_t* c, int n, int k, uint16_t v) {
-        if (k > 0 && c[k - 1] > v) {
-            do {
-                c[k] = c[k - 1];
-                --k;
-            } while (k > 0 && c[k - 1] > v);
-        } else {
-            while (k + 1 < n && c[k + 1] < v) {
-                c[k] = c[k + 1];
-                ++k;
-            }
-        }
-        c[k] = v;
-        return k;
     }
 
     const SolverContext& _ctx;

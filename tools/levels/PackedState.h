@@ -282,8 +282,10 @@ inline int ListMoves(const uint64_t* s, int n, int completed, Move* out) {
 
 // Puts v at position k of a sorted array in place of what was there, and moves it to where
 // it belongs; returns where that is. The value is held aside while the others shift, which
-// keeps each store clear of the next load.
-inline int Replace(uint64_t* c, int n, int k, uint64_t v) {
+// keeps each store clear of the next load. Serves the 64-bit screws here and the compact
+// 16-bit ones of the solver alike.
+template <class Word>
+inline int Replace(Word* c, int n, int k, Word v) {
     if (k > 0 && c[k - 1] > v) {
         do {
             c[k] = c[k - 1];
