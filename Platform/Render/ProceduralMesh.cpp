@@ -58,6 +58,15 @@ public:
 
 Vector3 Flat(float angle, float radius, float y) { return {radius * std::cos(angle), y, radius * std::sin(angle)}; }
 Vector3 Dir(float angle) { return {std::cos(angle), 0, std::sin(angle)}; }
+// The rounded tip of a rod: a half sphere of the rod's radius centred at tipCentre.
+void RoundTip(Writer& w, float radius, float tipCentre, int latitudes, int around) {
+    w.ClosedGrid(latitudes, around, [&](int row, int c) {
+        const float a = 2 * Pi * static_cast<float>(c) / around;
+        const float phi = (Pi / 2) * static_cast<float>(row) / latitudes;
+        const Vector3 n(std::cos(phi) * std::cos(a), std::sin(phi), std::cos(phi) * std::sin(a));
+        return std::pair{Vector3(0, tipCentre, 0) + radius * n, n};
+    });
+}
 float Smoothstep(float a, float b, float x) {
     const float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
     return t * t * (3 - 2 * t);
@@ -132,14 +141,7 @@ MeshData ProceduralMesh::Screw() {
         if (glm::dot(n, Dir(a)) < 0) n = -n;
         return std::pair{surface(a, y), n};
     });
-    // The rounded tip.
-    const int latitudes = 6;
-    w.ClosedGrid(latitudes, around, [&](int row, int c) {
-        const float a = 2 * Pi * static_cast<float>(c) / around;
-        const float phi = (Pi / 2) * static_cast<float>(row) / latitudes;
-        const Vector3 n(std::cos(phi) * std::cos(a), std::sin(phi), std::cos(phi) * std::sin(a));
-        return std::pair{Vector3(0, tipCentre, 0) + core * n, n};
-    });
+    RoundTip(w, core, tipCentre, 6, around);
     return std::move(w.mesh);
 }
 
@@ -151,12 +153,7 @@ MeshData ProceduralMesh::ScrewShadow() {
         const float a = 2 * Pi * static_cast<float>(c) / around;
         return std::pair{Flat(a, core, row == 0 ? 0.0f : tipCentre), Dir(a)};
     });
-    w.ClosedGrid(latitudes, around, [&](int row, int c) {
-        const float a = 2 * Pi * static_cast<float>(c) / around;
-        const float phi = (Pi / 2) * static_cast<float>(row) / latitudes;
-        const Vector3 n(std::cos(phi) * std::cos(a), std::sin(phi), std::cos(phi) * std::sin(a));
-        return std::pair{Vector3(0, tipCentre, 0) + core * n, n};
-    });
+    RoundTip(w, core, tipCentre, latitudes, around);
     return std::move(w.mesh);
 }
 
