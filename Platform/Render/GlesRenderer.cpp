@@ -142,13 +142,13 @@ void main() {
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     vec3 h = normalize(l + v);
     float shininess = exp2(3.0 + 8.0 * uSmoothness);
-    float spec = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 90.0 * lit * step(0.0, dot(n, l));
+    float specular = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 90.0 * lit * step(0.0, dot(n, l));
     vec3 f0 = mix(vec3(0.06), albedo, uMetallic);
     vec3 r = reflect(-v, n);
     vec3 env = mix(uGround * 0.8, uSky * 1.4, smoothstep(-0.3, 0.8, r.y));
     float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
     vec3 base = albedo * (1.0 - 0.6 * uMetallic);
-    vec3 colour = base * (ambient + diffuse * uLightColor) + f0 * spec * uLightColor
+    vec3 colour = base * (ambient + diffuse * uLightColor) + f0 * specular * uLightColor
                 + mix(f0, vec3(1.0), fresnel) * env * uSmoothness * (0.15 + 0.9 * uMetallic);
     fragColor = vec4(colour, uColor.a);
 }
