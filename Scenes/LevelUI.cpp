@@ -104,26 +104,26 @@ void BuildTimerPopUp(Transform* root) {
     controller->noThxButtonRectTransform = &noThanks.object->transform;
 }
 
-GameObject* EndScreenFrame(const std::string& name, Transform* root, const std::string& title, CanvasGroup*& group,
-                           CanvasGroup*& textGroup, GameObject*& content) {
+// An end screen's frame: hidden, the board out of reach, its title; the screen component
+// set up with its channel and opacity groups. Returns the screen and the content block.
+template <class Screen>
+std::pair<Screen*, GameObject*> EndScreenFrame(const std::string& name, Transform* root, const std::string& title) {
     GameObject* screen = Box(name, root, Fill, {0, 0}, {0, 0});
     screen->transform.SetLocalScale({0, 0, 0});
-    group = screen->AddComponent<CanvasGroup>();
+    auto* group = screen->AddComponent<CanvasGroup>();
     AddImage(screen, Shade)->raycastTarget = true;  // the board's buttons are out of reach
-    content = Box("Content", &screen->transform, Fill, {0, 0}, {0, 0});
-    textGroup = content->AddComponent<CanvasGroup>();
+    GameObject* content = Box("Content", &screen->transform, Fill, {0, 0}, {0, 0});
+    auto* textGroup = content->AddComponent<CanvasGroup>();
     Label(&Box("Title", &content->transform, Top, {0, -330}, {1000, 160})->transform, title, 110, Accent);
-    return screen;
+    auto* component = screen->AddComponent<Screen>();
+    component->uiEventSo = &SharedAssets::Get<UIEventSo>();
+    component->canvasGroup = group;
+    component->textCanvasGroup = textGroup;
+    return {component, content};
 }
 
 LevelCompletedScreen* BuildWinScreen(Transform* root) {
-    CanvasGroup *group, *textGroup;
-    GameObject* content;
-    GameObject* screen = EndScreenFrame("LevelCompletedScreen", root, "Level complete!", group, textGroup, content);
-    auto* win = screen->AddComponent<LevelCompletedScreen>();
-    win->uiEventSo = &SharedAssets::Get<UIEventSo>();
-    win->canvasGroup = group;
-    win->textCanvasGroup = textGroup;
+    auto [win, content] = EndScreenFrame<LevelCompletedScreen>("LevelCompletedScreen", root, "Level complete!");
 
     GameObject* reward = Box("Reward", &content->transform, Center, {0, 330}, {620, 200});
     AddImage(reward, Panel, "rounded");
@@ -159,13 +159,7 @@ LevelCompletedScreen* BuildWinScreen(Transform* root) {
 }
 
 LevelFailScreenController* BuildLoseScreen(Transform* root) {
-    CanvasGroup *group, *textGroup;
-    GameObject* content;
-    GameObject* screen = EndScreenFrame("LevelFailScreen", root, "Out of time", group, textGroup, content);
-    auto* lose = screen->AddComponent<LevelFailScreenController>();
-    lose->uiEventSo = &SharedAssets::Get<UIEventSo>();
-    lose->canvasGroup = group;
-    lose->textCanvasGroup = textGroup;
+    auto [lose, content] = EndScreenFrame<LevelFailScreenController>("LevelFailScreen", root, "Out of time");
     auto rewarded = MakeButton("RewardedButton", &content->transform, Center, {0, -60}, {660, 160}, Go, "Skip level", 64);
     auto standard = MakeButton("StandardButton", &content->transform, Center, {0, -280}, {460, 120}, Quiet, "Try again", 52);
     lose->rewardedButton = rewarded.button;
