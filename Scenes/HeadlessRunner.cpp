@@ -63,7 +63,7 @@ private:
 };
 }  // namespace
 
-int HeadlessRunner::Run(const CommandLine& options, bool secondsGiven, const std::filesystem::path& dataDir,
+int HeadlessRunner::Run(const CommandLine& options, const std::filesystem::path& dataDir,
                         const FrameRunner& runFrames) {
     // The script is checked whole before anything of the run exists.
     std::vector<RunnerScriptLine> lines;
@@ -118,7 +118,7 @@ int HeadlessRunner::Run(const CommandLine& options, bool secondsGiven, const std
     }
 
     engine.Boot(0);
-    const double seconds = secondsGiven || !autoplay ? options.seconds : UnlimitedSeconds;
+    const double seconds = options.secondsGiven || !autoplay ? options.seconds : UnlimitedSeconds;
     int status = 0;
     const auto wallStart = std::chrono::steady_clock::now();
     try {

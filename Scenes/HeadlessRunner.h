@@ -23,8 +23,7 @@ public:
     // picture at the end.
     using FrameRunner = std::function<int(Engine& engine, double seconds)>;
 
-    // secondsGiven: --seconds was on the command line (without it an autoplay runs to its end).
-    // Returns the exit status: 0 clean, 1 a failure of the run, 2 bad arguments or script.
-    static int Run(const CommandLine& options, bool secondsGiven, const std::filesystem::path& dataDir,
-                   const FrameRunner& runFrames = {});
+    // Without --seconds an autoplay runs to its end. Returns the exit status: 0 clean, 1 a
+    // failure of the run, 2 bad arguments or script.
+    static int Run(const CommandLine& options, const std::filesystem::path& dataDir, const FrameRunner& runFrames = {});
 };

@@ -1,17 +1,14 @@
 // threadlock: the game. Opens its window, or runs headless at the fixed step (--headless), or
 // takes one picture on SDL's offscreen driver (--screenshot FILE).
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <filesystem>
+#include <limits>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "Platform/App/CommandLine.h"
 #include "Platform/App/Engine.h"
-#include "Platform/App/HeadlessDriver.h"
 #include "Platform/App/OffscreenDriver.h"
 #include "Platform/App/TraceRecorder.h"
 #include "Platform/App/WindowDriver.h"
@@ -30,12 +27,12 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::path("threadlock-data");
 }
 
-// Runs the game on the driver the options choose; the exit status.
-int RunDriver(Engine& engine, const CommandLine& options, bool secondsGiven, const std::filesystem::path& dataDir) {
-    if (options.headless) {
-        HeadlessDriver(engine).Run(options.seconds);
-        return 0;
-    }
+std::filesystem::path DataDirOf(const CommandLine& options) {
+    return options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
+}
+
+// Runs the game in its window; the exit status.
+int RunWindow(Engine& engine, const CommandLine& options, const std::filesystem::path& dataDir) {
     const RenderConfig render{.fontPath = (GameAssets::DefaultAssetsDir() / "Fonts" / "DejaVuSans-Bold.ttf").string()};
     std::string error;
     // On the desktop the consent form waits for the player's answer, kept in the data folder.
@@ -45,20 +42,20 @@ int RunDriver(Engine& engine, const CommandLine& options, bool secondsGiven, con
         std::fprintf(stderr, "threadlock: can't open the window: %s (--headless runs without one)\n", error.c_str());
         return 1;
     }
-    driver.Run(secondsGiven ? options.seconds : std::numeric_limits<double>::infinity());
+    driver.Run(options.secondsGiven ? options.seconds : std::numeric_limits<double>::infinity());
     return 0;
 }
 // The headless runner checks its script before the store is opened, so it sets up the run
 // itself (Scenes/HeadlessRunner.h).
-int RunHeadless(const CommandLine& options, const std::vector<std::string>& args) {
-    const bool secondsGiven = std::find(args.begin(), args.end(), "--seconds") != args.end();
-    const std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
-    if (options.screenshotPath.empty()) return HeadlessRunner::Run(options, secondsGiven, dataDir);
+int RunHeadless(const CommandLine& options) {
+    const std::filesystem::path dataDir = DataDirOf(options);
+    if (options.screenshotPath.empty()) return HeadlessRunner::Run(options, dataDir);
     // The screenshot mode is a headless run (script, store, services) drawn offscreen at the
     // end: at its time limit (3 s unless given) or at the script's quit line.
     CommandLine shot = options;
-    if (!secondsGiven) shot.seconds = 3.0;
-    return HeadlessRunner::Run(shot, true, dataDir, [&options](Engine& engine, double seconds) {
+    if (!shot.secondsGiven) shot.seconds = 3.0;
+    shot.secondsGiven = true;
+    return HeadlessRunner::Run(shot, dataDir, [&options](Engine& engine, double seconds) {
         const RenderConfig render{.fontPath = (GameAssets::DefaultAssetsDir() / "Fonts" / "DejaVuSans-Bold.ttf").string()};
         std::string error;
         OffscreenDriver driver(engine);
@@ -83,13 +80,13 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
-    if (options->headless || !options->screenshotPath.empty()) return RunHeadless(*options, args);
+    if (options->headless || !options->screenshotPath.empty()) return RunHeadless(*options);
     // The store outlives the engine: the engine's quit hooks still write to it.
     KeyValueStore store;
     TraceRecorder trace;
     Engine engine({.seed = options->seed});
     if (!options->tracePath.empty() && !trace.Open(options->tracePath)) return 2;
-    const std::filesystem::path dataDir = options->dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options->dataDir);
+    const std::filesystem::path dataDir = DataDirOf(*options);
     store.Open(dataDir);
     store.SetWriteListener(&TraceRecorder::RecordStoreWrite);
     PlayerPrefs::Use(&store);
@@ -99,10 +96,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine.Boot(0);
-    const bool secondsGiven = std::find(args.begin(), args.end(), "--seconds") != args.end();
     int status = 0;
     try {
-        status = RunDriver(engine, *options, secondsGiven, dataDir);
+        status = RunWindow(engine, *options, dataDir);
     } catch (const std::exception& e) {
         // A failure that reached the frame loop: say what it was and stop cleanly.
         std::fprintf(stderr, "threadlock: stopped: %s\n", e.what());

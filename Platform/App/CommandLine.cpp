@@ -69,6 +69,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 error = "--seconds: '" + v + "' is not a number of seconds above 0";
                 return std::nullopt;
             }
+            cl.secondsGiven = true;
         } else if (a == "--autoplay") {
             if (!value(v)) return std::nullopt;
             uint64_t n = 0;

@@ -16,6 +16,7 @@ struct CommandLine {
     std::string tracePath;   // --trace; "-" for standard output
     uint64_t seed = 1;       // --seed
     double seconds = 600;    // --seconds
+    bool secondsGiven = false;  // --seconds was on the command line
     int autoplay = 0;        // --autoplay N
     std::string screenshotPath;  // --screenshot FILE
 
