@@ -8,7 +8,6 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     obj->name = std::move(name);
     World::Adopt(std::move(owned));
     if (parent) obj->transform.SetParent(parent, false);
-    World::Register(obj);
     return obj;
 }
 

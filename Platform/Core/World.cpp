@@ -45,8 +45,6 @@ void World::Adopt(std::unique_ptr<GameObject> obj) {
     g_objects.push_back(std::move(obj));
 }
 
-void World::Register(GameObject*) {}
-
 void World::BeginCreation() { ++g_creationDepth; }
 
 void World::EndCreation() {
@@ -80,7 +78,7 @@ void World::RunAwake(Component* c) {
 
 void World::OnActivated(GameObject* obj) {
     std::vector<GameObject*> tree;
-    DestroyTree(obj, tree);  // just collects the subtree, pre-order
+    CollectTree(obj, tree);
     for (GameObject* o : tree) {
         if (!o->ActiveInHierarchy()) continue;
         // Index loop: an Awake may add components to its own object.
@@ -121,15 +119,15 @@ void World::Destroy(Component* c) {
     g_pendingDestroy.push_back(c);
 }
 
-void World::DestroyTree(GameObject* obj, std::vector<GameObject*>& order) {
+void World::CollectTree(GameObject* obj, std::vector<GameObject*>& order) {
     order.push_back(obj);
-    for (Transform* child : obj->transform.Children()) DestroyTree(child->gameObject(), order);
+    for (Transform* child : obj->transform.Children()) CollectTree(child->gameObject(), order);
 }
 
 void World::DestroyImmediate(GameObject* obj) {
     if (!obj || obj->IsDestroyed() || obj->_destroying) return;
     std::vector<GameObject*> order;
-    DestroyTree(obj, order);
+    CollectTree(obj, order);
     for (GameObject* o : order) o->_destroying = true;
     // Hooks first, while every object of the tree can still be reached.
     for (GameObject* o : order) {

@@ -73,14 +73,14 @@ public:
     static GameObject* Find(std::string_view name);
 
     // Internal: used by GameObject and Component.
-    static void Register(GameObject* obj);
     static void RegisterComponent(Component* c);
     static void OnActivated(GameObject* obj);
     static std::unique_ptr<GameObject> NewObject();
     static void Adopt(std::unique_ptr<GameObject> obj);
 
 private:
-    static void DestroyTree(GameObject* obj, std::vector<GameObject*>& order);
+    // The object and everything under it, pre-order.
+    static void CollectTree(GameObject* obj, std::vector<GameObject*>& order);
     static void RunAwake(Component* c);
     static bool IsPendingDestroy(const Component* c);
 
