@@ -1,9 +1,14 @@
 // Speed of the level solver and the generator.
 //
 //   BM_SolverStatesPerSecond   an exhaustive A* over a large state space (a shortest win
-//                              asked for on a 14-screw board, capped at 1M states); counters:
-//                              distinct states per second and moves tried per second
+//                              asked for on a 14-screw board, capped at 100K and at 1M
+//                              states); counters: distinct states per second and moves tried
+//                              per second. The deeper the search, the more of its moves find
+//                              states seen before, so distinct states per second fall while
+//                              moves tried per second hold.
 //     _Wide                    the same search in the general state form (every board)
+//     _ShippedPack             every shipped level solved as validation solves it: all their
+//                              states over all their time
 //   BM_SolveHardestShippedLevel the shipped level whose solve takes the most states
 //   BM_SolveGenerated12Screws  a generated 12-screw board, two spares
 //   BM_GeneratePack100         100 levels of the shipped plans (60 main, 40 secondary)
@@ -29,7 +34,7 @@ void StatesPerSecond(benchmark::State& state, Solver solve) {
     const LevelBoard board = GeneratedBoard({14, 6, 4, 2}, 1);
     uint64_t states = 0, generated = 0;
     for (auto _ : state) {
-        SolveResult r = solve(board, SolveLimits{.maxStates = 1'000'000, .shortest = true});
+        SolveResult r = solve(board, SolveLimits{.maxStates = static_cast<uint64_t>(state.range(0)), .shortest = true});
         states += r.states;
         generated += r.generated;
         benchmark::DoNotOptimize(r.states);
@@ -41,7 +46,7 @@ void StatesPerSecond(benchmark::State& state, Solver solve) {
 void BM_SolverStatesPerSecond(benchmark::State& state) {
     StatesPerSecond(state, [](const LevelBoard& b, SolveLimits l) { return LevelSolver::Solve(b, l); });
 }
-BENCHMARK(BM_SolverStatesPerSecond)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolverStatesPerSecond)->Unit(benchmark::kMillisecond)->Arg(100'000)->Arg(1'000'000);
 
 void BM_SolverStatesPerSecond_Wide(benchmark::State& state) {
     StatesPerSecond(state, [](const LevelBoard& b, SolveLimits l) {
@@ -49,27 +54,56 @@ void BM_SolverStatesPerSecond_Wide(benchmark::State& state) {
         return LevelSolver::Solve(b, l);
     });
 }
-BENCHMARK(BM_SolverStatesPerSecond_Wide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolverStatesPerSecond_Wide)->Unit(benchmark::kMillisecond)->Arg(1'000'000);
 
-// The shipped level whose solve takes the most states, and its name; empty on error.
-LevelBoard HardestShippedLevel(std::string& name, uint64_t& most, std::string& error) {
+// Every shipped board, main levels then secondary ones, with their names; empty on error.
+std::vector<std::pair<std::string, LevelBoard>> ShippedBoards(std::string& error) {
     auto pack = LevelDataFile::LoadPack(std::filesystem::path(THREADLOCK_SOURCE_DIR) / "Assets" / "Levels");
     if (!pack) {
         error = pack.Error();
         return {};
     }
+    std::vector<std::pair<std::string, LevelBoard>> boards;
+    for (const auto* list : {&pack.Value().levelDatas, &pack.Value().secondaryLevelDatas})
+        for (const LevelDataSo& level : *list)
+            boards.emplace_back(level.name, LevelBoard::FromRecord(level.screwControllerData));
+    return boards;
+}
+
+void BM_SolverStatesPerSecond_ShippedPack(benchmark::State& state) {
+    std::string error;
+    const auto boards = ShippedBoards(error);
+    if (boards.empty()) {
+        state.SkipWithError(error.empty() ? "no shipped level" : error.c_str());
+        return;
+    }
+    uint64_t states = 0, generated = 0;
+    for (auto _ : state)
+        for (const auto& [name, board] : boards) {
+            SolveResult r = LevelSolver::Solve(board);
+            states += r.states;
+            generated += r.generated;
+            benchmark::DoNotOptimize(r.moves.data());
+        }
+    state.counters["levels"] = static_cast<double>(boards.size());
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+    state.counters["moves_tried/s"] = benchmark::Counter(static_cast<double>(generated), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SolverStatesPerSecond_ShippedPack)->Unit(benchmark::kMillisecond);
+
+// The shipped level whose solve takes the most states, and its name; empty on error.
+LevelBoard HardestShippedLevel(std::string& name, uint64_t& most, std::string& error) {
+    const auto boards = ShippedBoards(error);
     LevelBoard hardest;
     most = 0;
-    for (const auto* list : {&pack.Value().levelDatas, &pack.Value().secondaryLevelDatas})
-        for (const LevelDataSo& level : *list) {
-            LevelBoard board = LevelBoard::FromRecord(level.screwControllerData);
-            SolveResult r = LevelSolver::Solve(board);
-            if (r.states > most) {
-                most = r.states;
-                hardest = board;
-                name = level.name;
-            }
+    for (const auto& [levelName, board] : boards) {
+        SolveResult r = LevelSolver::Solve(board);
+        if (r.states > most) {
+            most = r.states;
+            hardest = board;
+            name = levelName;
         }
+    }
     return hardest;
 }
 

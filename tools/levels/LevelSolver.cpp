@@ -235,11 +235,14 @@ public:
                 m.i = static_cast<uint8_t>(i);
                 m.j = static_cast<uint8_t>(j);
 
-                uint16_t child[64 + 3];
-                std::memcpy(child, _f, sizeof(uint64_t) * (W > 0 ? W : _words));
+                // The child is made where it is kept: copied whole, then its two fields put
+                // in place. Making it aside and copying it over would read back 16-bit stores
+                // as whole words, which the processor cannot forward and waits for.
+                uint64_t* out = batch.keys.data() + made * _words;
+                for (int w = 0; w < (W > 0 ? W : _words); ++w) out[w] = key[w];
+                Field* child = reinterpret_cast<Field*>(out);
                 const int p = PackedState::Replace(child, n, i, m.from);
                 PackedState::Replace(child, n, j >= p && j < i ? j + 1 : j, m.to);
-                std::memcpy(batch.keys.data() + made * _words, child, sizeof(uint64_t) * (W > 0 ? W : _words));
                 batch.from[made] = m.i;
                 batch.to[made] = m.j;
                 ++made;
@@ -259,6 +262,8 @@ public:
     }
 
 private:
+    // A key's 16-bit fields, read and written in the words that hold it.
+    using Field = uint16_t __attribute__((__may_alias__));
     static constexpr uint16_t InPlay = 0x8000;
     static constexpr uint16_t NutBits = 0x7fff;
     struct CompactMove {

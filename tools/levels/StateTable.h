@@ -208,12 +208,13 @@ public:
 
     template <int W = 0>
     uint64_t HashOf(const uint64_t* packed) const { return PackedState::Hash(packed, W > 0 ? W : _words); }
-    // The home slot, and the line after it when a slot is wider than half a line (it may
-    // straddle two, and the next probe lands there).
+    // The home slot: its first and last byte, which are on two lines when it straddles them.
     void Prefetch(uint64_t hash) const {
         const uint64_t* slot = SlotAt(static_cast<size_t>(hash) & _mask);
         __builtin_prefetch(slot);
-        if (_stride > 4) __builtin_prefetch(slot + 8);
+        const uintptr_t first = reinterpret_cast<uintptr_t>(slot);
+        const uintptr_t last = first + sizeof(uint64_t) * _stride - 1;
+        if ((first ^ last) >= 64) __builtin_prefetch(reinterpret_cast<const char*>(last));
     }
     void PrefetchKey(uint32_t index) const { __builtin_prefetch(Key(index)); }
 
