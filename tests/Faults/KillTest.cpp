@@ -1,9 +1,9 @@
 // The program killed in the middle of a session: the store it leaves opens without damage, and
 // holds the progress up to the last level or so. The test waits on the program's own progress
-// lines, never on a timer.
+// lines and on the store file's renames, never on a timer.
+#include <poll.h>
 #include <signal.h>
-
-#include <cstdio>
+#include <sys/inotify.h>
 
 #include "tests/Faults/FaultRun.h"
 
@@ -12,35 +12,109 @@ namespace {
 
 constexpr int WinsBeforeKill = 5;
 
+// The program's standard output a line at a time, read with read(2) so that the test can wait
+// on it and on other descriptors together.
+class LineReader {
+public:
+    explicit LineReader(int fd) : _fd(fd) {}
+    ~LineReader() { ::close(_fd); }
+    int Fd() const { return _fd; }
+    // The next whole line, or false at the end of the output.
+    bool Next(std::string& line) {
+        while (true) {
+            if (const size_t end = _buffer.find('\n'); end != std::string::npos) {
+                line = _buffer.substr(0, end);
+                _buffer.erase(0, end + 1);
+                return true;
+            }
+            if (!Fill()) return false;
+        }
+    }
+    // Whether a line is waiting in the buffer already.
+    bool Buffered() const { return _buffer.find('\n') != std::string::npos; }
+
+private:
+    bool Fill() {
+        char chunk[4096];
+        ssize_t n;
+        while ((n = ::read(_fd, chunk, sizeof chunk)) < 0 && errno == EINTR) {
+        }
+        if (n <= 0) return false;
+        _buffer.append(chunk, static_cast<size_t>(n));
+        return true;
+    }
+    int _fd;
+    std::string _buffer;
+};
+
 class KillFault : public FaultRun {};
 
 TEST_F(KillFault, StoreOpensCleanAfterASigkillAndKeepsTheProgress) {
     constexpr float MoneyBefore = 1000.0f;
     WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{0}}, {"Money", MoneyBefore}}));
 
+    // Every rename into the data folder wakes the test: that is how the store's writer puts
+    // a new generation in place.
+    const int notify = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(notify, 0);
+    ASSERT_GE(::inotify_add_watch(notify, data.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+
     int fd = -1;
-    const pid_t pid = SpawnWithPipe({"--data-dir", data.string(), "--autoplay", "50"}, fd);
+    const pid_t pid = SpawnWithPipe({"--data-dir", data.string(), "--autoplay", "200"}, fd);
     ASSERT_GT(pid, 0);
-    std::FILE* out = ::fdopen(fd, "r");
-    ASSERT_NE(out, nullptr);
+    LineReader out(fd);
     int won = 0;
+    bool ended = false;
     std::string last;
-    char buffer[512];
-    while (won < WinsBeforeKill && std::fgets(buffer, sizeof buffer, out)) {
-        last = buffer;
-        if (last.rfind("autoplay ", 0) != 0) continue;  // a level's line, not the summary
-        won += last.find(" won ") != std::string::npos;
+    auto take = [&](const std::string& line) {
+        last = line;
+        if (line.rfind("autoplay: ", 0) == 0) ended = true;  // the summary: the session is over
+        if (line.rfind("autoplay ", 0) == 0) won += line.find(" won ") != std::string::npos;
+    };
+    std::string line;
+    while (won < WinsBeforeKill && !ended) {
+        if (!out.Next(line)) {
+            ended = true;
+            break;
+        }
+        take(line);
     }
+    // Each won level but the last has been left by a next-level flow, which stores the level at
+    // once and hands the store to its writer at the end of that frame. The writer works beside
+    // the game, which plays a level in a few milliseconds here, so it may be a few levels behind:
+    // the kill waits until the file on disk has caught up, or the session ends without it.
+    const int wonAtKill = won;
+    auto storedLevel = [&] {
+        const auto stored = DecodeStore(data / "store.dat");
+        return stored ? StoredLevel(*stored) : -1;
+    };
+    while (!ended && storedLevel() < wonAtKill - 1) {
+        if (out.Buffered()) {
+            while (!ended && out.Buffered() && out.Next(line)) take(line);
+            continue;
+        }
+        pollfd waits[2] = {{notify, POLLIN, 0}, {out.Fd(), POLLIN, 0}};
+        if (::poll(waits, 2, -1) < 0 && errno != EINTR) break;
+        if (waits[0].revents & POLLIN) {
+            char events[4096];
+            (void)!::read(notify, events, sizeof events);
+        }
+        if (waits[1].revents & (POLLIN | POLLHUP)) {
+            if (!out.Next(line))
+                ended = true;
+            else
+                take(line);
+        }
+    }
+    ::close(notify);
     ::kill(pid, SIGKILL);
     const int status = Wait(pid);
     // What the program wrote before it died: a session cut short has no summary line. (Progress
     // lines held back in a buffer until the end would have let the whole session run first.)
-    bool summary = false;
-    while (std::fgets(buffer, sizeof buffer, out)) summary = summary || std::string(buffer).rfind("autoplay: ", 0) == 0;
-    std::fclose(out);
-    ASSERT_EQ(won, WinsBeforeKill) << "the run ended before " << WinsBeforeKill << " wins; last line: " << last;
+    while (!ended && out.Next(line)) take(line);
+    ASSERT_GE(won, WinsBeforeKill) << "the run ended before " << WinsBeforeKill << " wins; last line: " << last;
     ASSERT_EQ(status, -1) << "it was not killed midway";
-    ASSERT_FALSE(summary) << "the session had ended before the kill";
+    ASSERT_FALSE(ended) << "the session had ended before the kill; last line: " << last;
 
     // Whatever moment the kill hit, the file and its backup are whole snapshots.
     std::string why;
@@ -49,12 +123,9 @@ TEST_F(KillFault, StoreOpensCleanAfterASigkillAndKeepsTheProgress) {
     if (fs::exists(data / "store.dat.bak")) {
         EXPECT_TRUE(DecodeStore(data / "store.dat.bak", &why)) << why;
     }
-    // Each won level but the last has been left by a next-level flow, which stores the level at
-    // once and hands the store to its writer at the end of that frame; a whole level has been
-    // played since, time enough for the writer to put it on disk. The last one's may not be.
     const int32_t level = StoredLevel(*stored);
     const float money = StoredMoney(*stored);
-    EXPECT_GE(level, won - 1);
+    EXPECT_GE(level, wonAtKill - 1);
     EXPECT_GE(money, MoneyBefore);
 
     // The next run opens it without a word and goes on from there, losing nothing.
