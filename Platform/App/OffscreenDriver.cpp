@@ -12,13 +12,18 @@ OffscreenDriver::~OffscreenDriver() {
 }
 
 bool OffscreenDriver::Open(int width, int height, const RenderConfig& config, std::string& error) {
+    // The font atlas is baked while SDL and EGL make the context: the two are most of the start.
+    _renderer = std::make_unique<GlesRenderer>();
+    _renderer->Prepare(config);
     GlWindow::UseOffscreenDriver();
     _window = GlWindow::Open({.width = width, .height = height, .visible = false, .resizable = false, .samples = samples}, error);
-    if (!_window) return false;
+    if (!_window) {
+        _renderer.reset();
+        return false;
+    }
     int w = width, h = height;
     _window->DrawableSize(w, h);
     Screen::Set(w, h, _window->Dpi());
-    _renderer = std::make_unique<GlesRenderer>();
     if (!_renderer->Init(config, error)) {
         _renderer.reset();
         _window.reset();

@@ -1,9 +1,14 @@
 #include "Platform/Render/FontAtlas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <system_error>
+#include <thread>
+
+#include "Platform/Core/Log.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -73,50 +78,75 @@ bool FontAtlas::Load(const std::string& path, std::string& error) {
     for (uint32_t c : {0x2026u, 0x2022u, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2713u, 0x2715u, 0x20acu, 0xfffdu})
         set.push_back(c);
 
+    // The distance fields are the slow part of the start-up (stb_truetype measures every pixel
+    // against every edge): the glyphs are shared out over a few threads, and packed in order
+    // afterwards, so the atlas is the same whatever the number of threads.
+    struct Bitmap {
+        int index = 0;
+        unsigned char* data = nullptr;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+    };
+    std::vector<Bitmap> bitmaps(set.size());
+    for (size_t i = 0; i < set.size(); ++i) bitmaps[i].index = stbtt_FindGlyphIndex(&face->info, static_cast<int>(set[i]));
+    const float onEdge = 128, distScale = 128.0f / Padding;
+    const stbtt_fontinfo& info = face->info;
+    std::atomic<size_t> next{0};
+    auto bake = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < bitmaps.size();) {
+            Bitmap& b = bitmaps[i];
+            if (b.index == 0 && set[i] != ' ') continue;  // not in the face
+            b.data = stbtt_GetGlyphSDF(&info, _scale, b.index, Padding, static_cast<unsigned char>(onEdge), distScale, &b.w,
+                                       &b.h, &b.xoff, &b.yoff);
+        }
+    };
+    {
+        // Without threads to spare, this thread bakes whatever is left.
+        std::vector<std::jthread> helpers;
+        const unsigned wanted = std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1;
+        try {
+            while (helpers.size() < wanted) helpers.emplace_back(bake);
+        } catch (const std::system_error& e) {
+            Log::Info(std::string("Font atlas: baked on fewer threads (") + e.what() + ")");
+        }
+        bake();
+    }
+
     // Shelf packing into a 1024-wide atlas that grows downwards.
     _atlasWidth = 1024;
-    struct Bitmap {
-        uint32_t codepoint;
-        unsigned char* data;
-        int w, h;
-    };
-    std::vector<Bitmap> bitmaps;
     int x = 0, y = 0, shelf = 0;
-    const float onEdge = 128, distScale = 128.0f / Padding;
-    for (uint32_t cp : set) {
-        const int index = stbtt_FindGlyphIndex(&face->info, static_cast<int>(cp));
-        if (index == 0 && cp != ' ') continue;
+    for (size_t i = 0; i < set.size(); ++i) {
+        const uint32_t cp = set[i];
+        const Bitmap& b = bitmaps[i];
+        if (b.index == 0 && cp != ' ') continue;
         Glyph g;
-        g.index = index;
+        g.index = b.index;
         int adv, lsb;
-        stbtt_GetGlyphHMetrics(&face->info, index, &adv, &lsb);
+        stbtt_GetGlyphHMetrics(&face->info, b.index, &adv, &lsb);
         g.advance = static_cast<float>(adv) * _scale;
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetGlyphSDF(&face->info, _scale, index, Padding, static_cast<unsigned char>(onEdge),
-                                               distScale, &w, &h, &xoff, &yoff);
-        if (sdf) {
-            if (x + w + 1 > _atlasWidth) {
+        if (b.data) {
+            if (x + b.w + 1 > _atlasWidth) {
                 x = 0;
                 y += shelf + 1;
                 shelf = 0;
             }
             g.atlasX = x;
             g.atlasY = y;
-            g.w = static_cast<float>(w);
-            g.h = static_cast<float>(h);
-            g.left = static_cast<float>(xoff);
-            g.top = static_cast<float>(-yoff);
-            x += w + 1;
-            shelf = std::max(shelf, h);
-            bitmaps.push_back({cp, sdf, w, h});
+            g.w = static_cast<float>(b.w);
+            g.h = static_cast<float>(b.h);
+            g.left = static_cast<float>(b.xoff);
+            g.top = static_cast<float>(-b.yoff);
+            x += b.w + 1;
+            shelf = std::max(shelf, b.h);
         }
         _glyphs[cp] = g;
     }
     _atlasHeight = 1;
     while (_atlasHeight < y + shelf + 1) _atlasHeight *= 2;
     _pixels.assign(static_cast<size_t>(_atlasWidth) * static_cast<size_t>(_atlasHeight), 0);
-    for (const Bitmap& b : bitmaps) {
-        const Glyph& g = _glyphs[b.codepoint];
+    for (size_t i = 0; i < set.size(); ++i) {
+        const Bitmap& b = bitmaps[i];
+        if (!b.data) continue;
+        const Glyph& g = _glyphs[set[i]];
         for (int row = 0; row < b.h; ++row)
             std::memcpy(&_pixels[static_cast<size_t>(g.atlasY + row) * static_cast<size_t>(_atlasWidth) + static_cast<size_t>(g.atlasX)],
                         b.data + static_cast<size_t>(row) * static_cast<size_t>(b.w), static_cast<size_t>(b.w));

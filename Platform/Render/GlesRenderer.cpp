@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 #include <unordered_map>
 
 #include "Platform/Core/GameObject.h"
@@ -154,11 +155,11 @@ void main() {
 }
 )";
 
+// The casters come already placed in the world, all of them in one buffer.
 const char* DepthVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+void main() { gl_Position = uLightViewProj * vec4(aPos, 1.0); }
 )";
 
 const char* DepthFs = R"(#version 300 es
@@ -341,7 +342,10 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     float symbolAspect = 0;
-    const GpuMesh* shadow = nullptr;  // a simpler mesh for the shadow map; null: this one
+    // What goes into the shadow map for this mesh, three corners a triangle: a simpler stand-in
+    // or the mesh itself. The casters of a frame are placed on the CPU and drawn in one call,
+    // which costs the software rasterizer far less than a draw per caster.
+    const std::vector<Vector3>* caster = nullptr;
 };
 
 struct GlesRenderer::UiVertex {
@@ -364,10 +368,12 @@ struct GlesRenderer::Gpu {
         GLuint id = 0;
         GLint screen = -1, atlas = -1, depth = -1;
     } ui[2];  // plain rectangles, every shape
-    GLint depthModel = -1, depthLightViewProj = -1;
+    GLint depthLightViewProj = -1;
     GLint pViewProj = -1, pRight = -1, pUp = -1;
     std::unordered_map<int, GpuMesh> meshes;
-    GpuMesh screwShadow, nutShadow;
+    std::unordered_map<int, std::vector<Vector3>> casters;  // by mesh kind
+    GLuint casterVao = 0, casterVbo = 0;
+    std::vector<Vector3> casterCorners;  // the frame's casters, in the world
     std::map<std::tuple<int, int, int>, GpuMesh> plates;  // by size in thousandths
     GLuint particleVao = 0, particleCorners = 0, particleInstances = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -377,6 +383,17 @@ struct GlesRenderer::Gpu {
 };
 
 namespace {
+// The shadow map takes the sides of a caster turned away from the light (see DrawScene): a
+// sheet, which has no far side, goes in once each way round.
+std::vector<Vector3> Corners(const MeshData& data, bool sheet) {
+    std::vector<Vector3> corners;
+    for (uint32_t i : data.indices) corners.push_back(data.vertices[i].position);
+    if (sheet)
+        for (size_t t = 0; t < data.indices.size(); t += 3)
+            for (size_t k : {0, 2, 1}) corners.push_back(data.vertices[data.indices[t + k]].position);
+    return corners;
+}
+
 GpuMesh Upload(const MeshData& data) {
     GpuMesh g;
     g.symbolAspect = data.symbolAspect;
@@ -426,6 +443,16 @@ GlesRenderer::GlesRenderer() = default;
 
 GlesRenderer::~GlesRenderer() = default;
 
+void GlesRenderer::Prepare(const RenderConfig& config) {
+    if (_ready || _preparing.joinable() || config.fontPath.empty()) return;
+    _preparedFont = config.fontPath;
+    try {
+        _preparing = std::jthread([this] { _preparedFontLoaded = _font.Load(_preparedFont, _preparedFontError); });
+    } catch (const std::system_error&) {
+        _preparedFont.clear();  // no thread to spare: Init reads the font itself
+    }
+}
+
 bool GlesRenderer::Init(const RenderConfig& config, std::string& error) {
     if (_ready) return true;
     auto gpu = std::make_unique<Gpu>();
@@ -456,7 +483,6 @@ bool GlesRenderer::Init(const RenderConfig& config, std::string& error) {
     if (gpu->ui[0].id) gpu->ui[1].id = Link(UiVs, UiFs, error, "#version 300 es\n#define SHAPES 1\n");
     if (!gpu->ui[1].id) return false;
 
-    gpu->depthModel = glGetUniformLocation(gpu->depth, "uModel");
     gpu->depthLightViewProj = glGetUniformLocation(gpu->depth, "uLightViewProj");
     gpu->pViewProj = glGetUniformLocation(gpu->particle, "uViewProj");
     gpu->pRight = glGetUniformLocation(gpu->particle, "uRight");
@@ -467,12 +493,23 @@ bool GlesRenderer::Init(const RenderConfig& config, std::string& error) {
         ui.depth = glGetUniformLocation(ui.id, "uDepth");
     }
 
-    for (MeshKind kind : {MeshKind::Cube, MeshKind::Nut, MeshKind::Screw, MeshKind::ScrewBase, MeshKind::Quad})
-        gpu->meshes[static_cast<int>(kind)] = Upload(ProceduralMesh::Build(kind));
-    gpu->screwShadow = Upload(ProceduralMesh::ScrewShadow());
-    gpu->meshes[static_cast<int>(MeshKind::Screw)].shadow = &gpu->screwShadow;
-    gpu->nutShadow = Upload(ProceduralMesh::NutShadow());
-    gpu->meshes[static_cast<int>(MeshKind::Nut)].shadow = &gpu->nutShadow;
+    for (MeshKind kind : {MeshKind::Cube, MeshKind::Nut, MeshKind::Screw, MeshKind::ScrewBase, MeshKind::Quad}) {
+        const int k = static_cast<int>(kind);
+        const MeshData data = ProceduralMesh::Build(kind);
+        gpu->meshes[k] = Upload(data);
+        gpu->casters[k] = Corners(kind == MeshKind::Screw       ? ProceduralMesh::ScrewShadow()
+                                  : kind == MeshKind::Nut       ? ProceduralMesh::NutShadow()
+                                  : kind == MeshKind::ScrewBase ? ProceduralMesh::ScrewBaseShadow()
+                                                                : data,
+                                  kind == MeshKind::Quad);
+        gpu->meshes[k].caster = &gpu->casters[k];
+    }
+    glGenVertexArrays(1, &gpu->casterVao);
+    glBindVertexArray(gpu->casterVao);
+    glGenBuffers(1, &gpu->casterVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu->casterVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
 
     // Particles: one corner quad, drawn once per particle.
     glGenVertexArrays(1, &gpu->particleVao);
@@ -510,9 +547,15 @@ bool GlesRenderer::Init(const RenderConfig& config, std::string& error) {
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, ustride, reinterpret_cast<void*>(offsetof(UiVertex, r)));
     glBindVertexArray(0);
 
-    // The font: without it the texts are not drawn, and the log says why.
-    std::string fontError;
-    if (config.fontPath.empty() || !_font.Load(config.fontPath, fontError))
+    // The font, unless Prepare has read it already: without it the texts are not drawn, and
+    // the log says why.
+    if (_preparing.joinable()) _preparing.join();
+    std::string fontError = _preparedFontError;
+    bool fontLoaded = _preparedFontLoaded;
+    if (config.fontPath.empty() || config.fontPath != _preparedFont)
+        fontLoaded = !config.fontPath.empty() && _font.Load(config.fontPath, fontError);
+    _preparedFont.clear();
+    if (!fontLoaded)
         Log::Error(config.fontPath.empty() ? "No font given: texts are not drawn" : fontError + ": texts are not drawn");
     glGenTextures(1, &gpu->atlas);
     glBindTexture(GL_TEXTURE_2D, gpu->atlas);
@@ -569,8 +612,8 @@ void GlesRenderer::Shutdown() {
     Gpu& g = *_gpu;
     for (auto& [kind, mesh] : g.meshes) Release(mesh);
     for (auto& [size, mesh] : g.plates) Release(mesh);
-    Release(g.screwShadow);
-    Release(g.nutShadow);
+    glDeleteBuffers(1, &g.casterVbo);
+    glDeleteVertexArrays(1, &g.casterVao);
     glDeleteBuffers(1, &g.particleCorners);
     glDeleteBuffers(1, &g.particleInstances);
     glDeleteVertexArrays(1, &g.particleVao);
@@ -716,19 +759,33 @@ bool GlesRenderer::DrawScene() {
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
-        // Both sides go into the map; the offset keeps surfaces from shadowing themselves.
-        glDisable(GL_CULL_FACE);
+        // Only the sides turned away from the light go into the map: the casters are solids, so
+        // that is all of their outline at half the triangles, and a lit surface is never
+        // compared with itself. The offset keeps the shadowed sides from shadowing themselves.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        glFrontFace(GL_CW);  // see ProceduralMesh.h
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.0f, 4.0f);
-        glUseProgram(_gpu->depth);
-        glUniformMatrix4fv(_gpu->depthLightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+        std::vector<Vector3>& corners = _gpu->casterCorners;
+        corners.clear();
         for (const DrawItem& item : items) {
             // The plate is under everything: it has nothing to shadow.
-            if (item.plate) continue;
-            const GpuMesh* caster = item.mesh->shadow ? item.mesh->shadow : item.mesh;
-            glUniformMatrix4fv(_gpu->depthModel, 1, GL_FALSE, &item.model[0][0]);
-            glBindVertexArray(caster->vao);
-            glDrawElements(GL_TRIANGLES, caster->count, GL_UNSIGNED_INT, nullptr);
+            if (item.plate || !item.mesh->caster) continue;
+            // A mirrored caster keeps its far sides behind by turning each triangle round.
+            static constexpr size_t Order[2][3] = {{0, 1, 2}, {0, 2, 1}};
+            const size_t* order = Order[glm::determinant(glm::mat3(item.model)) < 0 ? 1 : 0];
+            const std::vector<Vector3>& shape = *item.mesh->caster;
+            for (size_t t = 0; t + 2 < shape.size(); t += 3)
+                for (int k = 0; k < 3; ++k) corners.push_back(Vector3(item.model * glm::vec4(shape[t + order[k]], 1.0f)));
+        }
+        glUseProgram(_gpu->depth);
+        glUniformMatrix4fv(_gpu->depthLightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+        glBindVertexArray(_gpu->casterVao);
+        glBindBuffer(GL_ARRAY_BUFFER, _gpu->casterVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(Vector3)), corners.data(), GL_STREAM_DRAW);
+        if (!corners.empty()) {
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size()));
             ++_drawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -885,7 +942,11 @@ void GlesRenderer::FlushUi(float depth) {
         glDisable(GL_DEPTH_TEST);
     }
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
+    // The backdrop is opaque: unblended, the rasterizer need not read the frame under it.
+    if (depth > 0)
+        glDisable(GL_BLEND);
+    else
+        glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _gpu->atlas);

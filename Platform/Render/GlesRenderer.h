@@ -1,10 +1,11 @@
 #pragma once
 // The OpenGL ES 3.0 backend: the board in 3D, the particles, the interface over it.
 //
-// A frame, in order: the shadow map (the light's view of every mesh but the plate, the screw
-// rods as plain cores); every active mesh renderer, nearest kinds first, lit by one
-// directional light with soft shadows, a sky and ground ambient and a specular highlight,
-// seen by the main camera (no main camera: no 3D); a background gradient where no mesh is;
+// A frame, in order: the shadow map (the light's view of every mesh but the plate, the rods,
+// nuts and bases as plain solids just inside them, redrawn only when something moved); every
+// active mesh renderer, nearest kinds first, lit by one directional light with soft shadows,
+// a sky and ground ambient and a specular highlight, seen by the main camera (no main
+// camera: no 3D); a background gradient where no mesh is;
 // the particles of every live effect as soft camera-facing sprites; every canvas node in draw
 // order (images as rectangles tinted by colour times group opacity, the built-in sprites
 // "rounded", "coin", "circle" and "arrow" as shapes, texts from the font atlas); then the
@@ -22,7 +23,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "Platform/Core/Math.h"
@@ -38,6 +41,10 @@ public:
     GlesRenderer();
     ~GlesRenderer() override;
 
+    // Starts what needs no GL context (reading the font, baking its atlas) on a helper thread,
+    // so that a driver can do it while the window and its context are made; Init waits for it.
+    // Optional: without it, Init does the same work itself.
+    void Prepare(const RenderConfig& config);
     bool Init(const RenderConfig& config, std::string& error) override;
     void Shutdown() override;
     void NewFrame(int width, int height) override;
@@ -69,8 +76,8 @@ private:
                   Vector2 uvMin = {0, 0}, Vector2 uvMax = {0, 0});
     void PushText(const glm::mat3& toScreen, std::string_view text, const Rect& local, float size, glm::vec4 color,
                   TextAlignment alignment);
-    // Draws the collected quads. depth > 0: at that depth (in clip space), tested and not
-    // written, for the backdrop; else over everything.
+    // Draws the collected quads. depth > 0: opaque, at that depth (in clip space), tested and
+    // not written, for the backdrop; else blended over everything.
     void FlushUi(float depth = 0);
     static constexpr float BackdropDepth = 0.99999f;
     const struct GpuMesh* MeshFor(const class MeshRenderer& renderer);
@@ -83,4 +90,8 @@ private:
     int _width = 1, _height = 1;
     int _drawCalls = 0;
     bool _ready = false;
+    // What Prepare is doing or did: the font it reads, whether that worked and why not.
+    std::jthread _preparing;
+    std::string _preparedFont, _preparedFontError;
+    bool _preparedFontLoaded = false;
 };

@@ -76,6 +76,9 @@ float Smoothstep(float a, float b, float x) {
 // --- nut ---
 
 MeshData ProceduralMesh::Nut() {
+    // The hole's rim has 6 * HoleSteps corners: enough to read as round at the nut's size on
+    // screen; every step more is twelve triangles a nut on a software rasterizer.
+    constexpr int HoleSteps = 2;
     Writer w;
     const float R = NutRadius, h = NutHeight * 0.5f, b = NutBevel, r = NutHoleRadius;
     const float inset = R - b / std::cos(Pi / 6);  // circumradius of the bevelled top and bottom
@@ -91,11 +94,11 @@ MeshData ProceduralMesh::Nut() {
                w.Vertex(Flat(a1, R, y1), n, {1, 1}, 1), w.Vertex(Flat(a0, R, y1), n, {0, 1}, 1));
         w.FlatQuad(Flat(a0, R, y1), Flat(a1, R, y1), Flat(a1, inset, h), Flat(a0, inset, h), n + up);
         w.FlatQuad(Flat(a0, R, y0), Flat(a1, R, y0), Flat(a1, inset, -h), Flat(a0, inset, -h), n - up);
-        // Top and bottom rings: the hexagon's edge to the hole's arc, four steps a side.
+        // Top and bottom rings: the hexagon's edge to the hole's arc, HoleSteps steps a side.
         for (float y : {h, -h}) {
             const Vector3 n2(0, y > 0 ? 1.0f : -1.0f, 0);
-            for (int j = 0; j < 4; ++j) {
-                const float t0 = static_cast<float>(j) / 4, t1 = static_cast<float>(j + 1) / 4;
+            for (int j = 0; j < HoleSteps; ++j) {
+                const float t0 = static_cast<float>(j) / HoleSteps, t1 = static_cast<float>(j + 1) / HoleSteps;
                 const Vector3 e0 = glm::mix(Flat(a0, inset, y), Flat(a1, inset, y), t0);
                 const Vector3 e1 = glm::mix(Flat(a0, inset, y), Flat(a1, inset, y), t1);
                 const float c0 = a0 + (a1 - a0) * t0, c1 = a0 + (a1 - a0) * t1;
@@ -104,7 +107,7 @@ MeshData ProceduralMesh::Nut() {
         }
     }
     // The hole, seen from inside.
-    const int segments = 24;
+    const int segments = 6 * HoleSteps;
     w.ClosedGrid(1, segments, [&](int row, int c) {
         const float a = 2 * Pi * static_cast<float>(c) / segments;
         return std::pair{Flat(a, r, row == 0 ? -h : h), -Dir(a)};
@@ -119,7 +122,9 @@ MeshData ProceduralMesh::Screw() {
     Writer w;
     const float core = 0.10f, thread = 0.035f, pitch = 0.1f;
     const float tipCentre = RodHeight - core;
-    const int around = 14, rowsPerPitch = 3;
+    // The rods are most of the board's triangles, and triangles are most of what a frame costs
+    // the software rasterizer: ten columns still read as round at the rod's size on screen.
+    const int around = 10, rowsPerPitch = 3;
     const int rows = static_cast<int>(tipCentre / pitch * rowsPerPitch);
     // A single-start thread: the radius rises and falls along a helix, fading out at both
     // ends so the rod meets its base and its rounded tip cleanly.
@@ -141,7 +146,7 @@ MeshData ProceduralMesh::Screw() {
         if (glm::dot(n, Dir(a)) < 0) n = -n;
         return std::pair{surface(a, y), n};
     });
-    RoundTip(w, core, tipCentre, 6, around);
+    RoundTip(w, core, tipCentre, 4, around);
     return std::move(w.mesh);
 }
 
@@ -177,7 +182,7 @@ MeshData ProceduralMesh::NutShadow() {
 MeshData ProceduralMesh::ScrewBase() {
     Writer w;
     const float R = 0.36f, height = 0.07f, bevel = 0.025f;
-    const int segments = 40;
+    const int segments = 28;
     const Vector3 up(0, 1, 0);
     w.ClosedGrid(1, segments, [&](int row, int c) {
         const float a = 2 * Pi * static_cast<float>(c) / segments;
@@ -192,6 +197,26 @@ MeshData ProceduralMesh::ScrewBase() {
     for (int c = 0; c < segments; ++c) w.Vertex(Flat(2 * Pi * static_cast<float>(c) / segments, R - bevel, height), up);
     for (int c = 0; c < segments; ++c)
         w.Triangle(centre, rim + static_cast<uint32_t>(c), rim + static_cast<uint32_t>((c + 1) % segments));
+    return std::move(w.mesh);
+}
+
+MeshData ProceduralMesh::ScrewBaseShadow() {
+    Writer w;
+    const float R = 0.36f - 0.01f, height = 0.07f - 0.01f;
+    const int segments = 12;
+    const Vector3 up(0, 1, 0);
+    w.ClosedGrid(1, segments, [&](int row, int c) {
+        const float a = 2 * Pi * static_cast<float>(c) / segments;
+        return std::pair{Flat(a, R, row == 0 ? 0.0f : height), Dir(a)};
+    });
+    for (float y : {height, 0.0f}) {
+        const Vector3 face = y > 0 ? up : -up;
+        const uint32_t centre = w.Vertex({0, y, 0}, face);
+        const auto rim = static_cast<uint32_t>(w.mesh.vertices.size());
+        for (int c = 0; c < segments; ++c) w.Vertex(Flat(2 * Pi * static_cast<float>(c) / segments, R, y), face);
+        for (int c = 0; c < segments; ++c)
+            w.Triangle(centre, rim + static_cast<uint32_t>(c), rim + static_cast<uint32_t>((c + 1) % segments));
+    }
     return std::move(w.mesh);
 }
 

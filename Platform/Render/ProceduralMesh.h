@@ -53,13 +53,15 @@ public:
 
     static MeshData Nut();
     static MeshData Screw();
-    // The rod for the shadow map only: its core and tip without the thread, a tenth of the
+    // The rod for the shadow map only: its core and tip without the thread, a fraction of the
     // triangles. Inside the threaded rod, so it never shadows the rod's own surface.
     static MeshData ScrewShadow();
     // The nut for the shadow map only: a plain hexagonal prism just inside the bevels, without
     // the hole (the rod fills it).
     static MeshData NutShadow();
     static MeshData ScrewBase();
+    // The base for the shadow map only: a plain twelve-sided disc just inside it.
+    static MeshData ScrewBaseShadow();
     static MeshData Cube();
     static MeshData Quad();
 };

@@ -180,7 +180,6 @@ TEST_F(RenderTest, ACasterShadowsThePlateWhereTheLightPutsItAndTheBackdropFillsT
     GameObject* camera = MakeCamera({0, 10, 0}, {90, 0, 0}, 60);
     GameObject* plate = MakeMesh(MeshKind::Plate, &grey, {0, 0, 0});
     plate->transform.SetLocalScale({6, 0.2f, 6});
-    GameObject* cube = MakeMesh(MeshKind::Cube, &grey, {0, 2, 0}, 0.6f);
     const Camera& cam = *camera->GetComponent<Camera>();
     // The plate's top is at 0.1; the light's direction is (0.35, 1, -0.45).
     auto shadowOf = [](Vector3 c) { return c - Vector3(0.35f, 1, -0.45f) * (c.y - 0.1f); };
@@ -192,18 +191,25 @@ TEST_F(RenderTest, ACasterShadowsThePlateWhereTheLightPutsItAndTheBackdropFillsT
         return n ? sum / n : -1.0f;
     };
     const Vector3 first = shadowOf({0, 2, 0}), moved = shadowOf({1.5f, 2, 0});
-    const Vector3 mirror(-first.x, 0.1f, -first.z);  // as far from the cube, on the lit side
-    PixelImage image = Draw();
-    EXPECT_LT(brightness(image, first), 0.8f * brightness(image, mirror));
-    EXPECT_GT(brightness(image, moved), 0.9f * brightness(image, mirror));
-    // Off the plate, the backdrop's gradient: lighter at the top of the frame than at the bottom.
-    EXPECT_GT(Rgb(image, W / 2, H - 2).z, Rgb(image, W / 2, 1).z + 0.1f);
+    const Vector3 mirror(-first.x, 0.1f, -first.z);  // as far from the caster, on the lit side
+    // A solid, and a sheet turned to face the light (it has no far side to cast with).
+    for (auto [kind, euler] : {std::pair{MeshKind::Cube, Vector3(0)}, std::pair{MeshKind::Quad, Vector3(90, 0, 0)}}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        GameObject* caster = MakeMesh(kind, &grey, {0, 2, 0}, 0.6f);
+        caster->transform.SetEulerAngles(euler);
+        PixelImage image = Draw();
+        EXPECT_LT(brightness(image, first), 0.8f * brightness(image, mirror));
+        EXPECT_GT(brightness(image, moved), 0.9f * brightness(image, mirror));
+        // Off the plate, the backdrop's gradient: lighter at the top of the frame than at the bottom.
+        EXPECT_GT(Rgb(image, W / 2, H - 2).z, Rgb(image, W / 2, 1).z + 0.1f);
 
-    cube->transform.SetPosition({1.5f, 2, 0});
-    image = Draw();
-    EXPECT_LT(brightness(image, moved), 0.8f * brightness(image, mirror));
-    EXPECT_GT(brightness(image, first), 0.9f * brightness(image, mirror));
-    for (GameObject* obj : {cube, plate, camera}) World::DestroyImmediate(obj);
+        caster->transform.SetPosition({1.5f, 2, 0});
+        image = Draw();
+        EXPECT_LT(brightness(image, moved), 0.8f * brightness(image, mirror));
+        EXPECT_GT(brightness(image, first), 0.9f * brightness(image, mirror));
+        World::DestroyImmediate(caster);
+    }
+    for (GameObject* obj : {plate, camera}) World::DestroyImmediate(obj);
 }
 
 TEST_F(RenderTest, SixPatternsMarkTheNutInSixDifferentWays) {
@@ -286,6 +292,30 @@ TEST_F(RenderTest, InterfaceDrawsTextsAlignedAndNothingUnderAScaleOfZero) {
 
     closed->transform.SetLocalScale({1, 1, 1});
     EXPECT_GT(red(Draw(), panelArea), 1000) << "the same panel at scale one is drawn";
+}
+
+// The font read ahead on a helper thread (as the offscreen driver does while the context is
+// made) draws the same texts as the font read by Init; a font Init is given instead wins.
+TEST_F(RenderTest, AFontPreparedAheadDrawsTheSameTexts) {
+    const std::string font = THREADLOCK_SOURCE_DIR "/Assets/Fonts/DejaVuSans-Bold.ttf";
+    auto draw = [&](const std::string& prepared) {
+        GlesRenderer renderer;
+        if (!prepared.empty()) renderer.Prepare({.fontPath = prepared});
+        std::string error;
+        EXPECT_TRUE(renderer.Init({.fontPath = font}, error)) << error;
+        renderer.AddOverlay([](GlesRenderer& r) { r.DrawText("Tap to start", {{20, 400}, {500, 120}}, 64, {1, 1, 1, 1}); });
+        renderer.NewFrame(W, H);
+        renderer.Render();
+        PixelImage image = renderer.ReadPixels();
+        renderer.Shutdown();
+        return image;
+    };
+    const PixelImage plain = draw(""), prepared = draw(font), other = draw("/no/such/font.ttf");
+    int white = 0;
+    ForEachPixel({{20, 400}, {500, 120}}, [&](int x, int y) { white += Rgb(plain, x, y).r > 0.8f; });
+    EXPECT_GT(white, 500);
+    EXPECT_EQ(prepared.rgba, plain.rgba);
+    EXPECT_EQ(other.rgba, plain.rgba);
 }
 
 TEST_F(RenderTest, AnEffectDrawsItsParticlesUntilItEnds) {
