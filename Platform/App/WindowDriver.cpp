@@ -27,18 +27,24 @@ WindowDriver::~WindowDriver() {
 }
 
 bool WindowDriver::Open(const GlWindowConfig& window, const RenderConfig& render, std::string& error) {
+    // The font atlas is baked while SDL makes the window and its context.
+    _renderer = std::make_unique<GlesRenderer>();
+    _renderer->Prepare(render);
     _window = GlWindow::Open(window, error);
-    if (!_window) return false;
+    if (!_window) {
+        _renderer.reset();
+        return false;
+    }
     // With no display SDL may fall back to a driver that shows nothing; unless that was asked
     // for (SDL_VIDEODRIVER), a window nobody sees is no window.
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver ? driver : "";
     if ((name == "offscreen" || name == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
         error = "no display (SDL found only its '" + name + "' video driver)";
+        _renderer.reset();
         _window.reset();
         return false;
     }
-    _renderer = std::make_unique<GlesRenderer>();
     if (!_renderer->Init(render, error)) {
         _renderer.reset();
         _window.reset();
