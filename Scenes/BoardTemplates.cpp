@@ -32,7 +32,7 @@ std::unique_ptr<BoardTemplates> BoardTemplates::Make(const GameAssets& assets) {
                    auto* baseRenderer = base->AddComponent<MeshRenderer>();
                    baseRenderer->mesh = MeshKind::ScrewBase;
                    baseRenderer->material = &a->screwMaterial;
-                   // Tall enough for five nuts and the hovering one above them.
+                   // Tall enough for the shown capacity of nuts and the hovering one above them.
                    auto* collider = root.AddComponent<CapsuleCollider>();
                    collider->radius = 0.42f;
                    collider->height = 2.6f;
@@ -41,7 +41,7 @@ std::unique_ptr<BoardTemplates> BoardTemplates::Make(const GameAssets& assets) {
                    auto* start = GameObject::Create("NutStartPoint", &root.transform);
                    start->transform.SetLocalPosition({0, NutStartHeight, 0});
                    auto* spawn = GameObject::Create("NutSpawnPoint", &root.transform);
-                   spawn->transform.SetLocalPosition({0, NutStartHeight + NutOffset * 5 + 0.45f, 0});
+                   spawn->transform.SetLocalPosition({0, NutStartHeight + NutOffset * SingleScrewData::ShownCapacity + 0.45f, 0});
 
                    auto* effect = GameObject::Create("CompletedParticle", &root.transform);
                    effect->transform.SetLocalPosition({0, 2.0f, 0});

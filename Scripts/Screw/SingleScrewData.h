@@ -18,6 +18,9 @@ public:
     std::optional<std::vector<int32_t>> nutLevelList;
     // How many nuts the screw holds.
     int32_t maxCapacity = 4;
+    // The tallest stack the screw on the board is built to show (its rod, the capsule the taps
+    // hit, its hover point); a larger capacity plays, but a full stack stands above the rod.
+    static constexpr int32_t ShownCapacity = 5;
     // Identity on the board: its index in the board record.
     int32_t id = 0;
     // The same stack as colours, bottom first, for the editing tool.

@@ -73,4 +73,10 @@ TEST(LevelValidator, FailuresAndWarningsNameTheFieldAtFault) {
     EXPECT_TRUE(Mentions(w.warnings, "allScrewDataList[2].id: id 7 is not the screw's board index"));
     EXPECT_TRUE(Mentions(w.warnings, "allScrewDataList[1].nutColors: differs from nutLevelList"));
     EXPECT_TRUE(Mentions(w.warnings, "colour counts are stale"));
+    EXPECT_FALSE(Mentions(w.warnings, "maxCapacity"));
+
+    LevelDataSo tall = Level({{{0, 0, 0, 1, 1, 1}, 6}, {{1, 1, 1, 0, 0, 0}, 6}, {{}, 6}}, 1);
+    LevelReport t = LevelValidator::Check(tall, "tall.json");
+    EXPECT_TRUE(t.Ok()) << t.failures[0];
+    EXPECT_TRUE(Mentions(t.warnings, "allScrewDataList[0].maxCapacity: 6 is more than the 5 nuts"));
 }

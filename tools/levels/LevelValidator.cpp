@@ -108,6 +108,10 @@ LevelReport LevelValidator::Check(const LevelDataSo& level, const std::string& f
 
     for (size_t i = 0; i < screws.size(); ++i) {
         const SingleScrewData& s = screws[i];
+        if (s.maxCapacity > SingleScrewData::ShownCapacity)
+            warn(fmt::format("screwControllerData.allScrewDataList[{}].maxCapacity: {} is more than the {} nuts a "
+                             "screw is built to show; a full stack stands above the rod",
+                             i, s.maxCapacity, SingleScrewData::ShownCapacity));
         if (s.id != static_cast<int32_t>(i))
             warn(fmt::format("screwControllerData.allScrewDataList[{}].id: id {} is not the screw's board index", i, s.id));
         if (!s.nutLevelList)

@@ -12,7 +12,8 @@
 //   - a spare count that leaves no screw to complete (spares >= screws: never won);
 //   - the solver proves it not winnable, or cannot decide within its limits;
 //   - a time limit below one second.
-// Warnings (reported, not failures): a screw that starts full of one colour (it only counts
+// Warnings (reported, not failures): a capacity above the stack a screw is built to show, a
+// screw that starts full of one colour (it only counts
 // once nuts have left it and come back), ids that are not the board indices, a colour list
 // that differs from the level list, colour counts that differ from what CalculateLevelData
 // gives, two levels of a pack that are the same board.
