@@ -55,6 +55,12 @@ FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
 bool FontAtlas::Load(const std::string& path, std::string& error) {
+    // A load replaces whatever an earlier one left, and a failed one leaves no font at all:
+    // no glyph of another face may outlive it.
+    _face.reset();
+    _glyphs.clear();
+    _pixels.clear();
+    _atlasWidth = _atlasHeight = 0;
     auto face = std::make_unique<Face>();
     std::ifstream in(path, std::ios::binary);
     if (!in) {

@@ -31,7 +31,8 @@ public:
     FontAtlas();
     ~FontAtlas();
 
-    // Reads the font file and builds the atlas; false with a message naming the file.
+    // Reads the font file and builds the atlas in place of any earlier one; false with a
+    // message naming the file, and then no font is loaded.
     bool Load(const std::string& path, std::string& error);
     bool Loaded() const { return !_pixels.empty(); }
 

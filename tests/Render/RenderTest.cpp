@@ -295,14 +295,15 @@ TEST_F(RenderTest, InterfaceDrawsTextsAlignedAndNothingUnderAScaleOfZero) {
 }
 
 // The font read ahead on a helper thread (as the offscreen driver does while the context is
-// made) draws the same texts as the font read by Init; a font Init is given instead wins.
+// made) draws the same texts as the font read by Init; a font Init is given instead wins,
+// even one that can't be read.
 TEST_F(RenderTest, AFontPreparedAheadDrawsTheSameTexts) {
     const std::string font = THREADLOCK_SOURCE_DIR "/Assets/Fonts/DejaVuSans-Bold.ttf";
-    auto draw = [&](const std::string& prepared) {
+    auto draw = [&](const std::string& prepared, const std::string& given) {
         GlesRenderer renderer;
         if (!prepared.empty()) renderer.Prepare({.fontPath = prepared});
         std::string error;
-        EXPECT_TRUE(renderer.Init({.fontPath = font}, error)) << error;
+        EXPECT_TRUE(renderer.Init({.fontPath = given}, error)) << error;
         renderer.AddOverlay([](GlesRenderer& r) { r.DrawText("Tap to start", {{20, 400}, {500, 120}}, 64, {1, 1, 1, 1}); });
         renderer.NewFrame(W, H);
         renderer.Render();
@@ -310,12 +311,16 @@ TEST_F(RenderTest, AFontPreparedAheadDrawsTheSameTexts) {
         renderer.Shutdown();
         return image;
     };
-    const PixelImage plain = draw(""), prepared = draw(font), other = draw("/no/such/font.ttf");
-    int white = 0;
-    ForEachPixel({{20, 400}, {500, 120}}, [&](int x, int y) { white += Rgb(plain, x, y).r > 0.8f; });
-    EXPECT_GT(white, 500);
+    const PixelImage plain = draw("", font), prepared = draw(font, font), other = draw("/no/such/font.ttf", font);
+    auto white = [](const PixelImage& image) {
+        int n = 0;
+        ForEachPixel({{20, 400}, {500, 120}}, [&](int x, int y) { n += Rgb(image, x, y).r > 0.8f; });
+        return n;
+    };
+    EXPECT_GT(white(plain), 500);
     EXPECT_EQ(prepared.rgba, plain.rgba);
     EXPECT_EQ(other.rgba, plain.rgba);
+    EXPECT_EQ(white(draw(font, "/no/such/font.ttf")), 0) << "the font read ahead is not the one asked for";
 }
 
 TEST_F(RenderTest, AnEffectDrawsItsParticlesUntilItEnds) {
