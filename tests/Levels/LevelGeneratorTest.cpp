@@ -6,22 +6,13 @@
 #include <random>
 #include <set>
 
+#include "tests/Levels/Boards.h"
 #include "tests/Levels/ReferenceSearch.h"
 #include "tools/levels/LevelAnalysis.h"
 #include "tools/levels/LevelGenerator.h"
 #include "tools/levels/LevelValidator.h"
 
-namespace {
-
-LevelBoard Make(std::vector<std::pair<std::vector<int32_t>, int32_t>> screws, int32_t spares) {
-    LevelBoard board;
-    board.spareCount = spares;
-    int32_t id = 0;
-    for (auto& [nuts, capacity] : screws) board.screws.push_back({id++, capacity, nuts, false});
-    return board;
-}
-
-}  // namespace
+using boards::Make;
 
 TEST(LevelGenerator, GeneratedLevelsValidateAndFitTheScreen) {
     const LevelSize sizes[] = {{3, 2, 4, 1}, {6, 4, 3, 1}, {8, 6, 4, 1, true}, {9, 6, 4, 2}, {7, 5, 5, 1}, {12, 6, 4, 2}};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 
+#include "tests/Levels/Boards.h"
 #include "tests/Levels/ReferenceSearch.h"
 #include "tools/levels/LevelBoard.h"
 #include "tools/levels/LevelSolver.h"
@@ -13,13 +14,7 @@ namespace {
 
 constexpr int32_t B = 0, R = 1, P = 2, Y = 3, G = 5;
 
-LevelBoard Make(std::vector<std::pair<std::vector<int32_t>, int32_t>> screws, int32_t spares) {
-    LevelBoard board;
-    board.spareCount = spares;
-    int32_t id = 0;
-    for (auto& [nuts, capacity] : screws) board.screws.push_back({id++, capacity, nuts, false});
-    return board;
-}
+using boards::Make;
 
 // Plays the moves by id; true when each is allowed, carries the stated nuts and the last wins.
 ::testing::AssertionResult Wins(LevelBoard board, const std::vector<LevelMove>& moves) {
