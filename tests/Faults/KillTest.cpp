@@ -72,25 +72,26 @@ TEST_F(KillFault, StoreOpensCleanAfterASigkillAndKeepsTheProgress) {
         if (line.rfind("autoplay ", 0) == 0) won += line.find(" won ") != std::string::npos;
     };
     std::string line;
-    while (won < WinsBeforeKill && !ended) {
-        if (!out.Next(line)) {
+    auto readOne = [&] {
+        if (out.Next(line))
+            take(line);
+        else
             ended = true;
-            break;
-        }
-        take(line);
-    }
+    };
+    while (won < WinsBeforeKill && !ended) readOne();
     // Each won level but the last has been left by a next-level flow, which stores the level at
     // once and hands the store to its writer at the end of that frame. The writer works beside
     // the game, which plays a level in a few milliseconds here, so it may be a few levels behind:
     // the kill waits until the file on disk has caught up, or the session ends without it.
-    const int wonAtKill = won;
+    const int wonBeforeWait = won;
     auto storedLevel = [&] {
         const auto stored = DecodeStore(data / "store.dat");
         return stored ? StoredLevel(*stored) : -1;
     };
-    while (!ended && storedLevel() < wonAtKill - 1) {
+    while (!ended && storedLevel() < wonBeforeWait - 1) {
+        // poll cannot see lines already read into the buffer.
         if (out.Buffered()) {
-            while (!ended && out.Buffered() && out.Next(line)) take(line);
+            readOne();
             continue;
         }
         pollfd waits[2] = {{notify, POLLIN, 0}, {out.Fd(), POLLIN, 0}};
@@ -99,12 +100,7 @@ TEST_F(KillFault, StoreOpensCleanAfterASigkillAndKeepsTheProgress) {
             char events[4096];
             (void)!::read(notify, events, sizeof events);
         }
-        if (waits[1].revents & (POLLIN | POLLHUP)) {
-            if (!out.Next(line))
-                ended = true;
-            else
-                take(line);
-        }
+        if (waits[1].revents & (POLLIN | POLLHUP)) readOne();
     }
     ::close(notify);
     ::kill(pid, SIGKILL);
@@ -125,7 +121,7 @@ TEST_F(KillFault, StoreOpensCleanAfterASigkillAndKeepsTheProgress) {
     }
     const int32_t level = StoredLevel(*stored);
     const float money = StoredMoney(*stored);
-    EXPECT_GE(level, wonAtKill - 1);
+    EXPECT_GE(level, wonBeforeWait - 1);
     EXPECT_GE(money, MoneyBefore);
 
     // The next run opens it without a word and goes on from there, losing nothing.
