@@ -1,12 +1,12 @@
-#include "tools/levels/LevelAnalysis.h"
+#include "Levels/LevelAnalysis.h"
 
 #include <limits>
 #include <vector>
 
 #include <fmt/format.h>
 
-#include "tools/levels/SolverContext.h"
-#include "tools/levels/StateTable.h"
+#include "Levels/SolverContext.h"
+#include "Levels/StateTable.h"
 
 namespace {
 constexpr uint32_t None = std::numeric_limits<uint32_t>::max();

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/levels/LevelBoard.h"
+#include "Levels/LevelBoard.h"
 
 struct LevelAnalysis {
     // Every reachable state was expanded (the figures are exact).

@@ -1,4 +1,4 @@
-#include "tools/levels/LevelBoard.h"
+#include "Levels/LevelBoard.h"
 
 #include <algorithm>
 

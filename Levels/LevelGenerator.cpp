@@ -1,4 +1,4 @@
-#include "tools/levels/LevelGenerator.h"
+#include "Levels/LevelGenerator.h"
 
 // Sections: sizes and layout, canonical keys, drawing boards, choosing, plans.
 
@@ -9,8 +9,8 @@
 
 #include <fmt/format.h>
 
-#include "tools/levels/LevelRandom.h"
-#include "tools/levels/PackedState.h"
+#include "Levels/LevelRandom.h"
+#include "Levels/PackedState.h"
 
 // --- Sizes and layout ----------------------------------------------------------------------
 

@@ -16,8 +16,8 @@
 
 #include "Platform/Core/Math.h"
 #include "Scripts/Data/Level System/LevelDataSo.h"
-#include "tools/levels/LevelAnalysis.h"
-#include "tools/levels/LevelSolver.h"
+#include "Levels/LevelAnalysis.h"
+#include "Levels/LevelSolver.h"
 
 struct LevelSize {
     int screws = 3;

@@ -1,4 +1,4 @@
-#include "tools/levels/LevelSolver.h"
+#include "Levels/LevelSolver.h"
 
 #include <bit>
 #include <cassert>
@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "tools/levels/SolverContext.h"
-#include "tools/levels/StateTable.h"
+#include "Levels/SolverContext.h"
+#include "Levels/StateTable.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/levels/LevelBoard.h"
+#include "Levels/LevelBoard.h"
 
 enum class SolveStatus { Winnable, NotWinnable, Unknown };
 

@@ -1,11 +1,11 @@
-#include "tools/levels/LevelValidator.h"
+#include "Levels/LevelValidator.h"
 
 #include <algorithm>
 #include <map>
 
 #include <fmt/format.h>
 
-#include "tools/levels/LevelBoard.h"
+#include "Levels/LevelBoard.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "Scripts/Data/Level System/LevelDataFile.h"
-#include "tools/levels/LevelSolver.h"
+#include "Levels/LevelSolver.h"
 
 struct LevelReport {
     std::string file;

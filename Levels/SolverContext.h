@@ -7,8 +7,8 @@
 #include <numeric>
 #include <vector>
 
-#include "tools/levels/LevelBoard.h"
-#include "tools/levels/PackedState.h"
+#include "Levels/LevelBoard.h"
+#include "Levels/PackedState.h"
 
 class SolverContext {
 public:

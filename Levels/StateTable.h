@@ -22,7 +22,7 @@
 #include <sys/mman.h>
 #endif
 
-#include "tools/levels/PackedState.h"
+#include "Levels/PackedState.h"
 
 // Large mappings kept after use for the next search on this thread: a solve touches tens of
 // megabytes, and a fresh mapping costs a page fault and the kernel's zeroing for every page,

@@ -1,22 +1,19 @@
 // threadlock: the game. Opens its window, or runs headless at the fixed step (--headless), or
-// takes one picture on SDL's offscreen driver (--screenshot FILE).
+// takes one picture on SDL's offscreen driver (--screenshot FILE). Every mode is set up the
+// same way (Runner/HeadlessRunner.h); only the driver of its frames differs.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "Platform/App/CommandLine.h"
-#include "Platform/App/Engine.h"
+#include "Platform/App/HeadlessDriver.h"
 #include "Platform/App/OffscreenDriver.h"
-#include "Platform/App/TraceRecorder.h"
 #include "Platform/App/WindowDriver.h"
-#include "Platform/Services/Services.h"
-#include "Platform/Store/KeyValueStore.h"
-#include "Platform/Store/PlayerPrefs.h"
-#include "Scenes/GameScenes.h"
-#include "Scenes/HeadlessRunner.h"
+#include "Runner/HeadlessRunner.h"
+#include "Scenes/GameAssets.h"
+#include "Scenes/GameCommandLine.h"
 
 namespace {
 // The per-user data folder: $XDG_DATA_HOME/threadlock, else ~/.local/share/threadlock.
@@ -31,80 +28,62 @@ std::filesystem::path DataDirOf(const CommandLine& options) {
     return options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
 }
 
-// Runs the game in its window; the exit status.
-int RunWindow(Engine& engine, const CommandLine& options, const std::filesystem::path& dataDir) {
-    const RenderConfig render{.fontPath = (GameAssets::DefaultAssetsDir() / "Fonts" / "DejaVuSans-Bold.ttf").string()};
-    std::string error;
-    // On the desktop the consent form waits for the player's answer, kept in the data folder.
-    Services::UseSimulated({.dataDir = dataDir, .seed = options.seed, .waitForUser = true});
-    WindowDriver driver(engine);
-    if (!driver.Open({}, render, error)) {
-        std::fprintf(stderr, "threadlock: can't open the window: %s (--headless runs without one)\n", error.c_str());
-        return 1;
-    }
-    driver.Run(options.secondsGiven ? options.seconds : std::numeric_limits<double>::infinity());
-    return 0;
-}
-// The headless runner checks its script before the store is opened, so it sets up the run
-// itself (Scenes/HeadlessRunner.h).
-int RunHeadless(const CommandLine& options) {
-    const std::filesystem::path dataDir = DataDirOf(options);
-    if (options.screenshotPath.empty()) return HeadlessRunner::Run(options, dataDir);
-    // The screenshot mode is a headless run (script, store, services) drawn offscreen at the
-    // end: at its time limit (3 s unless given) or at the script's quit line.
-    CommandLine shot = options;
-    if (!shot.secondsGiven) shot.seconds = 3.0;
-    shot.secondsGiven = true;
-    return HeadlessRunner::Run(shot, dataDir, [&options](Engine& engine, double seconds) {
-        const RenderConfig render{.fontPath = (GameAssets::DefaultAssetsDir() / "Fonts" / "DejaVuSans-Bold.ttf").string()};
-        std::string error;
-        OffscreenDriver driver(engine);
-        if (!driver.Open(540, 960, render, error) || !driver.RunAndCapture(seconds, options.screenshotPath, error)) {
-            std::fprintf(stderr, "threadlock: --screenshot: %s\n", error.c_str());
-            return 1;
-        }
-        return 0;
-    });
-}
+enum class Mode { Window, Headless, Screenshot };
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    auto options = CommandLine::Parse(args, error);
+    auto options = GameCommandLine::Parse(args, error);
     if (!options) {
-        std::fprintf(stderr, "threadlock: %s\n%s", error.c_str(), CommandLine::Usage());
+        std::fprintf(stderr, "threadlock: %s\n%s", error.c_str(), GameCommandLine::Usage());
         return 2;
     }
     if (options->help) {
-        std::fputs(CommandLine::Usage(), stdout);
+        std::fputs(GameCommandLine::Usage(), stdout);
         return 0;
     }
-    if (options->headless || !options->screenshotPath.empty()) return RunHeadless(*options);
-    // The store outlives the engine: the engine's quit hooks still write to it.
-    KeyValueStore store;
-    TraceRecorder trace;
-    Engine engine({.seed = options->seed});
-    if (!options->tracePath.empty() && !trace.Open(options->tracePath)) return 2;
-    const std::filesystem::path dataDir = DataDirOf(*options);
-    store.Open(dataDir);
-    store.SetWriteListener(&TraceRecorder::RecordStoreWrite);
-    PlayerPrefs::Use(&store);
-    auto content = RegisterGameScenes(engine, *options, error);
-    if (!content) {
-        std::fprintf(stderr, "threadlock: %s\n", error.c_str());
-        return 1;
+    const Mode mode = !options->screenshotPath.empty() ? Mode::Screenshot
+                      : options->headless              ? Mode::Headless
+                                                       : Mode::Window;
+    // The screenshot mode is a headless run (script, store, services) drawn offscreen at the
+    // end: at its time limit (3 s unless given) or at the script's quit line.
+    if (mode == Mode::Screenshot && !options->secondsGiven) {
+        options->seconds = 3.0;
+        options->secondsGiven = true;
     }
-    engine.Boot(0);
+
+    // On the desktop the consent form waits for the player's answer, kept in the data folder;
+    // a window without --seconds stays open until it is closed.
+    const RunSetup setup{.waitForUser = mode == Mode::Window, .endless = mode == Mode::Window};
     int status = 0;
-    try {
-        status = RunWindow(engine, *options, dataDir);
-    } catch (const std::exception& e) {
-        // A failure that reached the frame loop: say what it was and stop cleanly.
-        std::fprintf(stderr, "threadlock: stopped: %s\n", e.what());
+    std::unique_ptr<HeadlessRunner> run = HeadlessRunner::Start(*options, DataDirOf(*options), setup, status);
+    if (!run) return status;
+
+    const RenderConfig render{.fontPath = GameAssets::FontPath(GameAssets::DefaultAssetsDir()).string()};
+    std::unique_ptr<Driver> driver;
+    OffscreenDriver* offscreen = nullptr;
+    switch (mode) {
+        case Mode::Window: driver = std::make_unique<WindowDriver>(run->GetEngine(), GlWindowConfig{}, render); break;
+        case Mode::Headless: driver = std::make_unique<HeadlessDriver>(run->GetEngine()); break;
+        case Mode::Screenshot:
+            driver = std::make_unique<OffscreenDriver>(run->GetEngine(), OffscreenConfig{.render = render});
+            offscreen = static_cast<OffscreenDriver*>(driver.get());
+            break;
+    }
+    if (!driver->Init(error)) {
+        if (mode == Mode::Window)
+            std::fprintf(stderr, "threadlock: can't open the window: %s (--headless runs without one)\n", error.c_str());
+        else
+            std::fprintf(stderr, "threadlock: --screenshot: %s\n", error.c_str());
+        return run->Finish(1);
+    }
+    status = run->Drive(*driver);
+    if (offscreen && status == 0 && !offscreen->Capture(options->screenshotPath, error)) {
+        std::fprintf(stderr, "threadlock: --screenshot: %s\n", error.c_str());
         status = 1;
     }
-    engine.Quit();
-    store.Close();
+    status = run->Finish(status);
+    driver->Shutdown();
     return status;
 }

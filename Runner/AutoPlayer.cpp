@@ -1,4 +1,4 @@
-#include "Scenes/AutoPlayer.h"
+#include "Runner/AutoPlayer.h"
 
 #include <cstdio>
 #include <fstream>
@@ -16,7 +16,7 @@
 #include "Platform/Services/SimulatedAdNetwork.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/UIInput.h"
-#include "Scenes/RunnerControls.h"
+#include "Runner/RunnerControls.h"
 #include "Scripts/Data/Level System/LevelDataSo.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/ScrewEventSo.h"
@@ -28,7 +28,7 @@
 #include "Scripts/UI/TapToStartScreenController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
-#include "tools/levels/LevelSolver.h"
+#include "Levels/LevelSolver.h"
 
 namespace {
 constexpr int64_t NsPerSecond = 1'000'000'000;

@@ -31,8 +31,8 @@
 
 #include "Platform/Core/Random.h"
 #include "Platform/Core/Ref.h"
-#include "Scenes/LevelSceneParts.h"
-#include "tools/levels/LevelBoard.h"
+#include "Runner/LevelSceneParts.h"
+#include "Levels/LevelBoard.h"
 
 class NutTransferData;
 class ScrewController;

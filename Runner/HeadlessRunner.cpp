@@ -1,4 +1,4 @@
-#include "Scenes/HeadlessRunner.h"
+#include "Runner/HeadlessRunner.h"
 
 #include <chrono>
 #include <cstdio>
@@ -11,18 +11,18 @@
 #include <string>
 #include <variant>
 
-#include "Platform/App/CommandLine.h"
+#include "Platform/App/Driver.h"
 #include "Platform/App/Engine.h"
-#include "Platform/App/HeadlessDriver.h"
 #include "Platform/App/TraceRecorder.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Services/Services.h"
 #include "Platform/Store/KeyValueStore.h"
 #include "Platform/Store/PlayerPrefs.h"
-#include "Scenes/AutoPlayer.h"
+#include "Runner/AutoPlayer.h"
+#include "Runner/RunnerScript.h"
+#include "Runner/ScriptPlayer.h"
+#include "Scenes/GameCommandLine.h"
 #include "Scenes/GameScenes.h"
-#include "Scenes/RunnerScript.h"
-#include "Scenes/ScriptPlayer.h"
 
 namespace {
 // Without --seconds an autoplay runs until its levels are played (or its watchdog stops it).
@@ -63,85 +63,114 @@ private:
 };
 }  // namespace
 
-int HeadlessRunner::Run(const CommandLine& options, const std::filesystem::path& dataDir,
-                        const FrameRunner& runFrames) {
+// What a run holds, in the order it is made and the reverse of the order it goes: the store
+// outlives the engine, as the engine's quit hooks still write to it.
+struct HeadlessRunner::Run {
+    explicit Run(const GameCommandLine& options) : options(options), engine({.seed = options.seed}) {}
+
+    GameCommandLine options;
+    KeyValueStore store;
+    TraceRecorder trace;
+    Engine engine;
+    std::unique_ptr<GameContent> content;
+    std::optional<ScriptPlayer> script;
+    std::optional<ErrorsOnlyToStderr> quietLog;
+    std::unique_ptr<AutoPlayer> autoplay;
+    std::FILE* progress = stdout;
+    double seconds = 0;
+    double wallSeconds = 0;
+};
+
+HeadlessRunner::HeadlessRunner(std::unique_ptr<Run> run) : _run(std::move(run)) {}
+HeadlessRunner::~HeadlessRunner() = default;
+
+Engine& HeadlessRunner::GetEngine() { return _run->engine; }
+
+std::unique_ptr<HeadlessRunner> HeadlessRunner::Start(const GameCommandLine& options, const std::filesystem::path& dataDir,
+                                                      const RunSetup& setup, int& status) {
     // The script is checked whole before anything of the run exists.
     std::vector<RunnerScriptLine> lines;
     if (!options.scriptPath.empty()) {
         std::optional<std::string> text = ReadScript(options.scriptPath);
         if (!text) {
             std::fprintf(stderr, "threadlock: --script: %s can't be read\n", options.scriptPath.c_str());
-            return 2;
+            status = 2;
+            return nullptr;
         }
         RunnerScript::Result script =
             RunnerScript::Parse(*text, options.scriptPath == "-" ? "<stdin>" : options.scriptPath);
         if (!script.Ok()) {
             std::fprintf(stderr, "threadlock: %s\n", script.error.c_str());
-            return 2;
+            status = 2;
+            return nullptr;
         }
         lines = std::move(script.lines);
     }
 
-    // The store outlives the engine: the engine's quit hooks still write to it.
-    KeyValueStore store;
-    TraceRecorder trace;
-    Engine engine({.seed = options.seed});
-    if (!options.tracePath.empty() && !trace.Open(options.tracePath)) {
+    auto run = std::make_unique<Run>(options);
+    if (!options.tracePath.empty() && !run->trace.Open(options.tracePath)) {
         std::fprintf(stderr, "threadlock: --trace: %s can't be opened for writing\n", options.tracePath.c_str());
-        return 2;
+        status = 2;
+        return nullptr;
     }
     std::string error;
-    auto content = RegisterGameScenes(engine, options, error);
-    if (!content) {
+    run->content = RegisterGameScenes(run->engine, options, error);
+    if (!run->content) {
         std::fprintf(stderr, "threadlock: %s\n", error.c_str());
-        return 1;
+        status = 1;
+        return nullptr;
     }
 
-    store.Open(dataDir);
-    store.SetWriteListener(&TraceRecorder::RecordStoreWrite);
-    PlayerPrefs::Use(&store);
-    Services::UseSimulated({.dataDir = dataDir, .seed = options.seed});
+    run->store.Open(dataDir);
+    run->store.SetWriteListener(&TraceRecorder::RecordStoreWrite);
+    PlayerPrefs::Use(&run->store);
+    Services::UseSimulated({.dataDir = dataDir, .seed = options.seed, .waitForUser = setup.waitForUser});
 
-    ScriptPlayer script(std::move(lines));
+    ScriptPlayer& script = run->script.emplace(std::move(lines));
     script.ApplyBeforeFirstFrame();
-    engine.AddStepHook(FrameStep::Clock, [&script] { script.OnClock(); });
+    run->engine.AddStepHook(FrameStep::Clock, [&script] { script.OnClock(); });
 
-    std::optional<ErrorsOnlyToStderr> quietLog;
-    std::unique_ptr<AutoPlayer> autoplay;
     // The progress lines keep out of a trace written to standard output.
-    std::FILE* progress = options.tracePath == "-" ? stderr : stdout;
+    run->progress = options.tracePath == "-" ? stderr : stdout;
     if (options.autoplay > 0) {
-        quietLog.emplace();
-        autoplay = std::make_unique<AutoPlayer>(
-            AutoPlayConfig{.levels = options.autoplay, .seed = options.seed, .progress = progress});
-        engine.AddStepHook(FrameStep::Clock, [&autoplay] { autoplay->OnClock(); });
+        run->quietLog.emplace();
+        run->autoplay = std::make_unique<AutoPlayer>(
+            AutoPlayConfig{.levels = options.autoplay, .seed = options.seed, .progress = run->progress});
+        run->engine.AddStepHook(FrameStep::Clock, [autoplay = run->autoplay.get()] { autoplay->OnClock(); });
     }
 
-    engine.Boot(0);
-    const double seconds = options.secondsGiven || !autoplay ? options.seconds : UnlimitedSeconds;
+    run->engine.Boot(0);
+    const bool limited = options.secondsGiven || (!run->autoplay && !setup.endless);
+    run->seconds = limited ? options.seconds : UnlimitedSeconds;
+    status = 0;
+    return std::unique_ptr<HeadlessRunner>(new HeadlessRunner(std::move(run)));
+}
+
+int HeadlessRunner::Drive(Driver& driver) {
     int status = 0;
     const auto wallStart = std::chrono::steady_clock::now();
     try {
-        if (runFrames)
-            status = runFrames(engine, seconds);
-        else
-            HeadlessDriver(engine).Run(seconds);
+        RunDriver(_run->engine, driver, _run->seconds);
     } catch (const std::exception& e) {
         // A failure that reached the frame loop: say what it was and stop cleanly.
         std::fprintf(stderr, "threadlock: stopped: %s\n", e.what());
         status = 1;
     }
-    engine.Quit();
-    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (autoplay) {
-        std::fprintf(progress, "%s\n", autoplay->Summary(wallSeconds).c_str());
-        std::fflush(progress);
-        if (autoplay->Failed()) {
-            std::fprintf(stderr, "threadlock: --autoplay: %s\n", autoplay->Failure().c_str());
+    _run->wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return status;
+}
+
+int HeadlessRunner::Finish(int status) {
+    _run->engine.Quit();
+    if (_run->autoplay) {
+        std::fprintf(_run->progress, "%s\n", _run->autoplay->Summary(_run->wallSeconds).c_str());
+        std::fflush(_run->progress);
+        if (_run->autoplay->Failed()) {
+            std::fprintf(stderr, "threadlock: --autoplay: %s\n", _run->autoplay->Failure().c_str());
             status = 1;
         }
-        autoplay.reset();  // before the engine: it lets go of the channels
+        _run->autoplay.reset();  // before the engine: it lets go of the channels
     }
-    store.Close();
+    _run->store.Close();
     return status;
 }

@@ -1,29 +1,51 @@
 #pragma once
-// `threadlock --headless`: the real game on the null backends and the simulated services, at
-// the fixed step, as fast as the machine allows, with an input script (--script), a trace
-// (--trace) and the built-in player (--autoplay N).
+// A run of the game, set up one way whatever drives its frames: `threadlock --headless` (the
+// real game on the null backends and the simulated services, at the fixed step, as fast as
+// the machine allows), the window, and the screenshot mode. It plays an input script
+// (--script), writes a trace (--trace) and runs the built-in player (--autoplay N).
 //
 // Order of a run: the script is read and checked whole, the trace opened and the assets loaded
 // before the store is opened, so a bad script or argument (exit status 2, a message on standard
 // error naming the line and the field) or bad assets (status 1) leave every stored value as it
 // was. Then the store, the simulated services (the data folder and the seed), the platform
-// lines, and frames until the time limit, a quit line, or the end of the autoplay; the quit
-// hooks run and the store is written.
+// lines, and frames until the time limit, a quit line, or the end of the autoplay, driven by
+// the driver the program chose (Platform/App/Driver.h); the quit hooks run and the store is
+// written.
 
 #include <filesystem>
-#include <functional>
+#include <memory>
 
+class Driver;
 class Engine;
-struct CommandLine;
+struct GameCommandLine;
+
+struct RunSetup {
+    // The consent form waits for the player's answer (a window, where there is a player).
+    bool waitForUser = false;
+    // Without --seconds the run has no time limit (a window's), rather than the headless 600 s.
+    bool endless = false;
+};
 
 class HeadlessRunner {
 public:
-    // Runs the frames until the time limit or a quit; answers the exit status. The default
-    // is the headless driver; the screenshot mode runs them with a renderer and takes its
-    // picture at the end.
-    using FrameRunner = std::function<int(Engine& engine, double seconds)>;
+    // Sets a run up as far as its first frame; nothing when it can't, with the exit status in
+    // status (2 bad arguments or script, 1 assets that can't be used) and the message written.
+    static std::unique_ptr<HeadlessRunner> Start(const GameCommandLine& options, const std::filesystem::path& dataDir,
+                                                 const RunSetup& setup, int& status);
+    ~HeadlessRunner();
+    HeadlessRunner(const HeadlessRunner&) = delete;
+    HeadlessRunner& operator=(const HeadlessRunner&) = delete;
 
-    // Without --seconds an autoplay runs to its end. Returns the exit status: 0 clean, 1 a
-    // failure of the run, 2 bad arguments or script.
-    static int Run(const CommandLine& options, const std::filesystem::path& dataDir, const FrameRunner& runFrames = {});
+    Engine& GetEngine();
+    // Runs the driver's frames until the time limit or a quit (without --seconds an autoplay
+    // runs to its end). A failure that reaches the frame loop is reported and answers 1.
+    int Drive(Driver& driver);
+    // Quits the engine (quit hooks, the store written), gives the autoplay's summary and
+    // closes the store. Returns the exit status: status, or 1 when the autoplay failed.
+    int Finish(int status);
+
+private:
+    struct Run;
+    explicit HeadlessRunner(std::unique_ptr<Run> run);
+    std::unique_ptr<Run> _run;
 };

@@ -1,4 +1,4 @@
-#include "Scenes/LevelSceneParts.h"
+#include "Runner/LevelSceneParts.h"
 
 #include "Platform/Core/World.h"
 #include "Platform/UI/CanvasGroup.h"

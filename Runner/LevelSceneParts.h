@@ -4,7 +4,7 @@
 // scene is gone, so a set found for one level is harmless later; Find again for the next.
 
 #include "Platform/Core/Ref.h"
-#include "Scenes/RunnerScript.h"
+#include "Runner/RunnerScript.h"
 
 class Button;
 class GameObject;

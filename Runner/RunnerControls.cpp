@@ -1,4 +1,4 @@
-#include "Scenes/RunnerControls.h"
+#include "Runner/RunnerControls.h"
 
 #include <fmt/format.h>
 
@@ -8,7 +8,7 @@
 #include "Platform/Input/Input.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Canvas.h"
-#include "Scenes/LevelSceneParts.h"
+#include "Runner/LevelSceneParts.h"
 #include "Scripts/Screw/SingleScrew.h"
 
 bool RunnerControls::TapScrew(int id, std::string& error) {

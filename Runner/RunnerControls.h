@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Platform/Core/Math.h"
-#include "Scenes/RunnerScript.h"
+#include "Runner/RunnerScript.h"
 
 struct LevelSceneParts;
 

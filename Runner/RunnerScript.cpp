@@ -1,4 +1,4 @@
-#include "Scenes/RunnerScript.h"
+#include "Runner/RunnerScript.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
-#include "Scenes/RunnerSnapshot.h"
+#include "Runner/RunnerSnapshot.h"
 
 #include "Platform/Core/GameObject.h"
 #include "Platform/Store/PlayerPrefs.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/CanvasGroup.h"
 #include "Platform/UI/Text.h"
-#include "Scenes/LevelSceneParts.h"
+#include "Runner/LevelSceneParts.h"
 #include "Scripts/Data/Level System/LevelDataSo.h"
 #include "Scripts/Managers/ClickManager.h"
 #include "Scripts/Managers/LevelManager.h"

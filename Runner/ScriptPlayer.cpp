@@ -1,4 +1,4 @@
-#include "Scenes/ScriptPlayer.h"
+#include "Runner/ScriptPlayer.h"
 
 #include <fmt/format.h>
 
@@ -10,9 +10,9 @@
 #include "Platform/Services/Services.h"
 #include "Platform/Services/SimulatedAdNetwork.h"
 #include "Platform/Services/SimulatedConsent.h"
-#include "Scenes/LevelSceneParts.h"
-#include "Scenes/RunnerControls.h"
-#include "Scenes/RunnerSnapshot.h"
+#include "Runner/LevelSceneParts.h"
+#include "Runner/RunnerControls.h"
+#include "Runner/RunnerSnapshot.h"
 
 void ScriptPlayer::ApplyBeforeFirstFrame() {
     for (const RunnerScriptLine& line : _lines)

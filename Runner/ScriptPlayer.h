@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "Scenes/RunnerScript.h"
+#include "Runner/RunnerScript.h"
 
 class ScriptPlayer {
 public:

@@ -37,6 +37,10 @@ std::filesystem::path GameAssets::DefaultAssetsDir() {
     return THREADLOCK_ASSETS_DIR;
 }
 
+std::filesystem::path GameAssets::FontPath(const std::filesystem::path& assetsDir) {
+    return assetsDir / "Fonts" / "DejaVuSans-Bold.ttf";
+}
+
 std::unique_ptr<GameAssets> GameAssets::Load(const std::filesystem::path& assetsDir,
                                              const std::filesystem::path& levelsDir, std::string& error) {
     auto assets = std::make_unique<GameAssets>();

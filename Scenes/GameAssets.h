@@ -25,6 +25,8 @@ struct GameAssets {
 
     // The bundled assets folder (the source tree's Assets/ unless THREADLOCK_ASSETS is set).
     static std::filesystem::path DefaultAssetsDir();
+    // The font the interface's texts are drawn with, in an assets folder.
+    static std::filesystem::path FontPath(const std::filesystem::path& assetsDir);
     // Loads the assets; levelsDir empty means the bundled pack. On failure, nothing and a
     // message naming the file and the field.
     static std::unique_ptr<GameAssets> Load(const std::filesystem::path& assetsDir,

@@ -1,7 +1,7 @@
 #include "Scenes/GameScenes.h"
 
-#include "Platform/App/CommandLine.h"
 #include "Platform/App/Engine.h"
+#include "Scenes/GameCommandLine.h"
 
 std::unique_ptr<GameContent> RegisterGameScenes(Engine& engine, std::unique_ptr<GameAssets> assets) {
     auto content = std::make_unique<GameContent>();
@@ -13,7 +13,7 @@ std::unique_ptr<GameContent> RegisterGameScenes(Engine& engine, std::unique_ptr<
     return content;
 }
 
-std::unique_ptr<GameContent> RegisterGameScenes(Engine& engine, const CommandLine& options, std::string& error) {
+std::unique_ptr<GameContent> RegisterGameScenes(Engine& engine, const GameCommandLine& options, std::string& error) {
     auto assets = GameAssets::Load(GameAssets::DefaultAssetsDir(), options.levelsDir, error);
     if (!assets) return nullptr;
     return RegisterGameScenes(engine, std::move(assets));

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs" --target fuzz_level_record fuzz_store_file $( [ -f tests/Fuzz/ScriptFuzz.cpp ] && echo fuzz_runner_script )
+cmake --build --preset fuzz -j "$jobs" --target fuzz_level_record fuzz_store_file fuzz_runner_script
 run() {
   local target="$1" corpus="$2"
   local work; work="$(mktemp -d)"
@@ -19,4 +19,4 @@ run() {
 }
 run fuzz_level_record level
 run fuzz_store_file store
-if [ -x build/fuzz/tests/Fuzz/fuzz_runner_script ]; then run fuzz_runner_script script; fi
+run fuzz_runner_script script

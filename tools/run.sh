@@ -7,4 +7,4 @@ bash tools/setup.sh
 jobs="$(nproc 2>/dev/null || echo 2)"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target threadlock
-exec ./build/release/Scenes/threadlock "$@"
+exec ./build/release/Program/threadlock "$@"

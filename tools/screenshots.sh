@@ -26,7 +26,7 @@ store "$work/move" Level i 8 Money f 12500
 store "$work/win" Money f 640
 store "$work/timeup" Level i 2 Money f 3450
 for shot in start move win timeup; do
-  ./build/release/Scenes/threadlock --screenshot "docs/$shot.png" --script "docs/screenshots/$shot.jsonl" \
+  ./build/release/Program/threadlock --screenshot "docs/$shot.png" --script "docs/screenshots/$shot.jsonl" \
     --data-dir "$work/$shot" --seconds 60 >/dev/null
   echo "docs/$shot.png"
 done

@@ -1,11 +1,11 @@
 #include "Platform/App/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-bool ParseU64(const std::string& s, uint64_t& out) {
+bool CommandLine::ParseWholeNumber(const std::string& s, uint64_t& out) {
     if (s.empty() || s[0] == '-' || s[0] == '+') return false;
     errno = 0;
     char* end = nullptr;
@@ -14,6 +14,8 @@ bool ParseU64(const std::string& s, uint64_t& out) {
     out = v;
     return true;
 }
+
+namespace {
 bool ParseDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
     errno = 0;
@@ -25,12 +27,8 @@ bool ParseDouble(const std::string& s, double& out) {
 }
 }  // namespace
 
-const char* CommandLine::Usage() {
-    return "usage: threadlock [--headless] [--data-dir DIR] [--levels DIR] [--script FILE|-] [--trace FILE|-]\n"
-           "                  [--seed N] [--seconds S] [--autoplay N] [--screenshot FILE]\n";
-}
-
-std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::span<const Option> programOptions,
+                                              std::string& error) {
     CommandLine cl;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -49,8 +47,6 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.help = true;
         } else if (a == "--data-dir") {
             if (!value(cl.dataDir)) return std::nullopt;
-        } else if (a == "--levels") {
-            if (!value(cl.levelsDir)) return std::nullopt;
         } else if (a == "--script") {
             if (!value(cl.scriptPath)) return std::nullopt;
         } else if (a == "--trace") {
@@ -59,7 +55,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(cl.screenshotPath)) return std::nullopt;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
-            if (!ParseU64(v, cl.seed)) {
+            if (!ParseWholeNumber(v, cl.seed)) {
                 error = "--seed: '" + v + "' is not a whole number from 0 up";
                 return std::nullopt;
             }
@@ -70,14 +66,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.secondsGiven = true;
-        } else if (a == "--autoplay") {
+        } else if (auto own = std::find_if(programOptions.begin(), programOptions.end(),
+                                           [&a](const Option& o) { return o.name == a; });
+                   own != programOptions.end()) {
             if (!value(v)) return std::nullopt;
-            uint64_t n = 0;
-            if (!ParseU64(v, n) || n < 1 || n > 1'000'000) {
-                error = "--autoplay: '" + v + "' is not a number of levels from 1 to 1000000";
+            std::string problem;
+            if (!own->read(v, problem)) {
+                error = a + ": " + problem;
                 return std::nullopt;
             }
-            cl.autoplay = static_cast<int>(n);
         } else {
             error = a + ": unknown option";
             return std::nullopt;

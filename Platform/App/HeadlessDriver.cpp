@@ -1,9 +1,7 @@
 #include "Platform/App/HeadlessDriver.h"
 
 int64_t HeadlessDriver::Run(double seconds) {
-    int64_t start = Time::frameCount();
-    const auto limitNs = static_cast<int64_t>(seconds * 1e9);
-    while (!_engine.HasQuit() && Time::TimeNs() < limitNs) _engine.RunFrame(Time::FixedStepNs);
+    const int64_t frames = RunDriver(_engine, *this, seconds);
     _engine.Quit();
-    return Time::frameCount() - start;
+    return frames;
 }

@@ -1,14 +1,20 @@
 #pragma once
 // The headless driver: runs the engine at the fixed step of 1/60 s as fast as the machine
-// allows (it never sleeps), with no window, until a time limit or the application quits.
+// allows (it never sleeps), with no window: each Frame is one engine frame.
 
 #include <cstdint>
 
+#include "Platform/App/Driver.h"
 #include "Platform/App/Engine.h"
 
-class HeadlessDriver {
+class HeadlessDriver final : public Driver {
 public:
     explicit HeadlessDriver(Engine& engine) : _engine(engine) {}
+
+    bool Init(std::string&) override { return true; }
+    void Frame() override { _engine.RunFrame(Time::FixedStepNs); }
+    void Shutdown() override {}
+
     // Runs frames until seconds of game time have passed or the game quits; then quits
     // (quit hooks run, the store is written). Returns the number of frames run.
     int64_t Run(double seconds);

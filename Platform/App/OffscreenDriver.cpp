@@ -5,13 +5,17 @@
 #include "Platform/App/Screenshot.h"
 #include "Platform/Core/Screen.h"
 
-OffscreenDriver::~OffscreenDriver() {
+OffscreenDriver::~OffscreenDriver() { Shutdown(); }
+
+void OffscreenDriver::Shutdown() {
     if (_renderer) _renderer->Shutdown();
     _renderer.reset();
     _window.reset();
 }
 
-bool OffscreenDriver::Open(int width, int height, const RenderConfig& config, std::string& error) {
+bool OffscreenDriver::Init(std::string& error) {
+    const int width = _config.width, height = _config.height, samples = _config.samples;
+    const RenderConfig& config = _config.render;
     // The font atlas is baked while SDL and EGL make the context: the two are most of the start.
     _renderer = std::make_unique<GlesRenderer>();
     _renderer->Prepare(config);
@@ -38,7 +42,6 @@ void OffscreenDriver::RenderNow() {
     glFinish();
 }
 
-bool OffscreenDriver::RunAndCapture(double seconds, const std::string& path, std::string& error) {
-    RunUntil(seconds);
+bool OffscreenDriver::Capture(const std::string& path, std::string& error) {
     return Screenshot::Capture(*_renderer, path, error);
 }

@@ -15,18 +15,23 @@
 #include "Platform/Core/Time.h"
 #include "Platform/Input/Input.h"
 
-WindowDriver::~WindowDriver() {
+WindowDriver::~WindowDriver() { Shutdown(); }
+
+void WindowDriver::Shutdown() {
     *_drawTarget = nullptr;
     if (_audioOpen) {
         AudioBackend::Install(nullptr);  // back to the null sound before the device goes
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        _audioOpen = false;
     }
     if (_renderer) _renderer->Shutdown();
     _renderer.reset();
     _window.reset();
 }
 
-bool WindowDriver::Open(const GlWindowConfig& window, const RenderConfig& render, std::string& error) {
+bool WindowDriver::Init(std::string& error) {
+    const GlWindowConfig& window = _windowConfig;
+    const RenderConfig& render = _renderConfig;
     // The font atlas is baked while SDL makes the window and its context.
     _renderer = std::make_unique<GlesRenderer>();
     _renderer->Prepare(render);
@@ -142,27 +147,23 @@ void WindowDriver::PumpEvents() {
     }
 }
 
-int64_t WindowDriver::Run(double seconds) {
-    const int64_t firstFrame = Time::frameCount();
-    // No limit unless one is given (an infinite or huge one included).
-    const int64_t limitNs = seconds < 9.2e9 ? static_cast<int64_t>(seconds * 1e9) : INT64_MAX;
+void WindowDriver::Frame() {
     const double tick = 1e9 / static_cast<double>(SDL_GetPerformanceFrequency());
-    uint64_t last = SDL_GetPerformanceCounter();
-    while (!_engine.HasQuit() && Time::TimeNs() < limitNs) {
-        PumpEvents();
-        UpdateScreen();
-        const uint64_t now = SDL_GetPerformanceCounter();
-        const auto stepNs = std::clamp(static_cast<int64_t>(static_cast<double>(now - last) * tick), int64_t{1'000'000},
-                                       int64_t{100'000'000});
-        last = now;
-        _engine.RunFrame(stepNs);
-        _window->Swap();
-        // Wait out the rest of the frame's share of a second.
-        const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-        const double frameNs = 1e9 / fps;
-        const double spentNs = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
-        if (spentNs + 1e6 < frameNs) SDL_Delay(static_cast<Uint32>((frameNs - spentNs) / 1e6));
+    if (!_running) {
+        _lastCounter = SDL_GetPerformanceCounter();
+        _running = true;
     }
-    _engine.Quit();
-    return Time::frameCount() - firstFrame;
+    PumpEvents();
+    UpdateScreen();
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const auto stepNs = std::clamp(static_cast<int64_t>(static_cast<double>(now - _lastCounter) * tick),
+                                   int64_t{1'000'000}, int64_t{100'000'000});
+    _lastCounter = now;
+    _engine.RunFrame(stepNs);
+    _window->Swap();
+    // Wait out the rest of the frame's share of a second.
+    const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
+    const double frameNs = 1e9 / fps;
+    const double spentNs = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
+    if (spentNs + 1e6 < frameNs) SDL_Delay(static_cast<Uint32>((frameNs - spentNs) / 1e6));
 }

@@ -1,33 +1,37 @@
 #pragma once
 // The window driver: the game in an SDL2 window with a GL ES 3.0 renderer and SDL_mixer sound.
 //
-// Each pass of the loop reads the window's events (the primary pointer, a mouse's left
+// Each Frame reads the window's events (the primary pointer, a mouse's left
 // button or the first finger down, goes to Input in screen pixels with the origin bottom
 // left; presses on the services' overlays go to them instead, see ServiceOverlay.h), keeps
 // the Screen at the drawable's size and the display's dpi, runs one frame whose step is the
 // real time since the last one (at most 0.1 s, so a stalled window doesn't leap), draws it
 // at the frame's draw step, shows it and waits out the rest of 1 / targetFrameRate (60 when
-// the game has set none). Closing the window quits the application.
+// the game has set none). Closing the window quits the application. The window, the renderer
+// and the sound are made by Init (Driver.h).
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "Platform/App/Driver.h"
 #include "Platform/App/Engine.h"
 #include "Platform/App/GlWindow.h"
 #include "Platform/Render/GlesRenderer.h"
 
-class WindowDriver {
+class WindowDriver final : public Driver {
 public:
-    explicit WindowDriver(Engine& engine) : _engine(engine) {}
-    ~WindowDriver();
+    WindowDriver(Engine& engine, GlWindowConfig window, RenderConfig render)
+        : _engine(engine), _windowConfig(std::move(window)), _renderConfig(std::move(render)) {}
+    ~WindowDriver() override;
 
     // Opens the window, the renderer and the sound (a missing sound device is logged and
     // leaves the null sound); false with a message when there can be no window.
-    bool Open(const GlWindowConfig& window, const RenderConfig& render, std::string& error);
-    // Runs until the window closes, the game quits or seconds of game time have passed; then
-    // quits. Returns the number of frames run.
-    int64_t Run(double seconds);
+    bool Init(std::string& error) override;
+    // One pass of the loop: events, one frame at the real step, the picture, the wait.
+    void Frame() override;
+    void Shutdown() override;
 
     GlesRenderer& Renderer() { return *_renderer; }
 
@@ -37,10 +41,14 @@ private:
     Vector2 ToScreen(float windowX, float windowY) const;
 
     Engine& _engine;
+    GlWindowConfig _windowConfig;
+    RenderConfig _renderConfig;
     std::unique_ptr<GlWindow> _window;
     std::unique_ptr<GlesRenderer> _renderer;
     // The draw hook reads the renderer through this, so it does nothing once we are gone.
     std::shared_ptr<GlesRenderer*> _drawTarget = std::make_shared<GlesRenderer*>(nullptr);
     bool _audioOpen = false;
     int64_t _finger = -1;  // the touch that is the primary pointer, -1 when none
+    bool _running = false;  // a Frame has run, so _lastCounter holds its start
+    uint64_t _lastCounter = 0;
 };

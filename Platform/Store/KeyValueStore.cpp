@@ -18,11 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Quoted(const fs::path& p) {
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "\"" + string + "\"" at -O2.
-    std::string out = "\"";
-    out += p.native();
-    out += '"';
-    return out;
+    return "\"" + p.native() + "\"";
 }
 
 enum class ReadOutcome { Missing, Read, Unusable };

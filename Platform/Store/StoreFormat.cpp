@@ -2,7 +2,6 @@
 
 #include <array>
 #include <charconv>
-#include <initializer_list>
 #include <system_error>
 
 namespace {
@@ -20,13 +19,6 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
     return table;
 }
 constexpr auto CrcTable = MakeCrcTable();
-
-// Joins pieces of a message (GCC 12 warns falsely, -Wrestrict, on "a" + string + "b" at -O2).
-std::string Join(std::initializer_list<std::string_view> parts) {
-    std::string out;
-    for (std::string_view part : parts) out += part;
-    return out;
-}
 
 std::string Hex8(std::uint32_t v) {
     char buf[8];
@@ -152,19 +144,19 @@ bool ParseEntry(std::string_view line, StoreEntries& entries, std::string& error
     if (type == "i") {
         std::int32_t v;
         if (!ParseWhole(text, v)) {
-            error = Join({"'", text, "' is not a 32-bit integer"});
+            error = "'" + std::string(text) + "' is not a 32-bit integer";
             return false;
         }
         value = v;
     } else if (type == "f") {
         float v;
         if (!ParseWhole(text, v)) {
-            error = Join({"'", text, "' is not a 32-bit float"});
+            error = "'" + std::string(text) + "' is not a 32-bit float";
             return false;
         }
         value = v;
     } else {
-        error = Join({"unknown type '", type, "' (expected i or f)"});
+        error = "unknown type '" + std::string(type) + "' (expected i or f)";
         return false;
     }
     if (!entries.emplace(std::move(key), value).second) {

@@ -10,11 +10,7 @@
 namespace {
 
 std::string Quoted(const std::filesystem::path& p) {
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "\"" + string + "\"" at -O2.
-    std::string out = "\"";
-    out += p.native();
-    out += '"';
-    return out;
+    return "\"" + p.native() + "\"";
 }
 
 std::string ErrnoText(int err) { return std::system_category().message(err); }

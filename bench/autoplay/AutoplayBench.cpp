@@ -8,7 +8,7 @@
 #include "Platform/App/HeadlessDriver.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Services/Services.h"
-#include "Scenes/AutoPlayer.h"
+#include "Runner/AutoPlayer.h"
 #include "Scenes/GameScenes.h"
 
 namespace {

@@ -12,6 +12,6 @@ if [ "$build" = build/release ]; then
 fi
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
-/usr/bin/time -v "$build/Scenes/threadlock" --headless --data-dir "$data" --seed 1 --autoplay "$levels" \
+/usr/bin/time -v "$build/Program/threadlock" --headless --data-dir "$data" --seed 1 --autoplay "$levels" \
   2>"$data/time.txt" | grep -E 'resident|^autoplay:'
 grep -E 'Elapsed \(wall clock\)|Maximum resident set size' "$data/time.txt"

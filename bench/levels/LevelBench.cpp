@@ -16,8 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include "Scripts/Data/Level System/LevelDataFile.h"
-#include "tools/levels/LevelGenerator.h"
-#include "tools/levels/LevelSolver.h"
+#include "Levels/LevelGenerator.h"
+#include "Levels/LevelSolver.h"
 
 namespace {
 

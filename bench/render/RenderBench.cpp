@@ -16,7 +16,7 @@
 
 namespace {
 const std::string Assets = std::string(THREADLOCK_SOURCE_DIR) + "/Assets";
-const RenderConfig Render{.fontPath = Assets + "/Fonts/DejaVuSans-Bold.ttf"};
+const RenderConfig Render{.fontPath = GameAssets::FontPath(Assets).string()};
 
 // A level with six colours on the board, its nuts in place and its interface up. Argument 0:
 // the multisampling (0 or 4); argument 1: 0 to draw only, 1 to run the engine's frame too,
@@ -25,9 +25,8 @@ void BM_LevelSceneFrame(benchmark::State& state) {
     Engine engine;
     std::string error;
     auto assets = GameAssets::Load(Assets, {}, error);
-    OffscreenDriver driver(engine);
-    driver.samples = static_cast<int>(state.range(0));
-    if (!assets || !driver.Open(540, 960, Render, error)) {
+    OffscreenDriver driver(engine, {.samples = static_cast<int>(state.range(0)), .render = Render});
+    if (!assets || !driver.Init(error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -64,8 +63,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         Engine engine;
         std::string error;
         auto assets = GameAssets::Load(Assets, {}, error);
-        OffscreenDriver driver(engine);
-        if (!assets || !driver.Open(540, 960, Render, error)) {
+        OffscreenDriver driver(engine, {.render = Render});
+        if (!assets || !driver.Init(error)) {
             state.SkipWithError(error.c_str());
             return;
         }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Scenes/RunnerScript.h"
+#include "Runner/RunnerScript.h"
 
 namespace {
 constexpr std::string_view Source = "fuzz.jsonl";

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/levels/LevelBoard.h"
+#include "Levels/LevelBoard.h"
 
 namespace boards {
 

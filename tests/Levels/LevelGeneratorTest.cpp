@@ -8,9 +8,9 @@
 
 #include "tests/Levels/Boards.h"
 #include "tests/Levels/ReferenceSearch.h"
-#include "tools/levels/LevelAnalysis.h"
-#include "tools/levels/LevelGenerator.h"
-#include "tools/levels/LevelValidator.h"
+#include "Levels/LevelAnalysis.h"
+#include "Levels/LevelGenerator.h"
+#include "Levels/LevelValidator.h"
 
 using boards::Make;
 

@@ -6,8 +6,8 @@
 
 #include "Platform/Core/Log.h"
 #include "Scripts/Data/Level System/LevelDataFile.h"
-#include "tools/levels/LevelGenerator.h"
-#include "tools/levels/LevelValidator.h"
+#include "Levels/LevelGenerator.h"
+#include "Levels/LevelValidator.h"
 
 namespace {
 

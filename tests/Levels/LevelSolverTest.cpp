@@ -7,8 +7,8 @@
 
 #include "tests/Levels/Boards.h"
 #include "tests/Levels/ReferenceSearch.h"
-#include "tools/levels/LevelBoard.h"
-#include "tools/levels/LevelSolver.h"
+#include "Levels/LevelBoard.h"
+#include "Levels/LevelSolver.h"
 
 namespace {
 

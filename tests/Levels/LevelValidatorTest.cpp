@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/levels/LevelValidator.h"
+#include "Levels/LevelValidator.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "tools/levels/LevelBoard.h"
+#include "Levels/LevelBoard.h"
 
 namespace reference {
 

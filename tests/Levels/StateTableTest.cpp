@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "tools/levels/StateTable.h"
+#include "Levels/StateTable.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "Scenes/GameAssets.h"
 #include "Scripts/Data/Level System/LevelDataFile.h"
 #include "tools/levels/LevelCapture.h"
-#include "tools/levels/LevelGenerator.h"
-#include "tools/levels/LevelValidator.h"
+#include "Levels/LevelGenerator.h"
+#include "Levels/LevelValidator.h"
 
 namespace {
 
