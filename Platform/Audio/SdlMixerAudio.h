@@ -17,7 +17,7 @@ struct Mix_Chunk;
 
 class SdlMixerAudio : public AudioBackend {
 public:
-    // Enough for a move's pick and place sounds of several nuts at once.
+    // Enough for a burst of short sounds played over one another.
     static constexpr int Channels = 24;
 
     // An open backend, or nothing (with error set) when the device can't be opened.

@@ -1,7 +1,7 @@
 #pragma once
 // The analytics SDK of the desktop and headless builds: events go to a JSON Lines file in the
 // data folder, one object a line, in the order they were handed over:
-//   {"t":12.5,"frame":750,"type":"progression","status":"start","p1":"Level","p2":"3"}
+//   {"t":12.5,"frame":750,"type":"progression","status":"start","p1":"World","p2":"3"}
 //   {"t":40.1,"frame":2406,"type":"ad","action":"reward_received","adType":"rewarded_video",
 //    "network":"timer_add_time","placement":"PowerUp"}
 // (t: game seconds, frame: frame number.) Events are kept whether or not Initialize was asked

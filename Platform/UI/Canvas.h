@@ -15,7 +15,7 @@
 // under them. A Canvas inside another canvas's tree is just part of that tree.
 //
 // Presses. See UIInput: at the frame's input step a press goes to the top-most usable
-// Button under the pointer, and the board still gets it.
+// Button under the pointer, and the scene's own ray casts still get it.
 
 #include <functional>
 

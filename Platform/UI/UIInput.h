@@ -11,7 +11,7 @@
 // button does not shield one beneath it; an enabled Image with raycastTarget does, and a
 // press on it clicks nothing under it.
 //
-// The press is not used up: Input still reports it, so the board's own ray cast sees every
+// The press is not used up: Input still reports it, so the scene's own ray casts see every
 // press, on a button or not.
 
 #include "Platform/Core/Math.h"
