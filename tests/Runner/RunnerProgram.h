@@ -39,9 +39,11 @@ protected:
         return q + "'";
     }
 
-    // threadlock --headless ARGS...; stdinFile, when given, is its standard input.
-    Result Run(const std::vector<std::string>& args, const std::filesystem::path& stdinFile = {}) {
-        std::string cmd = Quote(THREADLOCK_PROGRAM) + " --headless";
+    // threadlock --headless ARGS...; stdinFile, when given, is its standard input; env, when
+    // given, is put before the command ("NAME=value ...").
+    Result Run(const std::vector<std::string>& args, const std::filesystem::path& stdinFile = {},
+               const std::string& env = {}) {
+        std::string cmd = (env.empty() ? "" : env + " ") + Quote(THREADLOCK_PROGRAM) + " --headless";
         for (const auto& a : args) cmd += " " + Quote(a);
         const auto out = dir / "stdout.txt", err = dir / "stderr.txt";
         cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
