@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<Driver> driver;
     OffscreenDriver* offscreen = nullptr;
     switch (mode) {
-        case Mode::Window: driver = std::make_unique<WindowDriver>(run->GetEngine(), GlWindowConfig{}, render); break;
+        case Mode::Window: driver = std::make_unique<WindowDriver>(run->GetEngine(), GlWindowConfig{.title = "Threadlock"}, render);
+            break;
         case Mode::Headless: driver = std::make_unique<HeadlessDriver>(run->GetEngine()); break;
         case Mode::Screenshot:
             driver = std::make_unique<OffscreenDriver>(run->GetEngine(), OffscreenConfig{.render = render});

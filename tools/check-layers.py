@@ -6,8 +6,8 @@ Two rules, over every C++ file of the product's folders (tests/ and bench/ may u
   1. No file includes a layer it may not use. The layers, lowest first, and what each may
      include (besides itself) are written down in ALLOWED below; anything not listed there,
      an upward include among them, is a finding.
-  2. The engine (Platform/) names nothing of the game: no nut, screw, level, board or
-     autoplay word in its code or comments. Words are read as the parts of identifiers
+  2. The engine (Platform/) names nothing of the game: not its name, and no nut, screw,
+     level, board or autoplay word in its code or comments. Words are read as the parts of identifiers
      (MeshKind::Nut, levelsDir, SCREW_HEIGHT) so "keyboard" or "minute" are not the game;
      the few generic uses (a log line's level) are in ALLOWED_WORDS, each with its reason.
      An allow-list entry that no longer matches anything is a finding too, so the list stays
@@ -66,12 +66,14 @@ ALLOWED = {
 CHECKED_FOLDERS = ["Platform", "Scripts", "Levels", "Scenes", "Runner", "Program", "tools"]
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc", ".inl", ".glsl", ".vert", ".frag")
 
-GAME_WORDS = {"nut", "nuts", "screw", "screws", "level", "levels", "board", "boards"}
+GAME_WORDS = {"threadlock", "nut", "nuts", "screw", "screws", "level", "levels", "board", "boards"}
 
 # (files, word, why it is not the game). Keep it short: rewrite a comment rather than list it.
 ALLOWED_WORDS = [
     ("Platform/Core/Log.*", "level", "a log line's level (Info, Error)"),
     ("Platform/App/TraceRecorder.cpp", "level", "the log line's level as the trace writes it"),
+    # Changing it would make every store already on a player's device unreadable.
+    ("Platform/Store/StoreFormat.*", "threadlock", "the store file's first word, which its readers check"),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
