@@ -25,7 +25,8 @@
 #include "Scenes/GameScenes.h"
 
 namespace {
-// Without --seconds an autoplay runs until its levels are played (or its watchdog stops it).
+// Without --seconds an autoplay runs until its levels are played (or its watchdog stops it),
+// and a window until it is closed.
 constexpr double UnlimitedSeconds = 1e9;
 
 std::optional<std::string> ReadScript(const std::string& path) {
@@ -66,9 +67,8 @@ private:
 // What a run holds, in the order it is made and the reverse of the order it goes: the store
 // outlives the engine, as the engine's quit hooks still write to it.
 struct HeadlessRunner::Run {
-    explicit Run(const GameCommandLine& options) : options(options), engine({.seed = options.seed}) {}
+    explicit Run(uint64_t seed) : engine({.seed = seed}) {}
 
-    GameCommandLine options;
     KeyValueStore store;
     TraceRecorder trace;
     Engine engine;
@@ -107,7 +107,7 @@ std::unique_ptr<HeadlessRunner> HeadlessRunner::Start(const GameCommandLine& opt
         lines = std::move(script.lines);
     }
 
-    auto run = std::make_unique<Run>(options);
+    auto run = std::make_unique<Run>(options.seed);
     if (!options.tracePath.empty() && !run->trace.Open(options.tracePath)) {
         std::fprintf(stderr, "threadlock: --trace: %s can't be opened for writing\n", options.tracePath.c_str());
         status = 2;
