@@ -174,8 +174,8 @@ void GlesRenderer::Render() {
 }
 
 void GlesRenderer::DrawBackdrop() {
-    // A soft vertical gradient behind the board, at the far plane and depth tested, so the
-    // pixels the board already covers are not shaded twice.
+    // A soft vertical gradient behind the scene, at the far plane and depth tested, so the
+    // pixels the meshes already cover are not shaded twice.
     const float w = static_cast<float>(_width), h = static_cast<float>(_height);
     const glm::vec4 top(0.16f, 0.22f, 0.36f, 1), bottom(0.05f, 0.06f, 0.11f, 1);
     auto corner = [&](float x, float y, glm::vec4 c) {

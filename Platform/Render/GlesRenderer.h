@@ -1,5 +1,5 @@
 #pragma once
-// The OpenGL ES 3.0 backend: the board in 3D, the particles, the interface over it.
+// The OpenGL ES 3.0 backend: the scene in 3D, the particles, the interface over it.
 //
 // A frame, in order (Render): the shadow map (the light's view of every mesh that casts a
 // shadow, each as its stand-in if it has one, redrawn only when something moved); every mesh

@@ -23,7 +23,7 @@
 namespace {
 // --- lighting ---
 
-// The light: from above, a little to the right and in front of the board.
+// The light: from above, a little to the right and in front of the scene's middle.
 const Vector3 LightDir = glm::normalize(Vector3(0.35f, 1.0f, -0.45f));
 const Vector3 LightColor(1.05f, 1.0f, 0.93f);
 const Vector3 Sky(0.58f, 0.62f, 0.74f);
