@@ -1,6 +1,13 @@
 #include "Platform/Render/GlHelpers.h"
 
 namespace {
+// The driver's log without its closing line break, to sit inside one of ours.
+std::string Trimmed(const char* log) {
+    std::string text(log);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
 GLuint Compile(GLenum type, const std::string& source, std::string& error) {
     GLuint s = glCreateShader(type);
     const char* text = source.c_str();
@@ -11,7 +18,7 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
     if (!ok) {
         char log[2048];
         glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("shader: ") + log;
+        error = "shader: " + Trimmed(log);
         glDeleteShader(s);
         return 0;
     }
@@ -38,7 +45,7 @@ GLuint gl::Link(std::string_view vs, std::string_view fs, std::string& error, st
     if (!ok) {
         char log[2048];
         glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("program: ") + log;
+        error = "program: " + Trimmed(log);
         glDeleteProgram(p);
         return 0;
     }

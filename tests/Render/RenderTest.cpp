@@ -340,6 +340,24 @@ TEST_F(RenderTest, ABrokenMeshOrSurfaceShaderIsLoggedOnceAndLeftOut) {
     World::DestroyImmediate(obj);
 }
 
+// The backend keeps a mesh's upload for as long as the mesh lives: one made after another was
+// freed (at the same address, as likely as not) is drawn as itself.
+TEST_F(RenderTest, AMeshMadeAfterAnotherWasFreedDrawsItsOwnShape) {
+    MakeCamera({0, 9, -7.6f}, {50, 0, 0}, 52);
+    const Material grey{.name = "Grey", .color = {0.7f, 0.7f, 0.7f, 1}};
+    GameObject* obj = MakeMesh(Quad(), &grey, {0, 0.5f, 0}, 1.5f);
+    auto* renderer = obj->GetComponent<MeshRenderer>();
+    const PixelImage quad = Draw();
+    auto mesh = std::make_unique<Mesh>(MeshDesc{.name = "Cube", .data = MeshShapes::Cube()});
+    renderer->mesh = mesh.get();
+    ASSERT_NE(Draw().rgba, quad.rgba);
+    mesh.reset();
+    mesh = std::make_unique<Mesh>(MeshDesc{.name = "Quad", .data = MeshShapes::Quad(), .sheet = true});
+    renderer->mesh = mesh.get();
+    EXPECT_EQ(Draw().rgba, quad.rgba);
+    World::DestroyImmediate(obj);
+}
+
 TEST_F(RenderTest, InterfaceDrawsTextsAlignedAndNothingUnderAScaleOfZero) {
     Transform* root = &GameObject::Create("Canvas")->transform;
     root->gameObject()->AddComponent<Canvas>();
