@@ -1,3 +1,5 @@
+// The interface's quads: plain rectangles (SHAPES 0), or rounded rectangles, circles, coins,
+// arrows and font glyphs (SHAPES 1). The backend puts the #version line and SHAPES before it.
 precision highp float;
 in vec2 vUv;
 in vec2 vLocal;

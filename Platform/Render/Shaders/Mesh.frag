@@ -1,3 +1,7 @@
+// The lit surface of a mesh: one directional light with a filtered shadow look-up, a sky and
+// ground ambient, a specular highlight and an environment reflection. The backend puts the
+// #version line before it, and with a material's surface shader also "#define SURFACE" and
+// that shader's source in place of the mark below.
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
