@@ -1,6 +1,10 @@
 #pragma once
 // Draws a mesh the game registered with a material, placed by its object's transform. While
 // active and enabled it is on the DrawList.
+//
+// To draw something new: build its MeshData (MeshBuilder, MeshShapes), make a Mesh from a
+// MeshDesc once, and point a MeshRenderer's mesh and material at it. For a new look (a decal,
+// a glow), make a SurfaceShader and set it on the Material; the renderer needs no change.
 
 #include <cstdint>
 
