@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/TextFile.h"
 #include "Platform/Store/StoreWriter.h"
 
 namespace fs = std::filesystem;
@@ -27,35 +28,17 @@ std::string Quoted(const fs::path& p) {
 
 enum class ReadOutcome { Missing, Read, Unusable };
 
+// A store of a few levels and settings is a few hundred bytes; this leaves room for any game.
+constexpr std::size_t StoreFileLimit = 16u << 20;
+
 // Reads a whole file; on Unusable, error says why in words that follow "is damaged: ".
 ReadOutcome ReadWholeFile(const fs::path& path, std::string& bytes, std::string& error) {
-    bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadOutcome::Missing;
-        error = "cannot be opened (" + std::system_category().message(errno) + ")";
-        return ReadOutcome::Unusable;
+    switch (TextFile::Read(path, StoreFileLimit, bytes, error)) {
+        case TextFile::Outcome::Read: return ReadOutcome::Read;
+        case TextFile::Outcome::Missing: return ReadOutcome::Missing;
+        case TextFile::Outcome::Failed: break;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
-        ::close(fd);
-        return ReadOutcome::Unusable;
-    }
-    char buf[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = "cannot be read (" + std::system_category().message(errno) + ")";
-            ::close(fd);
-            return ReadOutcome::Unusable;
-        }
-        bytes.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return ReadOutcome::Read;
+    return ReadOutcome::Unusable;
 }
 
 // Reads and decodes a store file; on Unusable, error says what is wrong.

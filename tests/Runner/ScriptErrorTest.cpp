@@ -38,7 +38,7 @@ const BadCase BadCases[] = {
     {"platform after the first frame", "{\"t\":0,\"consent\":\"accept\"}\n{\"t\":0.5,\"platform\":\"ios\"}\n", {}, "script.jsonl:2: platform: only before the first frame"},
     {"snapshot false", "{\"t\":1,\"snapshot\":false}\n", {}, "script.jsonl:1: snapshot: must be true"},
     {"script from standard input", "{\"t\":1,\"quit\":1}\n", {"--script", "-"}, "<stdin>:1: quit: must be true"},
-    {"no such script", nullptr, {"--script", "/nonexistent/script.jsonl"}, "--script: /nonexistent/script.jsonl can't be read"},
+    {"no such script", nullptr, {"--script", "/nonexistent/script.jsonl"}, "--script: /nonexistent/script.jsonl: can't be read: no such file"},
     {"trace in no folder", nullptr, {"--trace", "/nonexistent/trace.jsonl"}, "--trace: /nonexistent/trace.jsonl can't be opened"},
     {"bad seed", nullptr, {"--seed", "x"}, "--seed: 'x' is not a whole number"},
 };
