@@ -98,7 +98,9 @@ int HeadlessRunner::Run(const CommandLine& options, const std::filesystem::path&
         return 1;
     }
 
-    store.Open(dataDir);
+    // A second copy on the same folder stops here, before it reads or writes anything there:
+    // running on without saving would lose every level it played, unseen.
+    if (store.Open(dataDir) == KeyValueStore::OpenStatus::InUse) return 2;
     store.SetWriteListener(&TraceRecorder::RecordStoreWrite);
     PlayerPrefs::Use(&store);
     Services::UseSimulated({.dataDir = dataDir, .seed = options.seed});

@@ -87,7 +87,9 @@ int main(int argc, char** argv) {
     Engine engine({.seed = options->seed});
     if (!options->tracePath.empty() && !trace.Open(options->tracePath)) return 2;
     const std::filesystem::path dataDir = DataDirOf(*options);
-    store.Open(dataDir);
+    // A second copy of the game on the same folder: the log line says why, and it stops
+    // before the consent answer or the analytics file are touched.
+    if (store.Open(dataDir) == KeyValueStore::OpenStatus::InUse) return 2;
     store.SetWriteListener(&TraceRecorder::RecordStoreWrite);
     PlayerPrefs::Use(&store);
     auto content = RegisterGameScenes(engine, *options, error);

@@ -1,6 +1,7 @@
 #include "Platform/Store/KeyValueStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,6 +90,20 @@ KeyValueStore::OpenStatus KeyValueStore::Open(const fs::path& dataDir, std::stri
                    "); nothing will be saved this run");
         return OpenStatus::MemoryOnly;
     }
+    // Only one program at a time may use the folder: a second copy of the game would write its
+    // own progress over the first's through the same temporary file.
+    _folderLock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (_folderLock >= 0 && ::flock(_folderLock, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(_folderLock);
+        _folderLock = -1;
+        if (err == EWOULDBLOCK) {
+            Log::Error("Data folder " + Quoted(folder) +
+                       " is in use by another copy of the game; close it first (nothing was read or saved)");
+            return OpenStatus::InUse;
+        }
+        // A file system without locks: nothing to guard with; carry on as before.
+    }
     // A temporary file is what a write cut short left behind; it is never read.
     fs::remove(StoreWriter::TempPath(_file), ec);
     fs::remove(StoreWriter::BackupTempPath(_file), ec);
@@ -158,9 +173,14 @@ KeyValueStore::OpenStatus KeyValueStore::Open(const fs::path& dataDir, std::stri
 }
 
 void KeyValueStore::Close() {
-    if (!_writer) return;
-    Flush();
-    _writer.reset();
+    if (_writer) {
+        Flush();
+        _writer.reset();
+    }
+    if (_folderLock >= 0) {
+        ::close(_folderLock);  // lets the lock go
+        _folderLock = -1;
+    }
 }
 
 std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
@@ -230,8 +250,9 @@ bool KeyValueStore::Flush() {
 
 void KeyValueStore::ReportWriterStatus() {
     StoreWriter::Status s = _writer->GetStatus();
-    // A failure repeating itself is reported once, not once a frame.
-    if (s.failed > _reportedFailed && s.lastFailure != _reportedError) {
+    // A run of failures is reported once, not once a frame, even when its reason changes from
+    // one write to the next; the line after it says when saving works again.
+    if (s.failed > _reportedFailed && _reportedError.empty()) {
         Log::Error(s.lastFailure);
         _reportedError = s.lastFailure;
     }
