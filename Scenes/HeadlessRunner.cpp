@@ -146,5 +146,8 @@ int HeadlessRunner::Run(const CommandLine& options, const std::filesystem::path&
         autoplay.reset();  // before the engine: it lets go of the channels
     }
     store.Close();
+    // A trace cut short by a failed write is no record of the run: the run fails with it.
+    trace.Close();
+    if (!trace.WriteFailure().empty() && status == 0) status = 2;
     return status;
 }

@@ -108,5 +108,8 @@ int main(int argc, char** argv) {
     }
     engine.Quit();
     store.Close();
+    // A trace cut short by a failed write is no record of the run: the run fails with it.
+    trace.Close();
+    if (!trace.WriteFailure().empty() && status == 0) status = 2;
     return status;
 }

@@ -39,6 +39,8 @@ const BadCase BadCases[] = {
     {"snapshot false", "{\"t\":1,\"snapshot\":false}\n", {}, "script.jsonl:1: snapshot: must be true"},
     {"script from standard input", "{\"t\":1,\"quit\":1}\n", {"--script", "-"}, "<stdin>:1: quit: must be true"},
     {"no such script", nullptr, {"--script", "/nonexistent/script.jsonl"}, "--script: /nonexistent/script.jsonl: can't be read: no such file"},
+    {"script is a folder", nullptr, {"--script", "/"}, "--script: /: can't be read: it is a folder, not a file"},
+    {"script is a device", nullptr, {"--script", "/dev/zero"}, "--script: /dev/zero: can't be read: it is not a regular file"},
     {"trace in no folder", nullptr, {"--trace", "/nonexistent/trace.jsonl"}, "--trace: /nonexistent/trace.jsonl can't be opened"},
     {"bad seed", nullptr, {"--seed", "x"}, "--seed: 'x' is not a whole number"},
 };
