@@ -288,9 +288,9 @@ void AutoPlayer::PlayBoard() {
     const int64_t now = Time::TimeNs();
 
     // The second press of a move: its source must have been lifted by the first.
-    if (l.pendingTo >= 0) {
-        const int from = l.pendingFrom, to = l.pendingTo;
-        l.pendingFrom = l.pendingTo = -1;
+    if (l.pending) {
+        const int from = l.pending->from, to = l.pending->to;
+        l.pending.reset();
         const SingleScrew* selected = clicks->SelectedScrew();
         if (selected && selected->Id() == from && TapScrew(to)) {
             LevelMove move{from, to, 0};
@@ -348,8 +348,7 @@ void AutoPlayer::PlayBoard() {
         return;
     }
     if (TapScrew(next.from)) {
-        l.pendingFrom = next.from;
-        l.pendingTo = next.to;
+        l.pending = LevelMove{next.from, next.to, 0};
         Wait(2, 7);
     }
 }

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,9 +97,9 @@ private:
         // The board as last seen, and when it last changed.
         LevelBoard seen;
         int64_t lastChangeNs = 0;
-        // A move half made: its source is pressed, its target is next.
-        int pendingFrom = -1;
-        int pendingTo = -1;
+        // A move half made: its source is pressed, its target is next. (Any int is a screw id,
+        // so "none" is no move at all, not an id set aside for it.)
+        std::optional<LevelMove> pending;
         // Time-up pop-up and end screen choices.
         Choice timeUpChoice = Choice::Undecided;
         bool timeUpRewardTried = false;
