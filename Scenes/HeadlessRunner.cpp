@@ -116,7 +116,10 @@ int HeadlessRunner::Run(const CommandLine& options, const std::filesystem::path&
     if (options.autoplay > 0) {
         quietLog.emplace();
         autoplay = std::make_unique<AutoPlayer>(
-            AutoPlayConfig{.levels = options.autoplay, .seed = options.seed, .progress = progress});
+            AutoPlayConfig{.levels = options.autoplay,
+                           .seed = options.seed,
+                           .planBudgetSeconds = options.planSeconds,
+                           .progress = progress});
         engine.AddStepHook(FrameStep::Clock, [&autoplay] { autoplay->OnClock(); });
     }
 

@@ -1,5 +1,5 @@
-// Screw ids are any 32-bit integers: a level whose ids are negative or at the ends of the range
-// is played by a script that taps them and by the built-in player, as any other level.
+// The built-in player and the runner on levels out of the ordinary: screw ids that are negative
+// or at the ends of their range, and levels it cannot plan within its wall-time budget.
 #include <regex>
 
 #include "tests/Faults/FaultRun.h"
@@ -43,6 +43,41 @@ TEST_F(ScrewIdFault, NegativeAndExtremeIdsArePlayedByAScriptAndByTheAutoplayer) 
     const Result played = Run({"--data-dir", (dir / "b").string(), "--levels", pack.string(), "--autoplay", "1"});
     ASSERT_EQ(played.status, 0) << played.err;
     EXPECT_NE(played.out.find("autoplay: 1 of 1 levels played: 1 won"), std::string::npos) << played.out;
+}
+
+// A level the player can't plan within its budget (here a budget no search fits in) is
+// reported and skipped: left by its countdown and the fail screen, and the run goes on to the
+// next level and ends cleanly. The first level of a career, with no countdown, stops the run.
+TEST_F(FaultRun, AutoplaySkipsALevelItCannotPlanWithinItsWallTimeBudget) {
+    WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{1}}}));
+    const fs::path trace = dir / "trace.jsonl";
+    const Result r = Run({"--data-dir", data.string(), "--autoplay", "3", "--plan-seconds", "1e-9", "--trace",
+                          trace.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Autoplay: Level_001 can't be planned within 1e-09 s of wall time (4 screws); skipped"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("autoplay: 3 of 3 levels played: 0 won, 0 failed, 3 skipped"), std::string::npos) << r.out;
+    const std::vector<json> lines = ReadTrace(trace);
+    std::vector<std::string> results;
+    for (const json& l : lines)
+        if (l["kind"] == "autoplay") results.push_back(l["level"].get<std::string>() + " " + l["result"].get<std::string>());
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results.back().substr(results.back().size() - 7), "skipped");
+    // It moved on: a level after Level_001 was shown, and the store says so.
+    const std::vector<std::string> shown = LevelsShown(lines);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Level_002"), shown.end());
+    std::string why;
+    const auto stored = DecodeStore(data / "store.dat", &why);
+    ASSERT_TRUE(stored) << why;
+    EXPECT_EQ(StoredLevel(*stored), 1 + AddedByEvents(lines).levels);
+    EXPECT_GE(StoredLevel(*stored), 2);
+
+    const Result first = Run({"--data-dir", (dir / "fresh").string(), "--autoplay", "1", "--plan-seconds", "1e-9"});
+    EXPECT_EQ(first.status, 1);
+    EXPECT_NE(first.err.find("Level_000 can't be planned within 1e-09 s of wall time (3 screws); it has no countdown"),
+              std::string::npos)
+        << first.err;
 }
 
 }  // namespace
