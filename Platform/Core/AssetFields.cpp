@@ -21,7 +21,9 @@ std::string AssetFields::Message(std::string_view field, std::string_view proble
     return m;
 }
 
-void AssetFields::Fail(std::string_view field, std::string_view problem) { _problems.push_back(Message(field, problem)); }
+void AssetFields::Fail(std::string_view field, std::string_view problem) {
+    _problems.push_back(Message(field, problem));
+}
 
 const AssetFields::json* AssetFields::Member(const json& v, std::string_view key) {
     if (!v.is_object()) return nullptr;
@@ -29,7 +31,8 @@ const AssetFields::json* AssetFields::Member(const json& v, std::string_view key
     return it == v.end() ? nullptr : &*it;
 }
 
-const AssetFields::json* AssetFields::Required(const json& object, std::string_view key, std::string_view field) {
+const AssetFields::json* AssetFields::Required(const json& object, std::string_view key,
+                                               std::string_view field) {
     const json* m = Member(object, key);
     if (!m) Fail(field, "missing");
     return m;
@@ -48,11 +51,14 @@ bool AssetFields::Array(const json& v, std::string_view field) {
 }
 
 bool AssetFields::Int32(const json& v, std::string_view field, int32_t& out) {
-    return Int32In(v, field, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), out);
+    return Int32In(v, field, std::numeric_limits<int32_t>::min(),
+                   std::numeric_limits<int32_t>::max(), out);
 }
 
-bool AssetFields::Int32In(const json& v, std::string_view field, int32_t lo, int32_t hi, int32_t& out) {
-    const bool full = lo == std::numeric_limits<int32_t>::min() && hi == std::numeric_limits<int32_t>::max();
+bool AssetFields::Int32In(const json& v, std::string_view field, int32_t lo, int32_t hi,
+                          int32_t& out) {
+    const bool full =
+        lo == std::numeric_limits<int32_t>::min() && hi == std::numeric_limits<int32_t>::max();
     auto outside = [&](auto value) {
         Fail(field, full ? fmt::format("{} is not a 32-bit integer", value)
                          : fmt::format("{} is outside {}..{}", value, lo, hi));
@@ -112,7 +118,8 @@ bool AssetFields::Double(const json& v, std::string_view field, double& out) {
     return true;
 }
 
-bool AssetFields::DoubleIn(const json& v, std::string_view field, double lo, double hi, double& out) {
+bool AssetFields::DoubleIn(const json& v, std::string_view field, double lo, double hi,
+                           double& out) {
     double d = 0;
     if (!Double(v, field, d)) return false;
     if (!(d >= lo && d <= hi)) {

@@ -12,15 +12,16 @@
 
 namespace TextFile {
 // Limits by kind of file, for callers that have no better figure of their own.
-inline constexpr std::size_t SmallFileLimit = 1u << 20;    // settings, answers, tuning: 1 MiB
-inline constexpr std::size_t LargeFileLimit = 64u << 20;   // fonts, scripts: 64 MiB
+inline constexpr std::size_t SmallFileLimit = 1u << 20;   // settings, answers, tuning: 1 MiB
+inline constexpr std::size_t LargeFileLimit = 64u << 20;  // fonts, scripts: 64 MiB
 
 enum class Outcome { Read, Missing, Failed };
 
 // Reads the file into bytes. On Missing and Failed, problem says why, without the file's name
-// ("can't be read: no such file", "can't be read: it is a folder, not a file", "can't be read: it is larger
-// than the limit of 1048576 bytes for this kind of file"...).
-Outcome Read(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes, std::string& problem);
+// ("can't be read: no such file", "can't be read: it is a folder, not a file", "can't be read: it
+// is larger than the limit of 1048576 bytes for this kind of file"...).
+Outcome Read(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes,
+             std::string& problem);
 }  // namespace TextFile
 
 // Reads a whole file as text; on failure, false and a message naming the file.

@@ -27,18 +27,25 @@ void LinkToZero(const fs::path& p) {
     fs::create_symlink("/dev/zero", p);
 }
 // A level record padded past the size any level has.
-void Oversized(const fs::path& p) { WriteFile(p, ReadFile(p) + std::string((16u << 20) + 1, ' ')); }
+void Oversized(const fs::path& p) {
+    WriteFile(p, ReadFile(p) + std::string((16u << 20) + 1, ' '));
+}
 
 const OddFile OddFiles[] = {
     {"StoreIsAFifo", "store.dat", MakeFifo, "is damaged: can't be read: it is not a regular file"},
-    {"ConsentIsAFifo", "consent.json", MakeFifo, "can't be read: it is not a regular file; consent is asked again"},
-    {"LevelIsAFifo", "pack/Main/Level_001.json", MakeFifo, "can't be read: it is not a regular file"},
-    {"LevelLinksToDevZero", "pack/Main/Level_001.json", LinkToZero, "can't be read: it is not a regular file"},
+    {"ConsentIsAFifo", "consent.json", MakeFifo,
+     "can't be read: it is not a regular file; consent is asked again"},
+    {"LevelIsAFifo", "pack/Main/Level_001.json", MakeFifo,
+     "can't be read: it is not a regular file"},
+    {"LevelLinksToDevZero", "pack/Main/Level_001.json", LinkToZero,
+     "can't be read: it is not a regular file"},
     {"LevelTooLarge", "pack/Main/Level_001.json", Oversized,
      "can't be read: it is larger than the limit of 16777216 bytes"},
 };
 
-void PrintTo(const OddFile& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OddFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FileKindFault : public FaultRun, public ::testing::WithParamInterface<OddFile> {};
 
@@ -51,8 +58,8 @@ TEST_P(FileKindFault, IsRefusedByNameAndTheGamePlaysOn) {
     c.make(file);
 
     const fs::path trace = dir / "trace.jsonl";
-    const Result r = Run({"--data-dir", data.string(), "--levels", pack.string(), "--autoplay", "2", "--trace",
-                          trace.string()});
+    const Result r = Run({"--data-dir", data.string(), "--levels", pack.string(), "--autoplay", "2",
+                          "--trace", trace.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("autoplay: 2 of 2 levels played"), std::string::npos) << r.out;
     EXPECT_TRUE(HasErrorWith(ReadTrace(trace), {file.string(), c.problem})) << r.err;
