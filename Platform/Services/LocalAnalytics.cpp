@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -177,9 +178,9 @@ std::string LocalAnalytics::Append(const std::string& bytes) {
         char last = '\n';
         if (::pread(fd, &last, 1, start - 1) != 1) return ErrnoText(errno);
         if (last != '\n') {
-            out.reserve(bytes.size() + 1);
-            out = "\n";
-            out += bytes;
+            out.resize(bytes.size() + 1);  // filled by hand: GCC 12 warns falsely (-Wrestrict) on "\n" + bytes
+            out[0] = '\n';
+            std::copy(bytes.begin(), bytes.end(), out.begin() + 1);
             data = &out;
         }
     }
