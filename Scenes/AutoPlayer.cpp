@@ -374,14 +374,24 @@ void AutoPlayer::PlanFromBoard(const LevelBoard& live) {
     limits.maxStates = 400'000;
     limits.exactStates = 20'000;
     limits.maxSeconds = std::max(_config.planBudgetSeconds - l.planWallSeconds, 1e-9);
+    // Everything a plan costs counts, the search for a legal move on a board too big to solve
+    // as well as the search for a win.
     const auto wallStart = std::chrono::steady_clock::now();
-    SolveResult solved = LevelSolver::Solve(live, limits);
-    l.planWallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (solved.status != SolveStatus::Winnable && l.planWallSeconds >= _config.planBudgetSeconds) {
+    auto overBudget = [&] {
+        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        if (l.planWallSeconds + spent < _config.planBudgetSeconds) return false;
+        l.plan.clear();
         Skip(fmt::format("{} can't be planned within {:g} s of wall time ({} screws)", LevelName(),
                          _config.planBudgetSeconds, live.screws.size()));
-        return;
-    }
+        return true;
+    };
+    struct Spent {
+        double& total;
+        std::chrono::steady_clock::time_point start;
+        ~Spent() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+    } spent{l.planWallSeconds, wallStart};
+    SolveResult solved = LevelSolver::Solve(live, limits);
+    if (solved.status != SolveStatus::Winnable && overBudget()) return;
     if (solved.status == SolveStatus::Winnable) {
         l.plan = std::move(solved.moves);
         return;
@@ -396,6 +406,7 @@ void AutoPlayer::PlanFromBoard(const LevelBoard& live) {
         for (size_t b = 0; b < live.screws.size(); ++b)
             if (a != b && live.MovableCount(a, b) > 0) legal.push_back({live.screws[a].id, live.screws[b].id, 0});
     if (!legal.empty()) l.plan.push_back(legal[static_cast<size_t>(_random.NextInt(0, static_cast<int>(legal.size())))]);
+    overBudget();
 }
 
 void AutoPlayer::Skip(const std::string& why) {
