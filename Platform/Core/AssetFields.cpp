@@ -66,9 +66,10 @@ bool AssetFields::Int32In(const json& v, std::string_view field, int32_t lo, int
     };
     if (v.is_number_unsigned()) {
         const uint64_t u = v.get<uint64_t>();
-        if (u > static_cast<uint64_t>(hi)) return outside(u);
-        if (hi >= 0 && static_cast<int64_t>(u) < lo) return outside(u);
-        out = static_cast<int32_t>(u);
+        if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return outside(u);
+        const auto i = static_cast<int64_t>(u);
+        if (i < lo || i > hi) return outside(u);
+        out = static_cast<int32_t>(i);
         return true;
     }
     if (v.is_number_integer()) {

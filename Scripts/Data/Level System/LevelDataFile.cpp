@@ -29,10 +29,7 @@ using nlohmann::json;
 using FieldReader = AssetFields;
 
 // A member of an object, or null when it is absent.
-const json* Member(const json& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
+const json* Member(const json& object, const char* key) { return FieldReader::Member(object, key); }
 
 // --- Records from JSON ---------------------------------------------------------------------
 
