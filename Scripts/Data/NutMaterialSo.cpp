@@ -5,6 +5,7 @@
 #include "Platform/Core/AssetFields.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/TextFile.h"
+#include "Scripts/Data/NutSymbols.h"
 
 const Material* NutMaterialSo::GetMaterial(int level) const {
     if (level >= 0 && static_cast<size_t>(level) < nutMaterials.size()) return &nutMaterials[static_cast<size_t>(level)];
@@ -50,7 +51,8 @@ std::optional<NutMaterialSo> NutMaterialSo::Parse(std::string_view text, std::st
         if (const json* p = AssetFields::Member(m, "pattern")) {
             int32_t pattern = 0;
             if (!r.Int32In(*p, at + ".pattern", 0, 16, pattern)) return fail();
-            mat.pattern = pattern;
+            // Patterns past the shapes there are draw no symbol.
+            mat.shader = NutSymbols::ShaderFor(pattern);
         }
         so.nutMaterials.push_back(mat);
     }
