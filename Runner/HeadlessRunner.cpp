@@ -2,9 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -15,6 +13,7 @@
 #include "Platform/App/Engine.h"
 #include "Platform/App/TraceRecorder.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/TextFile.h"
 #include "Platform/Services/Services.h"
 #include "Platform/Store/KeyValueStore.h"
 #include "Platform/Store/PlayerPrefs.h"
@@ -29,17 +28,19 @@ namespace {
 // and a window until it is closed.
 constexpr double UnlimitedSeconds = 1e9;
 
-std::optional<std::string> ReadScript(const std::string& path) {
+// The script's text; on failure, false and a message naming the file.
+bool ReadScript(const std::string& path, std::string& text, std::string& error) {
     if (path == "-") {
-        std::ostringstream text;
-        text << std::cin.rdbuf();
-        return text.str();
+        std::ostringstream in;
+        in << std::cin.rdbuf();
+        text = in.str();
+        if (std::cin.bad()) {
+            error = "<stdin> can't be read";
+            return false;
+        }
+        return true;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return std::nullopt;
-    return text;
+    return ReadTextFile(path, text, error, TextFile::LargeFileLimit);
 }
 
 // While it lives, only error lines of the log reach standard error (the trace still gets
@@ -91,14 +92,14 @@ std::unique_ptr<HeadlessRunner> HeadlessRunner::Start(const GameCommandLine& opt
     // The script is checked whole before anything of the run exists.
     std::vector<RunnerScriptLine> lines;
     if (!options.scriptPath.empty()) {
-        std::optional<std::string> text = ReadScript(options.scriptPath);
-        if (!text) {
-            std::fprintf(stderr, "threadlock: --script: %s can't be read\n", options.scriptPath.c_str());
+        std::string text, readError;
+        if (!ReadScript(options.scriptPath, text, readError)) {
+            std::fprintf(stderr, "threadlock: --script: %s\n", readError.c_str());
             status = 2;
             return nullptr;
         }
         RunnerScript::Result script =
-            RunnerScript::Parse(*text, options.scriptPath == "-" ? "<stdin>" : options.scriptPath);
+            RunnerScript::Parse(text, options.scriptPath == "-" ? "<stdin>" : options.scriptPath);
         if (!script.Ok()) {
             std::fprintf(stderr, "threadlock: %s\n", script.error.c_str());
             status = 2;
@@ -121,7 +122,12 @@ std::unique_ptr<HeadlessRunner> HeadlessRunner::Start(const GameCommandLine& opt
         return nullptr;
     }
 
-    run->store.Open(dataDir);
+    // A second copy on the same folder stops here, before it reads or writes anything there:
+    // running on without saving would lose every level it played, unseen.
+    if (run->store.Open(dataDir) == KeyValueStore::OpenStatus::InUse) {
+        status = 2;
+        return nullptr;
+    }
     run->store.SetWriteListener(&TraceRecorder::RecordStoreWrite);
     PlayerPrefs::Use(&run->store);
     Services::UseSimulated({.dataDir = dataDir, .seed = options.seed, .waitForUser = setup.waitForUser});
@@ -134,8 +140,10 @@ std::unique_ptr<HeadlessRunner> HeadlessRunner::Start(const GameCommandLine& opt
     run->progress = options.tracePath == "-" ? stderr : stdout;
     if (options.autoplay > 0) {
         run->quietLog.emplace();
-        run->autoplay = std::make_unique<AutoPlayer>(
-            AutoPlayConfig{.levels = options.autoplay, .seed = options.seed, .progress = run->progress});
+        run->autoplay = std::make_unique<AutoPlayer>(AutoPlayConfig{.levels = options.autoplay,
+                                                                    .seed = options.seed,
+                                                                    .planBudgetSeconds = options.planSeconds,
+                                                                    .progress = run->progress});
         run->engine.AddStepHook(FrameStep::Clock, [autoplay = run->autoplay.get()] { autoplay->OnClock(); });
     }
 
@@ -172,5 +180,8 @@ int HeadlessRunner::Finish(int status) {
         _run->autoplay.reset();  // before the engine: it lets go of the channels
     }
     _run->store.Close();
+    // A trace cut short by a failed write is no record of the run: the run fails with it.
+    _run->trace.Close();
+    if (!_run->trace.WriteFailure().empty() && status == 0) status = 2;
     return status;
 }

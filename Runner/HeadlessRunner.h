@@ -29,7 +29,8 @@ struct RunSetup {
 class HeadlessRunner {
 public:
     // Sets a run up as far as its first frame; nothing when it can't, with the exit status in
-    // status (2 bad arguments or script, 1 assets that can't be used) and the message written.
+    // status (2 bad arguments or script, or a data folder another copy of the game holds; 1
+    // assets that can't be used) and the message written.
     static std::unique_ptr<HeadlessRunner> Start(const GameCommandLine& options, const std::filesystem::path& dataDir,
                                                  const RunSetup& setup, int& status);
     ~HeadlessRunner();
@@ -41,7 +42,8 @@ public:
     // runs to its end). A failure that reaches the frame loop is reported and answers 1.
     int Drive(Driver& driver);
     // Quits the engine (quit hooks, the store written), gives the autoplay's summary and
-    // closes the store. Returns the exit status: status, or 1 when the autoplay failed.
+    // closes the store and the trace. Returns the exit status: status, or 1 when the autoplay
+    // failed, or 2 when the trace could not be written whole.
     int Finish(int status);
 
 private:

@@ -4,7 +4,7 @@
 
 const char* GameCommandLine::Usage() {
     return "usage: threadlock [--headless] [--data-dir DIR] [--levels DIR] [--script FILE|-] [--trace FILE|-]\n"
-           "                  [--seed N] [--seconds S] [--autoplay N] [--screenshot FILE]\n";
+           "                  [--seed N] [--seconds S] [--autoplay N] [--plan-seconds S] [--screenshot FILE]\n";
 }
 
 std::optional<GameCommandLine> GameCommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -23,6 +23,14 @@ std::optional<GameCommandLine> GameCommandLine::Parse(const std::vector<std::str
                  return false;
              }
              game.autoplay = static_cast<int>(n);
+             return true;
+         }},
+        {"--plan-seconds",
+         [&game](const std::string& value, std::string& problem) {
+             if (!ParseNumber(value, game.planSeconds) || game.planSeconds <= 0 || game.planSeconds > 1e6) {
+                 problem = "'" + value + "' is not a number of seconds above 0 and up to 1000000";
+                 return false;
+             }
              return true;
          }},
     };

@@ -15,8 +15,7 @@ bool CommandLine::ParseWholeNumber(const std::string& s, uint64_t& out) {
     return true;
 }
 
-namespace {
-bool ParseDouble(const std::string& s, double& out) {
+bool CommandLine::ParseNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
     errno = 0;
     char* end = nullptr;
@@ -25,7 +24,6 @@ bool ParseDouble(const std::string& s, double& out) {
     out = v;
     return true;
 }
-}  // namespace
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::span<const Option> programOptions,
                                               std::string& error) {
@@ -61,7 +59,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
-            if (!ParseDouble(v, cl.seconds) || cl.seconds <= 0) {
+            if (!ParseNumber(v, cl.seconds) || cl.seconds <= 0) {
                 error = "--seconds: '" + v + "' is not a number of seconds above 0";
                 return std::nullopt;
             }

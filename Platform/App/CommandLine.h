@@ -36,4 +36,6 @@ struct CommandLine {
                                             std::string& error);
     // A whole number from 0 up, written in decimal with nothing around it.
     static bool ParseWholeNumber(const std::string& text, uint64_t& out);
+    // A finite number, with nothing around it.
+    static bool ParseNumber(const std::string& text, double& out);
 };

@@ -14,7 +14,7 @@ namespace {
 TEST(CommandLine, TheEnginesAndTheGamesOptionsParseTogether) {
     std::string error;
     auto options = GameCommandLine::Parse({"--headless", "--seed", "7", "--levels", "pack", "--autoplay", "3",
-                                           "--seconds", "2.5", "--trace", "-"},
+                                           "--seconds", "2.5", "--trace", "-", "--plan-seconds", "1.5"},
                                           error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -24,6 +24,7 @@ TEST(CommandLine, TheEnginesAndTheGamesOptionsParseTogether) {
     EXPECT_DOUBLE_EQ(options->seconds, 2.5);
     EXPECT_TRUE(options->secondsGiven);
     EXPECT_EQ(options->tracePath, "-");
+    EXPECT_DOUBLE_EQ(options->planSeconds, 1.5);
 }
 
 TEST(CommandLine, ABadOptionIsRefusedWithAMessageNamingIt) {
@@ -39,6 +40,7 @@ TEST(CommandLine, ABadOptionIsRefusedWithAMessageNamingIt) {
         {{"--levels", ""}, "--levels: needs a value"},
         {{"--seed", "-1"}, "--seed: '-1' is not a whole number from 0 up"},
         {{"--seconds", "0"}, "--seconds: '0' is not a number of seconds above 0"},
+        {{"--plan-seconds", "nan"}, "--plan-seconds: 'nan' is not a number of seconds above 0 and up to 1000000"},
         {{"--headless", "--bogus"}, "--bogus: unknown option"},
     };
     for (const Case& c : cases) {
@@ -49,7 +51,7 @@ TEST(CommandLine, ABadOptionIsRefusedWithAMessageNamingIt) {
 }
 
 TEST(CommandLine, TheEnginesParserAloneKnowsNoneOfTheGamesOptions) {
-    for (const char* option : {"--levels", "--autoplay"}) {
+    for (const char* option : {"--levels", "--autoplay", "--plan-seconds"}) {
         std::string error;
         EXPECT_FALSE(CommandLine::Parse({option, "1"}, {}, error));
         EXPECT_EQ(error, std::string(option) + ": unknown option");
