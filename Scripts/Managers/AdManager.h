@@ -52,6 +52,8 @@ public:
     // onFailedToOpen, if given, when it fails to open (then neither of the others runs).
     bool ShowRewardedAd(std::function<void()> onReward, std::function<void()> onClosed,
                         std::function<void()> onFailedToOpen = nullptr);
+    // Whether a rewarded advertisement is loaded and could be shown now; asks for nothing.
+    bool HasRewardedAdReady() const { return _rewardedAd && _rewardedAd->CanShowAd(); }
 
 private:
     void RequestConsent();

@@ -17,6 +17,7 @@ void MoneyCounterController::Start() {
     uiEventSo->OnMoneyAdded.Subscribe<&MoneyCounterController::UiEventSo_OnMoneyAdded>(this);
     _subscribed = true;
     CreateMoneyPool();
+    _shownMoney = PlayerPrefsManager::GetMoneyCount();
     UpdateMoneyTxt();
 }
 
@@ -57,6 +58,8 @@ Task MoneyCounterController::ShowMoneys(int moneyCount) {
     // Every coin adds the same share; the last to land also adds what the division left
     // over, so the balance grows by exactly the amount the screen showed.
     const int remainder = moneyCount - increment * CoinCount;
+    // Saved now, whole: a program that ends while the coins fly keeps the reward.
+    PlayerPrefsManager::SetMoneyCount(moneyCount);
     auto landed = std::make_shared<int>(0);
     const std::vector<Ref<RectTransform>> pool = _moneyPool;
     for (const auto& coin : pool) {
@@ -82,9 +85,11 @@ Task MoneyCounterController::ShowMoneys(int moneyCount) {
         Tweens::Move(t, target->transform().Position(), Random::Range(0.2f, 0.5f))
             .SetEase(Ease::Linear)
             .OnComplete([self, coin, landed, increment, remainder, total] {
-                int share = increment + (++*landed == total ? remainder : 0);
-                PlayerPrefsManager::SetMoneyCount(share);
-                if (MoneyCounterController* counter = self.Get()) counter->UpdateMoneyTxt();
+                const int share = increment + (++*landed == total ? remainder : 0);
+                if (MoneyCounterController* counter = self.Get()) {
+                    counter->_shownMoney += static_cast<float>(share);
+                    counter->UpdateMoneyTxt();
+                }
                 if (HapticManager* h = HapticManager::Instance.Get()) h->PlayHaptic(HapticPreset::SoftImpact);
                 if (RectTransform* r = coin.Get()) r->transform().SetLocalScale({0, 0, 0});
             });
@@ -92,7 +97,7 @@ Task MoneyCounterController::ShowMoneys(int moneyCount) {
 }
 
 void MoneyCounterController::UpdateMoneyTxt() {
-    if (Text* t = moneyTxt.Get()) t->text = GetMoneyText(PlayerPrefsManager::GetMoneyCount());
+    if (Text* t = moneyTxt.Get()) t->text = GetMoneyText(_shownMoney);
 }
 
 std::string MoneyCounterController::GetMoneyText(float money) {
