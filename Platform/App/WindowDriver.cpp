@@ -143,12 +143,12 @@ void WindowDriver::PumpEvents() {
 }
 
 int64_t WindowDriver::Run(double seconds) {
-    const int64_t firstFrame = Time::frameCount();
+    const int64_t firstStep = Time::StepCount();
     // No limit unless one is given (an infinite or huge one included).
     const int64_t limitNs = seconds < 9.2e9 ? static_cast<int64_t>(seconds * 1e9) : INT64_MAX;
     const double tick = 1e9 / static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
-    while (!_engine.HasQuit() && Time::TimeNs() < limitNs) {
+    while (!_engine.HasQuit() && Time::RunTimeNs() < limitNs) {
         PumpEvents();
         UpdateScreen();
         const uint64_t now = SDL_GetPerformanceCounter();
@@ -164,5 +164,5 @@ int64_t WindowDriver::Run(double seconds) {
         if (spentNs + 1e6 < frameNs) SDL_Delay(static_cast<Uint32>((frameNs - spentNs) / 1e6));
     }
     _engine.Quit();
-    return Time::frameCount() - firstFrame;
+    return Time::StepCount() - firstStep;
 }

@@ -17,7 +17,6 @@ void MoneyCounterController::Start() {
     uiEventSo->OnMoneyAdded.Subscribe<&MoneyCounterController::UiEventSo_OnMoneyAdded>(this);
     _subscribed = true;
     CreateMoneyPool();
-    _shownMoney = PlayerPrefsManager::GetMoneyCount();
     UpdateMoneyTxt();
 }
 
@@ -60,6 +59,7 @@ Task MoneyCounterController::ShowMoneys(int moneyCount) {
     const int remainder = moneyCount - increment * CoinCount;
     // Saved now, whole: a program that ends while the coins fly keeps the reward.
     PlayerPrefsManager::SetMoneyCount(moneyCount);
+    _inFlight += moneyCount;
     auto landed = std::make_shared<int>(0);
     const std::vector<Ref<RectTransform>> pool = _moneyPool;
     for (const auto& coin : pool) {
@@ -87,7 +87,7 @@ Task MoneyCounterController::ShowMoneys(int moneyCount) {
             .OnComplete([self, coin, landed, increment, remainder, total] {
                 const int share = increment + (++*landed == total ? remainder : 0);
                 if (MoneyCounterController* counter = self.Get()) {
-                    counter->_shownMoney += static_cast<float>(share);
+                    counter->_inFlight -= share;
                     counter->UpdateMoneyTxt();
                 }
                 if (HapticManager* h = HapticManager::Instance.Get()) h->PlayHaptic(HapticPreset::SoftImpact);
@@ -97,7 +97,7 @@ Task MoneyCounterController::ShowMoneys(int moneyCount) {
 }
 
 void MoneyCounterController::UpdateMoneyTxt() {
-    if (Text* t = moneyTxt.Get()) t->text = GetMoneyText(_shownMoney);
+    if (Text* t = moneyTxt.Get()) t->text = GetMoneyText(PlayerPrefsManager::GetMoneyCount() - static_cast<float>(_inFlight));
 }
 
 std::string MoneyCounterController::GetMoneyText(float money) {

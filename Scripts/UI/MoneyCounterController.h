@@ -38,7 +38,7 @@ private:
     void UpdateMoneyTxt();
 
     std::vector<Ref<RectTransform>> _moneyPool;
-    // What the label shows: the stored balance less the coins still in flight.
-    float _shownMoney = 0;
+    // Money already stored but still flying as coins: the label shows the balance without it.
+    int _inFlight = 0;
     bool _subscribed = false;
 };
