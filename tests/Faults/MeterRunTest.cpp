@@ -31,6 +31,7 @@ TEST_P(MeterRun, TheLitFieldAndTheButtonShowWhatThePressPays) {
         if (l["kind"] != "snapshot") continue;
         ++seen;
         SCOPED_TRACE(l["t"].get<double>());
+        ASSERT_TRUE(l.contains("meter") && l["meter"].is_object()) << l.dump();
         const json& lit = l["meter"]["lit"];
         ASSERT_EQ(lit.size(), 1u) << l["meter"].dump();
         const std::string reads = lit[0]["reads"];  // "x3"

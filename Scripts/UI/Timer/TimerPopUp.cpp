@@ -84,11 +84,7 @@ void TimerPopUp::OnRwButtonClicked() {
 }
 
 Task TimerPopUp::WaitForRewardedAd() {
-    for (;;) {
-        co_await WaitFrames(1);
-        AdManager* ads = AdManager::Instance.Get();
-        if (ads && ads->HasRewardedAdReady()) break;
-    }
+    co_await AdManager::UntilRewardedAdReady();
     // The no-thanks button tells whether the pop-up is still waiting on the player.
     Button* noThx = noThxButton.Get();
     if (!_levelCompleted && IsOpen() && noThx && noThx->enabled())
