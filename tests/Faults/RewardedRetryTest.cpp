@@ -67,7 +67,9 @@ TEST_P(RewardedRetry, TheButtonComesBackOnceAnAdvertisementHasLoaded) {
     }
     ASSERT_EQ(snapshots.size(), 2u);
     EXPECT_EQ(failed, 1);
-    if (c.secondPress > 0) EXPECT_EQ(CountEvents(lines, "OnRewardedAdNotReady"), 1);
+    if (c.secondPress > 0) {
+        EXPECT_EQ(CountEvents(lines, "OnRewardedAdNotReady"), 1);
+    }
     auto usable = [&](const json* s) {
         const json& b = (*s)["ui"][c.button];
         return b["enabled"] == true && b["interactable"] == true;
