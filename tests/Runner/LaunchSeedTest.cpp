@@ -36,5 +36,4 @@ TEST_F(LaunchSeed, EachWindowLaunchLogsAFreshSeedAndAGivenOneIsKept) {
     EXPECT_NE(*first, *second);
     // Replaying a launch: its logged seed given back.
     EXPECT_EQ(LoggedSeed({"--seed", *first}), *first);
-
 }
