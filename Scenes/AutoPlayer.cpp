@@ -1,7 +1,5 @@
 #include "Scenes/AutoPlayer.h"
 
-#include "Platform/Core/FullScreenCover.h"
-
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -10,6 +8,7 @@
 
 #include "Platform/App/Engine.h"
 #include "Platform/App/TraceRecorder.h"
+#include "Platform/Core/FullScreenCover.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/SharedAssets.h"
