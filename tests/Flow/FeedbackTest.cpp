@@ -52,6 +52,18 @@ TEST_F(GameFixture, EarnedMoneyArrivesInThirtyCoinsAndAddsExactlyTheAmount) {
     }
 }
 
+TEST_F(GameFixture, WithNoIconToFlyToTheLabelTakesTheEarnedMoneyAtOnce) {
+    Boot({Easy()});
+    TapToStart();
+    auto* counter = Find<MoneyCounterController>();
+    counter->moneyImgRectTransform = nullptr;
+    PlayerPrefs::SetFloat("Money", 1000);
+    SharedAssets::Get<UIEventSo>().InvokeMoneyAdded(524);
+    Seconds(2);
+    EXPECT_EQ(PlayerPrefs::GetFloat("Money"), 1524.0f);
+    EXPECT_EQ(counter->moneyTxt->text, MoneyCounterController::GetMoneyText(1524.0f));
+}
+
 TEST_F(GameFixture, ASecondToastReplacesTheTextAndFadesWithTheFirstOnesWait) {
     Boot({Easy()});
     TapToStart();
