@@ -1,7 +1,8 @@
 // The window driver's loop on SDL's offscreen driver, on a clock the test moves: every step
 // is the time since the one before, at most WindowDriver::MaxStepNs; under a full-screen
 // cover the passes go on while the game's clock stands still, and the first step after the
-// cover is capped however long the covered passes took.
+// cover is capped however long the covered passes took. A press made on the cover never
+// reaches the game, not even once the cover has gone.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -12,15 +13,17 @@
 #include "Platform/App/WindowDriver.h"
 #include "Platform/Core/FullScreenCover.h"
 #include "Platform/Core/Time.h"
+#include "Platform/Input/Input.h"
 
 namespace {
 struct Step {
     int64_t step, gameNs, gameDeltaNs, runNs;
     bool covered;
+    bool pressed;  // the game saw a press this step
 };
 }  // namespace
 
-TEST(WindowDriver, GameClockStandsStillUnderACoverAndTheStepAfterItIsCapped) {
+TEST(WindowDriver, UnderACoverTheGameStandsStillAndTakesNoPressAndTheStepAfterIsCapped) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // Kept to the end of the program, as the render tests keep their context: Mesa leaves a few
@@ -40,7 +43,10 @@ TEST(WindowDriver, GameClockStandsStillUnderACoverAndTheStepAfterItIsCapped) {
     std::vector<Step> steps;
     engine->AddStepHook(FrameStep::EndOfFrame, [&] {
         const int64_t n = Time::StepCount();
-        steps.push_back({n, Time::TimeNs(), Time::UnscaledDeltaTimeNs(), Time::RunTimeNs(), FullScreenCover::Active()});
+        steps.push_back({n, Time::TimeNs(), Time::UnscaledDeltaTimeNs(), Time::RunTimeNs(), FullScreenCover::Active(),
+                         Input::GetMouseButtonDown(0)});
+        // Presses handed in as the window would: on the cover, then in play.
+        if (n == 50 || n == 100) Input::InjectPress({10, 10});
         if (n == 30) FullScreenCover::Begin();
         if (n == 60) now += 3'000'000'000;
         if (n == 90) {
@@ -66,6 +72,7 @@ TEST(WindowDriver, GameClockStandsStillUnderACoverAndTheStepAfterItIsCapped) {
         }
         gameBefore = s.gameNs;
     }
+    for (const Step& s : steps) EXPECT_EQ(s.pressed, s.step == 101) << "step " << s.step;
     // Run time went on under the cover, the stalled pass capped too: steps[i] is step i + 1.
     EXPECT_EQ(steps[89].runNs - steps[29].runNs, 59 * frameNs + WindowDriver::MaxStepNs);
     EXPECT_EQ(steps[90].runNs - steps[89].runNs, WindowDriver::MaxStepNs);
