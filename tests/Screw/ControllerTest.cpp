@@ -138,6 +138,30 @@ TEST_F(BoardFixture, AStaleUndoRecordIsRefusedAndLeavesTheBoardAlone) {
     powerUps.OnCantRollback.Unsubscribe<&Counter::Heard>(&refused);
 }
 
+// The record was taken while its nut flew; the landing then completed the screw it went to.
+// Taking the nut back now would leave a counted screw no longer full: refused, with the toast.
+TEST_F(BoardFixture, AnUndoOfAMoveWhoseScrewHasCompletedIsRefusedWithTheToast) {
+    Play({{{B, B, B}}, {{R, B}}, {{R}}}, 1);
+    struct Counter {
+        int n = 0;
+        void Heard() { ++n; }
+    } refused;
+    auto& powerUps = SharedAssets::Get<PowerUpEventSo>();
+    powerUps.OnCantRollback.Subscribe<&Counter::Heard>(&refused);
+    Press(1);
+    Press(0);
+    auto record = ScrewController::Instance->CheckForRollback();
+    ASSERT_TRUE(record);
+    Seconds(2);
+    ASSERT_TRUE(Screw(0)->IsCompleted());
+    powerUps.InvokeRollbackPowerUp(record);
+    Seconds(2);
+    EXPECT_EQ(refused.n, 1);
+    EXPECT_EQ(Stack(0), (Levels{B, B, B, B}));
+    EXPECT_EQ(Stack(1), (Levels{R}));
+    powerUps.OnCantRollback.Unsubscribe<&Counter::Heard>(&refused);
+}
+
 TEST_F(BoardFixture, ASecondControllerRemovesItself) {
     Play({{{B}}, {{}}});
     ScrewController* first = ScrewController::Instance.Get();
