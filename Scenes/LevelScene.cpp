@@ -77,7 +77,7 @@ void BuildLevelScene(const GameContent& content) {
     plate->transform.SetLocalPosition({0, -0.05f, 0});
     plate->transform.SetLocalScale({5.4f, 0.1f, 7.2f});
     auto* plateRenderer = plate->AddComponent<MeshRenderer>();
-    plateRenderer->mesh = MeshKind::Plate;
+    plateRenderer->mesh = &a.meshes.plate;
     plateRenderer->material = &a.plateMaterial;
 
     auto* controllerObject = GameObject::Create("ScrewController", &board->transform);

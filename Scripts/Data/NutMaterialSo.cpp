@@ -6,6 +6,7 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/TextFile.h"
+#include "Scripts/Data/NutSymbols.h"
 
 const Material* NutMaterialSo::GetMaterial(int level) const {
     if (level >= 0 && static_cast<size_t>(level) < nutMaterials.size()) return &nutMaterials[static_cast<size_t>(level)];
@@ -48,7 +49,8 @@ std::optional<NutMaterialSo> NutMaterialSo::Parse(std::string_view text, std::st
         if (auto p = m.find("pattern"); p != m.end()) {
             if (!p->is_number_integer() || p->get<int64_t>() < 0 || p->get<int64_t>() > 16)
                 return fail(at + ".pattern", "must be a whole number from 0 to 16");
-            mat.pattern = static_cast<int>(p->get<int64_t>());
+            // Patterns past the shapes there are draw no symbol.
+            mat.shader = NutSymbols::ShaderFor(static_cast<int>(p->get<int64_t>()));
         }
         so.nutMaterials.push_back(mat);
     }
