@@ -96,7 +96,9 @@ int main(int argc, char** argv) {
     if (!options->tracePath.empty() && !trace.Open(options->tracePath)) return 2;
     Log::Info("Random seed: " + std::to_string(options->seed));
     const std::filesystem::path dataDir = DataDirOf(*options);
-    store.Open(dataDir);
+    // A second copy of the game on the same folder: the log line says why, and it stops
+    // before the consent answer or the analytics file are touched.
+    if (store.Open(dataDir) == KeyValueStore::OpenStatus::InUse) return 2;
     store.SetWriteListener(&TraceRecorder::RecordStoreWrite);
     PlayerPrefs::Use(&store);
     auto content = RegisterGameScenes(engine, *options, error);
@@ -115,5 +117,8 @@ int main(int argc, char** argv) {
     }
     engine.Quit();
     store.Close();
+    // A trace cut short by a failed write is no record of the run: the run fails with it.
+    trace.Close();
+    if (!trace.WriteFailure().empty() && status == 0) status = 2;
     return status;
 }

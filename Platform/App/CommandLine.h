@@ -19,6 +19,7 @@ struct CommandLine {
     double seconds = 600;    // --seconds
     bool secondsGiven = false;  // --seconds was on the command line
     int autoplay = 0;        // --autoplay N
+    double planSeconds = 20; // --plan-seconds S: wall time the autoplayer may plan one level
     std::string screenshotPath;  // --screenshot FILE
 
     // Parses argv; on failure returns nothing and sets error.

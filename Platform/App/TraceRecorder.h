@@ -27,7 +27,7 @@ public:
     TraceRecorder& operator=(const TraceRecorder&) = delete;
 
     // Starts writing to a file ("-" for standard output); false with an error line if the
-    // file can't be opened.
+    // file can't be opened or written.
     bool Open(const std::string& path);
     // Starts collecting lines in memory (tests read them with Text()).
     void OpenInMemory();
@@ -37,6 +37,9 @@ public:
     // Writes one line of the given kind with extra fields after t, frame and kind.
     void Write(std::string_view kind, const Fields& fields = Fields::object());
     const std::string& Text() const { return _memory; }
+    // A write to the file failed (a full disk, /dev/full...): the trace stopped there, with one
+    // error line; empty while all is well.
+    const std::string& WriteFailure() const { return _writeFailure; }
 
     // The recorder that is open now, if any: modules write through it.
     static TraceRecorder* Current() { return s_current; }
@@ -45,6 +48,8 @@ public:
 
 private:
     void Attach();
+    // A write to the file failed: says so once and stops writing.
+    void StopOnWriteFailure();
     static void OnRaise(const char* channel, const char* event, const std::string& payloadJson);
 
     std::FILE* _file = nullptr;
@@ -53,5 +58,8 @@ private:
     std::string _memory;
     int _logSink = 0;
     bool _writing = false;
+    bool _attached = false;  // listening to the modules (until Close, even after a failed write)
+    std::string _path;
+    std::string _writeFailure;
     static inline TraceRecorder* s_current = nullptr;
 };

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Core/AssetFields.h"
 #include "Platform/Core/FullScreenCover.h"
 #include "Platform/Core/MainThreadQueue.h"
 #include "Platform/Core/Random.h"
@@ -354,13 +355,17 @@ std::string_view SimulatedAdNetwork::FormatName(AdFormat format) {
 // --- script settings ---
 
 bool SimulatedAdNetwork::ApplyScriptSettings(const nlohmann::json& ads, std::string& error) {
-    if (!ads.is_object()) {
-        error = "ads: must be an object";
+    // The script's reader puts its own file and line in front.
+    AssetFields r{""};
+    auto fail = [&] {
+        error = r.Error();
         return false;
-    }
+    };
+    if (!r.Object(ads, "ads")) return fail();
     SimulatedAdConfig next = _core->config;
     for (auto it = ads.begin(); it != ads.end(); ++it) {
         const std::string& key = it.key();
+        const std::string field = "ads." + key;
         const auto& v = it.value();
         if (key == "rewarded") {
             static const std::pair<const char*, RewardedBehaviour> names[] = {
@@ -372,8 +377,8 @@ bool SimulatedAdNetwork::ApplyScriptSettings(const nlohmann::json& ads, std::str
             for (auto& [name, b] : names)
                 if (v.is_string() && v.get<std::string>() == name) next.rewarded = b, found = true;
             if (!found) {
-                error = "ads.rewarded: must be one of watch, close_early, fail_open, no_fill";
-                return false;
+                r.Fail(field, "expected one of watch, close_early, fail_open, no_fill, found " + v.dump());
+                return fail();
             }
         } else if (key == "interstitial") {
             static const std::pair<const char*, InterstitialBehaviour> names[] = {
@@ -384,18 +389,15 @@ bool SimulatedAdNetwork::ApplyScriptSettings(const nlohmann::json& ads, std::str
             for (auto& [name, b] : names)
                 if (v.is_string() && v.get<std::string>() == name) next.interstitial = b, found = true;
             if (!found) {
-                error = "ads.interstitial: must be one of close, fail_open, no_fill";
-                return false;
+                r.Fail(field, "expected one of close, fail_open, no_fill, found " + v.dump());
+                return fail();
             }
         } else if (key == "load_seconds" || key == "watch_seconds") {
-            if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 || v.get<double>() > 3600) {
-                error = "ads." + key + ": must be a number of seconds from 0 to 3600";
-                return false;
-            }
-            (key == "load_seconds" ? next.loadSeconds : next.watchSeconds) = v.get<double>();
+            if (!r.DoubleIn(v, field, 0, 3600, key == "load_seconds" ? next.loadSeconds : next.watchSeconds))
+                return fail();
         } else {
-            error = "ads." + key + ": unknown key (rewarded, interstitial, load_seconds, watch_seconds)";
-            return false;
+            r.Fail(field, "unknown key (rewarded, interstitial, load_seconds, watch_seconds)");
+            return fail();
         }
     }
     _core->config = next;

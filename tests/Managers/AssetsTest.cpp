@@ -49,7 +49,7 @@ TEST(Assets, BadFilesNameTheFileAndTheField) {
         const char* text;
         const char* field;
     } materialCases[] = {
-        {"[1,2]", "(file)"},
+        {"[1,2]", "m.json: not a JSON object"},
         {"{}", "nutMaterials: missing"},
         {"{\"nutMaterials\":[]}", "nutMaterials: must hold"},
         {"{\"nutMaterials\":[{\"color\":[1,0]}]}", "nutMaterials[0].color"},
@@ -69,7 +69,7 @@ TEST(Assets, BadFilesNameTheFileAndTheField) {
     EXPECT_FALSE(NutAnimationSo::Parse("{\"initPositionDurationPerNut\":0.1}", "a.json", error));
     EXPECT_NE(error.find("a.json: initPositionScaleDurationPerNut: missing"), std::string::npos) << error;
     EXPECT_FALSE(NutAnimationSo::Parse("{\"initPositionDurationPerNut\":\"x\"}", "a.json", error));
-    EXPECT_NE(error.find("initPositionDurationPerNut: must be a number"), std::string::npos) << error;
+    EXPECT_NE(error.find("a.json: initPositionDurationPerNut: expected a number, found a string"), std::string::npos) << error;
     EXPECT_FALSE(NutAnimationSo::Load("/nonexistent/a.json", error));
     EXPECT_NE(error.find("can't be read"), std::string::npos);
 }

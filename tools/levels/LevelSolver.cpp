@@ -334,8 +334,9 @@ SolveResult Search(const LevelBoard& board, const SolverContext& ctx, uint64_t m
         }
         nodes[current].expanded = true;
         ++result.expanded;
-        if ((result.expanded & 1023) == 0 && maxSeconds > 0 &&
-            std::chrono::duration<double>(Clock::now() - started).count() > maxSeconds) {
+        // Looked at on every state: on a board of thousands of screws one expansion alone can
+        // take longer than a small budget, and a clock read costs little beside it.
+        if (maxSeconds > 0 && std::chrono::duration<double>(Clock::now() - started).count() > maxSeconds) {
             limitHit = timeUp = true;
             break;
         }
