@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "Platform/App/HeadlessDriver.h"
 #include "Platform/App/OffscreenDriver.h"
 #include "Platform/App/WindowDriver.h"
+#include "Platform/Core/Log.h"
 #include "Runner/HeadlessRunner.h"
 #include "Scenes/GameAssets.h"
 #include "Scenes/GameCommandLine.h"
@@ -53,12 +55,20 @@ int main(int argc, char** argv) {
         options->secondsGiven = true;
     }
 
+    // A player's launch is a fresh draw each time; the log keeps the seed so that the run can
+    // be replayed with --seed. Headless runs keep their fixed default for reproducible checks.
+    if (mode == Mode::Window && !options->seedGiven) {
+        std::random_device entropy;
+        options->seed = (static_cast<uint64_t>(entropy()) << 32) | entropy();
+    }
+
     // On the desktop the consent form waits for the player's answer, kept in the data folder;
     // a window without --seconds stays open until it is closed.
     const RunSetup setup{.waitForUser = mode == Mode::Window, .endless = mode == Mode::Window};
     int status = 0;
     std::unique_ptr<HeadlessRunner> run = HeadlessRunner::Start(*options, DataDirOf(*options), setup, status);
     if (!run) return status;
+    if (mode == Mode::Window) Log::Info("Random seed: " + std::to_string(options->seed));
 
     const RenderConfig render{.fontPath = GameAssets::FontPath(GameAssets::DefaultAssetsDir()).string()};
     std::unique_ptr<Driver> driver;

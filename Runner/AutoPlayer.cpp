@@ -10,6 +10,7 @@
 
 #include "Platform/App/Engine.h"
 #include "Platform/App/TraceRecorder.h"
+#include "Platform/Core/FullScreenCover.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/SharedAssets.h"
@@ -124,11 +125,13 @@ void AutoPlayer::Follow() {
 
 void AutoPlayer::OnClock() {
     if (_done || Failed()) return;
-    if (Time::TimeNs() - _lastProgressNs > static_cast<int64_t>(_config.watchdogSeconds * 1e9)) {
-        Stop(fmt::format("Autoplay: no level has ended for {:g} s of game time (level {} of {}, {})",
+    if (Time::RunTimeNs() - _lastProgressNs > static_cast<int64_t>(_config.watchdogSeconds * 1e9)) {
+        Stop(fmt::format("Autoplay: no level has ended for {:g} s of run time (level {} of {}, {})",
                          _config.watchdogSeconds, _ended + 1, _config.levels, _inLevel ? LevelName() : "between levels"));
         return;
     }
+    // The player's hand rests while an advertisement covers the game.
+    if (FullScreenCover::Active()) return;
     Follow();
     if (!_inLevel) {
         if (_ended >= _config.levels) {
@@ -189,7 +192,7 @@ void AutoPlayer::EndLevel(Outcome outcome) {
     ++_ended;
     (l.skipped ? _skipped : outcome == Outcome::Won ? _won : _failed)++;
     _attempt = 0;
-    _lastProgressNs = Time::TimeNs();
+    _lastProgressNs = Time::RunTimeNs();
     l.name = LevelName();
     const double seconds = static_cast<double>(Time::TimeNs() - l.startNs) / 1e9;
     const char* result = l.skipped ? "skipped" : outcome == Outcome::Won ? "won" : "failed";

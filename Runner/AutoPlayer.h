@@ -21,7 +21,8 @@
 //
 // A level ends when it is won or failed (a restart power-up starts the level over); each end
 // writes an `autoplay` trace line and a progress line. When no level ends for watchdogSeconds
-// of game time, it writes an error line and stops the run with a failure.
+// of run time, it writes an error line and stops the run with a failure. While a full-screen
+// advertisement covers the game it presses nothing.
 //
 // Planning is bounded in wall time as well (a board of thousands of screws can take minutes
 // to search while the game's clock hardly moves): a level whose plans take more than

@@ -57,6 +57,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 error = "--seed: '" + v + "' is not a whole number from 0 up";
                 return std::nullopt;
             }
+            cl.seedGiven = true;
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, cl.seconds) || cl.seconds <= 0) {

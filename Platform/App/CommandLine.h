@@ -19,6 +19,7 @@ struct CommandLine {
     std::string scriptPath;  // --script; "-" for standard input
     std::string tracePath;   // --trace; "-" for standard output
     uint64_t seed = 1;       // --seed
+    bool seedGiven = false;  // --seed was on the command line
     double seconds = 600;    // --seconds
     bool secondsGiven = false;  // --seconds was on the command line
     std::string screenshotPath;  // --screenshot FILE

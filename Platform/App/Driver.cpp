@@ -4,9 +4,9 @@
 #include "Platform/Core/Time.h"
 
 int64_t RunDriver(Engine& engine, Driver& driver, double seconds) {
-    const int64_t firstFrame = Time::frameCount();
-    // Game time is whole nanoseconds in an int64_t: about 292 years.
+    const int64_t firstStep = Time::StepCount();
+    // Run time is whole nanoseconds in an int64_t: about 292 years.
     const int64_t limitNs = seconds < 9.2e9 ? static_cast<int64_t>(seconds * 1e9) : INT64_MAX;
-    while (!engine.HasQuit() && Time::TimeNs() < limitNs) driver.Frame();
-    return Time::frameCount() - firstFrame;
+    while (!engine.HasQuit() && Time::RunTimeNs() < limitNs) driver.Frame();
+    return Time::StepCount() - firstStep;
 }

@@ -4,8 +4,8 @@
 //
 //   Init      makes what the driver needs (a window, a renderer, sound); false and a message
 //             when it can't, leaving nothing behind;
-//   Frame     one pass, called from outside the driver: its input, one engine frame at its
-//             step, its picture;
+//   Frame     one pass, called from outside the driver: its input, one engine step at its
+//             step (a covered one under a full-screen advertisement, Engine.h), its picture;
 //   Shutdown  lets go of what Init made; safe to call more than once, and the destructor
 //             calls it.
 //
@@ -26,6 +26,7 @@ public:
     virtual void Shutdown() = 0;
 };
 
-// Calls driver.Frame() until the engine has quit or game time has reached seconds (no limit
-// when it is infinite or beyond what the clock holds). Returns the number of frames run.
+// Calls driver.Frame() until the engine has quit or run time has reached seconds (no limit
+// when it is infinite or beyond what the clock holds). Returns the number of steps run,
+// covered ones included.
 int64_t RunDriver(Engine& engine, Driver& driver, double seconds);

@@ -1,6 +1,7 @@
 #pragma once
 // The headless driver: runs the engine at the fixed step of 1/60 s as fast as the machine
-// allows (it never sleeps), with no window: each Frame is one engine frame.
+// allows (it never sleeps), with no window: each Frame is one engine step at that step
+// (a covered one while a full-screen advertisement is up, Engine.h).
 
 #include <cstdint>
 
@@ -15,8 +16,8 @@ public:
     void Frame() override { _engine.RunFrame(Time::FixedStepNs); }
     void Shutdown() override {}
 
-    // Runs frames until seconds of game time have passed or the game quits; then quits
-    // (quit hooks run, the store is written). Returns the number of frames run.
+    // Runs steps until seconds of run time have passed or the game quits; then quits (quit
+    // hooks run, the store is written). Returns the number of steps run.
     int64_t Run(double seconds);
 
 private:

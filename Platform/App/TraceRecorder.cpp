@@ -135,8 +135,10 @@ void TraceRecorder::Write(std::string_view kind, const Fields& fields) {
     if (!IsOpen() || _writing) return;
     _writing = true;  // a failure while writing must not write about itself forever
     Fields line;
-    line["t"] = static_cast<double>(Time::TimeNs()) / 1e9;
-    line["frame"] = Time::frameCount();
+    line["t"] = static_cast<double>(Time::RunTimeNs()) / 1e9;
+    line["frame"] = Time::StepCount();
+    // The game's clock stands still under a full-screen advertisement; from then on it lags.
+    if (Time::TimeNs() != Time::RunTimeNs()) line["game_t"] = static_cast<double>(Time::TimeNs()) / 1e9;
     line["kind"] = std::string(kind);
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

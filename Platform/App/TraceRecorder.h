@@ -1,6 +1,7 @@
 #pragma once
-// Writes the run's trace: one JSON object a line, each with t (game time in seconds),
-// frame (the first frame is 1) and kind, in the order things happen.
+// Writes the run's trace: one JSON object a line, each with t (run time in seconds), frame
+// (the run's step, the first is 1) and kind, in the order things happen; game_t (the game's
+// clock) as well once it differs from t, after a full-screen advertisement.
 //
 // While it is open it records every raise on a channel (kind "event", before the
 // subscribers run), every log line (kind "log") and every scene load (kind "scene"); other

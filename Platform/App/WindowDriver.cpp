@@ -15,6 +15,13 @@
 #include "Platform/Core/Time.h"
 #include "Platform/Input/Input.h"
 
+WindowDriver::WindowDriver(Engine& engine, GlWindowConfig window, RenderConfig render)
+    : _engine(engine), _windowConfig(std::move(window)), _renderConfig(std::move(render)) {
+    const double tick = 1e9 / static_cast<double>(SDL_GetPerformanceFrequency());
+    _clock.nowNs = [tick] { return static_cast<int64_t>(static_cast<double>(SDL_GetPerformanceCounter()) * tick); };
+    _clock.waitNs = [](int64_t ns) { SDL_Delay(static_cast<Uint32>(ns / 1'000'000)); };
+}
+
 WindowDriver::~WindowDriver() { Shutdown(); }
 
 void WindowDriver::Shutdown() {
@@ -148,22 +155,20 @@ void WindowDriver::PumpEvents() {
 }
 
 void WindowDriver::Frame() {
-    const double tick = 1e9 / static_cast<double>(SDL_GetPerformanceFrequency());
     if (!_running) {
-        _lastCounter = SDL_GetPerformanceCounter();
+        _lastNs = _clock.nowNs();
         _running = true;
     }
     PumpEvents();
     UpdateScreen();
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const auto stepNs = std::clamp(static_cast<int64_t>(static_cast<double>(now - _lastCounter) * tick),
-                                   int64_t{1'000'000}, int64_t{100'000'000});
-    _lastCounter = now;
+    const int64_t now = _clock.nowNs();
+    const int64_t stepNs = std::clamp(now - _lastNs, int64_t{1'000'000}, MaxStepNs);
+    _lastNs = now;
     _engine.RunFrame(stepNs);
     _window->Swap();
     // Wait out the rest of the frame's share of a second.
     const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-    const double frameNs = 1e9 / fps;
-    const double spentNs = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
-    if (spentNs + 1e6 < frameNs) SDL_Delay(static_cast<Uint32>((frameNs - spentNs) / 1e6));
+    const int64_t frameNs = 1'000'000'000 / fps;
+    const int64_t spentNs = _clock.nowNs() - now;
+    if (spentNs + 1'000'000 < frameNs) _clock.waitNs(frameNs - spentNs);
 }

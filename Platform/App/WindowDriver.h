@@ -5,12 +5,18 @@
 // button or the first finger down, goes to Input in screen pixels with the origin bottom
 // left; presses on the services' overlays go to them instead, see ServiceOverlay.h), keeps
 // the Screen at the drawable's size and the display's dpi, runs one frame whose step is the
-// real time since the last one (at most 0.1 s, so a stalled window doesn't leap), draws it
+// real time since the last one (at most MaxStepNs, so a stalled window doesn't leap), draws it
 // at the frame's draw step, shows it and waits out the rest of 1 / targetFrameRate (60 when
 // the game has set none). Closing the window quits the application. The window, the renderer
 // and the sound are made by Init (Driver.h).
+//
+// While a full-screen advertisement covers the game the passes go on (the advertisement is
+// drawn, the run clock moves) but the engine runs covered steps, in which the game's clock
+// stands still (Engine.h); the first frame after the cover is capped like any other, so
+// however long the last covered pass took, the game resumes with at most MaxStepNs.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,14 +28,24 @@
 
 class WindowDriver final : public Driver {
 public:
-    WindowDriver(Engine& engine, GlWindowConfig window, RenderConfig render)
-        : _engine(engine), _windowConfig(std::move(window)), _renderConfig(std::move(render)) {}
+    // The longest step a frame is given, whatever time passed since the one before.
+    static constexpr int64_t MaxStepNs = 100'000'000;
+    // Where the loop reads the time and waits: the system's performance counter and SDL's
+    // delay unless a test hands in its own.
+    struct Clock {
+        std::function<int64_t()> nowNs;
+        std::function<void(int64_t)> waitNs;
+    };
+
+    WindowDriver(Engine& engine, GlWindowConfig window, RenderConfig render);
     ~WindowDriver() override;
+    void UseClock(Clock clock) { _clock = std::move(clock); }
 
     // Opens the window, the renderer and the sound (a missing sound device is logged and
     // leaves the null sound); false with a message when there can be no window.
     bool Init(std::string& error) override;
-    // One pass of the loop: events, one frame at the real step, the picture, the wait.
+    // One pass of the loop: events, one step at the real time since the last (covered or
+    // not), the picture, the wait.
     void Frame() override;
     void Shutdown() override;
 
@@ -43,12 +59,13 @@ private:
     Engine& _engine;
     GlWindowConfig _windowConfig;
     RenderConfig _renderConfig;
+    Clock _clock;
     std::unique_ptr<GlWindow> _window;
     std::unique_ptr<GlesRenderer> _renderer;
     // The draw hook reads the renderer through this, so it does nothing once we are gone.
     std::shared_ptr<GlesRenderer*> _drawTarget = std::make_shared<GlesRenderer*>(nullptr);
     bool _audioOpen = false;
     int64_t _finger = -1;  // the touch that is the primary pointer, -1 when none
-    bool _running = false;  // a Frame has run, so _lastCounter holds its start
-    uint64_t _lastCounter = 0;
+    bool _running = false;  // a Frame has run, so _lastNs holds its start
+    int64_t _lastNs = 0;
 };

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Core/AssetFields.h"
-
+#include "Platform/Core/FullScreenCover.h"
 #include "Platform/Core/MainThreadQueue.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/Screen.h"
@@ -41,7 +41,7 @@ struct SimulatedAdNetwork::Core {
     std::map<uint64_t, SimBanner*> banners;
     uint64_t nextBannerId = 1;
 
-    int64_t DueIn(double seconds) const { return Time::TimeNs() + SecondsToNs(seconds); }
+    int64_t DueIn(double seconds) const { return Time::RunTimeNs() + SecondsToNs(seconds); }
     static void Note(AdFormat format, std::string_view what) {
         if (SimulatedAdNetwork::s_listener) SimulatedAdNetwork::s_listener(format, what);
     }
@@ -98,6 +98,8 @@ public:
         }
         _shown = true;
         c.showing = shared_from_this();
+        // On screen from now on: the game beneath is paused until it closes.
+        FullScreenCover::Begin();
         c.showEndNs = c.DueIn(c.config.watchSeconds);
         c.rewardGranted = false;
         return true;
@@ -125,7 +127,7 @@ public:
     void CloseNow(Core& c) {
         if (_finished.exchange(true)) return;
         auto self = shared_from_this();
-        c.thread->Schedule(Time::TimeNs(), [self] { self->DeliverClosed(); });
+        c.thread->Schedule(Time::RunTimeNs(), [self] { self->DeliverClosed(); });
     }
 
     std::weak_ptr<Core> core;
@@ -137,7 +139,10 @@ private:
     void DeliverClosed() {
         auto self = shared_from_this();
         OnMain(core, [self](Core& c) {
-            if (c.showing == self) c.showing.reset();
+            if (c.showing == self) {
+                c.showing.reset();
+                FullScreenCover::End();
+            }
             Core::Note(self->format, "closed");
         });
         std::vector<FullScreenAd::ClosedHandler> handlers;
@@ -151,7 +156,7 @@ private:
 
     void ScheduleFailToOpen(Core& c, AdError error) {
         auto self = shared_from_this();
-        c.thread->Schedule(Time::TimeNs(), [self, error] {
+        c.thread->Schedule(Time::RunTimeNs(), [self, error] {
             OnMain(self->core, [self](Core&) { Core::Note(self->format, "failed_to_open"); });
             std::vector<FullScreenAd::FailedToOpenHandler> handlers;
             {
@@ -263,10 +268,12 @@ SimulatedAdNetwork::SimulatedAdNetwork(std::shared_ptr<SdkCallbackThread> thread
     _core->random.Seed(seed);
 }
 
-SimulatedAdNetwork::~SimulatedAdNetwork() = default;
+SimulatedAdNetwork::~SimulatedAdNetwork() {
+    if (_core->showing) FullScreenCover::End();
+}
 
 void SimulatedAdNetwork::Initialize(InitializeHandler onComplete) {
-    _core->thread->Schedule(Time::TimeNs(), [onComplete = std::move(onComplete)] {
+    _core->thread->Schedule(Time::RunTimeNs(), [onComplete = std::move(onComplete)] {
         if (onComplete) onComplete(InitializationStatus{});
     });
 }
@@ -319,7 +326,7 @@ AdOverlayState SimulatedAdNetwork::Overlay() const {
     if (!_core->showing) return s;
     s.showing = true;
     s.format = _core->showing->format;
-    s.secondsLeft = std::max<int64_t>(0, _core->showEndNs - Time::TimeNs()) * 1e-9;
+    s.secondsLeft = std::max<int64_t>(0, _core->showEndNs - Time::RunTimeNs()) * 1e-9;
     s.rewardGranted = _core->rewardGranted;
     s.responseInfo = _core->showing->responseInfo;
     return s;

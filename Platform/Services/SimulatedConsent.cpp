@@ -35,7 +35,7 @@ struct SimulatedConsent::Core {
     std::optional<ConsentAnswer> stored;
     std::shared_ptr<SimForm> showingForm;
 
-    int64_t DueIn(double seconds) const { return Time::TimeNs() + SecondsToNs(seconds); }
+    int64_t DueIn(double seconds) const { return Time::RunTimeNs() + SecondsToNs(seconds); }
 
     void Note(std::string_view what, std::string_view answer = {}) const {
         if (SimulatedConsent::s_listener) SimulatedConsent::s_listener(what, status.load(), answer);
@@ -118,7 +118,7 @@ public:
         if (!error && core->showingForm) error = FormError{5, "Another consent form is showing."};
         _shown = true;
         if (error) {
-            core->thread->Schedule(Time::TimeNs(), [onDismissed, error] { onDismissed(error); });
+            core->thread->Schedule(Time::RunTimeNs(), [onDismissed, error] { onDismissed(error); });
             return;
         }
         _onDismissed = std::move(onDismissed);
@@ -217,11 +217,11 @@ bool SimulatedConsent::ApplyScriptAnswer(const nlohmann::json& value, std::strin
 bool SimulatedConsent::IsFormShowing() const { return _core->showingForm != nullptr; }
 
 void SimulatedConsent::Accept() {
-    if (_core->showingForm) _core->showingForm->Answer(*_core, ConsentAnswer::Accept, Time::TimeNs());
+    if (_core->showingForm) _core->showingForm->Answer(*_core, ConsentAnswer::Accept, Time::RunTimeNs());
 }
 
 void SimulatedConsent::Decline() {
-    if (_core->showingForm) _core->showingForm->Answer(*_core, ConsentAnswer::Decline, Time::TimeNs());
+    if (_core->showingForm) _core->showingForm->Answer(*_core, ConsentAnswer::Decline, Time::RunTimeNs());
 }
 
 std::optional<ConsentAnswer> SimulatedConsent::StoredAnswer() const { return _core->stored; }

@@ -39,16 +39,18 @@ TEST(AdManager, InterstitialIntervalHoldsToTheFrameFromStartAndFromEachShow) {
     ASSERT_TRUE(ads->CanShowInter());
     ads->ShowInterstitialAd(h.Noting("complete"), h.Noting("fail"));
 
-    // The interval runs from the show, however long the advertisement stays open.
-    h.RunTo(1831 + 1799);
+    // The interval runs from the show in game time, which stands still while the
+    // advertisement covers the game: its 40 s on screen count for nothing.
+    h.RunTo(1831 + 2400);
+    EXPECT_EQ(h.journal.Joined(), "complete@4231");
+    EXPECT_EQ(Time::TimeNs(), 1831 * Time::FixedStepNs);
     EXPECT_FALSE(ads->CanShowInter());
     EXPECT_EQ(h.log.Count(notYet), 2);
-    h.RunTo(1831 + 1800);
-    EXPECT_FALSE(ads->CanShowInter());  // past the interval; the shown one can't show again
-    EXPECT_EQ(h.log.Count(notYet), 2);
-    h.RunTo(1831 + 2400 + 30);
-    EXPECT_EQ(h.journal.Joined(), "complete@4231");
-    EXPECT_TRUE(ads->CanShowInter());  // the load started at the close has answered
+    h.RunTo(1831 + 2400 + 1799);
+    EXPECT_FALSE(ads->CanShowInter());
+    EXPECT_EQ(h.log.Count(notYet), 3);
+    h.RunTo(1831 + 2400 + 1800);
+    EXPECT_TRUE(ads->CanShowInter());  // 30 s of play since the show; the reload has answered
 }
 
 TEST(AdManager, InterstitialRunsExactlyOneCallbackThenLoadsAgain) {

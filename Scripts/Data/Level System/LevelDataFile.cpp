@@ -243,11 +243,14 @@ bool WriteFileReplacing(const std::filesystem::path& file, const std::string& te
 // Reads one list of pack.json into records, skipping bad ones with an error line.
 void LoadPackList(const std::filesystem::path& folder, const std::string& packName,
                   const json& list, const char* key, std::vector<LevelDataSo>& records,
-                  std::vector<std::string>& files, LevelPack& pack) {
+                  std::vector<std::string>& files, std::vector<LevelPack::Slot>& slots, LevelPack& pack) {
+    std::vector<size_t> bad;  // slots still to be pointed at the next good record
     auto report = [&](std::string line) {
         Log::Error(line);
         pack.problems.push_back(std::move(line));
         ++pack.skippedRecords;
+        bad.push_back(slots.size());
+        slots.push_back({-1, {}});
     };
     for (size_t i = 0; i < list.size(); ++i) {
         const json& entry = list[i];
@@ -267,8 +270,19 @@ void LoadPackList(const std::filesystem::path& folder, const std::string& packNa
             report(loaded.Error() + "; record skipped");
             continue;
         }
+        slots.push_back({static_cast<int>(records.size()), {}});
         records.push_back(std::move(loaded).Value());
         files.push_back(relative);
+    }
+    // A bad entry keeps its place and borrows the next good record.
+    for (size_t at : bad) {
+        size_t next = at;
+        while (next < slots.size() && slots[next].record < 0) ++next;
+        const int record = next < slots.size() ? slots[next].record : 0;
+        slots[at].record = record;
+        if (static_cast<size_t>(record) < records.size())
+            slots[at].standIn = fmt::format("{}: {}[{}] did not load; playing {} in its place", packName, key, at,
+                                            records[static_cast<size_t>(record)].name);
     }
 }
 
@@ -422,18 +436,19 @@ LevelFileResult<LevelPack> LevelDataFile::LoadPack(const std::filesystem::path& 
         bool main = std::string_view(key) == "levelDatas";
         LoadPackList(folder, packName, list ? *list : empty, key,
                      main ? pack.levelDatas : pack.secondaryLevelDatas,
-                     main ? pack.levelFiles : pack.secondaryLevelFiles, pack);
+                     main ? pack.levelFiles : pack.secondaryLevelFiles,
+                     main ? pack.levelSlots : pack.secondaryLevelSlots, pack);
     }
 
     if (pack.levelDatas.empty())
         return Result::Failure(fmt::format("{}: levelDatas: no playable main level", packName));
-    if (pack.secondaryLevelDatas.size() < pack.levelDatas.size()) {
+    if (pack.secondaryLevelSlots.size() < pack.levelSlots.size()) {
         // The game picks secondary records by level mod the main count, so each main slot
         // needs one.
         std::string line = fmt::format(
             "{}: secondaryLevelDatas: {} records for {} main levels; the secondary list must be "
             "at least as long as the main list",
-            packName, pack.secondaryLevelDatas.size(), pack.levelDatas.size());
+            packName, pack.secondaryLevelSlots.size(), pack.levelSlots.size());
         Log::Error(line);
         pack.problems.push_back(std::move(line));
     }
