@@ -6,7 +6,7 @@
 // at most one press with RunnerControls, the same presses a script makes: at a screw's screen
 // point, or at the centre of a button that the hit test would reach now. It
 //   - taps the start screen on the first level of the run;
-//   - reads the board, plans a win with the level tool's solver and plays it move by move,
+//   - reads the board, plans a win with the level library's solver and plays it move by move,
 //     checking the board before each move and planning again when it is not what the plan
 //     expects (after an undo, or a move that did not take); should the solver find no win
 //     (it never does on a sound board), it says so in the log, makes a legal move and

@@ -3,7 +3,7 @@
 // the asset's board.
 //
 // It lives apart from LevelDataSo because it needs the live screw controller, and the plain
-// level records must not depend on the game (the level tool's solver uses them alone).
+// level records must not depend on the game (the level library's solver uses them alone).
 //
 // What a capture keeps and what it loses: the screws in the controller's list order, each
 // with its position relative to the board owner and the levels of its active nuts, bottom
