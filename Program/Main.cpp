@@ -74,9 +74,12 @@ int main(int argc, char** argv) {
     std::unique_ptr<Driver> driver;
     OffscreenDriver* offscreen = nullptr;
     switch (mode) {
-        case Mode::Window: driver = std::make_unique<WindowDriver>(run->GetEngine(), GlWindowConfig{.title = "Threadlock"}, render);
+        case Mode::Window:
+            driver = std::make_unique<WindowDriver>(run->GetEngine(), GlWindowConfig{.title = "Threadlock"}, render);
             break;
-        case Mode::Headless: driver = std::make_unique<HeadlessDriver>(run->GetEngine()); break;
+        case Mode::Headless:
+            driver = std::make_unique<HeadlessDriver>(run->GetEngine());
+            break;
         case Mode::Screenshot:
             driver = std::make_unique<OffscreenDriver>(run->GetEngine(), OffscreenConfig{.render = render});
             offscreen = static_cast<OffscreenDriver*>(driver.get());
