@@ -45,8 +45,10 @@ ALLOWED = {
     "Platform/Events": [],
     "Platform/Tasks": ["Platform/Core"],
     "Platform/Input": ["Platform/Core"],
-    "Platform/UI": ["Platform/Core", "Platform/Input"],
-    # The tweens still know the interface's rectangles and groups as targets.
+    # The interface registers its rectangles and groups as tween targets.
+    "Platform/UI": ["Platform/Core", "Platform/Input", "Platform/Tween"],
+    # Platform/UI here only while the tweens still know those targets themselves: once the
+    # interface registers them, take it out, so the arrow can't come back.
     "Platform/Tween": ["Platform/Core", "Platform/Tasks", "Platform/UI"],
     "Platform/Store": ["Platform/Core"],
     "Platform/Render": ["Platform/Core", "Platform/Input", "Platform/UI"],
