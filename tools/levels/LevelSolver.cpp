@@ -15,14 +15,17 @@ namespace {
 
 constexpr uint32_t NoParent = std::numeric_limits<uint32_t>::max();
 
+// Eight bytes a state. The move that made a state is not kept: the path is rebuilt at the
+// end by finding each state among its parent's children.
 struct Node {
     uint32_t parent;
-    uint32_t g;
-    uint8_t from;  // sorted positions in the parent's state
-    uint8_t to;
-    uint8_t h;     // 255: dead
-    bool expanded;
+    uint32_t g : 24;
+    uint32_t h : 7;  // capped at MaxH; Dead: no win from here
+    uint32_t expanded : 1;
 };
+constexpr int MaxH = 126;
+constexpr uint32_t Dead = 127;
+constexpr uint32_t MaxG = (1u << 24) - 2;
 
 // Open list of A*: one stack per f value; within one f the latest (deepest) state comes first.
 class BucketQueue {
@@ -34,6 +37,11 @@ public:
         ++_size;
     }
     bool Empty() const { return _size == 0; }
+    size_t Bytes() const {
+        size_t bytes = _buckets.capacity() * sizeof(_buckets[0]);
+        for (const auto& b : _buckets) bytes += b.capacity() * sizeof(uint32_t);
+        return bytes;
+    }
     // The node Pop would give next (perhaps a stale one), or NoParent.
     uint32_t Peek() {
         if (_size == 0) return NoParent;
@@ -54,26 +62,6 @@ private:
     int _lowest = std::numeric_limits<int>::max();
     size_t _size = 0;
 };
-
-// Replays the found path on the real board to turn sorted positions into screw ids.
-std::vector<LevelMove> Reconstruct(const LevelBoard& start, const SolverContext& ctx,
-                                   const BlockArray<Node>& nodes, uint32_t goal) {
-    std::vector<uint32_t> chain;
-    for (uint32_t n = goal; nodes[n].parent != NoParent; n = nodes[n].parent) chain.push_back(n);
-    LevelBoard board = start;
-    std::vector<LevelMove> moves;
-    std::vector<uint64_t> words(board.screws.size());
-    std::vector<int> boardIndex(board.screws.size());
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Node& node = nodes[*it];
-        ctx.Encode(board, words.data(), boardIndex.data());
-        int from = boardIndex[node.from], to = boardIndex[node.to];
-        LevelMove move{board.screws[from].id, board.screws[to].id, 0};
-        move.nuts = board.Apply(from, to);
-        moves.push_back(move);
-    }
-    return moves;
-}
 
 }  // namespace
 
@@ -127,6 +115,7 @@ public:
 
     static size_t MaxChildren(int n) { return static_cast<size_t>(n) * (n - 1) + 1; }
     int Words() const { return _ctx.Packer().PackedWords(); }
+    int KeyBytes() const { return 8 * Words(); }
 
     // The start's key and bound.
     int Start(const LevelBoard& board, uint64_t* key) {
@@ -183,6 +172,8 @@ public:
           _small(PackedState::SmallStackFacts()), _moves(WideModel::MaxChildren(_n)) {}
 
     int Words() const { return _words; }
+    // Two bytes a screw; the rest of the last word is always zero.
+    int KeyBytes() const { return 2 * _n; }
 
     int Start(const LevelBoard& board, uint64_t* key) {
         std::vector<uint64_t> words(_n);
@@ -285,6 +276,38 @@ private:
     SolverContext::Summary _summary;
 };
 
+// The found path as screw ids: each state is found again among its parent's children, which
+// gives the move's sorted positions, and the move is replayed on the real board to turn them
+// into ids.
+template <class Model>
+std::vector<LevelMove> Reconstruct(const LevelBoard& start, const SolverContext& ctx, Model& model,
+                                   const StateTable& table, const BlockArray<Node>& nodes, uint32_t goal) {
+    std::vector<uint32_t> chain;
+    for (uint32_t k = goal; k != NoParent; k = nodes[k].parent) chain.push_back(k);
+    const int n = ctx.Screws(), words = model.Words();
+    const size_t maxChildren = WideModel::MaxChildren(n);
+    Batch batch{std::vector<uint64_t>(maxChildren * words), std::vector<uint8_t>(maxChildren),
+                std::vector<uint8_t>(maxChildren)};
+    std::vector<uint64_t> parent(words), child(words), sorted(n);
+    std::vector<int> boardIndex(n);
+    LevelBoard board = start;
+    std::vector<LevelMove> moves;
+    for (size_t k = chain.size() - 1; k > 0; --k) {
+        table.CopyKey(chain[k], parent.data());
+        table.CopyKey(chain[k - 1], child.data());
+        const size_t count = model.Expand(parent.data(), batch);
+        size_t c = 0;
+        while (c < count && !std::equal(child.begin(), child.end(), batch.keys.begin() + c * words)) ++c;
+        assert(c < count);
+        ctx.Encode(board, sorted.data(), boardIndex.data());
+        const int from = boardIndex[batch.from[c]], to = boardIndex[batch.to[c]];
+        LevelMove move{board.screws[from].id, board.screws[to].id, 0};
+        move.nuts = board.Apply(from, to);
+        moves.push_back(move);
+    }
+    return moves;
+}
+
 // One search. weight 1: A* (a shortest win, states reopened when a shorter path turns up);
 // weight > 1: f = g + weight * h, which heads for a win much faster and takes the first
 // one it meets.
@@ -296,11 +319,11 @@ SolveResult Search(const LevelBoard& board, const SolverContext& ctx, uint64_t m
     const int n = ctx.Screws();
     Model model(ctx);
     const int words = model.Words();
-    StateTable table(words, maxStates);
+    StateTable table(words, model.KeyBytes());
     BlockArray<Node> nodes;
     BucketQueue open;
 
-    std::vector<uint64_t> packed(words);
+    std::vector<uint64_t> packed(words), current(words);
     const int h0 = model.Start(board, packed.data());
     StateTable::SetAux(table.FindOrInsert(packed.data()).slot, 1);
     result.states = 1;
@@ -309,8 +332,8 @@ SolveResult Search(const LevelBoard& board, const SolverContext& ctx, uint64_t m
         result.note = "too few nuts of some colour are left to fill the screws still to complete";
         return result;
     }
-    nodes.push_back({NoParent, 0, 0, 0, static_cast<uint8_t>(std::min(h0, 254)), false});
-    open.Push(0, weight * h0);
+    nodes.push_back({NoParent, 0, static_cast<uint32_t>(std::min(h0, MaxH)), 0});
+    open.Push(0, weight * nodes[0].h);
 
     bool limitHit = false;
     bool timeUp = false;
@@ -325,22 +348,24 @@ SolveResult Search(const LevelBoard& board, const SolverContext& ctx, uint64_t m
 
     while (!open.Empty() && goal == NoParent && !limitHit) {
         int f = 0;
-        const uint32_t current = open.Pop(f);
-        const Node node = nodes[current];
-        if (node.expanded || static_cast<int>(node.g) + weight * node.h != f) continue;  // stale
+        const uint32_t at = open.Pop(f);
+        const Node node = nodes[at];
+        if (node.expanded || static_cast<int>(node.g) + weight * static_cast<int>(node.h) != f) continue;  // stale
         if (node.h == 0) {
-            goal = current;  // popped in order of f
+            goal = at;  // popped in order of f
             break;
         }
-        nodes[current].expanded = true;
+        nodes[at].expanded = 1;
         ++result.expanded;
         if ((result.expanded & 1023) == 0 && maxSeconds > 0 &&
             std::chrono::duration<double>(Clock::now() - started).count() > maxSeconds) {
             limitHit = timeUp = true;
             break;
         }
+        if (node.g >= MaxG) continue;  // no deeper: a path this long is never a short answer
         const uint32_t g = node.g + 1;
-        const size_t count = model.Expand(table.Key(current), batch);
+        table.CopyKey(at, current.data());
+        const size_t count = model.Expand(current.data(), batch);
         for (size_t c = 0; c < count; ++c) {
             hashes[c] = table.template HashOf<W>(batch.keys.data() + c * words);
             table.Prefetch(hashes[c]);
@@ -358,12 +383,9 @@ SolveResult Search(const LevelBoard& board, const SolverContext& ctx, uint64_t m
             const uint16_t slotG = g >= 0xfffe ? 0xffff : static_cast<uint16_t>(g + 1);
             if (entry.fresh) {
                 const int h = model.Bound(c);
-                nodes.push_back({current, g, batch.from[c], batch.to[c],
-                                 static_cast<uint8_t>(h < 0 ? 255 : std::min(h, 254)), false});
-                if (h < 0) {
-                    nodes[entry.index].expanded = true;  // dead: never opened
-                    continue;
-                }
+                const uint32_t stored = h < 0 ? Dead : static_cast<uint32_t>(std::min(h, MaxH));
+                nodes.push_back({at, g, stored, h < 0 ? 1u : 0u});  // a dead state is never opened
+                if (h < 0) continue;
                 StateTable::SetAux(entry.slot, slotG);
                 // In A*, f of the state being expanded never exceeds the shortest win, so a
                 // goal this cheap is a shortest one; the weighted search takes any goal.
@@ -371,7 +393,7 @@ SolveResult Search(const LevelBoard& board, const SolverContext& ctx, uint64_t m
                     goal = entry.index;
                     break;
                 }
-                open.Push(entry.index, static_cast<int>(g) + weight * h);
+                open.Push(entry.index, static_cast<int>(g) + weight * static_cast<int>(stored));
                 continue;
             }
             if (!optimal) continue;
@@ -381,21 +403,20 @@ SolveResult Search(const LevelBoard& board, const SolverContext& ctx, uint64_t m
             if (g >= seen.g) continue;
             // Reached by a shorter path: take it and open the state again.
             StateTable::SetAux(entry.slot, slotG);
-            seen.parent = current;
-            seen.from = batch.from[c];
-            seen.to = batch.to[c];
+            seen.parent = at;
             seen.g = g;
-            seen.expanded = false;
-            open.Push(entry.index, static_cast<int>(g) + seen.h);
+            seen.expanded = 0;
+            open.Push(entry.index, static_cast<int>(g) + static_cast<int>(seen.h));
         }
         if (goal == NoParent && table.Size() >= maxStates) limitHit = true;
     }
 
     result.states = table.Size();
+    result.bytes = table.Bytes() + nodes.Bytes() + open.Bytes();
     if (goal != NoParent) {
         result.status = SolveStatus::Winnable;
         result.shortest = optimal;
-        result.moves = Reconstruct(board, ctx, nodes, goal);
+        result.moves = Reconstruct(board, ctx, model, table, nodes, goal);
         return result;
     }
     if (limitHit) {
@@ -455,5 +476,6 @@ SolveResult LevelSolver::Solve(const LevelBoard& board, const SolveLimits& limit
     quick.states += exact.states;
     quick.expanded += exact.expanded;
     quick.generated += exact.generated;
+    quick.bytes = std::max(quick.bytes, exact.bytes);
     return quick;
 }

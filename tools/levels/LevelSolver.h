@@ -55,6 +55,8 @@ struct SolveResult {
     uint64_t expanded = 0;
     // Moves tried (successor states made, seen before or not).
     uint64_t generated = 0;
+    // Memory the search held at its end (the largest of its searches when there were two).
+    uint64_t bytes = 0;
     // Why the answer is NotWinnable or Unknown, in words.
     std::string note;
 };
