@@ -147,6 +147,12 @@ struct Candidate {
 
 }  // namespace
 
+std::optional<ScrewControllerData> LevelGenerator::Draw(const LevelSize& size, uint64_t seed) {
+    if (!size.Problem().empty()) return std::nullopt;
+    LevelRandom random(seed);
+    return DrawBoard(size, random);
+}
+
 // --- Choosing ------------------------------------------------------------------------------
 
 std::optional<GeneratedLevel> LevelGenerator::Generate(const LevelSize& size, double difficulty,

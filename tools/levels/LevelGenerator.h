@@ -64,6 +64,9 @@ public:
                                            std::string* error = nullptr);
     std::optional<GeneratedLevel> Generate(const LevelPlanEntry& entry, uint64_t slot,
                                            std::string* error = nullptr);
+    // One board of the size drawn from the seed, winnable or not; empty when the draw made a
+    // screw that starts full of one colour (or the size is not one the generator makes).
+    static std::optional<ScrewControllerData> Draw(const LevelSize& size, uint64_t seed);
     // Counts a board as made already (so that it is not made again).
     void Remember(const ScrewControllerData& board) { _seen.insert(CanonicalKey(board)); }
 
