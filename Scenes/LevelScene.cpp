@@ -17,6 +17,7 @@
 #include "Scripts/Managers/GameManager.h"
 #include "Scripts/Managers/HapticManager.h"
 #include "Scripts/Managers/LevelManager.h"
+#include "Scripts/Screw/NoWayOutChecker.h"
 #include "Scripts/Screw/ScrewController.h"
 
 namespace {
@@ -64,6 +65,10 @@ void BuildLevelScene(const GameContent& content) {
     controller->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
     controller->levelEventSo = &levelEventSo;
     controller->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
+    auto* noWayOut = controllerObject->AddComponent<NoWayOutChecker>();
+    noWayOut->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
+    noWayOut->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
+    noWayOut->levelEventSo = &levelEventSo;
 
     auto* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
     game->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();

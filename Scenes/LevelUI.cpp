@@ -8,6 +8,7 @@
 #include "Scripts/Data/AdEventSo.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/PowerUpEventSo.h"
+#include "Scripts/Data/ScrewEventSo.h"
 #include "Scripts/Data/UIEventSo.h"
 #include "Scripts/PowerUps/PowerUpController.h"
 #include "Scripts/PowerUps/RestartLevelPowerUp.h"
@@ -61,7 +62,9 @@ void BuildHud(Transform* root) {
 void BuildPowerUps(Transform* root) {
     GameObject* panel = Box("PowerUpPanel", root, Bottom, {0, 220}, {720, 150});
     panel->AddComponent<CanvasGroup>();
-    panel->AddComponent<PowerUpController>()->levelEventSo = &SharedAssets::Get<LevelEventSo>();
+    auto* powerUps = panel->AddComponent<PowerUpController>();
+    powerUps->levelEventSo = &SharedAssets::Get<LevelEventSo>();
+    powerUps->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
     auto undo = MakeButton("Undo", &panel->transform, Center, {-185, 0}, {330, 130}, Accent, "Undo", 56);
     auto* rollback = undo.object->AddComponent<RollbackPowerUp>();
     rollback->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
@@ -70,6 +73,7 @@ void BuildPowerUps(Transform* root) {
     auto* restart = again.object->AddComponent<RestartLevelPowerUp>();
     restart->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
     restart->restartLevelButton = again.button;
+    powerUps->wayOutButtons = {&undo.object->transform, &again.object->transform};
 }
 
 void BuildBannerAndToast(Transform* root) {
@@ -84,6 +88,7 @@ void BuildBannerAndToast(Transform* root) {
     auto* controller = toast->AddComponent<ToastMessageController>();
     controller->adEventSo = &SharedAssets::Get<AdEventSo>();
     controller->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
+    controller->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
     controller->canvasGroup = group;
     controller->toastMessageTxt = Label(&toast->transform, "", 48);
 }
