@@ -49,7 +49,9 @@ void BuildLevelScene(const GameContent& content) {
     for (const auto& l : a.pack.levelDatas) levels->levelDatas.push_back(&l);
     for (const auto& l : a.pack.secondaryLevelDatas) levels->secondaryLevelDatas.push_back(&l);
 
-    GameObject::Create("ClickManager")->AddComponent<ClickManager>()->levelEventSo = &levelEventSo;
+    auto* clicks = GameObject::Create("ClickManager")->AddComponent<ClickManager>();
+    clicks->levelEventSo = &levelEventSo;
+    clicks->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
 
     auto* board = GameObject::Create("Board");
     auto* plate = GameObject::Create("Plate", &board->transform);

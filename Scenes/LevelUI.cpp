@@ -11,6 +11,7 @@
 #include "Scripts/Data/ScrewEventSo.h"
 #include "Scripts/Data/UIEventSo.h"
 #include "Scripts/PowerUps/PowerUpController.h"
+#include "Scripts/PowerUps/HintPowerUp.h"
 #include "Scripts/PowerUps/RestartLevelPowerUp.h"
 #include "Scripts/PowerUps/RollbackPowerUp.h"
 #include "Scripts/UI/BannerArea.h"
@@ -65,11 +66,16 @@ void BuildPowerUps(Transform* root) {
     auto* powerUps = panel->AddComponent<PowerUpController>();
     powerUps->levelEventSo = &SharedAssets::Get<LevelEventSo>();
     powerUps->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
-    auto undo = MakeButton("Undo", &panel->transform, Center, {-185, 0}, {330, 130}, Accent, "Undo", 56);
+    auto undo = MakeButton("Undo", &panel->transform, Center, {-245, 0}, {225, 130}, Accent, "Undo", 52);
     auto* rollback = undo.object->AddComponent<RollbackPowerUp>();
     rollback->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
     rollback->rollbackButton = undo.button;
-    auto again = MakeButton("Restart", &panel->transform, Center, {185, 0}, {330, 130}, Accent, "Restart", 56);
+    auto hint = MakeButton("Hint", &panel->transform, Center, {0, 0}, {225, 130}, Accent, "Hint", 52);
+    auto* hintPowerUp = hint.object->AddComponent<HintPowerUp>();
+    hintPowerUp->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
+    hintPowerUp->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
+    hintPowerUp->hintButton = hint.button;
+    auto again = MakeButton("Restart", &panel->transform, Center, {245, 0}, {225, 130}, Accent, "Restart", 52);
     auto* restart = again.object->AddComponent<RestartLevelPowerUp>();
     restart->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
     restart->restartLevelButton = again.button;

@@ -7,12 +7,14 @@
 #include "Scripts/Screw/NutTransferData.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
-#include "tools/levels/LevelSolver.h"
 
 NoWayOutChecker::NoWayOutChecker() = default;
 NoWayOutChecker::~NoWayOutChecker() = default;
 
+void NoWayOutChecker::Awake() { Instance = this; }
+
 void NoWayOutChecker::Start() {
+    levelEventSo->OnLevelStarted.Subscribe<&NoWayOutChecker::LevelEventSo_OnLevelStarted>(this);
     screwEventSo->OnNutsTransferred.Subscribe<&NoWayOutChecker::ScrewEventSo_OnNutsTransferred>(this);
     powerUpEventSo->OnRollbackPowerUp.Subscribe<&NoWayOutChecker::PowerUpEventSo_OnRollbackPowerUp>(this);
     levelEventSo->OnLevelCompleted.Subscribe<&NoWayOutChecker::LevelEventSo_OnLevelCompleted>(this);
@@ -22,6 +24,7 @@ void NoWayOutChecker::Start() {
 
 void NoWayOutChecker::OnDestroy() {
     if (!_subscribed) return;
+    levelEventSo->OnLevelStarted.Unsubscribe<&NoWayOutChecker::LevelEventSo_OnLevelStarted>(this);
     screwEventSo->OnNutsTransferred.Unsubscribe<&NoWayOutChecker::ScrewEventSo_OnNutsTransferred>(this);
     powerUpEventSo->OnRollbackPowerUp.Unsubscribe<&NoWayOutChecker::PowerUpEventSo_OnRollbackPowerUp>(this);
     levelEventSo->OnLevelCompleted.Unsubscribe<&NoWayOutChecker::LevelEventSo_OnLevelCompleted>(this);
@@ -39,6 +42,9 @@ void NoWayOutChecker::PowerUpEventSo_OnRollbackPowerUp(const std::shared_ptr<Nut
     if (move) _landedOn.insert(move->fromScrew.Get());
     _dirty = true;
 }
+
+// The hint may be asked for before the first move.
+void NoWayOutChecker::LevelEventSo_OnLevelStarted() { _dirty = true; }
 
 void NoWayOutChecker::LevelEventSo_OnLevelCompleted(int) { LevelEventSo_OnLevelEnded(); }
 
@@ -67,17 +73,23 @@ LevelBoard NoWayOutChecker::ReadBoard(const ScrewController& controller, const s
 void NoWayOutChecker::Update() {
     if (_over) return;
     if (_dirty) {
+        const ScrewController* controller = ScrewController::Instance.Get();
+        if (!controller) return;
+        // A locked screw is still being filled (its nuts appear one by one at the start):
+        // the board is judged once it is whole.
+        for (const SingleScrew* screw : controller->allScrewList)
+            if (screw->IsLocked()) return;
         _dirty = false;
         _announced = false;
         _search.reset();
-        const ScrewController* controller = ScrewController::Instance.Get();
-        if (!controller) return;
+        _answer.reset();
         const LevelBoard board = ReadBoard(*controller, _landedOn);
-        if (board.IsWon()) return;
+        if (board.IsWon()) return;  // the level is being won: nothing to judge
         _search = std::make_unique<LevelSearch>(board, SolveLimits{.maxStates = maxStates});
     }
     if (!_search || !_search->Step(static_cast<uint64_t>(expansionsPerFrame))) return;
-    const bool noWayOut = _search->Result().status == SolveStatus::NotWinnable;
+    _answer = _search->Result();
+    const bool noWayOut = _answer->status == SolveStatus::NotWinnable;
     _search.reset();
     if (noWayOut) {
         _announced = true;

@@ -1,7 +1,11 @@
 // The "no moves left" notice: given once the solver has proved the board lost, within a
 // second of the move, never for a board that can still be won or that the search could not
-// settle, and taken back by an undo.
+// settle, and taken back by an undo. The hint: the nut of a winning move lifted and its
+// target marked once the advertisement closes, and no advertisement on a lost board.
+#include "Scripts/Managers/ClickManager.h"
+#include "Scripts/PowerUps/HintPowerUp.h"
 #include "Scripts/PowerUps/RollbackPowerUp.h"
+#include "Scripts/Screw/SingleScrew.h"
 #include "Scripts/Screw/NoWayOutChecker.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/UI/ToastMessageController.h"
@@ -83,4 +87,62 @@ TEST_F(GameFixture, ASearchCutShortByItsLimitSaysNothing) {
     Seconds(1);
     EXPECT_FALSE(Find<NoWayOutChecker>()->Checking());
     EXPECT_EQ(events.Count("ScrewEventSo.OnNoMovesLeft"), 0);
+}
+
+// Watched or closed early, the hint comes (as with the other power-ups); not ready or failing
+// to open, nothing is lifted.
+struct HintCase {
+    RewardedBehaviour ad;
+    bool given;
+};
+class HintAdvertisement : public GameFixture, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(HintAdvertisement, LiftsTheNutOfAWinningMoveOnceItCloses) {
+    const HintCase c = GetParam();
+    const SolveResult solved = LevelSolver::Solve(LevelBoard::FromRecord(Tight().screwControllerData));
+    ASSERT_EQ(solved.status, SolveStatus::Winnable);
+    Boot({Tight()});
+    Ads({.rewarded = c.ad, .loadSeconds = 0.1, .watchSeconds = 1});
+    TapToStart();
+    Seconds(0.5);
+    auto* clicks = Find<ClickManager>();
+    Click(Find<HintPowerUp>()->hintButton.Get());
+    Seconds(1.5);
+    ASSERT_EQ(events.Count("PowerUpEventSo.OnHintPowerUp"), c.given ? 1 : 0);
+    if (!c.given) {
+        EXPECT_EQ(clicks->SelectedScrew(), nullptr);
+        return;
+    }
+    // The first move of the board's win: its source lifted, its target marked, and a press
+    // on the target makes the move.
+    const LevelMove& first = solved.moves.front();
+    ASSERT_NE(clicks->SelectedScrew(), nullptr);
+    EXPECT_EQ(clicks->SelectedScrew()->Id(), first.from);
+    ASSERT_NE(clicks->MarkedScrew(), nullptr);
+    EXPECT_EQ(clicks->MarkedScrew()->Id(), first.to);
+    EXPECT_TRUE(Screw(first.to)->IsMarked());
+    PressScrew(first.to);
+    EXPECT_EQ(events.Count("ScrewEventSo.OnNutsTransferred"), 1);
+    EXPECT_FALSE(Screw(first.to)->IsMarked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, HintAdvertisement,
+                         ::testing::Values(HintCase{RewardedBehaviour::Watch, true},
+                                           HintCase{RewardedBehaviour::CloseEarly, true},
+                                           HintCase{RewardedBehaviour::NoFill, false},
+                                           HintCase{RewardedBehaviour::FailOpen, false}));
+
+TEST_F(GameFixture, AHintOnALostBoardSaysSoWithoutAnAdvertisement) {
+    const FirstMoves moves = Classify(Tight());
+    ASSERT_GE(moves.losing.from, 0);
+    Boot({Tight()});
+    Ads({.rewarded = RewardedBehaviour::Watch, .loadSeconds = 0.1, .watchSeconds = 1});
+    TapToStart();
+    Move(moves.losing.from, moves.losing.to);
+    ASSERT_EQ(events.Count("ScrewEventSo.OnNoMovesLeft"), 1);
+    Click(Find<HintPowerUp>()->hintButton.Get());
+    Seconds(2);
+    EXPECT_EQ(events.Count("ScrewEventSo.OnNoMovesLeft"), 2);
+    EXPECT_EQ(events.Count("AdEventSo.OnRewardedAdShowed"), 0);
+    EXPECT_EQ(events.Count("PowerUpEventSo.OnHintPowerUp"), 0);
 }
