@@ -53,7 +53,8 @@ TEST_F(RunnerSoak, AutoplayOf200LevelsEndsCleanlyAndTheStoreMatchesTheTrace) {
     // The player went down every path of the session at least once.
     for (const char* event : {"OnNextLevelButtonClicked", "OnRewardedNextLevelButtonClicked",
                               "OnRestartLevelButtonClicked", "OnRewardedRestartLevelButtonClicked",
-                              "OnLevelDurationIncreased", "OnLevelFailed", "OnRollbackPowerUp", "OnRestartLevelPowerUp"})
+                              "OnLevelDurationIncreased", "OnLevelFailed", "OnRollbackPowerUp", "OnRestartLevelPowerUp",
+                              "OnHintPowerUp", "OnNoMovesLeft"})
         EXPECT_GT(flows[event], 0) << event;
 }
 
