@@ -21,6 +21,8 @@
 //   BM_LargeSearch_Warm/_Cold  a million-state shortest search, again on one thread (warm)
 //                              or each on a fresh thread after the heap is handed back
 //                              (cold); counter: bytes held per state
+//   BM_LoadShippedPack         every shipped level record read and checked, as the game does
+//                              at start
 //   BM_Tool_StartUp            `threadlock-levels --help` as a process, wall time
 //   BM_Tool_SolveSmallBoard    `threadlock-levels solve Level_000.json --json`, wall time
 
@@ -253,6 +255,21 @@ void BM_LargeSearch_Warm(benchmark::State& state) { LargeSearch(state, false); }
 void BM_LargeSearch_Cold(benchmark::State& state) { LargeSearch(state, true); }
 BENCHMARK(BM_LargeSearch_Warm)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LargeSearch_Cold)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadShippedPack(benchmark::State& state) {
+    size_t levels = 0;
+    for (auto _ : state) {
+        auto pack = LevelDataFile::LoadPack(std::filesystem::path(THREADLOCK_SOURCE_DIR) / "Assets" / "Levels");
+        if (!pack) {
+            state.SkipWithError(pack.Error().c_str());
+            return;
+        }
+        levels = pack.Value().levelDatas.size() + pack.Value().secondaryLevelDatas.size();
+        benchmark::DoNotOptimize(levels);
+    }
+    state.counters["levels"] = static_cast<double>(levels);
+}
+BENCHMARK(BM_LoadShippedPack)->Unit(benchmark::kMillisecond);
 
 // Runs the level tool with these arguments, its output thrown away; false when it failed.
 bool RunTool(std::vector<std::string> args) {
