@@ -175,12 +175,15 @@ void AutoPlayer::BeginLevel() {
         l.idleForTimeUp = Chance(0.08f);
         if (Chance(0.12f)) l.undoAfterMoves = _random.NextInt(1, 6);
         if (Chance(0.05f)) l.restartAfterMoves = _random.NextInt(0, 6);
+    }
+    _cooldownFrames = 0;
+    DrawAdBehaviour();
+    // Drawn after the advertisements' behaviour, which so stays what it was for a seed.
+    if (l.attempt == 0) {
         if (Chance(0.10f)) l.hintAfterMoves = _random.NextInt(0, 8);
         // The first move, from the board at rest, as the game judges it.
         if (Chance(0.15f)) l.blunderAfterMoves = 0;
     }
-    _cooldownFrames = 0;
-    DrawAdBehaviour();
 }
 
 void AutoPlayer::DrawAdBehaviour() {
