@@ -21,6 +21,11 @@
 //   BM_LargeSearch_Warm/_Cold  a million-state shortest search, again on one thread (warm)
 //                              or each on a fresh thread after the heap is handed back
 //                              (cold); counter: bytes held per state
+//   BM_NoMovesLeftCheck        the game's check after a move, on the largest shipped board,
+//                              as the game runs it: 1,500 states a frame; /0 a position
+//                              after a losing move (the notice), /1 the board as it starts
+//                              (a win found); counters: frames until the answer, the time
+//                              from the move to it at 60 frames a second, the slowest slice
 //   BM_LoadShippedPack         every shipped level record read and checked, as the game does
 //                              at start
 //   BM_Tool_StartUp            `threadlock-levels --help` as a process, wall time
@@ -33,6 +38,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <random>
 #include <thread>
 
 #include "Scripts/Data/Level System/LevelDataFile.h"
@@ -255,6 +262,82 @@ void BM_LargeSearch_Warm(benchmark::State& state) { LargeSearch(state, false); }
 void BM_LargeSearch_Cold(benchmark::State& state) { LargeSearch(state, true); }
 BENCHMARK(BM_LargeSearch_Warm)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LargeSearch_Cold)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The shipped board with the most screws (of those, the one whose solve takes most states),
+// and a position reached from it by random moves that can no longer be won.
+struct CheckBoards {
+    std::string name;
+    LevelBoard start, lost;
+};
+const CheckBoards& LargestShippedBoard() {
+    static const CheckBoards boards = [] {
+        CheckBoards out;
+        std::string error;
+        size_t screws = 0;
+        uint64_t states = 0;
+        for (const auto& [name, board] : ShippedBoards(error)) {
+            const uint64_t s = board.screws.size() >= screws ? LevelSolver::Solve(board).states : 0;
+            if (board.screws.size() > screws || (board.screws.size() == screws && s > states)) {
+                screws = board.screws.size();
+                states = s;
+                out.name = name;
+                out.start = board;
+            }
+        }
+        std::mt19937_64 random(1);
+        for (int playout = 0; playout < 500 && out.lost.screws.empty(); ++playout) {
+            LevelBoard b = out.start;
+            for (int move = 0; move < 60 && !b.IsWon(); ++move) {
+                std::vector<std::pair<size_t, size_t>> legal;
+                for (size_t a = 0; a < b.screws.size(); ++a)
+                    for (size_t t = 0; t < b.screws.size(); ++t)
+                        if (a != t && b.MovableCount(a, t) > 0) legal.emplace_back(a, t);
+                if (legal.empty()) break;
+                const auto [from, to] = legal[random() % legal.size()];
+                b.Apply(from, to);
+                if (LevelSolver::Solve(b, {.maxStates = 400'000}).status == SolveStatus::NotWinnable) {
+                    out.lost = b;
+                    break;
+                }
+            }
+        }
+        return out;
+    }();
+    return boards;
+}
+
+void BM_NoMovesLeftCheck(benchmark::State& state) {
+    const CheckBoards& boards = LargestShippedBoard();
+    const LevelBoard& board = state.range(0) == 0 ? boards.lost : boards.start;
+    if (board.screws.empty()) {
+        state.SkipWithError("no such position found");
+        return;
+    }
+    state.SetLabel(boards.name);
+    int frames = 0;
+    uint64_t states = 0;
+    // The slowest slice of each run; the median of those, since on a shared machine the
+    // single slowest of all runs is whichever one the scheduler interrupted.
+    std::vector<double> slowest;
+    for (auto _ : state) {
+        LevelSearch search(board, {.maxStates = 400'000});
+        frames = 0;
+        double worst = 0;
+        for (bool done = false; !done; ++frames) {
+            const auto t0 = std::chrono::steady_clock::now();
+            done = search.Step(1500);
+            worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        slowest.push_back(worst);
+        states = search.Result().states;
+    }
+    std::sort(slowest.begin(), slowest.end());
+    state.counters["frames"] = frames;
+    state.counters["move_to_answer_ms"] = frames * 1000.0 / 60.0;
+    state.counters["slowest_slice_ms"] = slowest.empty() ? 0 : slowest[slowest.size() / 2];
+    state.counters["states"] = static_cast<double>(states);
+}
+BENCHMARK(BM_NoMovesLeftCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LoadShippedPack(benchmark::State& state) {
     size_t levels = 0;
