@@ -77,6 +77,25 @@ TEST_F(GameFixture, NoNoticeForABoardThatCanStillBeWon) {
     EXPECT_EQ(events.Count("ScrewEventSo.OnNoMovesLeft"), 0);
 }
 
+TEST_F(GameFixture, NoNoticeAlongAWinningLinePlayedFasterThanTheNutsLand) {
+    // Each board is judged while the nuts of its move are still in the air, before the game
+    // has marked the screw they fill as completed: a winning line played at speed never
+    // brings the notice, and the level is won.
+    const SolveResult solved = LevelSolver::Solve(LevelBoard::FromRecord(Tight().screwControllerData));
+    ASSERT_EQ(solved.status, SolveStatus::Winnable);
+    Boot({Tight()});
+    TapToStart();
+    for (const LevelMove& m : solved.moves) {
+        PressScrew(m.from);
+        PressScrew(m.to);
+        Frames(8);
+    }
+    Seconds(2);
+    EXPECT_EQ(events.Count("ScrewEventSo.OnNutsTransferred"), static_cast<int>(solved.moves.size()));
+    EXPECT_EQ(events.Count("LevelEventSo.OnLevelCompleted"), 1);
+    EXPECT_EQ(events.Count("ScrewEventSo.OnNoMovesLeft"), 0);
+}
+
 TEST_F(GameFixture, ASearchCutShortByItsLimitSaysNothing) {
     const FirstMoves moves = Classify(Tight());
     ASSERT_GE(moves.losing.from, 0);
