@@ -1,5 +1,7 @@
 #include "Scenes/AutoPlayer.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 
 #include "Platform/App/Engine.h"
 #include "Platform/App/TraceRecorder.h"
+#include "Platform/Core/FullScreenCover.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/SharedAssets.h"
@@ -23,6 +26,7 @@
 #include "Scripts/Data/ScrewEventSo.h"
 #include "Scripts/Managers/ClickManager.h"
 #include "Scripts/Managers/LevelManager.h"
+#include "Scripts/Managers/PlayerPrefsManager.h"
 #include "Scripts/Nuts/SingleNut.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
@@ -139,11 +143,13 @@ void AutoPlayer::Follow() {
 
 void AutoPlayer::OnClock() {
     if (_done || Failed()) return;
-    if (Time::TimeNs() - _lastProgressNs > static_cast<int64_t>(_config.watchdogSeconds * 1e9)) {
-        Stop(fmt::format("Autoplay: no level has ended for {:g} s of game time (level {} of {}, {})",
+    if (Time::RunTimeNs() - _lastProgressNs > static_cast<int64_t>(_config.watchdogSeconds * 1e9)) {
+        Stop(fmt::format("Autoplay: no level has ended for {:g} s of run time (level {} of {}, {})",
                          _config.watchdogSeconds, _ended + 1, _config.levels, _inLevel ? LevelName() : "between levels"));
         return;
     }
+    // The player's hand rests while an advertisement covers the game.
+    if (FullScreenCover::Active()) return;
     Follow();
     if (!_inLevel) {
         if (_ended >= _config.levels) {
@@ -208,12 +214,12 @@ void AutoPlayer::EndLevel(Outcome outcome) {
     Level& l = _level;
     l.outcome = outcome;
     ++_ended;
-    (outcome == Outcome::Won ? _won : _failed)++;
+    (l.skipped ? _skipped : outcome == Outcome::Won ? _won : _failed)++;
     _attempt = 0;
-    _lastProgressNs = Time::TimeNs();
+    _lastProgressNs = Time::RunTimeNs();
     l.name = LevelName();
     const double seconds = static_cast<double>(Time::TimeNs() - l.startNs) / 1e9;
-    const char* result = outcome == Outcome::Won ? "won" : "failed";
+    const char* result = l.skipped ? "skipped" : outcome == Outcome::Won ? "won" : "failed";
     if (TraceRecorder* trace = TraceRecorder::Current()) {
         TraceRecorder::Fields f;
         f["level"] = l.name;
@@ -246,9 +252,10 @@ void AutoPlayer::Stop(const std::string& failure) {
 
 std::string AutoPlayer::Summary(double wallSeconds) const {
     return fmt::format(
-        "autoplay: {} of {} levels played: {} won, {} failed; {} moves; {:.1f} s of game time; {:.2f} s of wall time; "
-        "resident {:.1f} MB",
-        _ended, _config.levels, _won, _failed, _totalMoves, Time::time(), wallSeconds, ResidentMb());
+        "autoplay: {} of {} levels played: {} won, {} failed{}; {} moves; {:.1f} s of game time; {:.2f} s of wall "
+        "time; resident {:.1f} MB",
+        _ended, _config.levels, _won, _failed, _skipped ? fmt::format(", {} skipped", _skipped) : std::string(),
+        _totalMoves, Time::time(), wallSeconds, ResidentMb());
 }
 
 void AutoPlayer::Wait(int minFrames, int maxFrames) { _cooldownFrames = _random.NextInt(minFrames, maxFrames + 1); }
@@ -279,6 +286,7 @@ void AutoPlayer::Decide() {
 void AutoPlayer::AnswerTimeUp() {
     Level& l = _level;
     if (l.timeUpChoice == Choice::Undecided) l.timeUpChoice = Chance(0.5f) ? Choice::Rewarded : Choice::Standard;
+    if (l.skipped) l.timeUpChoice = Choice::Standard;  // no more time for a level given up
     // When the advertisement gave no time, declining is what is left.
     const bool reward = l.timeUpChoice == Choice::Rewarded && !l.timeUpRewardTried;
     const RunnerButton button = reward ? RunnerButton::TimerPopUpReward : RunnerButton::TimerPopUpNoThanks;
@@ -291,6 +299,8 @@ void AutoPlayer::AnswerEndScreen(RunnerButton standard, RunnerButton rewarded) {
     Level& l = _level;
     if (l.endStandardClicked) return;
     if (l.endChoice == Choice::Undecided) l.endChoice = Chance(0.4f) ? Choice::Rewarded : Choice::Standard;
+    // The fail screen's rewarded button goes on to the next level: the way out of a skipped one.
+    if (l.skipped) l.endChoice = Choice::Rewarded;
     if (l.endChoice == Choice::Rewarded && !l.endRewardTried) {
         // The standard button comes back only when the advertisement does not play.
         if (Clickable(rewarded) && Press(rewarded)) {
@@ -307,14 +317,16 @@ void AutoPlayer::AnswerEndScreen(RunnerButton standard, RunnerButton rewarded) {
 
 void AutoPlayer::PlayBoard() {
     Level& l = _level;
+    if (!l.skipped && _skippedNames.count(LevelName())) Skip(LevelName() + " was skipped earlier in the run");
+    if (l.skipped) return;  // its countdown ends it
     ClickManager* clicks = l.parts.clickManager.Get();
     if (!clicks || !clicks->CanClick()) return;
     const int64_t now = Time::TimeNs();
 
     // The second press of a move: its source must have been lifted by the first.
-    if (l.pendingTo >= 0) {
-        const int from = l.pendingFrom, to = l.pendingTo;
-        l.pendingFrom = l.pendingTo = -1;
+    if (l.pending) {
+        const int from = l.pending->from, to = l.pending->to;
+        l.pending.reset();
         const SingleScrew* selected = clicks->SelectedScrew();
         if (selected && selected->Id() == from && TapScrew(to)) {
             LevelMove move{from, to, 0};
@@ -398,8 +410,7 @@ void AutoPlayer::PlayBoard() {
         l.parts.timer && l.parts.timer->IsShown()) {
         l.blunderAfterMoves = -1;
         if (const std::optional<LevelMove> losing = LosingMove(live); losing && TapScrew(losing->from)) {
-            l.pendingFrom = losing->from;
-            l.pendingTo = losing->to;
+            l.pending = *losing;
             l.blundered = true;
             l.blunderNs = now;
             Wait(2, 7);
@@ -413,8 +424,7 @@ void AutoPlayer::PlayBoard() {
         return;
     }
     if (TapScrew(next.from)) {
-        l.pendingFrom = next.from;
-        l.pendingTo = next.to;
+        l.pending = LevelMove{next.from, next.to, 0};
         Wait(2, 7);
     }
 }
@@ -426,10 +436,29 @@ void AutoPlayer::PlanFromBoard(const LevelBoard& live) {
     l.planIndex = 0;
     l.needPlan = false;
     // State limits only, never a time limit: the same board must always give the same plan.
+    // And the wall-time budget, which only a board far past the shipped ones ever reaches.
     SolveLimits limits;
     limits.maxStates = 400'000;
     limits.exactStates = 20'000;
+    limits.maxSeconds = std::max(_config.planBudgetSeconds - l.planWallSeconds, 1e-9);
+    // Everything a plan costs counts, the search for a legal move on a board too big to solve
+    // as well as the search for a win.
+    const auto wallStart = std::chrono::steady_clock::now();
+    auto overBudget = [&] {
+        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        if (l.planWallSeconds + spent < _config.planBudgetSeconds) return false;
+        l.plan.clear();
+        Skip(fmt::format("{} can't be planned within {:g} s of wall time ({} screws)", LevelName(),
+                         _config.planBudgetSeconds, live.screws.size()));
+        return true;
+    };
+    struct Spent {
+        double& total;
+        std::chrono::steady_clock::time_point start;
+        ~Spent() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+    } spent{l.planWallSeconds, wallStart};
     SolveResult solved = LevelSolver::Solve(live, limits);
+    if (solved.status != SolveStatus::Winnable && overBudget()) return;
     if (solved.status == SolveStatus::Winnable) {
         l.plan = std::move(solved.moves);
         return;
@@ -444,9 +473,32 @@ void AutoPlayer::PlanFromBoard(const LevelBoard& live) {
         for (size_t b = 0; b < live.screws.size(); ++b)
             if (a != b && live.MovableCount(a, b) > 0) legal.push_back({live.screws[a].id, live.screws[b].id, 0});
     if (!legal.empty()) l.plan.push_back(legal[static_cast<size_t>(_random.NextInt(0, static_cast<int>(legal.size())))]);
+    overBudget();
+}
+
+void AutoPlayer::Skip(const std::string& why) {
+    Level& l = _level;
+    l.skipped = true;
+    l.plan.clear();
+    l.idleForTimeUp = false;
+    l.undoAfterMoves = l.restartAfterMoves = -1;
+    _skippedNames.insert(LevelName());
+    // The first level of a career has no countdown: it never ends unless it is won.
+    if (PlayerPrefsManager::GetLevel() == 0) {
+        Stop("Autoplay: " + why + "; it has no countdown to leave it by, so the run stops");
+        return;
+    }
+    Log::Error("Autoplay: " + why + "; skipped");
+    // The way out is the fail screen's rewarded button: its advertisement must play.
+    if (SimulatedAdNetwork* ads = Services::SimulatedAds()) {
+        SimulatedAdConfig c = ads->Config();
+        c.rewarded = RewardedBehaviour::Watch;
+        ads->SetConfig(c);
+    }
 }
 
 std::optional<LevelMove> AutoPlayer::LosingMove(const LevelBoard& live) const {
+    // Small proofs only: a losing move whose proof is long is not worth the search.
     for (size_t a = 0; a < live.screws.size(); ++a)
         for (size_t b = 0; b < live.screws.size(); ++b) {
             if (a == b || live.MovableCount(a, b) == 0) continue;

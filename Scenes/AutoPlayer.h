@@ -24,12 +24,22 @@
 //
 // A level ends when it is won or failed (a restart power-up starts the level over); each end
 // writes an `autoplay` trace line and a progress line. When no level ends for watchdogSeconds
-// of game time, it writes an error line and stops the run with a failure.
+// of run time, it writes an error line and stops the run with a failure. While a full-screen
+// advertisement covers the game it presses nothing.
+//
+// Planning is bounded in wall time as well (a board of thousands of screws can take minutes
+// to search while the game's clock hardly moves): a level whose plans take more than
+// planBudgetSeconds of wall time in all gets an error line and is skipped: the player stops
+// playing it, lets its countdown run out, declines more time and leaves by the fail screen's
+// rewarded button, which goes on to the next level (when that advertisement was not loaded
+// yet, the plain button brings the level back, and it is left the same way again, unplanned).
+// A level with no countdown can't be left that way; the run stops there with a failure.
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +56,8 @@ struct AutoPlayConfig {
     uint64_t seed = 1;
     // Game time without a level ending after which the run is stopped.
     double watchdogSeconds = 600;
+    // Wall time the planner may spend on one level, in all its plans, before it is skipped.
+    double planBudgetSeconds = 20;
     // Where the progress lines go; nullptr for none.
     std::FILE* progress = stdout;
 };
@@ -68,6 +80,7 @@ public:
 
     int LevelsWon() const { return _won; }
     int LevelsFailed() const { return _failed; }
+    int LevelsSkipped() const { return _skipped; }
     int Moves() const { return _totalMoves; }
     // The summary line, with the wall time the caller measured.
     std::string Summary(double wallSeconds) const;
@@ -107,9 +120,12 @@ private:
         // The board as last seen, and when it last changed.
         LevelBoard seen;
         int64_t lastChangeNs = 0;
-        // A move half made: its source is pressed, its target is next.
-        int pendingFrom = -1;
-        int pendingTo = -1;
+        // A move half made: its source is pressed, its target is next. (Any int is a screw id,
+        // so "none" is no move at all, not an id set aside for it.)
+        std::optional<LevelMove> pending;
+        // Wall time spent planning this level so far, and whether it was given up.
+        double planWallSeconds = 0;
+        bool skipped = false;
         // Time-up pop-up and end screen choices.
         Choice timeUpChoice = Choice::Undecided;
         bool timeUpRewardTried = false;
@@ -138,6 +154,8 @@ private:
     std::optional<LevelMove> LosingMove(const LevelBoard& live) const;
     // Out of a board the game has said is lost: the undo, else the restart; true if pressed.
     bool WayOut();
+    // Gives up the level in play: reported, and left by way of its countdown.
+    void Skip(const std::string& why);
     void AnswerTimeUp();
     void AnswerEndScreen(RunnerButton standard, RunnerButton rewarded);
     bool Press(RunnerButton button);
@@ -161,6 +179,10 @@ private:
     int _ended = 0;
     int _won = 0;
     int _failed = 0;
+    int _skipped = 0;
+    // Levels given up this run, by asset name: played again (a fail screen's plain button
+    // brings the same level back), they are left at once, not planned again.
+    std::set<std::string> _skippedNames;
     int _totalMoves = 0;
     int64_t _lastProgressNs = 0;
     bool _done = false;

@@ -101,10 +101,14 @@ private:
         if (tap.contains("screw")) {
             if (tap.contains("x") || tap.contains("y")) return "tap.screw: a tap is at a screw or at x, y, not both";
             const json& id = tap["screw"];
-            if (!id.is_number_integer() || id.get<int64_t>() < 0 || id.get<int64_t>() > std::numeric_limits<int32_t>::max())
-                return "tap.screw: must be a screw Id, a whole number from 0 up, not " + id.dump();
+            // Ids are any 32-bit integers, as a level record may give them (negative ones too).
+            const bool fits = id.is_number_unsigned()  ? id.get<uint64_t>() <= std::numeric_limits<int32_t>::max()
+                              : id.is_number_integer() ? id.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                                             id.get<int64_t>() <= std::numeric_limits<int32_t>::max()
+                                                       : false;
+            if (!fits) return "tap.screw: must be a screw Id, a 32-bit whole number, not " + id.dump();
             _line.kind = RunnerScriptLine::Kind::TapScrew;
-            _line.screwId = static_cast<int>(id.get<int64_t>());
+            _line.screwId = static_cast<int32_t>(id.get<int64_t>());
             return {};
         }
         if (!tap.contains("x")) return "tap.x: missing (a tap is at {\"screw\":id} or at {\"x\":..,\"y\":..})";

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "Platform/Core/FullScreenCover.h"
 #include "Platform/Core/MainThreadQueue.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/Screen.h"
@@ -25,6 +26,7 @@ void ResetRunState() {
     MainThreadQueue::Clear();
     SharedAssets::Reset();
     Time::Reset();
+    FullScreenCover::Reset();
     Input::Reset();
     LayerMask::Reset();
     Screen::Reset();
@@ -66,6 +68,10 @@ void Engine::RunHooks(FrameStep step) {
 
 void Engine::RunFrame(int64_t stepNs) {
     if (_quit) return;
+    if (FullScreenCover::Active()) {
+        RunCoveredStep(stepNs);
+        return;
+    }
     Time::BeginFrame(stepNs);                // 1
     RunHooks(FrameStep::Clock);
     Input::BeginFrame();                     // 2
@@ -86,12 +92,28 @@ void Engine::RunFrame(int64_t stepNs) {
     if (Application::s_quitRequested) Quit();
 }
 
+// Under a full-screen advertisement the game is paused as a phone pauses it: no frame of its
+// runs and its clocks stand still. The driver's own work goes on: the run clock, its step
+// hooks (a script's lines, the window's drawing of the advertisement), the SDK answers and
+// the main-thread work they post (the close lifts the cover), and the store's writes.
+void Engine::RunCoveredStep(int64_t stepNs) {
+    Time::BeginCoveredStep(stepNs);
+    RunHooks(FrameStep::Clock);
+    Input::DiscardPresses();
+    Services::BeginFrame();
+    MainThreadQueue::RunPending();
+    RunHooks(FrameStep::Draw);
+    PlayerPrefs::Store().EndOfFrame();
+    RunHooks(FrameStep::EndOfFrame);
+    if (Application::s_quitRequested) Quit();
+}
+
 void Engine::RunFrames(int n) {
     for (int i = 0; i < n && !_quit; ++i) RunFrame();
 }
 
 void Engine::RunUntil(double seconds) {
-    while (!_quit && Time::time() + 1e-9 < seconds) RunFrame();
+    while (!_quit && Time::runTime() + 1e-9 < seconds) RunFrame();
 }
 
 void Engine::Quit() {

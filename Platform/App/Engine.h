@@ -10,6 +10,9 @@
 //   3. apply a pending scene load;               9. end of frame: destroy what was marked,
 //   4. first-frame hooks (Start);                   hand the store what changed, step hooks.
 //   5. per-frame hooks (Update);
+// While a full-screen advertisement covers the game (FullScreenCover.h) RunFrame runs a
+// covered step instead: the run clock, the Clock, Draw and EndOfFrame hooks, the SDK answers
+// and the main-thread queue; presses are dropped; the game's clocks stand still.
 // Drivers (headless, window) own an Engine and call RunFrame with their step. An Engine
 // starts from a fresh world, clock, task list and shared assets, and leaves them fresh when
 // it is destroyed, so tests can make one per case.
@@ -42,7 +45,8 @@ public:
     void RunFrame(int64_t stepNs = Time::FixedStepNs);
     // Runs frames at the fixed step until n have run or the application quit.
     void RunFrames(int n);
-    // Runs fixed-step frames until game time reaches seconds or the application quit.
+    // Runs fixed-step steps until run time reaches seconds or the application quit (run time
+    // and game time part only under a full-screen advertisement, Time.h).
     void RunUntil(double seconds);
 
     // The application quits: OnApplicationQuit hooks run, then the Quit step hooks (the
@@ -57,6 +61,7 @@ public:
 
 private:
     void RunHooks(FrameStep step);
+    void RunCoveredStep(int64_t stepNs);
     std::vector<std::pair<FrameStep, std::function<void()>>> _hooks;
     bool _quit = false;
     static inline Engine* s_current = nullptr;

@@ -27,6 +27,16 @@ void Input::BeginFrame() {
     }
 }
 
+void Input::DiscardPresses() {
+    s_downThisFrame = false;
+    while (!s_pending.empty()) {
+        const Pending p = s_pending.front();
+        s_pending.pop_front();
+        if (p.kind == Pending::Move) s_position = p.position;
+        if (p.kind == Pending::Release) s_held = false;
+    }
+}
+
 void Input::Reset() {
     s_pending.clear();
     s_position = {0, 0};

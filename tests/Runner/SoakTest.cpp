@@ -93,7 +93,7 @@ TEST_F(RunnerSoak, AutoplayThatCannotEndALevelStopsWithAFailure) {
 
     const Result r = Run({"--data-dir", (dir / "data").string(), "--levels", pack.string(), "--autoplay", "1"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("--autoplay: Autoplay: no level has ended for 600 s of game time (level 1 of 1"),
+    EXPECT_NE(r.err.find("--autoplay: Autoplay: no level has ended for 600 s of run time (level 1 of 1"),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.out.find("autoplay: 0 of 1 levels played"), std::string::npos) << r.out;

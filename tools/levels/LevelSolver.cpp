@@ -387,8 +387,9 @@ public:
             }
             nodes[at].expanded = 1;
             ++result.expanded;
-            if ((result.expanded & 1023) == 0 && maxSeconds > 0 &&
-                std::chrono::duration<double>(Clock::now() - started).count() > maxSeconds) {
+            // Looked at on every state: on a board of thousands of screws one expansion alone can
+            // take longer than a small budget, and a clock read costs little beside it.
+            if (maxSeconds > 0 && std::chrono::duration<double>(Clock::now() - started).count() > maxSeconds) {
                 limitHit = timeUp = true;
                 break;
             }

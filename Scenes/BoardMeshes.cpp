@@ -1,65 +1,19 @@
-#include "Platform/Render/ProceduralMesh.h"
+#include "Scenes/BoardMeshes.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
-// Sections: the writer; nut; screw rod; screw base; rounded box; cube and quad.
+#include "Platform/Render/MeshBuilder.h"
+
+// Sections: registration; nut; rod; base; plate.
 
 namespace {
-constexpr float Pi = 3.14159265358979f;
+constexpr float Pi = MeshBuilder::Pi;
+Vector3 Flat(float angle, float radius, float y) { return MeshBuilder::Around(angle, radius, y); }
+Vector3 Dir(float angle) { return MeshBuilder::Outward(angle); }
 
-// --- the writer ---
-
-// Collects vertices and triangles; each triangle is turned to face along its vertices'
-// normals, so the shapes below need not track winding by hand.
-class Writer {
-public:
-    MeshData mesh;
-
-    uint32_t Vertex(Vector3 p, Vector3 n, Vector2 uv = {0, 0}, float symbol = 0) {
-        mesh.vertices.push_back({p, glm::normalize(n), uv, symbol});
-        return static_cast<uint32_t>(mesh.vertices.size() - 1);
-    }
-    void Triangle(uint32_t a, uint32_t b, uint32_t c) {
-        const auto& v = mesh.vertices;
-        const Vector3 cross = glm::cross(v[b].position - v[a].position, v[c].position - v[a].position);
-        if (glm::dot(cross, cross) < 1e-14f) return;  // a collapsed corner (a pole) adds nothing
-        const Vector3 n = v[a].normal + v[b].normal + v[c].normal;
-        if (glm::dot(cross, n) < 0) std::swap(b, c);
-        mesh.indices.insert(mesh.indices.end(), {a, b, c});
-    }
-    // a, b, c, d in order around the quad.
-    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-        Triangle(a, b, c);
-        Triangle(a, c, d);
-    }
-    // A flat quad with one normal for all four corners.
-    void FlatQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n) {
-        Quad(Vertex(a, n), Vertex(b, n), Vertex(c, n), Vertex(d, n));
-    }
-    // A grid of rows x cols quads from a point function, each row closed around (cols points).
-    template <class F>
-    void ClosedGrid(int rows, int cols, F point) {
-        const auto base = static_cast<uint32_t>(mesh.vertices.size());
-        for (int r = 0; r <= rows; ++r)
-            for (int c = 0; c < cols; ++c) {
-                auto [p, n] = point(r, c);
-                Vertex(p, n);
-            }
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) {
-                const int c1 = (c + 1) % cols;
-                auto at = [&](int rr, int cc) { return base + static_cast<uint32_t>(rr * cols + cc); };
-                Quad(at(r, c), at(r, c1), at(r + 1, c1), at(r + 1, c));
-            }
-    }
-};
-
-Vector3 Flat(float angle, float radius, float y) { return {radius * std::cos(angle), y, radius * std::sin(angle)}; }
-Vector3 Dir(float angle) { return {std::cos(angle), 0, std::sin(angle)}; }
 // The rounded tip of a rod: a half sphere of the rod's radius centred at tipCentre.
-void RoundTip(Writer& w, float radius, float tipCentre, int latitudes, int around) {
+void RoundTip(MeshBuilder& w, float radius, float tipCentre, int latitudes, int around) {
     w.ClosedGrid(latitudes, around, [&](int row, int c) {
         const float a = 2 * Pi * static_cast<float>(c) / around;
         const float phi = (Pi / 2) * static_cast<float>(row) / latitudes;
@@ -73,13 +27,24 @@ float Smoothstep(float a, float b, float x) {
 }
 }  // namespace
 
+// --- registration ---
+
+BoardMeshes::BoardMeshes()
+    : nut({.name = "Nut", .data = Nut(), .shadow = NutShadow()}),
+      // The rod rises its full height from its object's origin.
+      rod({.name = "Rod", .data = Rod(), .shadow = RodShadow(), .extent = RodHeight}),
+      base({.name = "Base", .data = Base(), .shadow = BaseShadow()}),
+      // The plate is under everything: it has nothing to shadow, and drawn last the depth test
+      // drops its fragments under the nuts and screws before they are shaded.
+      plate({.name = "Plate", .castsShadow = false, .drawLast = true, .buildForSize = Plate}) {}
+
 // --- nut ---
 
-MeshData ProceduralMesh::Nut() {
+MeshData BoardMeshes::Nut() {
     // The hole's rim has 6 * HoleSteps corners: enough to read as round at the nut's size on
     // screen; every step more is twelve triangles a nut on a software rasterizer.
     constexpr int HoleSteps = 2;
-    Writer w;
+    MeshBuilder w;
     const float R = NutRadius, h = NutHeight * 0.5f, b = NutBevel, r = NutHoleRadius;
     const float inset = R - b / std::cos(Pi / 6);  // circumradius of the bevelled top and bottom
     const float y0 = -h + b, y1 = h - b;
@@ -89,7 +54,7 @@ MeshData ProceduralMesh::Nut() {
     for (int k = 0; k < 6; ++k) {
         const float a0 = corner(k), a1 = corner(k + 1);
         const Vector3 n = Dir(a0 + Pi / 6);
-        // The side carries the symbol.
+        // The side is a decal face: it carries the material's symbol.
         w.Quad(w.Vertex(Flat(a0, R, y0), n, {0, 0}, 1), w.Vertex(Flat(a1, R, y0), n, {1, 0}, 1),
                w.Vertex(Flat(a1, R, y1), n, {1, 1}, 1), w.Vertex(Flat(a0, R, y1), n, {0, 1}, 1));
         w.FlatQuad(Flat(a0, R, y1), Flat(a1, R, y1), Flat(a1, inset, h), Flat(a0, inset, h), n + up);
@@ -112,14 +77,14 @@ MeshData ProceduralMesh::Nut() {
         const float a = 2 * Pi * static_cast<float>(c) / segments;
         return std::pair{Flat(a, r, row == 0 ? -h : h), -Dir(a)};
     });
-    w.mesh.symbolAspect = R / (y1 - y0);
+    w.mesh.decalAspect = R / (y1 - y0);
     return std::move(w.mesh);
 }
 
-// --- screw rod ---
+// --- rod ---
 
-MeshData ProceduralMesh::Screw() {
-    Writer w;
+MeshData BoardMeshes::Rod() {
+    MeshBuilder w;
     const float core = 0.10f, thread = 0.035f, pitch = 0.1f;
     const float tipCentre = RodHeight - core;
     // The rods are most of the board's triangles, and triangles are most of what a frame costs
@@ -150,8 +115,8 @@ MeshData ProceduralMesh::Screw() {
     return std::move(w.mesh);
 }
 
-MeshData ProceduralMesh::ScrewShadow() {
-    Writer w;
+MeshData BoardMeshes::RodShadow() {
+    MeshBuilder w;
     const float core = 0.10f, tipCentre = RodHeight - core;
     const int around = 10, latitudes = 3;
     w.ClosedGrid(1, around, [&](int row, int c) {
@@ -162,8 +127,8 @@ MeshData ProceduralMesh::ScrewShadow() {
     return std::move(w.mesh);
 }
 
-MeshData ProceduralMesh::NutShadow() {
-    Writer w;
+MeshData BoardMeshes::NutShadow() {
+    MeshBuilder w;
     const float h = NutHeight * 0.5f - 0.5f * NutBevel, R = NutRadius - NutBevel;
     const Vector3 up(0, 1, 0);
     auto corner = [](int k) { return static_cast<float>(k) * Pi / 3; };
@@ -177,10 +142,10 @@ MeshData ProceduralMesh::NutShadow() {
     return std::move(w.mesh);
 }
 
-// --- screw base ---
+// --- base ---
 
-MeshData ProceduralMesh::ScrewBase() {
-    Writer w;
+MeshData BoardMeshes::Base() {
+    MeshBuilder w;
     const float R = 0.36f, height = 0.07f, bevel = 0.025f;
     const int segments = 28;
     const Vector3 up(0, 1, 0);
@@ -200,8 +165,8 @@ MeshData ProceduralMesh::ScrewBase() {
     return std::move(w.mesh);
 }
 
-MeshData ProceduralMesh::ScrewBaseShadow() {
-    Writer w;
+MeshData BoardMeshes::BaseShadow() {
+    MeshBuilder w;
     const float R = 0.36f - 0.01f, height = 0.07f - 0.01f;
     const int segments = 12;
     const Vector3 up(0, 1, 0);
@@ -220,77 +185,10 @@ MeshData ProceduralMesh::ScrewBaseShadow() {
     return std::move(w.mesh);
 }
 
-// --- rounded box ---
+// --- plate ---
 
-MeshData ProceduralMesh::RoundedBox(Vector3 size, float cornerRadius, float bevel) {
-    Writer w;
-    const Vector3 half = size * 0.5f;
-    const float cr = std::clamp(cornerRadius, bevel + 1e-3f, std::min(half.x, half.z));
-    bevel = std::min(bevel, half.y);
-    // The outline: four quarter circles, counter-clockwise from the +x +z corner.
-    const int steps = 8;
-    std::vector<std::pair<Vector2, Vector2>> outline;  // centre of the corner, direction
-    const std::array<Vector2, 4> centres{Vector2(half.x - cr, half.z - cr), Vector2(-(half.x - cr), half.z - cr),
-                                         Vector2(-(half.x - cr), -(half.z - cr)), Vector2(half.x - cr, -(half.z - cr))};
-    for (int c = 0; c < 4; ++c)
-        for (int s = 0; s <= steps; ++s) {
-            const float a = (static_cast<float>(c) + static_cast<float>(s) / steps) * Pi / 2;
-            outline.push_back({centres[static_cast<size_t>(c)], Vector2(std::cos(a), std::sin(a))});
-        }
-    const int n = static_cast<int>(outline.size());
-    auto at = [&](int i, float radius, float y) {
-        const auto& [centre, dir] = outline[static_cast<size_t>(i)];
-        return Vector3(centre.x + dir.x * radius, y, centre.y + dir.y * radius);
-    };
-    auto normal = [&](int i) { return Vector3(outline[static_cast<size_t>(i)].second.x, 0, outline[static_cast<size_t>(i)].second.y); };
-    const Vector3 up(0, 1, 0);
-    w.ClosedGrid(1, n, [&](int row, int i) { return std::pair{at(i, cr, row == 0 ? -half.y : half.y - bevel), normal(i)}; });
-    w.ClosedGrid(1, n, [&](int row, int i) {
-        return std::pair{row == 0 ? at(i, cr, half.y - bevel) : at(i, cr - bevel, half.y), normal(i) + up};
-    });
-    for (float y : {half.y, -half.y}) {
-        const Vector3 face(0, y > 0 ? 1.0f : -1.0f, 0);
-        const float radius = y > 0 ? cr - bevel : cr;
-        const uint32_t centre = w.Vertex({0, y, 0}, face);
-        const auto rim = static_cast<uint32_t>(w.mesh.vertices.size());
-        for (int i = 0; i < n; ++i) w.Vertex(at(i, radius, y), face);
-        for (int i = 0; i < n; ++i) w.Triangle(centre, rim + static_cast<uint32_t>(i), rim + static_cast<uint32_t>((i + 1) % n));
-    }
-    return std::move(w.mesh);
-}
-
-// --- cube and quad ---
-
-MeshData ProceduralMesh::Cube() {
-    Writer w;
-    for (int axis = 0; axis < 3; ++axis)
-        for (float s : {-1.0f, 1.0f}) {
-            Vector3 n(0), u(0), v(0);
-            n[axis] = s;
-            u[(axis + 1) % 3] = 1;
-            v[(axis + 2) % 3] = 1;
-            const Vector3 c = n * 0.5f;
-            w.FlatQuad(c - (u + v) * 0.5f, c + (u - v) * 0.5f, c + (u + v) * 0.5f, c + (v - u) * 0.5f, n);
-        }
-    return std::move(w.mesh);
-}
-
-MeshData ProceduralMesh::Quad() {
-    Writer w;
-    const Vector3 n(0, 0, -1);
-    w.Quad(w.Vertex({-0.5f, -0.5f, 0}, n, {0, 0}), w.Vertex({0.5f, -0.5f, 0}, n, {1, 0}),
-           w.Vertex({0.5f, 0.5f, 0}, n, {1, 1}), w.Vertex({-0.5f, 0.5f, 0}, n, {0, 1}));
-    return std::move(w.mesh);
-}
-
-MeshData ProceduralMesh::Build(MeshKind kind) {
-    switch (kind) {
-        case MeshKind::Cube: return Cube();
-        case MeshKind::Nut: return Nut();
-        case MeshKind::Screw: return Screw();
-        case MeshKind::ScrewBase: return ScrewBase();
-        case MeshKind::Plate: return RoundedBox({1, 1, 1}, 0.15f, 0.05f);
-        case MeshKind::Quad: return Quad();
-    }
-    return Cube();
+MeshData BoardMeshes::Plate(Vector3 size) {
+    const float corner = std::min(0.45f, 0.2f * std::min(size.x, size.z));
+    const float bevel = std::min(0.06f, 0.5f * size.y);
+    return MeshShapes::RoundedBox(size, corner, bevel);
 }
