@@ -74,6 +74,7 @@ void BuildPowerUps(Transform* root) {
     auto* hintPowerUp = hint.object->AddComponent<HintPowerUp>();
     hintPowerUp->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
     hintPowerUp->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
+    hintPowerUp->levelEventSo = &SharedAssets::Get<LevelEventSo>();
     hintPowerUp->hintButton = hint.button;
     auto again = MakeButton("Restart", &panel->transform, Center, {245, 0}, {225, 130}, Accent, "Restart", 52);
     auto* restart = again.object->AddComponent<RestartLevelPowerUp>();

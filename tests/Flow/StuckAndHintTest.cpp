@@ -165,3 +165,18 @@ TEST_F(GameFixture, AHintOnALostBoardSaysSoWithoutAnAdvertisement) {
     EXPECT_EQ(events.Count("AdEventSo.OnRewardedAdShowed"), 0);
     EXPECT_EQ(events.Count("PowerUpEventSo.OnHintPowerUp"), 0);
 }
+
+TEST_F(GameFixture, NoHintIsSoldOnceTheTimeHasRunOut) {
+    // Level 1 of a career has a countdown (the first has none); at 00:00 no move can be
+    // made, so a tap on the hint neither plays an advertisement nor lifts a nut.
+    LevelDataSo quick = GameFixture::MakeLevel("Q", {{2, 1, 2, 0}, {0, 0, 2, 1}, {1, 0, 1, 2}, {}}, 1, 30);
+    Boot({Tight(), quick}, 1);
+    Ads({.rewarded = RewardedBehaviour::Watch, .loadSeconds = 0.1, .watchSeconds = 1});
+    TapToStart();
+    Seconds(32);
+    ASSERT_EQ(events.Count("LevelEventSo.OnLevelDurationEnded"), 1);
+    Click(Find<HintPowerUp>()->hintButton.Get());
+    Seconds(2);
+    EXPECT_EQ(events.Count("AdEventSo.OnRewardedAdShowed"), 0);
+    EXPECT_EQ(events.Count("PowerUpEventSo.OnHintPowerUp"), 0);
+}
