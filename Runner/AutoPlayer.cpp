@@ -22,6 +22,7 @@
 #include "Runner/RunnerControls.h"
 #include "Scripts/Data/Level System/LevelDataSo.h"
 #include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Data/PowerUpEventSo.h"
 #include "Scripts/Data/ScrewEventSo.h"
 #include "Scripts/Managers/ClickManager.h"
 #include "Scripts/Managers/LevelManager.h"
@@ -65,6 +66,8 @@ AutoPlayer::AutoPlayer(const AutoPlayConfig& config)
     channel.OnLevelFailed.Subscribe(this, &AutoPlayer::OnLevelFailed);
     channel.OnLevelDurationEnded.Subscribe(this, &AutoPlayer::OnLevelDurationEnded);
     SharedAssets::Get<ScrewEventSo>().OnNutsTransferred.Subscribe(this, &AutoPlayer::OnNutsTransferred);
+    SharedAssets::Get<ScrewEventSo>().OnNoMovesLeft.Subscribe(this, &AutoPlayer::OnNoMovesLeft);
+    SharedAssets::Get<PowerUpEventSo>().OnRollbackPowerUp.Subscribe(this, &AutoPlayer::OnRollbackPowerUp);
 }
 
 AutoPlayer::~AutoPlayer() {
@@ -74,6 +77,8 @@ AutoPlayer::~AutoPlayer() {
     channel.OnLevelFailed.Unsubscribe(this, &AutoPlayer::OnLevelFailed);
     channel.OnLevelDurationEnded.Unsubscribe(this, &AutoPlayer::OnLevelDurationEnded);
     SharedAssets::Get<ScrewEventSo>().OnNutsTransferred.Unsubscribe(this, &AutoPlayer::OnNutsTransferred);
+    SharedAssets::Get<ScrewEventSo>().OnNoMovesLeft.Unsubscribe(this, &AutoPlayer::OnNoMovesLeft);
+    SharedAssets::Get<PowerUpEventSo>().OnRollbackPowerUp.Unsubscribe(this, &AutoPlayer::OnRollbackPowerUp);
 }
 
 // --- events ---
@@ -99,6 +104,19 @@ void AutoPlayer::OnNutsTransferred(AutoPlayer* self, const std::shared_ptr<NutTr
     if (!self->_inLevel) return;
     ++self->_level.moves;
     ++self->_totalMoves;
+}
+
+void AutoPlayer::OnNoMovesLeft(AutoPlayer* self) {
+    self->Follow();
+    if (!self->_inLevel) return;
+    self->_level.lost = true;
+    self->_level.blundered = false;
+}
+
+// The undo took back the losing move: the board can be won again.
+void AutoPlayer::OnRollbackPowerUp(AutoPlayer* self, const std::shared_ptr<NutTransferData>&) {
+    self->Follow();
+    if (self->_inLevel) self->_level.lost = false;
 }
 
 void AutoPlayer::OnLevelDurationEnded(AutoPlayer* self) {
@@ -166,6 +184,12 @@ void AutoPlayer::BeginLevel() {
     }
     _cooldownFrames = 0;
     DrawAdBehaviour();
+    // Drawn after the advertisements' behaviour, which so stays what it was for a seed.
+    if (l.attempt == 0) {
+        if (Chance(0.10f)) l.hintAfterMoves = _random.NextInt(0, 8);
+        // The first move, from the board at rest, as the game judges it.
+        if (Chance(0.15f)) l.blunderAfterMoves = 0;
+    }
 }
 
 void AutoPlayer::DrawAdBehaviour() {
@@ -315,10 +339,31 @@ void AutoPlayer::PlayBoard() {
         }
         return;
     }
+    // A nut the hint lifted: play the hint's move, then plan again from where it leads.
+    if (const SingleScrew* marked = clicks->MarkedScrew(); marked && clicks->SelectedScrew()) {
+        if (TapScrew(marked->Id())) {
+            l.needPlan = true;
+            l.lastChangeNs = now;
+            Wait(3, 14);
+        }
+        return;
+    }
     // A nut lifted that no move of the plan lifted: settle it first.
     if (const SingleScrew* selected = clicks->SelectedScrew()) {
         if (TapScrew(selected->Id())) Wait(3, 8);
         return;
+    }
+    // Told the board is lost: out by the undo or the restart, and else play on until the
+    // countdown ends the level.
+    if (l.lost) {
+        if (WayOut()) Wait(20, 40);
+        return;
+    }
+    // The losing move was made on purpose: the notice is due within a second.
+    if (l.blundered) {
+        if (now - l.blunderNs < 3 * NsPerSecond) return;
+        l.blundered = false;
+        Log::Error("Autoplay: no \"no moves left\" notice within 3 s of a losing move");
     }
 
     if (l.restartAfterMoves >= 0 && l.moves >= l.restartAfterMoves && Clickable(RunnerButton::RestartLevel)) {
@@ -330,6 +375,12 @@ void AutoPlayer::PlayBoard() {
     if (l.undoAfterMoves >= 0 && l.moves >= l.undoAfterMoves && Clickable(RunnerButton::Rollback)) {
         l.undoAfterMoves = -1;
         Press(RunnerButton::Rollback);
+        Wait(20, 40);
+        return;
+    }
+    if (l.hintAfterMoves >= 0 && l.moves >= l.hintAfterMoves && Clickable(RunnerButton::Hint)) {
+        l.hintAfterMoves = -1;
+        Press(RunnerButton::Hint);
         Wait(20, 40);
         return;
     }
@@ -352,6 +403,19 @@ void AutoPlayer::PlayBoard() {
     if (l.planIndex >= l.plan.size()) {
         if (now - l.lastChangeNs >= StalledPlanNs) l.needPlan = true;
         return;
+    }
+    // Only where a countdown can end the level should the undo and restart not play (the
+    // career's first level has none), and only from a board at rest, every completion in.
+    if (l.blunderAfterMoves >= 0 && l.moves >= l.blunderAfterMoves && now - l.lastChangeNs >= SettleNs &&
+        l.parts.timer && l.parts.timer->IsShown()) {
+        l.blunderAfterMoves = -1;
+        if (const std::optional<LevelMove> losing = LosingMove(live); losing && TapScrew(losing->from)) {
+            l.pending = *losing;
+            l.blundered = true;
+            l.blunderNs = now;
+            Wait(2, 7);
+            return;
+        }
     }
     const LevelMove& next = l.plan[l.planIndex];
     const int from = live.IndexOfId(next.from), to = live.IndexOfId(next.to);
@@ -431,6 +495,35 @@ void AutoPlayer::Skip(const std::string& why) {
         c.rewarded = RewardedBehaviour::Watch;
         ads->SetConfig(c);
     }
+}
+
+std::optional<LevelMove> AutoPlayer::LosingMove(const LevelBoard& live) const {
+    // Small proofs only: a losing move whose proof is long is not worth the search.
+    for (size_t a = 0; a < live.screws.size(); ++a)
+        for (size_t b = 0; b < live.screws.size(); ++b) {
+            if (a == b || live.MovableCount(a, b) == 0) continue;
+            LevelBoard after = live;
+            after.Apply(a, b);
+            // The same proof the game's notice needs; a search cut short proves nothing.
+            if (LevelSolver::Solve(after, {.maxStates = 20'000}).status == SolveStatus::NotWinnable)
+                return LevelMove{live.screws[a].id, live.screws[b].id, 0};
+        }
+    return std::nullopt;
+}
+
+bool AutoPlayer::WayOut() {
+    Level& l = _level;
+    // One try each: an advertisement that does not play leaves the board as it was.
+    if (l.wayOutTries == 0 && Clickable(RunnerButton::Rollback)) {
+        ++l.wayOutTries;
+        return Press(RunnerButton::Rollback);
+    }
+    if (l.wayOutTries <= 1 && Clickable(RunnerButton::RestartLevel)) {
+        l.wayOutTries = 2;
+        if (Press(RunnerButton::RestartLevel)) l.restarted = true;
+        return true;
+    }
+    return false;
 }
 
 // --- hands and eyes ---

@@ -12,7 +12,10 @@
 //     (it never does on a sound board), it says so in the log, makes a legal move and
 //     restarts the level;
 //   - now and then lets the countdown run out, and answers the time-up both ways;
-//   - now and then uses the undo and the restart power-ups;
+//   - now and then uses the undo, the restart and the hint power-ups, and plays the move a
+//     hint lifted;
+//   - now and then opens a level with a move that loses the board, if there is one, waits
+//     for the "no moves left" notice and gets out by the undo, or else the restart;
 //   - takes both choices of both end screens, and the plain one when the advertisement of the
 //     rewarded one does not play;
 //   - waits while an advertisement is on screen, as a player can do nothing else then.
@@ -102,6 +105,13 @@ private:
         bool idleForTimeUp = false;
         int undoAfterMoves = -1;     // -1: no undo
         int restartAfterMoves = -1;  // -1: no restart
+        int hintAfterMoves = -1;     // -1: no hint
+        int blunderAfterMoves = -1;  // -1: no losing move on purpose
+        // A losing move was made on purpose and the notice is awaited (since when), or came.
+        bool blundered = false;
+        int64_t blunderNs = 0;
+        bool lost = false;
+        int wayOutTries = 0;
         // The plan and the board it expects.
         LevelBoard model;
         std::vector<LevelMove> plan;
@@ -129,6 +139,8 @@ private:
     static void OnLevelFailed(AutoPlayer* self);
     static void OnLevelDurationEnded(AutoPlayer* self);
     static void OnNutsTransferred(AutoPlayer* self, const std::shared_ptr<NutTransferData>& move);
+    static void OnNoMovesLeft(AutoPlayer* self);
+    static void OnRollbackPowerUp(AutoPlayer* self, const std::shared_ptr<NutTransferData>& move);
 
     // Notices a new level scene (a new board owner) and starts following it.
     void Follow();
@@ -138,6 +150,10 @@ private:
     void Decide();
     void PlayBoard();
     void PlanFromBoard(const LevelBoard& live);
+    // A legal move after which the board can no longer be won, if the solver finds one.
+    std::optional<LevelMove> LosingMove(const LevelBoard& live) const;
+    // Out of a board the game has said is lost: the undo, else the restart; true if pressed.
+    bool WayOut();
     // Gives up the level in play: reported, and left by way of its countdown.
     void Skip(const std::string& why);
     void AnswerTimeUp();

@@ -16,7 +16,7 @@ using json = nlohmann::json;
 
 constexpr double MaxSeconds = 1e9;  // keeps t in whole nanoseconds within 64 bits
 
-constexpr std::array<std::pair<RunnerButton, std::string_view>, 9> ButtonNames{{
+constexpr std::array<std::pair<RunnerButton, std::string_view>, 10> ButtonNames{{
     {RunnerButton::LevelCompletedStandard, "LevelCompletedScreen.standardButton"},
     {RunnerButton::LevelCompletedRewarded, "LevelCompletedScreen.rewardedButton"},
     {RunnerButton::LevelFailStandard, "LevelFailScreenController.standardButton"},
@@ -26,12 +26,14 @@ constexpr std::array<std::pair<RunnerButton, std::string_view>, 9> ButtonNames{{
     {RunnerButton::Rollback, "RollbackPowerUp.rollbackButton"},
     {RunnerButton::RestartLevel, "RestartLevelPowerUp.restartLevelButton"},
     {RunnerButton::Haptic, "SettingsController.hapticButton"},
+    {RunnerButton::Hint, "HintPowerUp.hintButton"},
 }};
 
-constexpr std::array<RunnerButton, 9> ButtonOrder{
+constexpr std::array<RunnerButton, 10> ButtonOrder{
     RunnerButton::LevelCompletedStandard, RunnerButton::LevelCompletedRewarded, RunnerButton::LevelFailStandard,
     RunnerButton::LevelFailRewarded,      RunnerButton::TimerPopUpReward,       RunnerButton::TimerPopUpNoThanks,
     RunnerButton::Rollback,               RunnerButton::RestartLevel,           RunnerButton::Haptic,
+    RunnerButton::Hint,
 };
 
 constexpr std::array<std::pair<std::string_view, RewardedBehaviour>, 4> RewardedNames{{

@@ -42,6 +42,7 @@ enum class RunnerButton {
     Rollback,
     RestartLevel,
     Haptic,
+    Hint,
 };
 
 // The simulated network's behaviour from a script's "ads" line; what is left out stays.

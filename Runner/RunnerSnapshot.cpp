@@ -80,6 +80,7 @@ json RunnerSnapshot::Take(const LevelSceneParts& parts) {
             entry["capacity"] = screw->MaxCapacity();
             entry["completed"] = screw->IsCompleted();
             entry["locked"] = screw->IsLocked();
+            entry["marked"] = screw->IsMarked();  // the target a hint points to
             board.push_back(entry);
         }
     }

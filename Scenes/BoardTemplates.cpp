@@ -61,6 +61,8 @@ std::unique_ptr<BoardTemplates> BoardTemplates::Make(const GameAssets& assets) {
                    screw->nutAnimationSo = &a->nutAnimationSo;
                    screw->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
                    screw->screwCompletedParticle = burst;
+                   screw->baseRenderer = baseRenderer;
+                   screw->markedMaterial = &a->hintMaterial;
                }};
     return owned;
 }

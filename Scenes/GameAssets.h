@@ -22,6 +22,8 @@ struct GameAssets {
     NutMaterialSo nutMaterialSo;
     AudioClip pickNutSound, placeNutSound, winSound, loseSound;
     Material screwMaterial{.name = "Screw", .color = {0.78f, 0.80f, 0.84f, 1}, .metallic = 0.9f, .smoothness = 0.7f};
+    // The base of the screw a hint points to.
+    Material hintMaterial{.name = "Hint", .color = {1.0f, 0.78f, 0.22f, 1}, .metallic = 0.2f, .smoothness = 0.6f};
     BoardMeshes meshes;
     Material plateMaterial{.name = "Plate", .color = {0.22f, 0.25f, 0.33f, 1}, .metallic = 0.0f, .smoothness = 0.3f};
 

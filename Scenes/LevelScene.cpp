@@ -17,6 +17,7 @@
 #include "Scripts/Managers/GameManager.h"
 #include "Scripts/Managers/HapticManager.h"
 #include "Scripts/Managers/LevelManager.h"
+#include "Scripts/Screw/NoWayOutChecker.h"
 #include "Scripts/Screw/ScrewController.h"
 
 namespace {
@@ -70,7 +71,9 @@ void BuildLevelScene(const GameContent& content) {
         levels->secondaryLevelStandIns.push_back(slot.standIn);
     }
 
-    GameObject::Create("ClickManager")->AddComponent<ClickManager>()->levelEventSo = &levelEventSo;
+    auto* clicks = GameObject::Create("ClickManager")->AddComponent<ClickManager>();
+    clicks->levelEventSo = &levelEventSo;
+    clicks->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
 
     auto* board = GameObject::Create("Board");
     auto* plate = GameObject::Create("Plate", &board->transform);
@@ -86,6 +89,10 @@ void BuildLevelScene(const GameContent& content) {
     controller->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
     controller->levelEventSo = &levelEventSo;
     controller->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
+    auto* noWayOut = controllerObject->AddComponent<NoWayOutChecker>();
+    noWayOut->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
+    noWayOut->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
+    noWayOut->levelEventSo = &levelEventSo;
 
     auto* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
     game->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();

@@ -61,13 +61,19 @@ TEST_F(FaultRun, BadRecordKeepsItsPlaceSoNoOtherLevelNumberChanges) {
     const fs::path pack = CopyShippedPack();
     WriteFile(pack / "Main" / "Level_001.json", "{ not json");
     WriteFile(pack / "Secondary" / "SecondaryLevel_001.json", "{ not json");
+    // Past the main list, secondary records are picked by level number modulo its length.
+    const int mainCount = static_cast<int>(json::parse(ReadFile(pack / "pack.json"))["levelDatas"].size());
     const struct {
         int stored;
         const char* plays;
         bool standIn;
-    } cases[] = {{0, "Level_000", false},          {1, "Level_002", true},           {2, "Level_002", false},
-                 {3, "Level_003", false},          {61, "SecondaryLevel_002", true}, {62, "SecondaryLevel_002", false},
-                 {63, "SecondaryLevel_003", false}};
+    } cases[] = {{0, "Level_000", false},
+                 {1, "Level_002", true},
+                 {2, "Level_002", false},
+                 {3, "Level_003", false},
+                 {mainCount + 1, "SecondaryLevel_002", true},
+                 {mainCount + 2, "SecondaryLevel_002", false},
+                 {mainCount + 3, "SecondaryLevel_003", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         fs::remove_all(data);

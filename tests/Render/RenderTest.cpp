@@ -151,7 +151,7 @@ TEST_F(RenderTest, EveryNutOfTheLevelShowsItsColourOnItsScrew) {
     std::string error;
     auto assets = GameAssets::Load(THREADLOCK_SOURCE_DIR "/Assets", "", error);
     ASSERT_TRUE(assets) << error;
-    PlayerPrefs::SetInt("Level", 10);  // a board with all six colours
+    PlayerPrefs::SetInt("Level", 9);  // the level that brings in the sixth colour
     auto content = RegisterGameScenes(engine, std::move(assets));
     engine.Boot(0);
     engine.RunUntil(5.0);

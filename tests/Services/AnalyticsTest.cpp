@@ -65,13 +65,15 @@ TEST(GameAnalyticManager, TheRewardedAdEventsOfTheScreensAndPowerUps) {
     ServicesHarness h;
     EventLines events;
     for (auto* p : {&GameAnalyticManager::TimerAddTime, &GameAnalyticManager::RestartPowerUp,
-                    &GameAnalyticManager::RollbackPowerUp, &GameAnalyticManager::RewardedMultiplier,
+                    &GameAnalyticManager::RollbackPowerUp, &GameAnalyticManager::HintPowerUp,
+                    &GameAnalyticManager::RewardedMultiplier,
                     &GameAnalyticManager::RewardedRestartLevel})
         GameAnalyticManager::SendRewardedAdEvent(*p);
     const std::vector<std::string> expected = {
         "ad,reward_received,rewarded_video,timer_add_time,PowerUp",
         "ad,reward_received,rewarded_video,restart_powerup,PowerUp",
         "ad,reward_received,rewarded_video,rollback_powerup,PowerUp",
+        "ad,reward_received,rewarded_video,hint_powerup,PowerUp",
         "ad,reward_received,rewarded_video,rewarded_multiplier,LevelCompletedScreen",
         "ad,reward_received,rewarded_video,rewarded_restart_level,LevelFailScreen",
     };
