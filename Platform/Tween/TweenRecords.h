@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Platform/Core/AnimatedProperty.h"
 #include "Platform/Core/Math.h"
 #include "Platform/Tasks/Task.h"
 #include "Platform/Tween/Tween.h"
@@ -18,8 +19,15 @@ class Object;
 
 namespace tween_detail {
 
-enum class Kind : uint8_t {
-    Value, Call, Move, LocalJump, LocalRotate, Rotate, Scale, PunchScale, Fade, AnchorPos, AnchorPosX, Sequence
+enum class Kind : uint8_t { Value, Call, Property, Sequence };
+
+// How a property tween goes from its start to its end; the property itself (how to read and
+// write it) belongs to the module that owns the target.
+enum class Motion : uint8_t {
+    Straight,  // mixes start and end
+    Jump,      // straight, plus hops of height param (count hops) on y
+    Turn,      // Euler angles, the short way round or beyond 360 (rotateMode)
+    Punch,     // swings about the start by end (the strength) and comes back to it
 };
 
 // Hot flags.
@@ -41,7 +49,7 @@ struct Hot {
     EaseFunction ease = Ease::OutQuad;
     ValueSink sink = nullptr;    // value tweens
     void* sinkContext = nullptr;
-    float from = 0, to = 0;      // value tweens, fades, x-only rectangle moves
+    float from = 0, to = 0;      // value tweens
     // Value tweens: progress t = tBase - (time left in the loop) * perNs, that is
     // 1 - left / length forwards and left / length backwards (perNs negative).
     float tBase = 1;
@@ -59,6 +67,7 @@ struct Cold {
     int64_t cursorNs = -1;        // sequences: the playhead within that loop
     int64_t lastPlacedNs = 0;     // sequences: start of the tween placed last (for Join)
     Object* target = nullptr;
+    const AnimatedProperty* property = nullptr;  // property tweens: what of the target moves
     Vector3 start{0, 0, 0};       // the start values taken when it started
     Vector3 end{0, 0, 0};         // the end values asked for (punch: the strength)
     Vector3 turnEnd{0, 0, 0};     // rotations: the end angles reached in the chosen mode
@@ -72,6 +81,7 @@ struct Cold {
     uint32_t valueBox = kNone;    // value tweens whose function needed a box
     LoopType loopType = LoopType::Restart;
     RotateMode rotateMode = RotateMode::Shortest;
+    Motion motion = Motion::Straight;
     bool busy = false;            // being advanced or completed right now (stand-alone only)
     bool hasWaiters = false;
 };

@@ -4,12 +4,10 @@
 #include <cmath>
 #include <memory>
 
-#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Object.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Core/World.h"
 #include "Platform/Tween/TweenRecords.h"
-#include "Platform/UI/CanvasGroup.h"
-#include "Platform/UI/RectTransform.h"
 
 // Sections: state; callback boxes; records; death, waiters and targets; start values and
 // applying; advancing a tween; advancing a sequence; stand-alone records; packing.
@@ -245,8 +243,6 @@ void AddWaiter(uint32_t id, uint32_t generation, TaskWaker waker) {
 // --- start values and applying ---
 
 namespace {
-Transform& TransformOf(const Cold& c) { return static_cast<GameObject*>(c.target)->transform; }
-
 // A reading a hair under 360 is the orientation of 0; taken as 0 so that a turn to 360
 // from there is a full turn, not none.
 Vector3 ReadAngles(Vector3 e) {
@@ -263,34 +259,15 @@ float ShortWay(float degrees) {
 }
 
 void Capture(uint32_t id) {
-    Hot& h = HotOf(id);
+    if (HotOf(id).kind != Kind::Property) return;
     Cold& c = g_cold[id];
-    switch (h.kind) {
-        case Kind::Move: c.start = TransformOf(c).Position(); break;
-        case Kind::LocalJump: c.start = TransformOf(c).LocalPosition(); break;
-        case Kind::Scale:
-        case Kind::PunchScale: c.start = TransformOf(c).LocalScale(); break;
-        case Kind::LocalRotate:
-        case Kind::Rotate: {
-            Transform& t = TransformOf(c);
-            c.start = ReadAngles(h.kind == Kind::LocalRotate ? t.LocalEulerAngles() : t.EulerAngles());
-            if (c.rotateMode == RotateMode::Beyond360) {
-                c.turnEnd = c.end;
-            } else {
-                for (int i = 0; i < 3; ++i) c.turnEnd[i] = c.start[i] + ShortWay(c.end[i] - c.start[i]);
-            }
-            break;
-        }
-        case Kind::Fade: h.from = static_cast<CanvasGroup*>(c.target)->alpha; break;
-        case Kind::AnchorPos: {
-            Vector2 p = static_cast<RectTransform*>(c.target)->anchoredPosition;
-            c.start = Vector3(p.x, p.y, 0.0f);
-            break;
-        }
-        case Kind::AnchorPosX: h.from = static_cast<RectTransform*>(c.target)->anchoredPosition.x; break;
-        case Kind::Value:
-        case Kind::Call:
-        case Kind::Sequence: break;
+    c.start = c.property->read(*c.target);
+    if (c.motion != Motion::Turn) return;
+    c.start = ReadAngles(c.start);
+    if (c.rotateMode == RotateMode::Beyond360) {
+        c.turnEnd = c.end;
+    } else {
+        for (int i = 0; i < 3; ++i) c.turnEnd[i] = c.start[i] + ShortWay(c.end[i] - c.start[i]);
     }
 }
 
@@ -339,27 +316,21 @@ bool Apply(uint32_t id, float t, uint32_t top) {
             }
             return !Dead(top);
         }
-        case Kind::Move: TransformOf(c).SetPosition(Mix(c.start, c.end, h.ease(t))); break;
-        case Kind::LocalJump: {
+        case Kind::Property: {
             const float e = h.ease(t);
-            Vector3 p = Mix(c.start, c.end, e);
-            p.y += c.param * Hop(e, std::max(1, c.count));
-            TransformOf(c).SetLocalPosition(p);
+            Vector3 v;
+            switch (c.motion) {
+                case Motion::Straight: v = Mix(c.start, c.end, e); break;
+                case Motion::Jump:
+                    v = Mix(c.start, c.end, e);
+                    v.y += c.param * Hop(e, std::max(1, c.count));
+                    break;
+                case Motion::Turn: v = Mix(c.start, c.turnEnd, e); break;
+                case Motion::Punch: v = c.start + PunchOffset(t, h.ease, c, c.durationNs); break;
+            }
+            c.property->write(*c.target, v);
             break;
         }
-        case Kind::LocalRotate: TransformOf(c).SetLocalEulerAngles(Mix(c.start, c.turnEnd, h.ease(t))); break;
-        case Kind::Rotate: TransformOf(c).SetEulerAngles(Mix(c.start, c.turnEnd, h.ease(t))); break;
-        case Kind::Scale: TransformOf(c).SetLocalScale(Mix(c.start, c.end, h.ease(t))); break;
-        case Kind::PunchScale: TransformOf(c).SetLocalScale(c.start + PunchOffset(t, h.ease, c, c.durationNs)); break;
-        case Kind::Fade: static_cast<CanvasGroup*>(c.target)->alpha = Mix(h.from, h.to, h.ease(t)); break;
-        case Kind::AnchorPos: {
-            const Vector3 p = Mix(c.start, c.end, h.ease(t));
-            static_cast<RectTransform*>(c.target)->anchoredPosition = Vector2(p.x, p.y);
-            break;
-        }
-        case Kind::AnchorPosX:
-            static_cast<RectTransform*>(c.target)->anchoredPosition.x = Mix(h.from, h.to, h.ease(t));
-            break;
         case Kind::Call:
         case Kind::Sequence: break;
     }
