@@ -104,17 +104,18 @@ int HeadlessRunner::Run(const CommandLine& options, const std::filesystem::path&
 
     ScriptPlayer script(std::move(lines));
     script.ApplyBeforeFirstFrame();
-    engine.AddStepHook(FrameStep::Clock, [&script] { script.OnClock(); });
+    const StepHook scriptHook = engine.AddStepHook(FrameStep::Clock, [&script] { script.OnClock(); });
 
     std::optional<ErrorsOnlyToStderr> quietLog;
     std::unique_ptr<AutoPlayer> autoplay;
+    StepHook autoplayHook;
     // The progress lines keep out of a trace written to standard output.
     std::FILE* progress = options.tracePath == "-" ? stderr : stdout;
     if (options.autoplay > 0) {
         quietLog.emplace();
         autoplay = std::make_unique<AutoPlayer>(
             AutoPlayConfig{.levels = options.autoplay, .seed = options.seed, .progress = progress});
-        engine.AddStepHook(FrameStep::Clock, [&autoplay] { autoplay->OnClock(); });
+        autoplayHook = engine.AddStepHook(FrameStep::Clock, [&autoplay] { autoplay->OnClock(); });
     }
 
     engine.Boot(0);

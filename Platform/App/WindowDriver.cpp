@@ -16,7 +16,7 @@
 #include "Platform/Input/Input.h"
 
 WindowDriver::~WindowDriver() {
-    *_drawTarget = nullptr;
+    _drawHook.Remove();
     if (_audioOpen) {
         AudioBackend::Install(nullptr);  // back to the null sound before the device goes
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -67,12 +67,9 @@ bool WindowDriver::Open(const GlWindowConfig& window, const RenderConfig& render
         Log::Error(std::string("No sound: ") + SDL_GetError());
     }
 
-    *_drawTarget = _renderer.get();
-    _engine.AddStepHook(FrameStep::Draw, [target = _drawTarget] {
-        if (GlesRenderer* r = *target) {
-            r->NewFrame(Screen::width(), Screen::height());
-            r->Render();
-        }
+    _drawHook = _engine.AddStepHook(FrameStep::Draw, [r = _renderer.get()] {
+        r->NewFrame(Screen::width(), Screen::height());
+        r->Render();
     });
     return true;
 }

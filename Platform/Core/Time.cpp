@@ -3,18 +3,12 @@
 #include <cmath>
 
 void Time::BeginFrame(int64_t unscaledStepNs) {
-    s_unscaledDeltaNs = unscaledStepNs;
-    s_deltaNs = s_timeScale == 1.0f
+    TimeState& s = S();
+    s.unscaledDeltaNs = unscaledStepNs;
+    s.deltaNs = s.timeScale == 1.0f
                     ? unscaledStepNs
-                    : static_cast<int64_t>(std::llround(static_cast<double>(unscaledStepNs) * s_timeScale));
-    s_unscaledNs += s_unscaledDeltaNs;
-    s_timeNs += s_deltaNs;
-    ++s_frameCount;
-}
-
-void Time::Reset() {
-    s_timeNs = s_unscaledNs = s_deltaNs = s_unscaledDeltaNs = 0;
-    s_frameCount = 0;
-    s_timeScale = 1.0f;
-    s_targetFrameRate = -1;
+                    : static_cast<int64_t>(std::llround(static_cast<double>(unscaledStepNs) * s.timeScale));
+    s.unscaledNs += s.unscaledDeltaNs;
+    s.timeNs += s.deltaNs;
+    ++s.frameCount;
 }

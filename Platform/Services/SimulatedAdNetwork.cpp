@@ -16,6 +16,7 @@
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Services/SdkCallbackThread.h"
+#include "Platform/Services/ServicesState.h"
 
 namespace {
 constexpr const char* ErrorDomain = "SimulatedAdNetwork";
@@ -41,7 +42,7 @@ struct SimulatedAdNetwork::Core {
 
     int64_t DueIn(double seconds) const { return Time::TimeNs() + SecondsToNs(seconds); }
     static void Note(AdFormat format, std::string_view what) {
-        if (SimulatedAdNetwork::s_listener) SimulatedAdNetwork::s_listener(format, what);
+        if (ServicesState* s = RunState<ServicesState>::Find(); s && s->adListener) s->adListener(format, what);
     }
     std::string NewResponseInfo(const std::string& unitId) {
         return fmt::format("Response ID: sim-{:08x}, Adapter: SimulatedAdNetwork, Ad unit: {}", random.NextU32(),

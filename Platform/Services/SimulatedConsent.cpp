@@ -15,6 +15,7 @@
 #include "Platform/Core/MainThreadQueue.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Services/SdkCallbackThread.h"
+#include "Platform/Services/ServicesState.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +37,8 @@ struct SimulatedConsent::Core {
     int64_t DueIn(double seconds) const { return Time::TimeNs() + SecondsToNs(seconds); }
 
     void Note(std::string_view what, std::string_view answer = {}) const {
-        if (SimulatedConsent::s_listener) SimulatedConsent::s_listener(what, status.load(), answer);
+        if (ServicesState* s = RunState<ServicesState>::Find(); s && s->consentListener)
+            s->consentListener(what, status.load(), answer);
     }
 
     void ReadAnswerFile() {

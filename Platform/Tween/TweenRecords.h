@@ -4,14 +4,17 @@
 //
 // Every tween has a hot record in one array kept in creation order (what the tween step
 // walks) and a cold record indexed by its id (settings, targets, sequence state). A handle's
-// id goes through g_slots to the hot record's current position; dead records stay in the
-// array, flagged, until the end of the tween step packs the array and frees their ids.
+// id goes through the slots to the hot record's current position; dead records stay in the
+// array, flagged, until the end of the tween step packs the array and frees their ids. All of
+// it is one TweenState, held by the running engine (Platform/Core/RunState.h).
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Platform/Core/AnimatedProperty.h"
 #include "Platform/Core/Math.h"
+#include "Platform/Core/RunState.h"
 #include "Platform/Tasks/Task.h"
 #include "Platform/Tween/Tween.h"
 
@@ -99,18 +102,56 @@ struct Slot {
     uint32_t pos = kNone;  // position of the hot record; kNone while the id is free
 };
 
-extern std::vector<Hot> g_hot;
-extern std::vector<Cold> g_cold;
-extern std::vector<Slot> g_slots;
-extern std::vector<std::vector<Item>> g_itemLists;
+struct Waiter {
+    uint32_t id, generation;
+    TaskWaker waker;
+};
 
-inline Hot& HotOf(uint32_t id) { return g_hot[g_slots[id].pos]; }
-inline Cold& ColdOf(uint32_t id) { return g_cold[id]; }
+}  // namespace tween_detail
+
+// The tweens of one run.
+struct TweenState {
+    TweenState() = default;
+    TweenState(const TweenState&) = delete;
+    TweenState& operator=(const TweenState&) = delete;
+    // The callables still boxed go with the run.
+    ~TweenState();
+
+    std::vector<tween_detail::Hot> hot;
+    std::vector<tween_detail::Cold> cold;
+    std::vector<tween_detail::Slot> slots;
+    std::vector<std::vector<tween_detail::Item>> itemLists;
+    std::vector<uint32_t> freeIds;
+    std::vector<uint32_t> freeItemLists;
+    std::vector<std::unique_ptr<tween_detail::CallbackBox[]>> boxChunks;
+    std::vector<uint32_t> freeBoxes;
+    std::vector<uint32_t> boxGarbage;  // freed at the next pack: one of them may be running now
+    uint32_t boxCount = 0;
+    std::vector<tween_detail::Waiter> waiters;
+    int64_t bornFrame = -1;  // the frame the records from bornStart on were made in
+    size_t bornStart = 0;
+    size_t deadCount = 0;
+    int live = 0;
+    int targeted = 0;
+    int callbackDepth = 0;
+    bool inStep = false;
+};
+
+namespace tween_detail {
+
+inline TweenState& TS() { return RunState<TweenState>::Get(); }
+
+inline Hot& HotOf(uint32_t id) {
+    TweenState& s = TS();
+    return s.hot[s.slots[id].pos];
+}
+inline Cold& ColdOf(uint32_t id) { return TS().cold[id]; }
 // The id of a live handle, or kNone.
 inline uint32_t Resolve(uint32_t id, uint32_t generation) {
-    if (id >= g_slots.size()) return kNone;
-    const Slot& s = g_slots[id];
-    if (s.generation != generation || s.pos == kNone || (g_hot[s.pos].flags & kDead)) return kNone;
+    const TweenState& ts = TS();
+    if (id >= ts.slots.size()) return kNone;
+    const Slot& s = ts.slots[id];
+    if (s.generation != generation || s.pos == kNone || (ts.hot[s.pos].flags & kDead)) return kNone;
     return id;
 }
 

@@ -107,10 +107,11 @@ Sequence Tweens::NewSequence() {
 }
 
 int Tweens::KillTweensOf(const Object& target) {
+    TweenState& ts = TS();
     int killed = 0;
-    for (size_t i = 0; i < g_hot.size(); ++i) {
-        const Hot& h = g_hot[i];
-        if ((h.flags & (kDead | kOwned)) || ColdOf(h.id).target != &target) continue;
+    for (size_t i = 0; i < ts.hot.size(); ++i) {
+        const Hot& h = ts.hot[i];
+        if ((h.flags & (kDead | kOwned)) || ts.cold[h.id].target != &target) continue;
         MarkDead(h.id);
         ++killed;
     }
@@ -120,8 +121,8 @@ int Tweens::KillTweensOf(const Object& target) {
 int Tweens::KillTweensOf(const Transform& transform) { return KillTweensOf(*transform.gameObject()); }
 
 void Tweens::KillAll() {
-    for (size_t i = 0; i < g_hot.size(); ++i)
-        if (!(g_hot[i].flags & kDead)) MarkDead(g_hot[i].id);
+    for (size_t i = 0; i < TS().hot.size(); ++i)
+        if (!(TS().hot[i].flags & kDead)) MarkDead(TS().hot[i].id);
     ResetAfterKillAll();
 }
 
@@ -134,8 +135,9 @@ void Tweens::Update() {
         // Records made in this frame sit at the end and wait for the next one.
         const size_t n = AdvanceableCount(Time::frameCount());
         constexpr uint8_t kFastMask = kDead | kOwned | kStarted | kHasUpdate | kValue;
+        std::vector<Hot>& hot = TS().hot;  // its storage may move: a callback may make tweens
         for (size_t i = 0; i < n; ++i) {
-            Hot& h = g_hot[i];
+            Hot& h = hot[i];
             const uint8_t flags = h.flags;
             const int64_t timeNs = h.timeNs + ((flags & kUnscaled) ? unscaled : scaled);
             const int64_t leftNs = h.cycleEndNs - timeNs;

@@ -34,7 +34,7 @@ void BM_AutoplayLevels(benchmark::State& state) {
         services.seed = 1;
         Services::UseSimulated(services);
         AutoPlayer player({.levels = levels, .seed = 1, .progress = nullptr});
-        engine.AddStepHook(FrameStep::Clock, [&player] { player.OnClock(); });
+        const StepHook hook = engine.AddStepHook(FrameStep::Clock, [&player] { player.OnClock(); });
         engine.Boot(0);
         frames += HeadlessDriver(engine).Run(1e9);
         gameSeconds += Time::time();

@@ -64,7 +64,7 @@ TEST(Tween, FirstAdvancesInTheFrameAfterItWasMadeWhereverInTheFrameThatWas) {
         });
     };
     // Frame 2: before the task step, in the task step, and in the tween step itself.
-    engine.AddStepHook(FrameStep::Input, [&] {
+    const StepHook hook = engine.AddStepHook(FrameStep::Input, [&] {
         if (Time::frameCount() == 2) start(early);
     });
     engine.RunFrame();
