@@ -31,13 +31,14 @@ bool Dead(uint32_t id) { return (HotOf(id).flags & kDead) != 0; }
 // --- callback boxes ---
 
 uint32_t AllocateBox() {
-    if (!TS().freeBoxes.empty()) {
-        uint32_t index = TS().freeBoxes.back();
-        TS().freeBoxes.pop_back();
+    TweenState& ts = TS();
+    if (!ts.freeBoxes.empty()) {
+        uint32_t index = ts.freeBoxes.back();
+        ts.freeBoxes.pop_back();
         return index;
     }
-    if (TS().boxCount % kBoxesPerChunk == 0) TS().boxChunks.push_back(std::make_unique<CallbackBox[]>(kBoxesPerChunk));
-    return TS().boxCount++;
+    if (ts.boxCount % kBoxesPerChunk == 0) ts.boxChunks.push_back(std::make_unique<CallbackBox[]>(kBoxesPerChunk));
+    return ts.boxCount++;
 }
 
 CallbackBox& BoxAt(uint32_t index) { return TS().boxChunks[index / kBoxesPerChunk][index % kBoxesPerChunk]; }
@@ -59,9 +60,10 @@ void FreeBoxNow(uint32_t index) {
 }
 
 void FlushGarbage() {
+    TweenState& ts = TS();
     // By index: a callable's destructor may drop more boxes.
-    for (size_t i = 0; i < TS().boxGarbage.size(); ++i) FreeBoxNow(TS().boxGarbage[i]);
-    TS().boxGarbage.clear();
+    for (size_t i = 0; i < ts.boxGarbage.size(); ++i) FreeBoxNow(ts.boxGarbage[i]);
+    ts.boxGarbage.clear();
 }
 
 // Runs a callback box; false if that killed the stand-alone record being advanced.
@@ -90,35 +92,36 @@ void OnObjectDestroyed(Object* obj);
 }
 
 uint32_t NewRecord(Kind kind, int64_t durationNs, Object* target) {
+    TweenState& ts = TS();
     // Its destruction has been announced already: it would never be told to let go.
     if (target && target->IsDestroyed()) return kNone;
     uint32_t id;
-    if (!TS().freeIds.empty()) {
-        id = TS().freeIds.back();
-        TS().freeIds.pop_back();
+    if (!ts.freeIds.empty()) {
+        id = ts.freeIds.back();
+        ts.freeIds.pop_back();
     } else {
-        id = static_cast<uint32_t>(TS().slots.size());
-        TS().slots.push_back({});
-        TS().cold.push_back({});
+        id = static_cast<uint32_t>(ts.slots.size());
+        ts.slots.push_back({});
+        ts.cold.push_back({});
     }
-    TS().cold[id] = Cold{};
+    ts.cold[id] = Cold{};
     const int64_t frame = Time::frameCount();
-    if (frame != TS().bornFrame) {
-        TS().bornFrame = frame;
-        TS().bornStart = TS().hot.size();
+    if (frame != ts.bornFrame) {
+        ts.bornFrame = frame;
+        ts.bornStart = ts.hot.size();
     }
     Hot h;
     h.id = id;
     h.kind = kind;
     h.perNs = durationNs > 0 ? static_cast<float>(1.0 / static_cast<double>(durationNs)) : 0.0f;
     if (kind == Kind::Value) h.flags |= kValue;
-    TS().cold[id].durationNs = durationNs;
-    TS().slots[id].pos = static_cast<uint32_t>(TS().hot.size());
-    TS().hot.push_back(h);
-    ++TS().live;
+    ts.cold[id].durationNs = durationNs;
+    ts.slots[id].pos = static_cast<uint32_t>(ts.hot.size());
+    ts.hot.push_back(h);
+    ++ts.live;
     if (target) {
-        TS().cold[id].target = target;
-        ++TS().targeted;
+        ts.cold[id].target = target;
+        ++ts.targeted;
         target->watchFlags |= kWatchTweens;
         World::AddDestroyListener(&OnObjectDestroyed);
     }
@@ -133,13 +136,14 @@ Tween HandleOf(uint32_t id) {
 }
 
 uint32_t NewItemList() {
-    if (!TS().freeItemLists.empty()) {
-        uint32_t index = TS().freeItemLists.back();
-        TS().freeItemLists.pop_back();
+    TweenState& ts = TS();
+    if (!ts.freeItemLists.empty()) {
+        uint32_t index = ts.freeItemLists.back();
+        ts.freeItemLists.pop_back();
         return index;
     }
-    TS().itemLists.emplace_back();
-    return static_cast<uint32_t>(TS().itemLists.size() - 1);
+    ts.itemLists.emplace_back();
+    return static_cast<uint32_t>(ts.itemLists.size() - 1);
 }
 
 bool IsActive(uint32_t id, uint32_t generation) { return Resolve(id, generation) != kNone; }
@@ -158,10 +162,11 @@ int LiveCount() { return TS().live; }
 
 namespace {
 void WakeWaiters(uint32_t id, uint32_t generation) {
-    for (size_t i = 0; i < TS().waiters.size();) {
-        if (TS().waiters[i].id == id && TS().waiters[i].generation == generation) {
-            TaskWaker waker = TS().waiters[i].waker;
-            TS().waiters.erase(TS().waiters.begin() + static_cast<std::ptrdiff_t>(i));
+    TweenState& ts = TS();
+    for (size_t i = 0; i < ts.waiters.size();) {
+        if (ts.waiters[i].id == id && ts.waiters[i].generation == generation) {
+            TaskWaker waker = ts.waiters[i].waker;
+            ts.waiters.erase(ts.waiters.begin() + static_cast<std::ptrdiff_t>(i));
             waker.Wake();
         } else {
             ++i;
@@ -184,36 +189,38 @@ void OnObjectDestroyed(Object* obj) {
 }  // namespace
 
 void MarkDead(uint32_t id) {
+    TweenState& ts = TS();
     Hot& h = HotOf(id);
     if (h.flags & kDead) return;
     h.flags |= kDead;
-    const uint32_t generation = TS().slots[id].generation;
-    if (++TS().slots[id].generation == 0) TS().slots[id].generation = 1;  // 0 is the empty handle
-    ++TS().deadCount;
-    --TS().live;
-    Cold& c = TS().cold[id];
+    const uint32_t generation = ts.slots[id].generation;
+    if (++ts.slots[id].generation == 0) ts.slots[id].generation = 1;  // 0 is the empty handle
+    ++ts.deadCount;
+    --ts.live;
+    Cold& c = ts.cold[id];
     if (c.target) {
         c.target = nullptr;
-        --TS().targeted;
+        --ts.targeted;
     }
     if (h.kind == Kind::Sequence && c.items != kNone) {
         const uint32_t list = c.items;
-        for (size_t i = 0; i < TS().itemLists[list].size(); ++i)
-            if (TS().itemLists[list][i].child != kNone) MarkDead(TS().itemLists[list][i].child);
+        for (size_t i = 0; i < ts.itemLists[list].size(); ++i)
+            if (ts.itemLists[list][i].child != kNone) MarkDead(ts.itemLists[list][i].child);
     }
-    if (TS().cold[id].hasWaiters) {
-        TS().cold[id].hasWaiters = false;
+    if (ts.cold[id].hasWaiters) {
+        ts.cold[id].hasWaiters = false;
         WakeWaiters(id, generation);
     }
 }
 
 void AddWaiter(uint32_t id, uint32_t generation, TaskWaker waker) {
+    TweenState& ts = TS();
     if (Resolve(id, generation) == kNone) {
         waker.Wake();
         return;
     }
-    TS().waiters.push_back({id, generation, waker});
-    TS().cold[id].hasWaiters = true;
+    ts.waiters.push_back({id, generation, waker});
+    ts.cold[id].hasWaiters = true;
 }
 
 // --- start values and applying ---
@@ -348,8 +355,9 @@ bool Evaluate(uint32_t id, int64_t timeNs, uint32_t top);
 
 // Moves a tween to time T on its axis (forwards or backwards) and shows it there.
 bool EvaluateTween(uint32_t id, int64_t timeNs, uint32_t top) {
+    TweenState& ts = TS();
     Hot* h = &HotOf(id);
-    const Cold* c = &TS().cold[id];
+    const Cold* c = &ts.cold[id];
     const int64_t previous = h->timeNs;
     h->timeNs = timeNs;
     const int64_t local = timeNs - c->delayNs;
@@ -374,7 +382,7 @@ bool EvaluateTween(uint32_t id, int64_t timeNs, uint32_t top) {
     h->tBase = reversed ? 0.0f : 1.0f;
     h->perNs = reversed ? -std::fabs(h->perNs) : std::fabs(h->perNs);
     if (!Apply(id, t, top)) return false;
-    if (!Fire(TS().cold[id].onUpdate, top)) return false;
+    if (!Fire(ts.cold[id].onUpdate, top)) return false;
     return FinishOrReopen(id, w.done, top);
 }
 
@@ -382,39 +390,41 @@ bool EvaluateTween(uint32_t id, int64_t timeNs, uint32_t top) {
 
 // Back to the start state, without callbacks (a Restart loop begins).
 bool SnapStart(uint32_t id, uint32_t top) {
+    TweenState& ts = TS();
     Hot& h = HotOf(id);
     if (!(h.flags & kStarted)) return true;
     if (h.kind == Kind::Sequence) {
-        const uint32_t list = TS().cold[id].items;
+        const uint32_t list = ts.cold[id].items;
         if (list != kNone)
-            for (size_t i = TS().itemLists[list].size(); i-- > 0;) {
-                const uint32_t child = TS().itemLists[list][i].child;
+            for (size_t i = ts.itemLists[list].size(); i-- > 0;) {
+                const uint32_t child = ts.itemLists[list][i].child;
                 if (child != kNone && !SnapStart(child, top)) return false;
             }
         Hot& s = HotOf(id);
         s.flags &= static_cast<uint8_t>(~(kStarted | kCompleted));
         s.timeNs = 0;
-        TS().cold[id].cycle = 0;
-        TS().cold[id].cursorNs = -1;
+        ts.cold[id].cycle = 0;
+        ts.cold[id].cursorNs = -1;
         return true;
     }
     h.timeNs = 0;
     h.flags &= static_cast<uint8_t>(~kCompleted);
-    h.cycleEndNs = TS().cold[id].delayNs + TS().cold[id].durationNs;
+    h.cycleEndNs = ts.cold[id].delayNs + ts.cold[id].durationNs;
     return Apply(id, 0.0f, top);
 }
 
 // To the end state, without callbacks (a Restart loop played backwards, inside a yoyo).
 bool SnapEnd(uint32_t id, uint32_t top) {
+    TweenState& ts = TS();
     if (HotOf(id).kind == Kind::Sequence) {
-        const uint32_t list = TS().cold[id].items;
+        const uint32_t list = ts.cold[id].items;
         if (list != kNone)
-            for (size_t i = 0; i < TS().itemLists[list].size(); ++i) {
-                const uint32_t child = TS().itemLists[list][i].child;
+            for (size_t i = 0; i < ts.itemLists[list].size(); ++i) {
+                const uint32_t child = ts.itemLists[list][i].child;
                 if (child != kNone && !SnapEnd(child, top)) return false;
             }
         Hot& s = HotOf(id);
-        Cold& c = TS().cold[id];
+        Cold& c = ts.cold[id];
         s.flags |= kStarted | kCompleted;
         s.timeNs = FullNs(id);
         c.cycle = std::max(c.loops, 1) - 1;
@@ -426,7 +436,7 @@ bool SnapEnd(uint32_t id, uint32_t top) {
         HotOf(id).flags |= kStarted;
     }
     Hot& h = HotOf(id);
-    const Cold& c = TS().cold[id];
+    const Cold& c = ts.cold[id];
     const int64_t last = std::max(c.loops, 1) - 1;
     const bool reversed = c.loopType == LoopType::Yoyo && (last & 1);
     h.timeNs = FullNs(id);
@@ -436,16 +446,17 @@ bool SnapEnd(uint32_t id, uint32_t top) {
 }
 
 bool SnapItems(uint32_t seq, bool toEnd, uint32_t top) {
-    const uint32_t list = TS().cold[seq].items;
+    TweenState& ts = TS();
+    const uint32_t list = ts.cold[seq].items;
     if (list == kNone) return true;
     if (toEnd) {
-        for (size_t i = 0; i < TS().itemLists[list].size(); ++i) {
-            const uint32_t child = TS().itemLists[list][i].child;
+        for (size_t i = 0; i < ts.itemLists[list].size(); ++i) {
+            const uint32_t child = ts.itemLists[list][i].child;
             if (child != kNone && !SnapEnd(child, top)) return false;
         }
     } else {
-        for (size_t i = TS().itemLists[list].size(); i-- > 0;) {
-            const uint32_t child = TS().itemLists[list][i].child;
+        for (size_t i = ts.itemLists[list].size(); i-- > 0;) {
+            const uint32_t child = ts.itemLists[list][i].child;
             if (child != kNone && !SnapStart(child, top)) return false;
         }
     }
@@ -455,12 +466,13 @@ bool SnapItems(uint32_t seq, bool toEnd, uint32_t top) {
 // Moves the playhead of one loop from a to b. a may be -1 (entering the loop at its start:
 // callbacks at 0 fire) or D + 1 (entering at its end, backwards: callbacks at D fire).
 bool MoveItems(uint32_t seq, int64_t a, int64_t b, uint32_t top) {
+    TweenState& ts = TS();
     if (a == b) return true;
-    const uint32_t list = TS().cold[seq].items;
+    const uint32_t list = ts.cold[seq].items;
     if (list == kNone) return true;
     if (b > a) {
-        for (size_t i = 0; i < TS().itemLists[list].size(); ++i) {
-            const Item it = TS().itemLists[list][i];
+        for (size_t i = 0; i < ts.itemLists[list].size(); ++i) {
+            const Item it = ts.itemLists[list][i];
             if (it.child == kNone) {
                 if (a < it.startNs && it.startNs <= b && !Fire(it.box, top)) return false;
             } else if (b >= it.startNs && a < it.endNs) {
@@ -468,8 +480,8 @@ bool MoveItems(uint32_t seq, int64_t a, int64_t b, uint32_t top) {
             }
         }
     } else {
-        for (size_t i = TS().itemLists[list].size(); i-- > 0;) {
-            const Item it = TS().itemLists[list][i];
+        for (size_t i = ts.itemLists[list].size(); i-- > 0;) {
+            const Item it = ts.itemLists[list][i];
             if (it.child == kNone) {
                 if (b <= it.startNs && it.startNs < a && !Fire(it.box, top)) return false;
             } else if (b <= it.endNs && a > it.startNs) {
@@ -481,8 +493,9 @@ bool MoveItems(uint32_t seq, int64_t a, int64_t b, uint32_t top) {
 }
 
 bool EvaluateSequence(uint32_t id, int64_t timeNs, uint32_t top) {
+    TweenState& ts = TS();
     Hot* h = &HotOf(id);
-    Cold* c = &TS().cold[id];
+    Cold* c = &ts.cold[id];
     h->timeNs = timeNs;
     int64_t local = timeNs - c->delayNs;
     if (local < 0) {
@@ -511,8 +524,8 @@ bool EvaluateSequence(uint32_t id, int64_t timeNs, uint32_t top) {
         } else {
             cursor = end;
         }
-        TS().cold[id].cycle = cycle;
-        TS().cold[id].cursorNs = cursor;
+        ts.cold[id].cycle = cycle;
+        ts.cold[id].cursorNs = cursor;
     }
     while (cycle > w.cycle) {
         const int64_t begin = Forward(cycle, type) ? 0 : D;
@@ -524,13 +537,13 @@ bool EvaluateSequence(uint32_t id, int64_t timeNs, uint32_t top) {
         } else {
             cursor = begin;
         }
-        TS().cold[id].cycle = cycle;
-        TS().cold[id].cursorNs = cursor;
+        ts.cold[id].cycle = cycle;
+        ts.cold[id].cursorNs = cursor;
     }
     if (!MoveItems(id, cursor, target, top)) return false;
-    TS().cold[id].cycle = cycle;
-    TS().cold[id].cursorNs = target;
-    if (!Fire(TS().cold[id].onUpdate, top)) return false;
+    ts.cold[id].cycle = cycle;
+    ts.cold[id].cursorNs = target;
+    if (!Fire(ts.cold[id].onUpdate, top)) return false;
     return FinishOrReopen(id, w.done, top);
 }
 
@@ -542,20 +555,22 @@ bool Evaluate(uint32_t id, int64_t timeNs, uint32_t top) {
 // --- stand-alone records ---
 
 void AdvanceStandalone(uint32_t id, int64_t timeNs) {
-    TS().cold[id].busy = true;
+    TweenState& ts = TS();
+    ts.cold[id].busy = true;
     const bool alive = Evaluate(id, timeNs, id);
-    TS().cold[id].busy = false;
+    ts.cold[id].busy = false;
     if (alive && (HotOf(id).flags & kCompleted)) MarkDead(id);
 }
 
 void Complete(uint32_t id) {
-    if (TS().cold[id].busy) {
+    TweenState& ts = TS();
+    if (ts.cold[id].busy) {
         // Its own callbacks are running further up the stack: just stop it.
         MarkDead(id);
         return;
     }
     Hot& h = HotOf(id);
-    Cold& c = TS().cold[id];
+    Cold& c = ts.cold[id];
     if (c.loops < 0) {
         // Endless: finish the loop it is in.
         int64_t cycle = 0;
@@ -579,19 +594,20 @@ size_t AdvanceableCount(int64_t frame) { return TS().bornFrame == frame ? TS().b
 
 namespace {
 void Release(uint32_t id) {
-    Cold& c = TS().cold[id];
+    TweenState& ts = TS();
+    Cold& c = ts.cold[id];
     DropBoxLater(c.onComplete);
     DropBoxLater(c.onUpdate);
     DropBoxLater(c.valueBox);
     if (c.items != kNone) {
-        std::vector<Item>& items = TS().itemLists[c.items];
+        std::vector<Item>& items = ts.itemLists[c.items];
         for (const Item& it : items) DropBoxLater(it.box);
         items.clear();
-        TS().freeItemLists.push_back(c.items);
+        ts.freeItemLists.push_back(c.items);
     }
     c = Cold{};
-    TS().slots[id].pos = kNone;
-    TS().freeIds.push_back(id);
+    ts.slots[id].pos = kNone;
+    ts.freeIds.push_back(id);
 }
 }  // namespace
 
@@ -622,11 +638,12 @@ void Pack() {
 }
 
 void ResetAfterKillAll() {
-    TS().waiters.clear();
-    if (TS().inStep || TS().callbackDepth > 0) return;
+    TweenState& ts = TS();
+    ts.waiters.clear();
+    if (ts.inStep || ts.callbackDepth > 0) return;
     Pack();
-    TS().bornFrame = -1;
-    TS().bornStart = 0;
+    ts.bornFrame = -1;
+    ts.bornStart = 0;
 }
 
 }  // namespace tween_detail

@@ -121,8 +121,9 @@ int Tweens::KillTweensOf(const Object& target) {
 int Tweens::KillTweensOf(const Transform& transform) { return KillTweensOf(*transform.gameObject()); }
 
 void Tweens::KillAll() {
-    for (size_t i = 0; i < TS().hot.size(); ++i)
-        if (!(TS().hot[i].flags & kDead)) MarkDead(TS().hot[i].id);
+    TweenState& ts = TS();
+    for (size_t i = 0; i < ts.hot.size(); ++i)
+        if (!(ts.hot[i].flags & kDead)) MarkDead(ts.hot[i].id);
     ResetAfterKillAll();
 }
 

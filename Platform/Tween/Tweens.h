@@ -58,62 +58,62 @@ Tween MakeCall(float seconds, uint32_t box, bool unscaled);
 // A namespace, not a class: the module that owns a kind of target adds its own tweens to it
 // (Platform/UI/UITweens.h adds Fade and AnchorPos).
 namespace Tweens {
-    // --- any property ---
-    // Moves target's property from its value at the start to end, straight (eased). The
-    // target must be the object the property describes (a CanvasGroup for its alpha).
-    Tween To(Object& target, const AnimatedProperty& property, Vector3 end, float seconds);
+// --- any property ---
+// Moves target's property from its value at the start to end, straight (eased). The
+// target must be the object the property describes (a CanvasGroup for its alpha).
+Tween To(Object& target, const AnimatedProperty& property, Vector3 end, float seconds);
 
-    // --- transforms (the target is the transform's object) ---
-    // Moves the world position to worldPosition.
-    Tween Move(Transform& transform, Vector3 worldPosition, float seconds);
-    // Jumps the local position to localPosition in hops: each hop rises height above the
-    // straight line between start and end and comes back down (a parabola in the eased
-    // progress), the top of hop k at progress (k + 0.5) / hops.
-    Tween LocalJump(Transform& transform, Vector3 localPosition, float height, int hops, float seconds);
-    // Turns the local Euler angles (degrees) to localEulerDegrees.
-    Tween LocalRotate(Transform& transform, Vector3 localEulerDegrees, float seconds,
-                             RotateMode mode = RotateMode::Shortest);
-    // Turns the world Euler angles (degrees) to eulerDegrees.
-    Tween Rotate(Transform& transform, Vector3 eulerDegrees, float seconds, RotateMode mode = RotateMode::Shortest);
-    // Scales the local scale to scale.
-    Tween Scale(Transform& transform, Vector3 scale, float seconds);
-    // Shakes the local scale about its start and brings it back there: first out by
-    // strength, then swinging back past the start (by elasticity 0..1 of the swing) and out
-    // again with ever smaller swings, vibrato swings a second (at least two parts: out and
-    // back), each part eased by the tween's curve. Ends exactly on the start scale.
-    Tween PunchScale(Transform& transform, Vector3 strength, float seconds, int vibrato = 10, float elasticity = 1.0f);
+// --- transforms (the target is the transform's object) ---
+// Moves the world position to worldPosition.
+Tween Move(Transform& transform, Vector3 worldPosition, float seconds);
+// Jumps the local position to localPosition in hops: each hop rises height above the
+// straight line between start and end and comes back down (a parabola in the eased
+// progress), the top of hop k at progress (k + 0.5) / hops.
+Tween LocalJump(Transform& transform, Vector3 localPosition, float height, int hops, float seconds);
+// Turns the local Euler angles (degrees) to localEulerDegrees.
+Tween LocalRotate(Transform& transform, Vector3 localEulerDegrees, float seconds,
+                  RotateMode mode = RotateMode::Shortest);
+// Turns the world Euler angles (degrees) to eulerDegrees.
+Tween Rotate(Transform& transform, Vector3 eulerDegrees, float seconds, RotateMode mode = RotateMode::Shortest);
+// Scales the local scale to scale.
+Tween Scale(Transform& transform, Vector3 scale, float seconds);
+// Shakes the local scale about its start and brings it back there: first out by
+// strength, then swinging back past the start (by elasticity 0..1 of the swing) and out
+// again with ever smaller swings, vibrato swings a second (at least two parts: out and
+// back), each part eased by the tween's curve. Ends exactly on the start scale.
+Tween PunchScale(Transform& transform, Vector3 strength, float seconds, int vibrato = 10, float elasticity = 1.0f);
 
-    // --- plain values ---
-    // Runs from `from` to `to`, handing every value to onValue(float), each advance (and
-    // the start value when a Restart loop of its sequence puts it back). A small trivially
-    // copyable onValue (capturing at most one pointer) is called straight from the tween's
-    // record; others are boxed once.
-    template <class F>
-    Tween Value(float from, float to, float seconds, F&& onValue) {
-        return tween_detail::MakeValue(from, to, seconds, tween_detail::MakeValueCallback(std::forward<F>(onValue)));
-    }
-    // Calls callback once `seconds` of game time (or of unscaled time) have passed; the
-    // returned handle can cancel it.
-    template <class F>
-    Tween DelayedCall(float seconds, F&& callback, bool unscaled = false) {
-        return tween_detail::MakeCall(seconds, tween_detail::MakeCallback(std::forward<F>(callback)), unscaled);
-    }
+// --- plain values ---
+// Runs from `from` to `to`, handing every value to onValue(float), each advance (and
+// the start value when a Restart loop of its sequence puts it back). A small trivially
+// copyable onValue (capturing at most one pointer) is called straight from the tween's
+// record; others are boxed once.
+template <class F>
+Tween Value(float from, float to, float seconds, F&& onValue) {
+    return tween_detail::MakeValue(from, to, seconds, tween_detail::MakeValueCallback(std::forward<F>(onValue)));
+}
+// Calls callback once `seconds` of game time (or of unscaled time) have passed; the
+// returned handle can cancel it.
+template <class F>
+Tween DelayedCall(float seconds, F&& callback, bool unscaled = false) {
+    return tween_detail::MakeCall(seconds, tween_detail::MakeCallback(std::forward<F>(callback)), unscaled);
+}
 
-    // --- sequences ---
-    // An empty sequence (Sequence.h); it plays from the next frame like any tween.
-    Sequence NewSequence();
+// --- sequences ---
+// An empty sequence (Sequence.h); it plays from the next frame like any tween.
+Sequence NewSequence();
 
-    // --- stopping ---
-    // Kills, without completing, every stand-alone tween whose target is target (tweens
-    // placed in sequences are left alone). Returns how many it killed.
-    int KillTweensOf(const Object& target);
-    int KillTweensOf(const Transform& transform);
-    // Kills every tween without completing (the end of a run).
-    void KillAll();
+// --- stopping ---
+// Kills, without completing, every stand-alone tween whose target is target (tweens
+// placed in sequences are left alone). Returns how many it killed.
+int KillTweensOf(const Object& target);
+int KillTweensOf(const Transform& transform);
+// Kills every tween without completing (the end of a run).
+void KillAll();
 
-    // Frame loop only: the tween step.
-    void Update();
+// Frame loop only: the tween step.
+void Update();
 
-    // Tweens alive now (stand-alone ones, sequences and the tweens inside them).
-    int ActiveCount();
+// Tweens alive now (stand-alone ones, sequences and the tweens inside them).
+int ActiveCount();
 }  // namespace Tweens
