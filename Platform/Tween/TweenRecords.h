@@ -29,7 +29,8 @@ enum class Kind : uint8_t { Value, Call, Property, Sequence };
 enum class Motion : uint8_t {
     Straight,  // mixes start and end
     Jump,      // straight, plus hops of height param (count hops) on y
-    Turn,      // Euler angles, the short way round or beyond 360 (rotateMode)
+    Turn,      // Euler angles, the short way round
+    TurnBeyond360,  // Euler angles, to the very angles asked for (a turn to 360 is a full turn)
     Punch,     // swings about the start by end (the strength) and comes back to it
 };
 
@@ -63,6 +64,7 @@ struct Hot {
 };
 static_assert(sizeof(Hot) == 64, "the step walks every hot record each frame: keep it at 64 bytes");
 
+// Kept at 128 bytes, two cache lines: making a tween clears one.
 struct Cold {
     int64_t durationNs = 0;       // one loop
     int64_t delayNs = 0;
@@ -83,11 +85,12 @@ struct Cold {
     uint32_t onUpdate = kNone;
     uint32_t valueBox = kNone;    // value tweens whose function needed a box
     LoopType loopType = LoopType::Restart;
-    RotateMode rotateMode = RotateMode::Shortest;
     Motion motion = Motion::Straight;
     bool busy = false;            // being advanced or completed right now (stand-alone only)
     bool hasWaiters = false;
 };
+
+static_assert(sizeof(Cold) <= 128, "making a tween clears its cold record: keep it within two cache lines");
 
 // One entry of a sequence's timeline: a tween (child) or a callback (box).
 struct Item {

@@ -245,9 +245,9 @@ void Capture(uint32_t id) {
     if (HotOf(id).kind != Kind::Property) return;
     Cold& c = TS().cold[id];
     c.start = c.property->read(*c.target);
-    if (c.motion != Motion::Turn) return;
+    if (c.motion != Motion::Turn && c.motion != Motion::TurnBeyond360) return;
     c.start = ReadAngles(c.start);
-    if (c.rotateMode == RotateMode::Beyond360) {
+    if (c.motion == Motion::TurnBeyond360) {
         c.turnEnd = c.end;
     } else {
         for (int i = 0; i < 3; ++i) c.turnEnd[i] = c.start[i] + ShortWay(c.end[i] - c.start[i]);
@@ -308,7 +308,8 @@ bool Apply(uint32_t id, float t, uint32_t top) {
                     v = Mix(c.start, c.end, e);
                     v.y += c.param * Hop(e, std::max(1, c.count));
                     break;
-                case Motion::Turn: v = Mix(c.start, c.turnEnd, e); break;
+                case Motion::Turn:
+                case Motion::TurnBeyond360: v = Mix(c.start, c.turnEnd, e); break;
                 case Motion::Punch: v = c.start + PunchOffset(t, h.ease, c, c.durationNs); break;
             }
             c.property->write(*c.target, v);

@@ -28,6 +28,8 @@ uint32_t NewTransformTween(Motion motion, const AnimatedProperty& property, Tran
     return NewPropertyTween(motion, *transform.gameObject(), property, seconds, end);
 }
 
+Motion TurnOf(RotateMode mode) { return mode == RotateMode::Beyond360 ? Motion::TurnBeyond360 : Motion::Turn; }
+
 Tween HandleOrEmpty(uint32_t id) { return id == kNone ? Tween{} : HandleOf(id); }
 
 struct StepScope {
@@ -50,15 +52,12 @@ Tween Tweens::LocalJump(Transform& transform, Vector3 localPosition, float heigh
 }
 
 Tween Tweens::LocalRotate(Transform& transform, Vector3 localEulerDegrees, float seconds, RotateMode mode) {
-    const uint32_t id = NewTransformTween(Motion::Turn, TransformProperties::LocalEulerAngles, transform, seconds, localEulerDegrees);
-    if (id != kNone) ColdOf(id).rotateMode = mode;
-    return HandleOrEmpty(id);
+    return HandleOrEmpty(
+        NewTransformTween(TurnOf(mode), TransformProperties::LocalEulerAngles, transform, seconds, localEulerDegrees));
 }
 
 Tween Tweens::Rotate(Transform& transform, Vector3 eulerDegrees, float seconds, RotateMode mode) {
-    const uint32_t id = NewTransformTween(Motion::Turn, TransformProperties::EulerAngles, transform, seconds, eulerDegrees);
-    if (id != kNone) ColdOf(id).rotateMode = mode;
-    return HandleOrEmpty(id);
+    return HandleOrEmpty(NewTransformTween(TurnOf(mode), TransformProperties::EulerAngles, transform, seconds, eulerDegrees));
 }
 
 Tween Tweens::Scale(Transform& transform, Vector3 scale, float seconds) {
