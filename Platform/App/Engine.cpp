@@ -78,40 +78,40 @@ void Engine::Boot(int firstScene) { World::LoadScene(firstScene); }
 
 StepHook Engine::AddStepHook(FrameStep step, std::function<void()> hook) {
     const uint64_t id = s_nextHookId++;
-    _hooks.push_back({id, step, std::move(hook)});
+    _hooks.push_back(std::make_unique<Hook>(Hook{id, step, std::move(hook)}));
     return StepHook(id);
 }
 
-void Engine::RunHooks(FrameStep step) {
+void Engine::RunHooksOf(FrameStep step) {
     ++_runningHooks;
     // By index: a hook may add hooks.
-    for (size_t i = 0; i < _hooks.size(); ++i)
-        if (_hooks[i].step == step && _hooks[i].run) {
-            // A copy: the hook may remove itself (its function is emptied) while it runs.
-            std::function<void()> run = _hooks[i].run;
-            run();
-        }
+    for (size_t i = 0; i < _hooks.size(); ++i) {
+        Hook& h = *_hooks[i];
+        if (h.step == step && !h.removed) h.run();
+    }
     if (--_runningHooks == 0 && _removedHooks) {
         _removedHooks = false;
-        std::erase_if(_hooks, [](const Hook& h) { return !h.run; });
+        std::erase_if(_hooks, [](const std::unique_ptr<Hook>& h) { return h->removed; });
     }
 }
 
 void Engine::RemoveHook(uint64_t id) {
-    for (Hook& h : _hooks)
-        if (h.id == id) {
-            if (_runningHooks > 0) {
-                h.run = nullptr;
-                _removedHooks = true;
-            } else {
-                std::erase_if(_hooks, [id](const Hook& x) { return x.id == id; });
-            }
-            return;
+    for (auto& h : _hooks)
+        if (h->id == id && !h->removed) {
+            h->removed = true;
+            _removedHooks = true;
+            break;
         }
+    // A running hook's function stays until the step is over.
+    if (_runningHooks == 0 && _removedHooks) {
+        _removedHooks = false;
+        std::erase_if(_hooks, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+    }
 }
 
 bool Engine::HasHook(uint64_t id) const {
-    return std::any_of(_hooks.begin(), _hooks.end(), [id](const Hook& h) { return h.id == id && h.run; });
+    return std::any_of(_hooks.begin(), _hooks.end(),
+                       [id](const std::unique_ptr<Hook>& h) { return h->id == id && !h->removed; });
 }
 
 void StepHook::Remove() {

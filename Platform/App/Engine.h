@@ -106,14 +106,19 @@ private:
     struct Hook {
         uint64_t id;
         FrameStep step;
-        std::function<void()> run;  // empty once removed
+        std::function<void()> run;
+        bool removed = false;  // swept once no hook is running
     };
-    void RunHooks(FrameStep step);
+    void RunHooks(FrameStep step) {
+        if (!_hooks.empty()) RunHooksOf(step);
+    }
+    void RunHooksOf(FrameStep step);
     void RemoveHook(uint64_t id);
     bool HasHook(uint64_t id) const;
 
     std::unique_ptr<State> _state;  // the run's state; made first, dropped last
-    std::vector<Hook> _hooks;
+    // Boxed: a hook that adds hooks while it runs must not be moved under its own feet.
+    std::vector<std::unique_ptr<Hook>> _hooks;
     int _runningHooks = 0;  // nesting of RunHooks: removed hooks are swept once it is 0
     bool _removedHooks = false;
     bool _quit = false;
