@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Platform/App/Engine.h"
 #include "Platform/Audio/AudioBackend.h"
 #include "Platform/Core/GameObject.h"
@@ -147,17 +149,22 @@ TEST(StepHooks, RemovedWhileHooksRunTheyDoNotRunAgainAndAddedOnesJoin) {
     Engine engine;
     Journal j;
     StepHook self, later, added;
+    std::vector<StepHook> more;
     self = engine.AddStepHook(FrameStep::Draw, [&] {
         j.Add("self");
         self.Remove();  // its own function stays alive until the step ends
         later.Remove();
         added = engine.AddStepHook(FrameStep::Draw, [&] { j.Add("added"); });
+        // Enough to grow the hook list under the running hook, which then goes on using
+        // what it captured.
+        for (int i = 0; i < 16; ++i) more.push_back(engine.AddStepHook(FrameStep::Quit, [] {}));
+        j.Add("self done");
     });
     later = engine.AddStepHook(FrameStep::Draw, [&] { j.Add("later"); });
     const StepHook other = engine.AddStepHook(FrameStep::EndOfFrame, [&] { j.Add("end"); });
     engine.RunFrame();
     engine.RunFrame();
-    EXPECT_EQ(j.Joined(), "self added end added end");
+    EXPECT_EQ(j.Joined(), "self self done added end added end");
 }
 
 TEST(StepHooks, AHandleThatOutlivesItsEngineRemovesNothingOfTheNext) {
