@@ -57,16 +57,21 @@ Slot* SlotOf(uint32_t index, uint32_t generation) {
 }
 
 // --- waits ---
+// Every task suspends through here: the fields are read once, into locals.
 uint32_t ParkCurrent(std::coroutine_handle<> h) {
-    Slot& s = T().slots[T().current];
+    TaskState& t = T();
+    Slot& s = t.slots[t.current];
+    const uint32_t token = ++t.nextToken;
     s.current = h;
-    s.token = ++T().nextToken;
-    return s.token;
+    s.token = token;
+    return token;
 }
 
 void AddWait(WaitKind kind, int64_t until, std::coroutine_handle<> h) {
-    uint32_t token = ParkCurrent(h);
-    T().waits.push_back({until, Time::frameCount(), T().current, token, kind});
+    TaskState& t = T();
+    const uint32_t current = t.current;
+    const uint32_t token = ParkCurrent(h);
+    t.waits.push_back({until, Time::frameCount(), current, token, kind});
 }
 
 void WakeTaskWaiters(uint32_t index, uint32_t generation);
@@ -92,12 +97,14 @@ void FreeSlot(uint32_t index) {
 
 // Runs a slot's task until it next waits, then tidies up if it ended.
 void Run(uint32_t index) {
-    uint32_t previous = T().current;
-    T().current = index;
-    T().slots[index].running = true;
-    T().slots[index].current.resume();
-    T().current = previous;
-    Slot& s = T().slots[index];
+    TaskState& t = T();
+    const uint32_t previous = t.current;
+    t.current = index;
+    Slot& running = t.slots[index];
+    running.running = true;
+    running.current.resume();  // may start tasks: the slots may move
+    t.current = previous;
+    Slot& s = t.slots[index];
     s.running = false;
     if (s.root.done()) {
         std::exception_ptr error = s.root.promise().error;
@@ -214,16 +221,17 @@ TaskWaker Tasks::SuspendCurrent(std::coroutine_handle<> h) {
 
 // --- the task step ---
 void Tasks::ResumeDue() {
+    TaskState& t = T();
     const int64_t frame = Time::frameCount();
     const int64_t now = Time::TimeNs();
     const int64_t unscaledNow = Time::UnscaledTimeNs();
     do {
-        T().readyAdded = false;
-        T().due.clear();
+        t.readyAdded = false;
+        t.due.clear();
         size_t keep = 0;
-        const size_t n = T().waits.size();
-        WaitEntry* waits = T().waits.data();
-        const Slot* slots = T().slots.data();
+        const size_t n = t.waits.size();
+        WaitEntry* waits = t.waits.data();
+        const Slot* slots = t.slots.data();
         for (size_t i = 0; i < n; ++i) {
             const WaitEntry& e = waits[i];
             const Slot& s = slots[e.index];
@@ -236,19 +244,19 @@ void Tasks::ResumeDue() {
                 default: due = true; break;
             }
             if (due)
-                T().due.push_back({e.index, e.token});
+                t.due.push_back({e.index, e.token});
             else
                 waits[keep++] = e;
         }
-        T().waits.resize(keep);
+        t.waits.resize(keep);
         // Resume in the order the waits were asked for.
-        for (const DueEntry& d : T().due) {
-            Slot& s = T().slots[d.index];
+        for (const DueEntry& d : t.due) {
+            Slot& s = t.slots[d.index];
             if (!s.alive || s.token != d.token) continue;  // killed by a task resumed before it
             s.token = 0;  // this suspension is over
             Run(d.index);
         }
-    } while (T().readyAdded);
+    } while (t.readyAdded);
 }
 
 void Tasks::KillAll() {
