@@ -37,11 +37,17 @@ public:
 private:
     template <class>
     friend class RunPart;
-    static State* Object() { return std::launder(reinterpret_cast<State*>(s_storage)); }
+    static State* Object() { return &s_storage.state; }
     // Where the running engine's state of this module lives. A fixed place, as sokol keeps
     // its state, so that reaching it costs no more than a global did (the tween step reaches
-    // it for every record); what is in it, and for how long, is the Engine's.
-    alignas(State) static inline unsigned char s_storage[sizeof(State)];
+    // it for every record); what is in it, and for how long, is the Engine's. A union, so
+    // that nothing is made or destroyed here: RunPart does both.
+    union Storage {
+        constexpr Storage() {}
+        ~Storage() {}
+        State state;
+    };
+    static inline Storage s_storage;
     static inline bool s_live = false;
 };
 
@@ -53,7 +59,7 @@ public:
     template <class... Args>
     explicit RunPart(Args&&... args) {
         assert(!RunState<State>::s_live && "only one Engine may run at a time");
-        ::new (static_cast<void*>(RunState<State>::s_storage)) State(std::forward<Args>(args)...);
+        ::new (static_cast<void*>(RunState<State>::Object())) State(std::forward<Args>(args)...);
         RunState<State>::s_live = true;
     }
     // Marked gone first: a facade called from the state's own destructor is a mistake.
