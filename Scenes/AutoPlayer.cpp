@@ -1,5 +1,7 @@
 #include "Scenes/AutoPlayer.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 
 #include "Platform/App/Engine.h"
 #include "Platform/App/TraceRecorder.h"
+#include "Platform/Core/FullScreenCover.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/SharedAssets.h"
@@ -19,9 +22,11 @@
 #include "Scenes/RunnerControls.h"
 #include "Scripts/Data/Level System/LevelDataSo.h"
 #include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Data/PowerUpEventSo.h"
 #include "Scripts/Data/ScrewEventSo.h"
 #include "Scripts/Managers/ClickManager.h"
 #include "Scripts/Managers/LevelManager.h"
+#include "Scripts/Managers/PlayerPrefsManager.h"
 #include "Scripts/Nuts/SingleNut.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
@@ -61,6 +66,8 @@ AutoPlayer::AutoPlayer(const AutoPlayConfig& config)
     channel.OnLevelFailed.Subscribe(this, &AutoPlayer::OnLevelFailed);
     channel.OnLevelDurationEnded.Subscribe(this, &AutoPlayer::OnLevelDurationEnded);
     SharedAssets::Get<ScrewEventSo>().OnNutsTransferred.Subscribe(this, &AutoPlayer::OnNutsTransferred);
+    SharedAssets::Get<ScrewEventSo>().OnNoMovesLeft.Subscribe(this, &AutoPlayer::OnNoMovesLeft);
+    SharedAssets::Get<PowerUpEventSo>().OnRollbackPowerUp.Subscribe(this, &AutoPlayer::OnRollbackPowerUp);
 }
 
 AutoPlayer::~AutoPlayer() {
@@ -70,6 +77,8 @@ AutoPlayer::~AutoPlayer() {
     channel.OnLevelFailed.Unsubscribe(this, &AutoPlayer::OnLevelFailed);
     channel.OnLevelDurationEnded.Unsubscribe(this, &AutoPlayer::OnLevelDurationEnded);
     SharedAssets::Get<ScrewEventSo>().OnNutsTransferred.Unsubscribe(this, &AutoPlayer::OnNutsTransferred);
+    SharedAssets::Get<ScrewEventSo>().OnNoMovesLeft.Unsubscribe(this, &AutoPlayer::OnNoMovesLeft);
+    SharedAssets::Get<PowerUpEventSo>().OnRollbackPowerUp.Unsubscribe(this, &AutoPlayer::OnRollbackPowerUp);
 }
 
 // --- events ---
@@ -97,6 +106,19 @@ void AutoPlayer::OnNutsTransferred(AutoPlayer* self, const std::shared_ptr<NutTr
     ++self->_totalMoves;
 }
 
+void AutoPlayer::OnNoMovesLeft(AutoPlayer* self) {
+    self->Follow();
+    if (!self->_inLevel) return;
+    self->_level.lost = true;
+    self->_level.blundered = false;
+}
+
+// The undo took back the losing move: the board can be won again.
+void AutoPlayer::OnRollbackPowerUp(AutoPlayer* self, const std::shared_ptr<NutTransferData>&) {
+    self->Follow();
+    if (self->_inLevel) self->_level.lost = false;
+}
+
 void AutoPlayer::OnLevelDurationEnded(AutoPlayer* self) {
     self->Follow();
     // A fresh answer for every time-up; once the time has run out, the level is played.
@@ -121,11 +143,13 @@ void AutoPlayer::Follow() {
 
 void AutoPlayer::OnClock() {
     if (_done || Failed()) return;
-    if (Time::TimeNs() - _lastProgressNs > static_cast<int64_t>(_config.watchdogSeconds * 1e9)) {
-        Stop(fmt::format("Autoplay: no level has ended for {:g} s of game time (level {} of {}, {})",
+    if (Time::RunTimeNs() - _lastProgressNs > static_cast<int64_t>(_config.watchdogSeconds * 1e9)) {
+        Stop(fmt::format("Autoplay: no level has ended for {:g} s of run time (level {} of {}, {})",
                          _config.watchdogSeconds, _ended + 1, _config.levels, _inLevel ? LevelName() : "between levels"));
         return;
     }
+    // The player's hand rests while an advertisement covers the game.
+    if (FullScreenCover::Active()) return;
     Follow();
     if (!_inLevel) {
         if (_ended >= _config.levels) {
@@ -160,6 +184,12 @@ void AutoPlayer::BeginLevel() {
     }
     _cooldownFrames = 0;
     DrawAdBehaviour();
+    // Drawn after the advertisements' behaviour, which so stays what it was for a seed.
+    if (l.attempt == 0) {
+        if (Chance(0.10f)) l.hintAfterMoves = _random.NextInt(0, 8);
+        // The first move, from the board at rest, as the game judges it.
+        if (Chance(0.15f)) l.blunderAfterMoves = 0;
+    }
 }
 
 void AutoPlayer::DrawAdBehaviour() {
@@ -184,12 +214,12 @@ void AutoPlayer::EndLevel(Outcome outcome) {
     Level& l = _level;
     l.outcome = outcome;
     ++_ended;
-    (outcome == Outcome::Won ? _won : _failed)++;
+    (l.skipped ? _skipped : outcome == Outcome::Won ? _won : _failed)++;
     _attempt = 0;
-    _lastProgressNs = Time::TimeNs();
+    _lastProgressNs = Time::RunTimeNs();
     l.name = LevelName();
     const double seconds = static_cast<double>(Time::TimeNs() - l.startNs) / 1e9;
-    const char* result = outcome == Outcome::Won ? "won" : "failed";
+    const char* result = l.skipped ? "skipped" : outcome == Outcome::Won ? "won" : "failed";
     if (TraceRecorder* trace = TraceRecorder::Current()) {
         TraceRecorder::Fields f;
         f["level"] = l.name;
@@ -222,9 +252,10 @@ void AutoPlayer::Stop(const std::string& failure) {
 
 std::string AutoPlayer::Summary(double wallSeconds) const {
     return fmt::format(
-        "autoplay: {} of {} levels played: {} won, {} failed; {} moves; {:.1f} s of game time; {:.2f} s of wall time; "
-        "resident {:.1f} MB",
-        _ended, _config.levels, _won, _failed, _totalMoves, Time::time(), wallSeconds, ResidentMb());
+        "autoplay: {} of {} levels played: {} won, {} failed{}; {} moves; {:.1f} s of game time; {:.2f} s of wall "
+        "time; resident {:.1f} MB",
+        _ended, _config.levels, _won, _failed, _skipped ? fmt::format(", {} skipped", _skipped) : std::string(),
+        _totalMoves, Time::time(), wallSeconds, ResidentMb());
 }
 
 void AutoPlayer::Wait(int minFrames, int maxFrames) { _cooldownFrames = _random.NextInt(minFrames, maxFrames + 1); }
@@ -255,6 +286,7 @@ void AutoPlayer::Decide() {
 void AutoPlayer::AnswerTimeUp() {
     Level& l = _level;
     if (l.timeUpChoice == Choice::Undecided) l.timeUpChoice = Chance(0.5f) ? Choice::Rewarded : Choice::Standard;
+    if (l.skipped) l.timeUpChoice = Choice::Standard;  // no more time for a level given up
     // When the advertisement gave no time, declining is what is left.
     const bool reward = l.timeUpChoice == Choice::Rewarded && !l.timeUpRewardTried;
     const RunnerButton button = reward ? RunnerButton::TimerPopUpReward : RunnerButton::TimerPopUpNoThanks;
@@ -267,6 +299,8 @@ void AutoPlayer::AnswerEndScreen(RunnerButton standard, RunnerButton rewarded) {
     Level& l = _level;
     if (l.endStandardClicked) return;
     if (l.endChoice == Choice::Undecided) l.endChoice = Chance(0.4f) ? Choice::Rewarded : Choice::Standard;
+    // The fail screen's rewarded button goes on to the next level: the way out of a skipped one.
+    if (l.skipped) l.endChoice = Choice::Rewarded;
     if (l.endChoice == Choice::Rewarded && !l.endRewardTried) {
         // The standard button comes back only when the advertisement does not play.
         if (Clickable(rewarded) && Press(rewarded)) {
@@ -283,14 +317,16 @@ void AutoPlayer::AnswerEndScreen(RunnerButton standard, RunnerButton rewarded) {
 
 void AutoPlayer::PlayBoard() {
     Level& l = _level;
+    if (!l.skipped && _skippedNames.count(LevelName())) Skip(LevelName() + " was skipped earlier in the run");
+    if (l.skipped) return;  // its countdown ends it
     ClickManager* clicks = l.parts.clickManager.Get();
     if (!clicks || !clicks->CanClick()) return;
     const int64_t now = Time::TimeNs();
 
     // The second press of a move: its source must have been lifted by the first.
-    if (l.pendingTo >= 0) {
-        const int from = l.pendingFrom, to = l.pendingTo;
-        l.pendingFrom = l.pendingTo = -1;
+    if (l.pending) {
+        const int from = l.pending->from, to = l.pending->to;
+        l.pending.reset();
         const SingleScrew* selected = clicks->SelectedScrew();
         if (selected && selected->Id() == from && TapScrew(to)) {
             LevelMove move{from, to, 0};
@@ -303,10 +339,31 @@ void AutoPlayer::PlayBoard() {
         }
         return;
     }
+    // A nut the hint lifted: play the hint's move, then plan again from where it leads.
+    if (const SingleScrew* marked = clicks->MarkedScrew(); marked && clicks->SelectedScrew()) {
+        if (TapScrew(marked->Id())) {
+            l.needPlan = true;
+            l.lastChangeNs = now;
+            Wait(3, 14);
+        }
+        return;
+    }
     // A nut lifted that no move of the plan lifted: settle it first.
     if (const SingleScrew* selected = clicks->SelectedScrew()) {
         if (TapScrew(selected->Id())) Wait(3, 8);
         return;
+    }
+    // Told the board is lost: out by the undo or the restart, and else play on until the
+    // countdown ends the level.
+    if (l.lost) {
+        if (WayOut()) Wait(20, 40);
+        return;
+    }
+    // The losing move was made on purpose: the notice is due within a second.
+    if (l.blundered) {
+        if (now - l.blunderNs < 3 * NsPerSecond) return;
+        l.blundered = false;
+        Log::Error("Autoplay: no \"no moves left\" notice within 3 s of a losing move");
     }
 
     if (l.restartAfterMoves >= 0 && l.moves >= l.restartAfterMoves && Clickable(RunnerButton::RestartLevel)) {
@@ -318,6 +375,12 @@ void AutoPlayer::PlayBoard() {
     if (l.undoAfterMoves >= 0 && l.moves >= l.undoAfterMoves && Clickable(RunnerButton::Rollback)) {
         l.undoAfterMoves = -1;
         Press(RunnerButton::Rollback);
+        Wait(20, 40);
+        return;
+    }
+    if (l.hintAfterMoves >= 0 && l.moves >= l.hintAfterMoves && Clickable(RunnerButton::Hint)) {
+        l.hintAfterMoves = -1;
+        Press(RunnerButton::Hint);
         Wait(20, 40);
         return;
     }
@@ -341,6 +404,19 @@ void AutoPlayer::PlayBoard() {
         if (now - l.lastChangeNs >= StalledPlanNs) l.needPlan = true;
         return;
     }
+    // Only where a countdown can end the level should the undo and restart not play (the
+    // career's first level has none), and only from a board at rest, every completion in.
+    if (l.blunderAfterMoves >= 0 && l.moves >= l.blunderAfterMoves && now - l.lastChangeNs >= SettleNs &&
+        l.parts.timer && l.parts.timer->IsShown()) {
+        l.blunderAfterMoves = -1;
+        if (const std::optional<LevelMove> losing = LosingMove(live); losing && TapScrew(losing->from)) {
+            l.pending = *losing;
+            l.blundered = true;
+            l.blunderNs = now;
+            Wait(2, 7);
+            return;
+        }
+    }
     const LevelMove& next = l.plan[l.planIndex];
     const int from = live.IndexOfId(next.from), to = live.IndexOfId(next.to);
     if (from < 0 || to < 0 || live.MovableCount(static_cast<size_t>(from), static_cast<size_t>(to)) == 0) {
@@ -348,8 +424,7 @@ void AutoPlayer::PlayBoard() {
         return;
     }
     if (TapScrew(next.from)) {
-        l.pendingFrom = next.from;
-        l.pendingTo = next.to;
+        l.pending = LevelMove{next.from, next.to, 0};
         Wait(2, 7);
     }
 }
@@ -361,10 +436,29 @@ void AutoPlayer::PlanFromBoard(const LevelBoard& live) {
     l.planIndex = 0;
     l.needPlan = false;
     // State limits only, never a time limit: the same board must always give the same plan.
+    // And the wall-time budget, which only a board far past the shipped ones ever reaches.
     SolveLimits limits;
     limits.maxStates = 400'000;
     limits.exactStates = 20'000;
+    limits.maxSeconds = std::max(_config.planBudgetSeconds - l.planWallSeconds, 1e-9);
+    // Everything a plan costs counts, the search for a legal move on a board too big to solve
+    // as well as the search for a win.
+    const auto wallStart = std::chrono::steady_clock::now();
+    auto overBudget = [&] {
+        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        if (l.planWallSeconds + spent < _config.planBudgetSeconds) return false;
+        l.plan.clear();
+        Skip(fmt::format("{} can't be planned within {:g} s of wall time ({} screws)", LevelName(),
+                         _config.planBudgetSeconds, live.screws.size()));
+        return true;
+    };
+    struct Spent {
+        double& total;
+        std::chrono::steady_clock::time_point start;
+        ~Spent() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+    } spent{l.planWallSeconds, wallStart};
     SolveResult solved = LevelSolver::Solve(live, limits);
+    if (solved.status != SolveStatus::Winnable && overBudget()) return;
     if (solved.status == SolveStatus::Winnable) {
         l.plan = std::move(solved.moves);
         return;
@@ -379,6 +473,57 @@ void AutoPlayer::PlanFromBoard(const LevelBoard& live) {
         for (size_t b = 0; b < live.screws.size(); ++b)
             if (a != b && live.MovableCount(a, b) > 0) legal.push_back({live.screws[a].id, live.screws[b].id, 0});
     if (!legal.empty()) l.plan.push_back(legal[static_cast<size_t>(_random.NextInt(0, static_cast<int>(legal.size())))]);
+    overBudget();
+}
+
+void AutoPlayer::Skip(const std::string& why) {
+    Level& l = _level;
+    l.skipped = true;
+    l.plan.clear();
+    l.idleForTimeUp = false;
+    l.undoAfterMoves = l.restartAfterMoves = -1;
+    _skippedNames.insert(LevelName());
+    // The first level of a career has no countdown: it never ends unless it is won.
+    if (PlayerPrefsManager::GetLevel() == 0) {
+        Stop("Autoplay: " + why + "; it has no countdown to leave it by, so the run stops");
+        return;
+    }
+    Log::Error("Autoplay: " + why + "; skipped");
+    // The way out is the fail screen's rewarded button: its advertisement must play.
+    if (SimulatedAdNetwork* ads = Services::SimulatedAds()) {
+        SimulatedAdConfig c = ads->Config();
+        c.rewarded = RewardedBehaviour::Watch;
+        ads->SetConfig(c);
+    }
+}
+
+std::optional<LevelMove> AutoPlayer::LosingMove(const LevelBoard& live) const {
+    // Small proofs only: a losing move whose proof is long is not worth the search.
+    for (size_t a = 0; a < live.screws.size(); ++a)
+        for (size_t b = 0; b < live.screws.size(); ++b) {
+            if (a == b || live.MovableCount(a, b) == 0) continue;
+            LevelBoard after = live;
+            after.Apply(a, b);
+            // The same proof the game's notice needs; a search cut short proves nothing.
+            if (LevelSolver::Solve(after, {.maxStates = 20'000}).status == SolveStatus::NotWinnable)
+                return LevelMove{live.screws[a].id, live.screws[b].id, 0};
+        }
+    return std::nullopt;
+}
+
+bool AutoPlayer::WayOut() {
+    Level& l = _level;
+    // One try each: an advertisement that does not play leaves the board as it was.
+    if (l.wayOutTries == 0 && Clickable(RunnerButton::Rollback)) {
+        ++l.wayOutTries;
+        return Press(RunnerButton::Rollback);
+    }
+    if (l.wayOutTries <= 1 && Clickable(RunnerButton::RestartLevel)) {
+        l.wayOutTries = 2;
+        if (Press(RunnerButton::RestartLevel)) l.restarted = true;
+        return true;
+    }
+    return false;
 }
 
 // --- hands and eyes ---

@@ -12,7 +12,10 @@
 //     (it never does on a sound board), it says so in the log, makes a legal move and
 //     restarts the level;
 //   - now and then lets the countdown run out, and answers the time-up both ways;
-//   - now and then uses the undo and the restart power-ups;
+//   - now and then uses the undo, the restart and the hint power-ups, and plays the move a
+//     hint lifted;
+//   - now and then opens a level with a move that loses the board, if there is one, waits
+//     for the "no moves left" notice and gets out by the undo, or else the restart;
 //   - takes both choices of both end screens, and the plain one when the advertisement of the
 //     rewarded one does not play;
 //   - waits while an advertisement is on screen, as a player can do nothing else then.
@@ -21,11 +24,22 @@
 //
 // A level ends when it is won or failed (a restart power-up starts the level over); each end
 // writes an `autoplay` trace line and a progress line. When no level ends for watchdogSeconds
-// of game time, it writes an error line and stops the run with a failure.
+// of run time, it writes an error line and stops the run with a failure. While a full-screen
+// advertisement covers the game it presses nothing.
+//
+// Planning is bounded in wall time as well (a board of thousands of screws can take minutes
+// to search while the game's clock hardly moves): a level whose plans take more than
+// planBudgetSeconds of wall time in all gets an error line and is skipped: the player stops
+// playing it, lets its countdown run out, declines more time and leaves by the fail screen's
+// rewarded button, which goes on to the next level (when that advertisement was not loaded
+// yet, the plain button brings the level back, and it is left the same way again, unplanned).
+// A level with no countdown can't be left that way; the run stops there with a failure.
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +56,8 @@ struct AutoPlayConfig {
     uint64_t seed = 1;
     // Game time without a level ending after which the run is stopped.
     double watchdogSeconds = 600;
+    // Wall time the planner may spend on one level, in all its plans, before it is skipped.
+    double planBudgetSeconds = 20;
     // Where the progress lines go; nullptr for none.
     std::FILE* progress = stdout;
 };
@@ -64,6 +80,7 @@ public:
 
     int LevelsWon() const { return _won; }
     int LevelsFailed() const { return _failed; }
+    int LevelsSkipped() const { return _skipped; }
     int Moves() const { return _totalMoves; }
     // The summary line, with the wall time the caller measured.
     std::string Summary(double wallSeconds) const;
@@ -88,6 +105,13 @@ private:
         bool idleForTimeUp = false;
         int undoAfterMoves = -1;     // -1: no undo
         int restartAfterMoves = -1;  // -1: no restart
+        int hintAfterMoves = -1;     // -1: no hint
+        int blunderAfterMoves = -1;  // -1: no losing move on purpose
+        // A losing move was made on purpose and the notice is awaited (since when), or came.
+        bool blundered = false;
+        int64_t blunderNs = 0;
+        bool lost = false;
+        int wayOutTries = 0;
         // The plan and the board it expects.
         LevelBoard model;
         std::vector<LevelMove> plan;
@@ -96,9 +120,12 @@ private:
         // The board as last seen, and when it last changed.
         LevelBoard seen;
         int64_t lastChangeNs = 0;
-        // A move half made: its source is pressed, its target is next.
-        int pendingFrom = -1;
-        int pendingTo = -1;
+        // A move half made: its source is pressed, its target is next. (Any int is a screw id,
+        // so "none" is no move at all, not an id set aside for it.)
+        std::optional<LevelMove> pending;
+        // Wall time spent planning this level so far, and whether it was given up.
+        double planWallSeconds = 0;
+        bool skipped = false;
         // Time-up pop-up and end screen choices.
         Choice timeUpChoice = Choice::Undecided;
         bool timeUpRewardTried = false;
@@ -112,6 +139,8 @@ private:
     static void OnLevelFailed(AutoPlayer* self);
     static void OnLevelDurationEnded(AutoPlayer* self);
     static void OnNutsTransferred(AutoPlayer* self, const std::shared_ptr<NutTransferData>& move);
+    static void OnNoMovesLeft(AutoPlayer* self);
+    static void OnRollbackPowerUp(AutoPlayer* self, const std::shared_ptr<NutTransferData>& move);
 
     // Notices a new level scene (a new board owner) and starts following it.
     void Follow();
@@ -121,6 +150,12 @@ private:
     void Decide();
     void PlayBoard();
     void PlanFromBoard(const LevelBoard& live);
+    // A legal move after which the board can no longer be won, if the solver finds one.
+    std::optional<LevelMove> LosingMove(const LevelBoard& live) const;
+    // Out of a board the game has said is lost: the undo, else the restart; true if pressed.
+    bool WayOut();
+    // Gives up the level in play: reported, and left by way of its countdown.
+    void Skip(const std::string& why);
     void AnswerTimeUp();
     void AnswerEndScreen(RunnerButton standard, RunnerButton rewarded);
     bool Press(RunnerButton button);
@@ -144,6 +179,10 @@ private:
     int _ended = 0;
     int _won = 0;
     int _failed = 0;
+    int _skipped = 0;
+    // Levels given up this run, by asset name: played again (a fail screen's plain button
+    // brings the same level back), they are left at once, not planned again.
+    std::set<std::string> _skippedNames;
     int _totalMoves = 0;
     int64_t _lastProgressNs = 0;
     bool _done = false;

@@ -17,7 +17,7 @@ std::unique_ptr<BoardTemplates> BoardTemplates::Make(const GameAssets& assets) {
     const GameAssets* a = &assets;
     t.nut = {"Nut", [a](GameObject& root) {
                  auto* renderer = root.AddComponent<MeshRenderer>();
-                 renderer->mesh = MeshKind::Nut;
+                 renderer->mesh = &a->meshes.nut;
                  auto* nut = root.AddComponent<SingleNut>();
                  nut->nutMaterialSo = &a->nutMaterialSo;
                  nut->nutAnimationSo = &a->nutAnimationSo;
@@ -26,11 +26,11 @@ std::unique_ptr<BoardTemplates> BoardTemplates::Make(const GameAssets& assets) {
     t.screw = {"Screw", [a, nutTemplate](GameObject& root) {
                    root.layer = LayerMask::NameToLayer("Screw");
                    auto* rod = root.AddComponent<MeshRenderer>();
-                   rod->mesh = MeshKind::Screw;
+                   rod->mesh = &a->meshes.rod;
                    rod->material = &a->screwMaterial;
                    auto* base = GameObject::Create("Base", &root.transform);
                    auto* baseRenderer = base->AddComponent<MeshRenderer>();
-                   baseRenderer->mesh = MeshKind::ScrewBase;
+                   baseRenderer->mesh = &a->meshes.base;
                    baseRenderer->material = &a->screwMaterial;
                    // Tall enough for the shown capacity of nuts and the hovering one above them.
                    auto* collider = root.AddComponent<CapsuleCollider>();
@@ -61,6 +61,8 @@ std::unique_ptr<BoardTemplates> BoardTemplates::Make(const GameAssets& assets) {
                    screw->nutAnimationSo = &a->nutAnimationSo;
                    screw->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
                    screw->screwCompletedParticle = burst;
+                   screw->baseRenderer = baseRenderer;
+                   screw->markedMaterial = &a->hintMaterial;
                }};
     return owned;
 }

@@ -10,6 +10,7 @@
 
 #include "Platform/Audio/AudioClip.h"
 #include "Platform/Render/Material.h"
+#include "Scenes/BoardMeshes.h"
 #include "Scripts/Data/Level System/LevelDataFile.h"
 #include "Scripts/Data/NutAnimationSo.h"
 #include "Scripts/Data/NutMaterialSo.h"
@@ -21,6 +22,9 @@ struct GameAssets {
     NutMaterialSo nutMaterialSo;
     AudioClip pickNutSound, placeNutSound, winSound, loseSound;
     Material screwMaterial{.name = "Screw", .color = {0.78f, 0.80f, 0.84f, 1}, .metallic = 0.9f, .smoothness = 0.7f};
+    // The base of the screw a hint points to.
+    Material hintMaterial{.name = "Hint", .color = {1.0f, 0.78f, 0.22f, 1}, .metallic = 0.2f, .smoothness = 0.6f};
+    BoardMeshes meshes;
     Material plateMaterial{.name = "Plate", .color = {0.22f, 0.25f, 0.33f, 1}, .metallic = 0.0f, .smoothness = 0.3f};
 
     // The bundled assets folder (the source tree's Assets/ unless THREADLOCK_ASSETS is set).

@@ -2,9 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -16,6 +14,7 @@
 #include "Platform/App/HeadlessDriver.h"
 #include "Platform/App/TraceRecorder.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/TextFile.h"
 #include "Platform/Services/Services.h"
 #include "Platform/Store/KeyValueStore.h"
 #include "Platform/Store/PlayerPrefs.h"
@@ -28,17 +27,19 @@ namespace {
 // Without --seconds an autoplay runs until its levels are played (or its watchdog stops it).
 constexpr double UnlimitedSeconds = 1e9;
 
-std::optional<std::string> ReadScript(const std::string& path) {
+// The script's text; on failure, false and a message naming the file.
+bool ReadScript(const std::string& path, std::string& text, std::string& error) {
     if (path == "-") {
-        std::ostringstream text;
-        text << std::cin.rdbuf();
-        return text.str();
+        std::ostringstream in;
+        in << std::cin.rdbuf();
+        text = in.str();
+        if (std::cin.bad()) {
+            error = "<stdin> can't be read";
+            return false;
+        }
+        return true;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return std::nullopt;
-    return text;
+    return ReadTextFile(path, text, error, TextFile::LargeFileLimit);
 }
 
 // While it lives, only error lines of the log reach standard error (the trace still gets
@@ -68,13 +69,13 @@ int HeadlessRunner::Run(const CommandLine& options, const std::filesystem::path&
     // The script is checked whole before anything of the run exists.
     std::vector<RunnerScriptLine> lines;
     if (!options.scriptPath.empty()) {
-        std::optional<std::string> text = ReadScript(options.scriptPath);
-        if (!text) {
-            std::fprintf(stderr, "threadlock: --script: %s can't be read\n", options.scriptPath.c_str());
+        std::string text, readError;
+        if (!ReadScript(options.scriptPath, text, readError)) {
+            std::fprintf(stderr, "threadlock: --script: %s\n", readError.c_str());
             return 2;
         }
         RunnerScript::Result script =
-            RunnerScript::Parse(*text, options.scriptPath == "-" ? "<stdin>" : options.scriptPath);
+            RunnerScript::Parse(text, options.scriptPath == "-" ? "<stdin>" : options.scriptPath);
         if (!script.Ok()) {
             std::fprintf(stderr, "threadlock: %s\n", script.error.c_str());
             return 2;
@@ -97,7 +98,9 @@ int HeadlessRunner::Run(const CommandLine& options, const std::filesystem::path&
         return 1;
     }
 
-    store.Open(dataDir);
+    // A second copy on the same folder stops here, before it reads or writes anything there:
+    // running on without saving would lose every level it played, unseen.
+    if (store.Open(dataDir) == KeyValueStore::OpenStatus::InUse) return 2;
     store.SetWriteListener(&TraceRecorder::RecordStoreWrite);
     PlayerPrefs::Use(&store);
     Services::UseSimulated({.dataDir = dataDir, .seed = options.seed});
@@ -114,7 +117,10 @@ int HeadlessRunner::Run(const CommandLine& options, const std::filesystem::path&
     if (options.autoplay > 0) {
         quietLog.emplace();
         autoplay = std::make_unique<AutoPlayer>(
-            AutoPlayConfig{.levels = options.autoplay, .seed = options.seed, .progress = progress});
+            AutoPlayConfig{.levels = options.autoplay,
+                           .seed = options.seed,
+                           .planBudgetSeconds = options.planSeconds,
+                           .progress = progress});
         autoplayHook = engine.AddStepHook(FrameStep::Clock, [&autoplay] { autoplay->OnClock(); });
     }
 
@@ -144,5 +150,8 @@ int HeadlessRunner::Run(const CommandLine& options, const std::filesystem::path&
         autoplay.reset();  // before the engine: it lets go of the channels
     }
     store.Close();
+    // A trace cut short by a failed write is no record of the run: the run fails with it.
+    trace.Close();
+    if (!trace.WriteFailure().empty() && status == 0) status = 2;
     return status;
 }

@@ -17,6 +17,7 @@
 #include "Scripts/Managers/GameManager.h"
 #include "Scripts/Managers/HapticManager.h"
 #include "Scripts/Managers/LevelManager.h"
+#include "Scripts/Screw/NoWayOutChecker.h"
 #include "Scripts/Screw/ScrewController.h"
 
 namespace {
@@ -45,17 +46,41 @@ void BuildLevelScene(const GameContent& content) {
 
     auto* levels = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     levels->levelEventSo = &levelEventSo;
-    for (const auto& l : a.pack.levelDatas) levels->levelDatas.push_back(&l);
-    for (const auto& l : a.pack.secondaryLevelDatas) levels->secondaryLevelDatas.push_back(&l);
+    // One entry per listed record, a bad one played by its stand-in, so that every level
+    // number plays what the pack lists for it. A pack made or changed in code (its records not
+    // the ones its list was read into) plays its records as they stand.
+    auto slotsOf = [](const std::vector<LevelPack::Slot>& slots, const std::vector<LevelDataSo>& records) {
+        size_t own = 0;
+        bool inRange = true;
+        for (const auto& slot : slots) {
+            own += slot.standIn.empty();
+            inRange = inRange && slot.record >= 0 && static_cast<size_t>(slot.record) < records.size();
+        }
+        if (!slots.empty() && inRange && own == records.size()) return slots;
+        std::vector<LevelPack::Slot> all;
+        for (size_t i = 0; i < records.size(); ++i) all.push_back({static_cast<int>(i), {}});
+        return all;
+    };
+    for (const auto& slot : slotsOf(a.pack.levelSlots, a.pack.levelDatas)) {
+        levels->levelDatas.push_back(&a.pack.levelDatas[static_cast<size_t>(slot.record)]);
+        levels->levelStandIns.push_back(slot.standIn);
+    }
+    for (const auto& slot : slotsOf(a.pack.secondaryLevelSlots, a.pack.secondaryLevelDatas)) {
+        if (a.pack.secondaryLevelDatas.empty()) break;
+        levels->secondaryLevelDatas.push_back(&a.pack.secondaryLevelDatas[static_cast<size_t>(slot.record)]);
+        levels->secondaryLevelStandIns.push_back(slot.standIn);
+    }
 
-    GameObject::Create("ClickManager")->AddComponent<ClickManager>()->levelEventSo = &levelEventSo;
+    auto* clicks = GameObject::Create("ClickManager")->AddComponent<ClickManager>();
+    clicks->levelEventSo = &levelEventSo;
+    clicks->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
 
     auto* board = GameObject::Create("Board");
     auto* plate = GameObject::Create("Plate", &board->transform);
     plate->transform.SetLocalPosition({0, -0.05f, 0});
     plate->transform.SetLocalScale({5.4f, 0.1f, 7.2f});
     auto* plateRenderer = plate->AddComponent<MeshRenderer>();
-    plateRenderer->mesh = MeshKind::Plate;
+    plateRenderer->mesh = &a.meshes.plate;
     plateRenderer->material = &a.plateMaterial;
 
     auto* controllerObject = GameObject::Create("ScrewController", &board->transform);
@@ -64,6 +89,10 @@ void BuildLevelScene(const GameContent& content) {
     controller->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
     controller->levelEventSo = &levelEventSo;
     controller->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
+    auto* noWayOut = controllerObject->AddComponent<NoWayOutChecker>();
+    noWayOut->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
+    noWayOut->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
+    noWayOut->levelEventSo = &levelEventSo;
 
     auto* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
     game->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();

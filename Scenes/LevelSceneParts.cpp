@@ -5,6 +5,7 @@
 #include "Scripts/Managers/ClickManager.h"
 #include "Scripts/Managers/LevelManager.h"
 #include "Scripts/PowerUps/PowerUpController.h"
+#include "Scripts/PowerUps/HintPowerUp.h"
 #include "Scripts/PowerUps/RestartLevelPowerUp.h"
 #include "Scripts/PowerUps/RollbackPowerUp.h"
 #include "Scripts/Screw/ScrewController.h"
@@ -43,7 +44,7 @@ LevelSceneParts LevelSceneParts::Find() {
             if (c->IsDestroyed()) continue;
             Take(c, p.levelManager) || Take(c, p.clickManager) || Take(c, p.timer) || Take(c, p.timerPopUp) ||
                 Take(c, p.levelCompletedScreen) || Take(c, p.levelFailScreen) || Take(c, p.powerUpController) ||
-                Take(c, p.rollbackPowerUp) || Take(c, p.restartLevelPowerUp) || Take(c, p.tapToStart) ||
+                Take(c, p.rollbackPowerUp) || Take(c, p.restartLevelPowerUp) || Take(c, p.hintPowerUp) || Take(c, p.tapToStart) ||
                 Take(c, p.toast) || Take(c, p.moneyCounter) || Take(c, p.rewardSystem) || Take(c, p.settings) ||
                 Take(c, p.sceneTransition);
         }
@@ -64,6 +65,7 @@ Button* LevelSceneParts::ButtonOf(RunnerButton button) const {
         case RunnerButton::Rollback: return rollbackPowerUp ? rollbackPowerUp->rollbackButton.Get() : nullptr;
         case RunnerButton::RestartLevel:
             return restartLevelPowerUp ? restartLevelPowerUp->restartLevelButton.Get() : nullptr;
+        case RunnerButton::Hint: return hintPowerUp ? hintPowerUp->hintButton.Get() : nullptr;
         case RunnerButton::Haptic: return settings ? settings->hapticButton.Get() : nullptr;
     }
     return nullptr;

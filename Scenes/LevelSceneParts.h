@@ -15,6 +15,7 @@ class LevelFailScreenController;
 class LevelManager;
 class MoneyCounterController;
 class PowerUpController;
+class HintPowerUp;
 class RestartLevelPowerUp;
 class RewardSystemController;
 class RollbackPowerUp;
@@ -37,6 +38,7 @@ struct LevelSceneParts {
     Ref<PowerUpController> powerUpController;
     Ref<RollbackPowerUp> rollbackPowerUp;
     Ref<RestartLevelPowerUp> restartLevelPowerUp;
+    Ref<HintPowerUp> hintPowerUp;
     Ref<TapToStartScreenController> tapToStart;
     Ref<SceneTransition> sceneTransition;
     Ref<ToastMessageController> toast;

@@ -8,8 +8,10 @@
 #include "Scripts/Data/AdEventSo.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/PowerUpEventSo.h"
+#include "Scripts/Data/ScrewEventSo.h"
 #include "Scripts/Data/UIEventSo.h"
 #include "Scripts/PowerUps/PowerUpController.h"
+#include "Scripts/PowerUps/HintPowerUp.h"
 #include "Scripts/PowerUps/RestartLevelPowerUp.h"
 #include "Scripts/PowerUps/RollbackPowerUp.h"
 #include "Scripts/UI/BannerArea.h"
@@ -61,15 +63,24 @@ void BuildHud(Transform* root) {
 void BuildPowerUps(Transform* root) {
     GameObject* panel = Box("PowerUpPanel", root, Bottom, {0, 220}, {720, 150});
     panel->AddComponent<CanvasGroup>();
-    panel->AddComponent<PowerUpController>()->levelEventSo = &SharedAssets::Get<LevelEventSo>();
-    auto undo = MakeButton("Undo", &panel->transform, Center, {-185, 0}, {330, 130}, Accent, "Undo", 56);
+    auto* powerUps = panel->AddComponent<PowerUpController>();
+    powerUps->levelEventSo = &SharedAssets::Get<LevelEventSo>();
+    powerUps->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
+    auto undo = MakeButton("Undo", &panel->transform, Center, {-245, 0}, {225, 130}, Accent, "Undo", 52);
     auto* rollback = undo.object->AddComponent<RollbackPowerUp>();
     rollback->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
     rollback->rollbackButton = undo.button;
-    auto again = MakeButton("Restart", &panel->transform, Center, {185, 0}, {330, 130}, Accent, "Restart", 56);
+    auto hint = MakeButton("Hint", &panel->transform, Center, {0, 0}, {225, 130}, Accent, "Hint", 52);
+    auto* hintPowerUp = hint.object->AddComponent<HintPowerUp>();
+    hintPowerUp->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
+    hintPowerUp->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
+    hintPowerUp->levelEventSo = &SharedAssets::Get<LevelEventSo>();
+    hintPowerUp->hintButton = hint.button;
+    auto again = MakeButton("Restart", &panel->transform, Center, {245, 0}, {225, 130}, Accent, "Restart", 52);
     auto* restart = again.object->AddComponent<RestartLevelPowerUp>();
     restart->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
     restart->restartLevelButton = again.button;
+    powerUps->wayOutButtons = {&undo.object->transform, &again.object->transform};
 }
 
 void BuildBannerAndToast(Transform* root) {
@@ -84,6 +95,7 @@ void BuildBannerAndToast(Transform* root) {
     auto* controller = toast->AddComponent<ToastMessageController>();
     controller->adEventSo = &SharedAssets::Get<AdEventSo>();
     controller->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
+    controller->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
     controller->canvasGroup = group;
     controller->toastMessageTxt = Label(&toast->transform, "", 48);
 }

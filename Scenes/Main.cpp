@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "Platform/App/OffscreenDriver.h"
 #include "Platform/App/TraceRecorder.h"
 #include "Platform/App/WindowDriver.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Services/Services.h"
 #include "Platform/Store/KeyValueStore.h"
 #include "Platform/Store/PlayerPrefs.h"
@@ -81,13 +83,22 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->headless || !options->screenshotPath.empty()) return RunHeadless(*options);
+    // A player's launch is a fresh draw each time; the log keeps the seed so that the run can
+    // be replayed with --seed. Headless runs keep their fixed default for reproducible checks.
+    if (!options->seedGiven) {
+        std::random_device entropy;
+        options->seed = (static_cast<uint64_t>(entropy()) << 32) | entropy();
+    }
     // The store outlives the engine: the engine's quit hooks still write to it.
     KeyValueStore store;
     TraceRecorder trace;
     Engine engine({.seed = options->seed});
     if (!options->tracePath.empty() && !trace.Open(options->tracePath)) return 2;
+    Log::Info("Random seed: " + std::to_string(options->seed));
     const std::filesystem::path dataDir = DataDirOf(*options);
-    store.Open(dataDir);
+    // A second copy of the game on the same folder: the log line says why, and it stops
+    // before the consent answer or the analytics file are touched.
+    if (store.Open(dataDir) == KeyValueStore::OpenStatus::InUse) return 2;
     store.SetWriteListener(&TraceRecorder::RecordStoreWrite);
     PlayerPrefs::Use(&store);
     auto content = RegisterGameScenes(engine, *options, error);
@@ -106,5 +117,8 @@ int main(int argc, char** argv) {
     }
     engine.Quit();
     store.Close();
+    // A trace cut short by a failed write is no record of the run: the run fails with it.
+    trace.Close();
+    if (!trace.WriteFailure().empty() && status == 0) status = 2;
     return status;
 }

@@ -16,7 +16,7 @@ using json = nlohmann::json;
 
 constexpr double MaxSeconds = 1e9;  // keeps t in whole nanoseconds within 64 bits
 
-constexpr std::array<std::pair<RunnerButton, std::string_view>, 9> ButtonNames{{
+constexpr std::array<std::pair<RunnerButton, std::string_view>, 10> ButtonNames{{
     {RunnerButton::LevelCompletedStandard, "LevelCompletedScreen.standardButton"},
     {RunnerButton::LevelCompletedRewarded, "LevelCompletedScreen.rewardedButton"},
     {RunnerButton::LevelFailStandard, "LevelFailScreenController.standardButton"},
@@ -26,12 +26,14 @@ constexpr std::array<std::pair<RunnerButton, std::string_view>, 9> ButtonNames{{
     {RunnerButton::Rollback, "RollbackPowerUp.rollbackButton"},
     {RunnerButton::RestartLevel, "RestartLevelPowerUp.restartLevelButton"},
     {RunnerButton::Haptic, "SettingsController.hapticButton"},
+    {RunnerButton::Hint, "HintPowerUp.hintButton"},
 }};
 
-constexpr std::array<RunnerButton, 9> ButtonOrder{
+constexpr std::array<RunnerButton, 10> ButtonOrder{
     RunnerButton::LevelCompletedStandard, RunnerButton::LevelCompletedRewarded, RunnerButton::LevelFailStandard,
     RunnerButton::LevelFailRewarded,      RunnerButton::TimerPopUpReward,       RunnerButton::TimerPopUpNoThanks,
     RunnerButton::Rollback,               RunnerButton::RestartLevel,           RunnerButton::Haptic,
+    RunnerButton::Hint,
 };
 
 constexpr std::array<std::pair<std::string_view, RewardedBehaviour>, 4> RewardedNames{{
@@ -99,10 +101,14 @@ private:
         if (tap.contains("screw")) {
             if (tap.contains("x") || tap.contains("y")) return "tap.screw: a tap is at a screw or at x, y, not both";
             const json& id = tap["screw"];
-            if (!id.is_number_integer() || id.get<int64_t>() < 0 || id.get<int64_t>() > std::numeric_limits<int32_t>::max())
-                return "tap.screw: must be a screw Id, a whole number from 0 up, not " + id.dump();
+            // Ids are any 32-bit integers, as a level record may give them (negative ones too).
+            const bool fits = id.is_number_unsigned()  ? id.get<uint64_t>() <= std::numeric_limits<int32_t>::max()
+                              : id.is_number_integer() ? id.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                                             id.get<int64_t>() <= std::numeric_limits<int32_t>::max()
+                                                       : false;
+            if (!fits) return "tap.screw: must be a screw Id, a 32-bit whole number, not " + id.dump();
             _line.kind = RunnerScriptLine::Kind::TapScrew;
-            _line.screwId = static_cast<int>(id.get<int64_t>());
+            _line.screwId = static_cast<int32_t>(id.get<int64_t>());
             return {};
         }
         if (!tap.contains("x")) return "tap.x: missing (a tap is at {\"screw\":id} or at {\"x\":..,\"y\":..})";

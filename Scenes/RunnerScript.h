@@ -10,8 +10,9 @@
 //   {"t":2.0,"snapshot":true}
 //   {"t":9.0,"quit":true}
 //
-// t is game time in seconds, from 0 up and never below the line before; a line takes effect in
-// the first frame whose game time is at least t. Every line holds t and exactly one action.
+// t is run time in seconds (it goes on under a full-screen advertisement while the game's clock
+// stands still), from 0 up and never below the line before; a line takes effect in the first
+// step whose run time is at least t. Every line holds t and exactly one action.
 // Blank lines are skipped.
 //
 // Parse reads the whole text and nothing else: it touches no engine state, no file and never
@@ -41,6 +42,7 @@ enum class RunnerButton {
     Rollback,
     RestartLevel,
     Haptic,
+    Hint,
 };
 
 // The simulated network's behaviour from a script's "ads" line; what is left out stays.
@@ -59,7 +61,7 @@ struct RunnerScriptLine {
 
     int lineNumber = 0;  // 1-based, in the script's text
     double seconds = 0;  // t
-    int64_t timeNs = 0;  // t in whole nanoseconds of game time
+    int64_t timeNs = 0;  // t in whole nanoseconds of run time
     Kind kind = Kind::Snapshot;
     int screwId = 0;          // TapScrew
     Vector2 referencePoint{};  // TapPoint: reference screen, origin top left

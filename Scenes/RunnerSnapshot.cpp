@@ -4,6 +4,7 @@
 #include "Platform/Store/PlayerPrefs.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/CanvasGroup.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/Text.h"
 #include "Scenes/LevelSceneParts.h"
 #include "Scripts/Data/Level System/LevelDataSo.h"
@@ -79,6 +80,7 @@ json RunnerSnapshot::Take(const LevelSceneParts& parts) {
             entry["capacity"] = screw->MaxCapacity();
             entry["completed"] = screw->IsCompleted();
             entry["locked"] = screw->IsLocked();
+            entry["marked"] = screw->IsMarked();  // the target a hint points to
             board.push_back(entry);
         }
     }
@@ -111,6 +113,24 @@ json RunnerSnapshot::Take(const LevelSceneParts& parts) {
     texts["timerTxt"] = parts.timer ? TextOf(parts.timer->timerTxt) : json(nullptr);
     texts["toastMessageTxt"] = parts.toast ? TextOf(parts.toast->toastMessageTxt) : json(nullptr);
     s["texts"] = texts;
+
+    // The meter's lit fields, each with the label printed on its field (the text beside the
+    // highlight), so that a trace can tell what the player reads under the light.
+    if (const RewardSystemController* meter = parts.rewardSystem.Get()) {
+        json lit = json::array();
+        for (size_t i = 0; i < meter->rewardImages.size(); ++i) {
+            const Image* image = meter->rewardImages[i].Get();
+            if (!image || !image->enabled()) continue;
+            json reads = nullptr;
+            if (const Transform* field = image->gameObject()->transform.Parent())
+                for (const Transform* child : field->Children())
+                    if (const Text* label = child->gameObject()->GetComponent<Text>()) reads = label->text;
+            lit.push_back(json{{"field", i}, {"reads", reads}});
+        }
+        s["meter"] = json{{"lit", lit}};
+    } else {
+        s["meter"] = nullptr;
+    }
 
     json store;
     store["Level"] = PlayerPrefsManager::GetLevel();

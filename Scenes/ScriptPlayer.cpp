@@ -21,7 +21,7 @@ void ScriptPlayer::ApplyBeforeFirstFrame() {
 }
 
 void ScriptPlayer::OnClock() {
-    while (_next < _lines.size() && _lines[_next].timeNs <= Time::TimeNs()) Apply(_lines[_next++]);
+    while (_next < _lines.size() && _lines[_next].timeNs <= Time::RunTimeNs()) Apply(_lines[_next++]);
 }
 
 void ScriptPlayer::Apply(const RunnerScriptLine& line) {

@@ -25,7 +25,9 @@ mkdir -p "$work/start"
 store "$work/move" Level i 8 Money f 12500
 store "$work/win" Money f 640
 store "$work/timeup" Level i 2 Money f 3450
-for shot in start move win timeup; do
+store "$work/stuck" Level i 1 Money f 800
+store "$work/hint" Level i 3 Money f 800
+for shot in start move win timeup stuck hint; do
   ./build/release/Scenes/threadlock --screenshot "docs/$shot.png" --script "docs/screenshots/$shot.jsonl" \
     --data-dir "$work/$shot" --seconds 60 >/dev/null
   echo "docs/$shot.png"

@@ -27,7 +27,7 @@ bool ParseDouble(const std::string& s, double& out) {
 
 const char* CommandLine::Usage() {
     return "usage: threadlock [--headless] [--data-dir DIR] [--levels DIR] [--script FILE|-] [--trace FILE|-]\n"
-           "                  [--seed N] [--seconds S] [--autoplay N] [--screenshot FILE]\n";
+           "                  [--seed N] [--seconds S] [--autoplay N] [--plan-seconds S] [--screenshot FILE]\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -63,6 +63,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 error = "--seed: '" + v + "' is not a whole number from 0 up";
                 return std::nullopt;
             }
+            cl.seedGiven = true;
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
             if (!ParseDouble(v, cl.seconds) || cl.seconds <= 0) {
@@ -78,6 +79,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.autoplay = static_cast<int>(n);
+        } else if (a == "--plan-seconds") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseDouble(v, cl.planSeconds) || cl.planSeconds <= 0 || cl.planSeconds > 1e6) {
+                error = "--plan-seconds: '" + v + "' is not a number of seconds above 0 and up to 1000000";
+                return std::nullopt;
+            }
         } else {
             error = a + ": unknown option";
             return std::nullopt;

@@ -15,9 +15,11 @@ struct CommandLine {
     std::string scriptPath;  // --script; "-" for standard input
     std::string tracePath;   // --trace; "-" for standard output
     uint64_t seed = 1;       // --seed
+    bool seedGiven = false;  // --seed was on the command line
     double seconds = 600;    // --seconds
     bool secondsGiven = false;  // --seconds was on the command line
     int autoplay = 0;        // --autoplay N
+    double planSeconds = 20; // --plan-seconds S: wall time the autoplayer may plan one level
     std::string screenshotPath;  // --screenshot FILE
 
     // Parses argv; on failure returns nothing and sets error.

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "Platform/Audio/AudioBackend.h"
+#include "Platform/Core/FullScreenCover.h"
 #include "Platform/Core/MainThreadQueue.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/RunState.h"
@@ -39,8 +40,10 @@ struct Engine::State {
 
     RunPart<Random> random;
     RunPart<TimeState> time;
+    RunPart<FullScreenCoverState> cover;
     RunPart<ScreenState> screen;
     RunPart<InputState> input;
+    RunPart<UIInputState> uiInput;
     RunPart<LayerMaskState> layers;
     RunPart<MainThreadQueueState> mainThread;
     RunPart<PlayerPrefsState> prefs;
@@ -129,6 +132,10 @@ bool StepHook::IsActive() const {
 
 void Engine::RunFrame(int64_t stepNs) {
     if (_quit) return;
+    if (FullScreenCover::Active()) {
+        RunCoveredStep(stepNs);
+        return;
+    }
     Time::BeginFrame(stepNs);                // 1
     RunHooks(FrameStep::Clock);
     Input::BeginFrame();                     // 2
@@ -149,12 +156,28 @@ void Engine::RunFrame(int64_t stepNs) {
     if (_quitRequested) Quit();
 }
 
+// Under a full-screen advertisement the game is paused as a phone pauses it: no frame of its
+// runs and its clocks stand still. The driver's own work goes on: the run clock, its step
+// hooks (a script's lines, the window's drawing of the advertisement), the SDK answers and
+// the main-thread work they post (the close lifts the cover), and the store's writes.
+void Engine::RunCoveredStep(int64_t stepNs) {
+    Time::BeginCoveredStep(stepNs);
+    RunHooks(FrameStep::Clock);
+    Input::DiscardPresses();
+    Services::BeginFrame();
+    MainThreadQueue::RunPending();
+    RunHooks(FrameStep::Draw);
+    PlayerPrefs::Store().EndOfFrame();
+    RunHooks(FrameStep::EndOfFrame);
+    if (_quitRequested) Quit();
+}
+
 void Engine::RunFrames(int n) {
     for (int i = 0; i < n && !_quit; ++i) RunFrame();
 }
 
 void Engine::RunUntil(double seconds) {
-    while (!_quit && Time::time() + 1e-9 < seconds) RunFrame();
+    while (!_quit && Time::runTime() + 1e-9 < seconds) RunFrame();
 }
 
 // --- quitting ---

@@ -10,16 +10,19 @@
 //   3. apply a pending scene load;               9. end of frame: destroy what was marked,
 //   4. first-frame hooks (Start);                   hand the store what changed, step hooks.
 //   5. per-frame hooks (Update);
+// While a full-screen advertisement covers the game (FullScreenCover.h) RunFrame runs a
+// covered step instead: the run clock, the Clock, Draw and EndOfFrame hooks, the SDK answers
+// and the main-thread queue; presses are dropped; the game's clocks stand still.
 // Drivers (headless, window) own an Engine and call RunFrame with their step.
 //
 // The engine owns the run's state. Everything the engine modules keep for a run (the world,
-// tasks, tweens, input, clocks, screen, stored values, main-thread queue, shared assets,
-// layer names, sound, haptics, services and the random generator) is made with the Engine
-// and dropped with it (Platform/Core/RunState.h), so every Engine starts from nothing and a
-// run cannot leak into the next: tests make one per case. One Engine runs at a time. When it
-// is destroyed the application quits (if it had not), then tasks are killed (their locals
-// may hold references to objects), tweens are killed, every object is destroyed with its
-// destroy hooks, and only then does the rest of the state go.
+// tasks, tweens, input, clocks, full-screen cover, screen, stored values, main-thread queue,
+// shared assets, layer names, sound, haptics, services and the random generator) is made
+// with the Engine and dropped with it (Platform/Core/RunState.h), so every Engine starts from
+// nothing and a run cannot leak into the next: tests make one per case. One Engine runs at a
+// time. When it is destroyed the application quits (if it had not), then tasks are killed
+// (their locals may hold references to objects), tweens are killed, every object is
+// destroyed with its destroy hooks, and only then does the rest of the state go.
 //
 // Step hooks. AddStepHook adds work to one step of every frame and returns the handle that
 // removes it; the hook runs until the handle is removed or destroyed, or the engine goes.
@@ -85,7 +88,8 @@ public:
     void RunFrame(int64_t stepNs = Time::FixedStepNs);
     // Runs frames at the fixed step until n have run or the application quit.
     void RunFrames(int n);
-    // Runs fixed-step frames until game time reaches seconds or the application quit.
+    // Runs fixed-step steps until run time reaches seconds or the application quit (run time
+    // and game time part only under a full-screen advertisement, Time.h).
     void RunUntil(double seconds);
 
     // The application quits: OnApplicationQuit hooks run, then the Quit step hooks (the
@@ -113,6 +117,7 @@ private:
         if (!_hooks.empty()) RunHooksOf(step);
     }
     void RunHooksOf(FrameStep step);
+    void RunCoveredStep(int64_t stepNs);
     void RemoveHook(uint64_t id);
     bool HasHook(uint64_t id) const;
 

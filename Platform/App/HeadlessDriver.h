@@ -9,8 +9,8 @@
 class HeadlessDriver {
 public:
     explicit HeadlessDriver(Engine& engine) : _engine(engine) {}
-    // Runs frames until seconds of game time have passed or the game quits; then quits
-    // (quit hooks run, the store is written). Returns the number of frames run.
+    // Runs steps until seconds of run time have passed or the game quits; then quits (quit
+    // hooks run, the store is written). Returns the number of steps run.
     int64_t Run(double seconds);
 
 private:

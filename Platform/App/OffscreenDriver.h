@@ -24,7 +24,8 @@ public:
     GlesRenderer& Renderer() { return *_renderer; }
     GlWindow& Window() { return *_window; }
 
-    // Runs fixed-step frames until seconds of game time have passed (or the game quits).
+    // Runs fixed-step steps until seconds of run time have passed (or the game quits); run
+    // time and game time part only under a full-screen advertisement (Time.h).
     void RunUntil(double seconds) { _engine.RunUntil(seconds); }
     // Draws the engine's state now and waits until the frame is finished.
     void RenderNow();

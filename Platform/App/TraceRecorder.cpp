@@ -1,5 +1,11 @@
 #include "Platform/App/TraceRecorder.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
 #include "Platform/App/Engine.h"
 #include "Platform/Audio/AudioBackend.h"
 #include "Platform/Audio/AudioClip.h"
@@ -16,6 +22,8 @@ TraceRecorder::~TraceRecorder() { Close(); }
 
 bool TraceRecorder::Open(const std::string& path) {
     Close();
+    _path = path;
+    _writeFailure.clear();
     if (path == "-") {
         _file = stdout;
         _ownsFile = false;
@@ -26,6 +34,20 @@ bool TraceRecorder::Open(const std::string& path) {
             return false;
         }
         _ownsFile = true;
+        // A file on a full disk is found out now, before the run, rather than in a buffer:
+        // one byte written, flushed and taken back. (A device or a pipe can't take a byte
+        // back; a failure there is found at the first write that reaches it.)
+        struct stat info {};
+        if (::fstat(::fileno(_file), &info) == 0 && S_ISREG(info.st_mode)) {
+            const bool written = std::fputc('\n', _file) != EOF && std::fflush(_file) == 0;
+            const int err = errno;
+            if (!written || ::ftruncate(::fileno(_file), 0) != 0 || std::fseek(_file, 0, SEEK_SET) != 0) {
+                Log::Error("Trace file " + path + " can't be written (" + std::system_category().message(err) + ")");
+                std::fclose(_file);
+                _file = nullptr;
+                return false;
+            }
+        }
     }
     Attach();
     return true;
@@ -38,6 +60,7 @@ void TraceRecorder::OpenInMemory() {
 }
 
 void TraceRecorder::Attach() {
+    _attached = true;
     s_current = this;
     Events::SetRaiseObserver(&TraceRecorder::OnRaise);
     _logSink = Log::AddSink([this](LogLevel level, std::string_view text) {
@@ -85,7 +108,8 @@ void TraceRecorder::Attach() {
 }
 
 void TraceRecorder::Close() {
-    if (!IsOpen()) return;
+    if (!_attached) return;
+    _attached = false;
     if (s_current == this) {
         s_current = nullptr;
         Events::SetRaiseObserver(nullptr);
@@ -101,8 +125,11 @@ void TraceRecorder::Close() {
     }
     Log::RemoveSink(_logSink);
     if (_file) {
-        std::fflush(_file);
-        if (_ownsFile) std::fclose(_file);
+        if (std::fflush(_file) != 0 && _writeFailure.empty()) {
+            StopOnWriteFailure();
+        } else if (_ownsFile) {
+            std::fclose(_file);
+        }
     }
     _file = nullptr;
     _inMemory = false;
@@ -112,17 +139,31 @@ void TraceRecorder::Write(std::string_view kind, const Fields& fields) {
     if (!IsOpen() || _writing) return;
     _writing = true;  // a failure while writing must not write about itself forever
     Fields line;
-    line["t"] = static_cast<double>(Time::TimeNs()) / 1e9;
-    line["frame"] = Time::frameCount();
+    line["t"] = static_cast<double>(Time::RunTimeNs()) / 1e9;
+    line["frame"] = Time::StepCount();
+    // The game's clock stands still under a full-screen advertisement; from then on it lags.
+    if (Time::TimeNs() != Time::RunTimeNs()) line["game_t"] = static_cast<double>(Time::TimeNs()) / 1e9;
     line["kind"] = std::string(kind);
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text += '\n';
-    if (_file)
-        std::fwrite(text.data(), 1, text.size(), _file);
-    else
+    if (_file) {
+        if (std::fwrite(text.data(), 1, text.size(), _file) != text.size() || std::ferror(_file)) StopOnWriteFailure();
+    } else {
         _memory += text;
+    }
     _writing = false;
+}
+
+void TraceRecorder::StopOnWriteFailure() {
+    const int err = errno;
+    _writeFailure = "Trace file " + _path + " can't be written (" + std::system_category().message(err != 0 ? err : EIO) +
+                    "); the trace stops here";
+    if (_ownsFile) std::fclose(_file);
+    _file = nullptr;
+    // The run goes on without its trace; the line reaches the log's other sinks (standard
+    // error) while this one, closed, writes nothing more.
+    Log::Error(_writeFailure);
 }
 
 void TraceRecorder::OnRaise(const char* channel, const char* event, const std::string& payloadJson) {

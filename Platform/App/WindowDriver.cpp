@@ -15,6 +15,12 @@
 #include "Platform/Core/Time.h"
 #include "Platform/Input/Input.h"
 
+WindowDriver::WindowDriver(Engine& engine) : _engine(engine) {
+    const double tick = 1e9 / static_cast<double>(SDL_GetPerformanceFrequency());
+    _clock.nowNs = [tick] { return static_cast<int64_t>(static_cast<double>(SDL_GetPerformanceCounter()) * tick); };
+    _clock.waitNs = [](int64_t ns) { SDL_Delay(static_cast<Uint32>(ns / 1'000'000)); };
+}
+
 WindowDriver::~WindowDriver() {
     _drawHook.Remove();
     if (_audioOpen) {
@@ -140,26 +146,24 @@ void WindowDriver::PumpEvents() {
 }
 
 int64_t WindowDriver::Run(double seconds) {
-    const int64_t firstFrame = Time::frameCount();
+    const int64_t firstStep = Time::StepCount();
     // No limit unless one is given (an infinite or huge one included).
     const int64_t limitNs = seconds < 9.2e9 ? static_cast<int64_t>(seconds * 1e9) : INT64_MAX;
-    const double tick = 1e9 / static_cast<double>(SDL_GetPerformanceFrequency());
-    uint64_t last = SDL_GetPerformanceCounter();
-    while (!_engine.HasQuit() && Time::TimeNs() < limitNs) {
+    int64_t last = _clock.nowNs();
+    while (!_engine.HasQuit() && Time::RunTimeNs() < limitNs) {
         PumpEvents();
         UpdateScreen();
-        const uint64_t now = SDL_GetPerformanceCounter();
-        const auto stepNs = std::clamp(static_cast<int64_t>(static_cast<double>(now - last) * tick), int64_t{1'000'000},
-                                       int64_t{100'000'000});
+        const int64_t now = _clock.nowNs();
+        const int64_t stepNs = std::clamp(now - last, int64_t{1'000'000}, MaxStepNs);
         last = now;
         _engine.RunFrame(stepNs);
         _window->Swap();
         // Wait out the rest of the frame's share of a second.
         const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-        const double frameNs = 1e9 / fps;
-        const double spentNs = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
-        if (spentNs + 1e6 < frameNs) SDL_Delay(static_cast<Uint32>((frameNs - spentNs) / 1e6));
+        const int64_t frameNs = 1'000'000'000 / fps;
+        const int64_t spentNs = _clock.nowNs() - now;
+        if (spentNs + 1'000'000 < frameNs) _clock.waitNs(frameNs - spentNs);
     }
     _engine.Quit();
-    return Time::frameCount() - firstFrame;
+    return Time::StepCount() - firstStep;
 }

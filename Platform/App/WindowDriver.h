@@ -5,11 +5,17 @@
 // button or the first finger down, goes to Input in screen pixels with the origin bottom
 // left; presses on the services' overlays go to them instead, see ServiceOverlay.h), keeps
 // the Screen at the drawable's size and the display's dpi, runs one frame whose step is the
-// real time since the last one (at most 0.1 s, so a stalled window doesn't leap), draws it
+// real time since the last one (at most MaxStepNs, so a stalled window doesn't leap), draws it
 // at the frame's draw step, shows it and waits out the rest of 1 / targetFrameRate (60 when
 // the game has set none). Closing the window quits the application.
+//
+// While a full-screen advertisement covers the game the passes go on (the advertisement is
+// drawn, the run clock moves) but the engine runs covered steps, in which the game's clock
+// stands still (Engine.h); the first frame after the cover is capped like any other, so
+// however long the last covered pass took, the game resumes with at most MaxStepNs.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,14 +25,24 @@
 
 class WindowDriver {
 public:
-    explicit WindowDriver(Engine& engine) : _engine(engine) {}
+    // The longest step a frame is given, whatever time passed since the one before.
+    static constexpr int64_t MaxStepNs = 100'000'000;
+    // Where the loop reads the time and waits: the system's performance counter and SDL's
+    // delay unless a test hands in its own.
+    struct Clock {
+        std::function<int64_t()> nowNs;
+        std::function<void(int64_t)> waitNs;
+    };
+
+    explicit WindowDriver(Engine& engine);
     ~WindowDriver();
+    void UseClock(Clock clock) { _clock = std::move(clock); }
 
     // Opens the window, the renderer and the sound (a missing sound device is logged and
     // leaves the null sound); false with a message when there can be no window.
     bool Open(const GlWindowConfig& window, const RenderConfig& render, std::string& error);
-    // Runs until the window closes, the game quits or seconds of game time have passed; then
-    // quits. Returns the number of frames run.
+    // Runs until the window closes, the game quits or seconds of run time have passed; then
+    // quits. Returns the number of steps run, covered ones included.
     int64_t Run(double seconds);
 
     GlesRenderer& Renderer() { return *_renderer; }
@@ -37,6 +53,7 @@ private:
     Vector2 ToScreen(float windowX, float windowY) const;
 
     Engine& _engine;
+    Clock _clock;
     std::unique_ptr<GlWindow> _window;
     std::unique_ptr<GlesRenderer> _renderer;
     StepHook _drawHook;  // draws with _renderer; removed before the renderer goes

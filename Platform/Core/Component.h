@@ -5,8 +5,13 @@
 //   Awake             when the component is created (at the end of the template or scene
 //                     build that created it, so fields set by the builder are visible), or
 //                     when its object first becomes active if it was created inactive;
+//   OnEnable          right after Awake if enabled, and again whenever it becomes active and
+//                     enabled (SetEnabled(true), its object or an ancestor activated, moved
+//                     under an active parent); never twice without an OnDisable between;
 //   Start             in the first frame in which it is active and enabled, before any Update;
 //   Update            every frame while active and enabled, in creation order;
+//   OnDisable         when it stops being active and enabled (the opposite of each of the
+//                     above), and just before OnDestroy if it was;
 //   OnDestroy         when it is destroyed, if Awake ran;
 //   OnApplicationQuit when the application quits, before anything is destroyed.
 // Only components that override Update are visited by the per-frame pass.
@@ -35,6 +40,8 @@ public:
     virtual void Awake() {}
     virtual void Start() {}
     virtual void Update() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
 
@@ -46,6 +53,7 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _wantsUpdate = false;
+    bool _live = false;  // OnEnable ran and OnDisable has not since
     int32_t _orderIndex = -1;   // position in the world's creation-order list
     int32_t _updateIndex = -1;  // position in the world's per-frame list, -1 if none
 };

@@ -21,8 +21,12 @@ bool GameObject::ActiveInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
+    const bool wasActive = ActiveInHierarchy();
     _activeSelf = active;
-    if (active && ActiveInHierarchy()) World::OnActivated(this);
+    if (active && ActiveInHierarchy())
+        World::OnActivated(this);
+    else if (wasActive)
+        World::RefreshLive(this);
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c, bool wantsUpdate) {
@@ -33,6 +37,10 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, bool wantsUpdate)
     World::RegisterComponent(raw);
 }
 
-void Component::SetEnabled(bool enabled) { _enabled = enabled; }
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    World::UpdateLive(this);
+}
 
 bool Component::isActiveAndEnabled() const { return _enabled && _gameObject && _gameObject->ActiveInHierarchy(); }

@@ -11,4 +11,12 @@ void Time::BeginFrame(int64_t unscaledStepNs) {
     s.unscaledNs += s.unscaledDeltaNs;
     s.timeNs += s.deltaNs;
     ++s.frameCount;
+    s.runNs += unscaledStepNs;
+    ++s.stepCount;
+}
+
+void Time::BeginCoveredStep(int64_t stepNs) {
+    TimeState& s = S();
+    s.runNs += stepNs;
+    ++s.stepCount;
 }

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "Platform/Core/World.h"
+
 namespace {
 // Inverse of a scale factor; a zero scale (a hidden panel) maps everything to 0
 // instead of infinity.
@@ -51,6 +53,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 worldPos = Position();
     Quaternion worldRot = Rotation();
     Vector3 worldScale = LossyScale();
+    const bool wasActive = _owner && _owner->ActiveInHierarchy();
     if (_parent) {
         auto& siblings = _parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -64,6 +67,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localScale = {worldScale.x * SafeInverse(ps.x), worldScale.y * SafeInverse(ps.y),
                        worldScale.z * SafeInverse(ps.z)};
     }
+    // Moved under an inactive parent or out from under one: the enable hooks follow. (Awake
+    // still waits for an activation.)
+    if (_owner && _owner->ActiveInHierarchy() != wasActive) World::RefreshLive(_owner);
 }
 
 int Transform::GetSiblingIndex() const {

@@ -63,6 +63,24 @@ void World::RunAwake(Component* c) {
     if (!c->_gameObject->ActiveInHierarchy()) return;  // runs when the object is activated
     c->_awoken = true;
     c->Awake();
+    UpdateLive(c);
+}
+
+void World::UpdateLive(Component* c) {
+    const bool live = c->_awoken && !c->IsDestroyed() && !c->_gameObject->_destroying && c->isActiveAndEnabled();
+    if (live == c->_live) return;
+    c->_live = live;
+    if (live)
+        c->OnEnable();
+    else
+        c->OnDisable();
+}
+
+void World::RefreshLive(GameObject* obj) {
+    std::vector<GameObject*> tree;
+    CollectTree(obj, tree);
+    for (GameObject* o : tree)
+        for (size_t i = 0; i < o->_components.size(); ++i) UpdateLive(o->_components[i].get());
 }
 
 void World::OnActivated(GameObject* obj) {
@@ -73,7 +91,9 @@ void World::OnActivated(GameObject* obj) {
         // Index loop: an Awake may add components to its own object.
         for (size_t i = 0; i < o->_components.size(); ++i) {
             Component* c = o->_components[i].get();
-            if (W().creationDepth > 0) {
+            if (c->_awoken) {
+                UpdateLive(c);
+            } else if (W().creationDepth > 0) {
                 if (std::find(W().pendingAwake.begin(), W().pendingAwake.end(), c) == W().pendingAwake.end())
                     W().pendingAwake.push_back(c);
             } else {
@@ -118,7 +138,10 @@ void World::DestroyImmediate(GameObject* obj) {
     std::vector<GameObject*> order;
     CollectTree(obj, order);
     for (GameObject* o : order) o->_destroying = true;
-    // Hooks first, while every object of the tree can still be reached.
+    // Hooks first, while every object of the tree can still be reached: OnDisable of the
+    // whole tree, then OnDestroy.
+    for (GameObject* o : order)
+        for (size_t i = 0; i < o->_components.size(); ++i) UpdateLive(o->_components[i].get());
     for (GameObject* o : order) {
         for (size_t i = 0; i < o->_components.size(); ++i) {
             Component* c = o->_components[i].get();
@@ -144,6 +167,10 @@ void World::DestroyImmediate(GameObject* obj) {
 
 void World::DestroyImmediate(Component* c) {
     if (!c || c->IsDestroyed()) return;
+    if (c->_live) {
+        c->_live = false;
+        c->OnDisable();
+    }
     if (c->_awoken) c->OnDestroy();
     NotifyDestroyed(c);
     if (c->_orderIndex >= 0) W().components[static_cast<size_t>(c->_orderIndex)] = nullptr;

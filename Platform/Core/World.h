@@ -78,6 +78,11 @@ public:
     // Internal: used by GameObject and Component.
     static void RegisterComponent(Component* c);
     static void OnActivated(GameObject* obj);
+    // Brings OnEnable/OnDisable of obj's tree in line with what is now active (after a
+    // deactivation or a move to another parent).
+    static void RefreshLive(GameObject* obj);
+    // Runs OnEnable or OnDisable if c's being active and enabled no longer matches its hooks.
+    static void UpdateLive(Component* c);
     static std::unique_ptr<GameObject> NewObject();
     static void Adopt(std::unique_ptr<GameObject> obj);
 

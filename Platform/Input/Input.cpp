@@ -32,3 +32,14 @@ void Input::BeginFrame() {
         if (p.kind == Pending::Release) s.held = false;
     }
 }
+
+void Input::DiscardPresses() {
+    InputState& s = S();
+    s.downThisFrame = false;
+    while (!s.pending.empty()) {
+        const Pending p = s.pending.front();
+        s.pending.pop_front();
+        if (p.kind == Pending::Move) s.position = p.position;
+        if (p.kind == Pending::Release) s.held = false;
+    }
+}

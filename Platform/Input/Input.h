@@ -41,4 +41,8 @@ public:
     // Frame loop only: fixes this frame's state (one press at most per frame; further
     // presses wait for the following frames).
     static void BeginFrame();
+    // Frame loop only, for a step the game does not see (a full-screen advertisement covers
+    // it): presses handed in meanwhile land on the advertisement, not on the game, and are
+    // dropped; moves and releases still apply.
+    static void DiscardPresses();
 };

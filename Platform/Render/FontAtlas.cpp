@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/TextFile.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -62,12 +63,9 @@ bool FontAtlas::Load(const std::string& path, std::string& error) {
     _pixels.clear();
     _atlasWidth = _atlasHeight = 0;
     auto face = std::make_unique<Face>();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": can't open the font file";
-        return false;
-    }
-    face->bytes.assign(std::istreambuf_iterator<char>(in), {});
+    std::string bytes;
+    if (!ReadTextFile(path, bytes, error, TextFile::LargeFileLimit)) return false;
+    face->bytes.assign(bytes.begin(), bytes.end());
     if (face->bytes.empty() || stbtt_GetNumberOfFonts(face->bytes.data()) < 1 ||
         !stbtt_InitFont(&face->info, face->bytes.data(), stbtt_GetFontOffsetForIndex(face->bytes.data(), 0))) {
         error = path + ": not a TrueType font";

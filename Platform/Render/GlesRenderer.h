@@ -1,12 +1,12 @@
 #pragma once
-// The OpenGL ES 3.0 backend: the board in 3D, the particles, the interface over it.
+// The OpenGL ES 3.0 backend: the scene in 3D, the particles, the interface over it.
 //
-// A frame, in order: the shadow map (the light's view of every mesh but the plate, the rods,
-// nuts and bases as plain solids just inside them, redrawn only when something moved); every
-// active mesh renderer, nearest kinds first, lit by one directional light with soft shadows,
-// a sky and ground ambient and a specular highlight, seen by the main camera (no main
-// camera: no 3D); a background gradient where no mesh is;
-// the particles of every live effect as soft camera-facing sprites; every canvas node in draw
+// A frame, in order (Render): the shadow map (the light's view of every mesh that casts a
+// shadow, each as its stand-in if it has one, redrawn only when something moved); every mesh
+// renderer on the DrawList, lit by one directional light with soft shadows, a sky and ground
+// ambient and a specular highlight, seen by the main camera (no main camera: no 3D); a
+// background gradient where no mesh is; the particles of every live effect on the DrawList as
+// soft camera-facing sprites (those three are GlesScene's); every canvas node in draw
 // order (images as rectangles tinted by colour times group opacity, the built-in sprites
 // "rounded", "coin", "circle" and "arrow" as shapes, texts from the font atlas); then the
 // overlays a driver added (AddOverlay), drawn with FillRect and DrawText in screen pixels.
@@ -14,14 +14,14 @@
 // The projection is the camera's own (Camera::WorldToScreenPoint): a world point is drawn
 // at the pixel that function names, for a frame the size of the Screen.
 //
-// Materials: colour, metallic and smoothness shade the surface; pattern 1..6 draws a symbol
-// on the nut's six sides (circle, square, triangle, cross, diamond, star) in a light or dark
-// ink that contrasts with the colour, so colours can be told apart without seeing colour.
+// Meshes and materials are the game's (Mesh, Material, SurfaceShader): colour, metallic and
+// smoothness shade the surface, and a material's surface shader may change its colour (draw
+// a decal on the mesh's decal faces, say). The shader sources are files under Shaders/, built
+// into the program.
 //
 // Needs a current GL ES 3.0 context for every call, from Init to Shutdown.
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,11 +30,11 @@
 
 #include "Platform/Core/Math.h"
 #include "Platform/Render/FontAtlas.h"
-#include "Platform/Render/MeshRenderer.h"
-#include "Platform/Render/ParticleSimulation.h"
 #include "Platform/Render/RenderBackend.h"
 #include "Platform/UI/Rect.h"
 #include "Platform/UI/Text.h"
+
+class GlesScene;
 
 class GlesRenderer : public RenderBackend {
 public:
@@ -66,10 +66,11 @@ private:
     struct UiVertex;
     enum class Shape : int { Rect = 0, Rounded = 1, Circle = 2, Arrow = 3, Glyph = 4, Coin = 5 };
 
-    // The 3D board, its backdrop and its particles; false without a main camera (nothing drawn).
-    bool DrawScene();
+    bool InitInterface(std::string& error);
+    // Reads the font unless Prepare has (without it the texts are not drawn, and the log says
+    // why) and uploads its atlas.
+    void InitFont(const RenderConfig& config);
     void DrawBackdrop();
-    void DrawParticles(const glm::mat4& viewProj, const Vector3& right, const Vector3& up);
     void DrawCanvases();
     // A quad of the given local rectangle mapped to the screen by toScreen (units to pixels).
     void PushQuad(const glm::mat3& toScreen, const Rect& local, glm::vec4 color, Shape shape, float radiusUnits,
@@ -80,12 +81,11 @@ private:
     // not written, for the backdrop; else blended over everything.
     void FlushUi(float depth = 0);
     static constexpr float BackdropDepth = 0.99999f;
-    const struct GpuMesh* MeshFor(const class MeshRenderer& renderer);
 
     std::unique_ptr<Gpu> _gpu;
+    std::unique_ptr<GlesScene> _scene;
     FontAtlas _font;
     std::vector<UiVertex> _ui;
-    std::vector<Particle> _particles;
     std::vector<std::function<void(GlesRenderer&)>> _overlays;
     int _width = 1, _height = 1;
     int _drawCalls = 0;

@@ -4,8 +4,8 @@
 // A driver makes the backend after its drawing context is current, calls Init once, then
 // for every frame it presents NewFrame(width, height) with the screen's size in pixels
 // (the same as Screen's, so the camera's rays and the canvas's rectangles agree with what
-// is drawn) and Render, which draws what the engine holds at that moment: every mesh
-// renderer seen by the main camera, every live particle effect, then every canvas node.
+// is drawn) and Render, which draws what the engine holds at that moment: the mesh renderers
+// and particle effects on the DrawList, seen by the main camera, then every canvas node.
 // ReadPixels hands back what Render drew. Rendering changes no game state.
 //
 // The null backend, which headless runs and most tests use, draws nothing and only counts.

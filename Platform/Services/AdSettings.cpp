@@ -1,76 +1,73 @@
 #include "Platform/Services/AdSettings.h"
 
-#include <fstream>
-#include <sstream>
-
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "Platform/Core/AssetFields.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/TextFile.h"
 
 namespace {
 using nlohmann::json;
 
-void BadKey(std::string_view source, std::string_view key, std::string_view why) {
-    Log::Error(std::string(source) + ": " + std::string(key) + ": " + std::string(why) + "; the default is used");
+// A key that is there and won't do keeps its default, with an error line.
+void UseDefault(const AssetFields& r, std::string_view key, std::string_view problem) {
+    Log::Error(r.Message(key, problem) + "; the default is used");
 }
 
-void ReadId(const json& j, const char* key, std::string& out, std::string_view source) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (!it->is_string() || it->get<std::string>().empty())
-        BadKey(source, key, "must be a non-empty string");
-    else
-        out = it->get<std::string>();
+void ReadId(AssetFields& r, const json& j, const char* key, std::string& out) {
+    const json* v = AssetFields::Member(j, key);
+    if (!v) return;
+    AssetFields check{""};
+    if (check.NonEmptyString(*v, "", out)) return;
+    UseDefault(r, key, check.Error());
 }
 }  // namespace
 
 AdSettings AdSettings::Parse(std::string_view text, std::string_view source) {
     AdSettings s;
+    AssetFields r{std::string(source)};
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        Log::Error(std::string(source) + ": not a JSON object; the default ad settings are used");
+        Log::Error(r.Message("", "not a JSON object; the default ad settings are used"));
         return s;
     }
-    ReadId(j, "bannerId", s.bannerId, source);
-    ReadId(j, "interstitialId", s.interstitialId, source);
-    ReadId(j, "rewardedId", s.rewardedId, source);
-    if (auto it = j.find("consentTestDeviceId"); it != j.end()) {
-        if (!it->is_string() || it->get<std::string>().size() != 36)
-            BadKey(source, "consentTestDeviceId", "must be a string of 36 characters");
+    ReadId(r, j, "bannerId", s.bannerId);
+    ReadId(r, j, "interstitialId", s.interstitialId);
+    ReadId(r, j, "rewardedId", s.rewardedId);
+    if (const json* v = AssetFields::Member(j, "consentTestDeviceId")) {
+        if (!v->is_string() || v->get<std::string>().size() != 36)
+            UseDefault(r, "consentTestDeviceId", "expected a string of 36 characters, found " +
+                       (v->is_string() ? fmt::format("one of {}", v->get<std::string>().size()) : AssetFields::Describe(*v)));
         else
-            s.consentTestDeviceId = it->get<std::string>();
+            s.consentTestDeviceId = v->get<std::string>();
     }
-    if (auto it = j.find("debugGeography"); it != j.end()) {
-        auto g = it->is_string() ? ParseDebugGeography(it->get<std::string>()) : std::nullopt;
+    if (const json* v = AssetFields::Member(j, "debugGeography")) {
+        auto g = v->is_string() ? ParseDebugGeography(v->get<std::string>()) : std::nullopt;
         if (!g)
-            BadKey(source, "debugGeography", "must be \"disabled\", \"eea\" or \"not_eea\"");
+            UseDefault(r, "debugGeography", "expected \"disabled\", \"eea\" or \"not_eea\", found " + v->dump());
         else
             s.debugGeography = *g;
     }
-    if (auto it = j.find("tagForUnderAgeOfConsent"); it != j.end()) {
-        if (!it->is_boolean())
-            BadKey(source, "tagForUnderAgeOfConsent", "must be true or false");
-        else
-            s.tagForUnderAgeOfConsent = it->get<bool>();
+    if (const json* v = AssetFields::Member(j, "tagForUnderAgeOfConsent")) {
+        AssetFields check{""};
+        if (!check.Bool(*v, "", s.tagForUnderAgeOfConsent)) UseDefault(r, "tagForUnderAgeOfConsent", check.Error());
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
         static const char* known[] = {"bannerId",       "interstitialId",          "rewardedId",
                                       "consentTestDeviceId", "debugGeography", "tagForUnderAgeOfConsent"};
         bool found = false;
         for (const char* k : known) found = found || it.key() == k;
-        if (!found) Log::Error(std::string(source) + ": " + it.key() + ": unknown key; it is ignored");
+        if (!found) Log::Error(r.Message(it.key(), "unknown key; it is ignored"));
     }
     return s;
 }
 
 AdSettings AdSettings::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    if (in) ss << in.rdbuf();
-    std::error_code ec;
-    if (!in || !std::filesystem::is_regular_file(file, ec)) {
-        Log::Error(file.string() + ": can't be read; the default ad settings are used");
+    std::string text, error;
+    if (!ReadTextFile(file, text, error)) {
+        Log::Error(error + "; the default ad settings are used");
         return {};
     }
-    return Parse(ss.str(), file.string());
+    return Parse(text, file.string());
 }

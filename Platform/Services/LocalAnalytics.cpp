@@ -1,5 +1,11 @@
 #include "Platform/Services/LocalAnalytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -75,10 +81,10 @@ void LocalAnalytics::SubmitBatch() {
     {
         std::lock_guard lock(_mutex);
         if (!_batch.empty()) {
-            // A failed write goes again, in front, so the file keeps the order of events.
-            _queued = std::move(_failed) + std::move(_queued) + std::move(_batch);
-            _failed.clear();
+            // Behind everything handed over before, failed writes included.
+            _queued += _batch;
             _batch.clear();
+            _retry = true;
             _wake.notify_one();
         }
     }
@@ -90,12 +96,13 @@ bool LocalAnalytics::Flush() {
     bool ok;
     {
         std::unique_lock lock(_mutex);
-        _queued = std::move(_failed) + std::move(_queued) + std::move(_batch);
-        _failed.clear();
+        _queued += _batch;
         _batch.clear();
-        if (!_queued.empty()) _wake.notify_one();
-        _idle.wait(lock, [&] { return _queued.empty() && !_writing; });
-        ok = _failed.empty();
+        // One more try of whatever is waiting; then done, written or not.
+        _retry = true;
+        _wake.notify_one();
+        _idle.wait(lock, [&] { return !_writing && (_queued.empty() || !_retry); });
+        ok = _queued.empty();
     }
     ReportFailure();
     return ok;
@@ -119,8 +126,9 @@ void LocalAnalytics::ReportFailure() {
 void LocalAnalytics::RunWriter() {
     std::unique_lock lock(_mutex);
     for (;;) {
-        _wake.wait(lock, [&] { return _stopping || !_queued.empty(); });
-        if (_queued.empty()) return;  // stopping, nothing left
+        _wake.wait(lock, [&] { return _stopping || (!_queued.empty() && _retry); });
+        if (_queued.empty() || !_retry) return;  // stopping, and nothing (more) to try
+        _retry = false;
         std::string bytes = std::move(_queued);
         _queued.clear();
         _writing = true;
@@ -130,31 +138,67 @@ void LocalAnalytics::RunWriter() {
         _writing = false;
         _lastFailed = !error.empty();
         _lastError = error;
-        if (!error.empty()) _failed = std::move(bytes) + std::move(_failed);
-        if (_queued.empty()) _idle.notify_all();
+        // Still first in line: what was handed over meanwhile goes after it.
+        if (!error.empty()) _queued.insert(0, bytes);
+        _idle.notify_all();
     }
 }
+
+namespace {
+std::string ErrnoText(int err) { return std::strerror(err != 0 ? err : EIO); }
+}  // namespace
 
 std::string LocalAnalytics::Append(const std::string& bytes) {
     const fs::path& file = _config.file;
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-    std::FILE* f = std::fopen(file.c_str(), "ab");
-    if (!f) return std::strerror(errno);
-    bool newLine = false;
-    if (!_tailChecked) {
+    // Non-blocking: a FIFO in the file's place must not hold the writer (and the quit) forever.
+    const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return ErrnoText(errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return ErrnoText(errno);
+    if (!S_ISREG(info.st_mode)) return "it is not a regular file";
+    const off_t start = info.st_size;
+
+    struct statvfs disk {};
+    if (::fstatvfs(fd, &disk) == 0) {
+        const uint64_t free = static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize;
+        if (free < bytes.size() + _config.keepFreeBytes)
+            return fmt::format("the disk is nearly full: {} bytes free, and {} are kept for saved progress", free,
+                               _config.keepFreeBytes);
+    }
+
+    std::string out;
+    const std::string* data = &bytes;
+    if (!_tailChecked && start > 0) {
         // A run cut short may have left half a line; start on a line of our own.
-        if (std::FILE* r = std::fopen(file.c_str(), "rb")) {
-            newLine = std::fseek(r, -1, SEEK_END) == 0 && std::fgetc(r) != '\n';
-            std::fclose(r);
+        char last = '\n';
+        if (::pread(fd, &last, 1, start - 1) != 1) return ErrnoText(errno);
+        if (last != '\n') {
+            out.resize(bytes.size() + 1);  // filled by hand: GCC 12 warns falsely (-Wrestrict) on "\n" + bytes
+            out[0] = '\n';
+            std::copy(bytes.begin(), bytes.end(), out.begin() + 1);
+            data = &out;
         }
     }
-    bool ok = !newLine || std::fputc('\n', f) != EOF;
-    ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    const int err = errno;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) return std::string(std::strerror(err != 0 ? err : EIO));
+    size_t done = 0;
+    while (done < data->size()) {
+        const ssize_t n = ::write(fd, data->data() + done, data->size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : ENOSPC;
+            // Cut back to where this write began: no half line stays, and the space goes back
+            // to the disk. The end is looked at again before the next write all the same.
+            (void)::ftruncate(fd, start);
+            _tailChecked = false;
+            return ErrnoText(err);
+        }
+        done += static_cast<size_t>(n);
+    }
     _tailChecked = true;
     return {};
 }

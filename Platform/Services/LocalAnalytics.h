@@ -10,9 +10,15 @@
 // Writing happens off the frame: an event is formatted into this frame's batch, the frame loop
 // hands the batch to a background writer once a frame (SubmitBatch), and the writer appends it
 // to the file. Flush (at quit, and when this object goes) hands over what is left and waits
-// until it is written, so no event handed over is lost on a normal quit. A write that fails
-// gets one error line (on the main thread, naming the file and the reason) and the game goes
-// on; the batch is kept and written again in front of the next one.
+// until it is written, so no event handed over is lost on a normal quit.
+//
+// Whatever the disk does, the file holds whole lines in the order the events were handed
+// over: a write that fails part way is cut back to where it began (so no half line is left,
+// and the space it took is given back), and its events stay first in line, ahead of anything
+// handed over since, to go again with the next batch. The analytics file never takes the last
+// of the disk: while less than keepFreeBytes would be left, the events wait in memory, so that
+// the store can still save progress on a disk that is nearly full. A run of failed writes gets
+// one error line (on the main thread, naming the file and the reason) and the game goes on.
 //
 // The tracking request is answered with trackingAnswer, on the main thread in the next frame.
 //
@@ -33,6 +39,9 @@ struct LocalAnalyticsConfig {
     // The events file; empty: events are counted and traced but written nowhere.
     std::filesystem::path file;
     TrackingAuthorizationStatus trackingAnswer = TrackingAuthorizationStatus::Authorized;
+    // Free space the analytics file leaves on its disk for everything else (saved progress
+    // above all): 4 MiB, many times what a store write needs.
+    uint64_t keepFreeBytes = 4u << 20;
 };
 
 class LocalAnalytics : public AnalyticsSdk {
@@ -81,13 +90,18 @@ private:
     std::mutex _mutex;
     std::condition_variable _wake;  // something to write, or stop
     std::condition_variable _idle;  // the writer has nothing left to do
-    std::string _queued;            // handed over, not yet written
-    std::string _failed;            // a failed write, to go again in front of the next
+    // Handed over and not yet written, oldest first: a failed write's bytes go back in front.
+    std::string _queued;
     bool _writing = false;
     bool _stopping = false;
+    // The last write failed: the writer waits for the next batch or Flush to try again,
+    // rather than spinning on a full disk.
     bool _lastFailed = false;
+    bool _retry = false;
     std::string _lastError;
-    bool _tailChecked = false;  // writer thread only
+    // Writer thread only: whether the file's end is known to be a line's end (it is checked
+    // at the first write and after any failure).
+    bool _tailChecked = false;
     std::thread _writer;        // last: it starts after everything it uses
 
 };

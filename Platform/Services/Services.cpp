@@ -88,7 +88,8 @@ SdkCallbackThread* Services::CallbackThread() { return State().thread.get(); }
 
 void Services::BeginFrame() {
     auto& s = State();
-    if (s.thread) s.thread->AdvanceTo(Time::TimeNs());
+    // The SDKs keep the run's clock, which goes on while an advertisement covers the game.
+    if (s.thread) s.thread->AdvanceTo(Time::RunTimeNs());
     if (s.localAnalytics) s.localAnalytics->SubmitBatch();
 }
 

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Core/AssetFields.h"
+#include "Platform/Core/FullScreenCover.h"
 #include "Platform/Core/MainThreadQueue.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/Screen.h"
@@ -40,7 +42,7 @@ struct SimulatedAdNetwork::Core {
     std::map<uint64_t, SimBanner*> banners;
     uint64_t nextBannerId = 1;
 
-    int64_t DueIn(double seconds) const { return Time::TimeNs() + SecondsToNs(seconds); }
+    int64_t DueIn(double seconds) const { return Time::RunTimeNs() + SecondsToNs(seconds); }
     static void Note(AdFormat format, std::string_view what) {
         if (ServicesState* s = RunState<ServicesState>::Find(); s && s->adListener) s->adListener(format, what);
     }
@@ -97,6 +99,8 @@ public:
         }
         _shown = true;
         c.showing = shared_from_this();
+        // On screen from now on: the game beneath is paused until it closes.
+        FullScreenCover::Begin();
         c.showEndNs = c.DueIn(c.config.watchSeconds);
         c.rewardGranted = false;
         return true;
@@ -124,7 +128,7 @@ public:
     void CloseNow(Core& c) {
         if (_finished.exchange(true)) return;
         auto self = shared_from_this();
-        c.thread->Schedule(Time::TimeNs(), [self] { self->DeliverClosed(); });
+        c.thread->Schedule(Time::RunTimeNs(), [self] { self->DeliverClosed(); });
     }
 
     std::weak_ptr<Core> core;
@@ -136,7 +140,10 @@ private:
     void DeliverClosed() {
         auto self = shared_from_this();
         OnMain(core, [self](Core& c) {
-            if (c.showing == self) c.showing.reset();
+            if (c.showing == self) {
+                c.showing.reset();
+                FullScreenCover::End();
+            }
             Core::Note(self->format, "closed");
         });
         std::vector<FullScreenAd::ClosedHandler> handlers;
@@ -150,7 +157,7 @@ private:
 
     void ScheduleFailToOpen(Core& c, AdError error) {
         auto self = shared_from_this();
-        c.thread->Schedule(Time::TimeNs(), [self, error] {
+        c.thread->Schedule(Time::RunTimeNs(), [self, error] {
             OnMain(self->core, [self](Core&) { Core::Note(self->format, "failed_to_open"); });
             std::vector<FullScreenAd::FailedToOpenHandler> handlers;
             {
@@ -262,10 +269,12 @@ SimulatedAdNetwork::SimulatedAdNetwork(std::shared_ptr<SdkCallbackThread> thread
     _core->random.Seed(seed);
 }
 
-SimulatedAdNetwork::~SimulatedAdNetwork() = default;
+SimulatedAdNetwork::~SimulatedAdNetwork() {
+    if (_core->showing) FullScreenCover::End();
+}
 
 void SimulatedAdNetwork::Initialize(InitializeHandler onComplete) {
-    _core->thread->Schedule(Time::TimeNs(), [onComplete = std::move(onComplete)] {
+    _core->thread->Schedule(Time::RunTimeNs(), [onComplete = std::move(onComplete)] {
         if (onComplete) onComplete(InitializationStatus{});
     });
 }
@@ -318,7 +327,7 @@ AdOverlayState SimulatedAdNetwork::Overlay() const {
     if (!_core->showing) return s;
     s.showing = true;
     s.format = _core->showing->format;
-    s.secondsLeft = std::max<int64_t>(0, _core->showEndNs - Time::TimeNs()) * 1e-9;
+    s.secondsLeft = std::max<int64_t>(0, _core->showEndNs - Time::RunTimeNs()) * 1e-9;
     s.rewardGranted = _core->rewardGranted;
     s.responseInfo = _core->showing->responseInfo;
     return s;
@@ -347,13 +356,17 @@ std::string_view SimulatedAdNetwork::FormatName(AdFormat format) {
 // --- script settings ---
 
 bool SimulatedAdNetwork::ApplyScriptSettings(const nlohmann::json& ads, std::string& error) {
-    if (!ads.is_object()) {
-        error = "ads: must be an object";
+    // The script's reader puts its own file and line in front.
+    AssetFields r{""};
+    auto fail = [&] {
+        error = r.Error();
         return false;
-    }
+    };
+    if (!r.Object(ads, "ads")) return fail();
     SimulatedAdConfig next = _core->config;
     for (auto it = ads.begin(); it != ads.end(); ++it) {
         const std::string& key = it.key();
+        const std::string field = "ads." + key;
         const auto& v = it.value();
         if (key == "rewarded") {
             static const std::pair<const char*, RewardedBehaviour> names[] = {
@@ -365,8 +378,8 @@ bool SimulatedAdNetwork::ApplyScriptSettings(const nlohmann::json& ads, std::str
             for (auto& [name, b] : names)
                 if (v.is_string() && v.get<std::string>() == name) next.rewarded = b, found = true;
             if (!found) {
-                error = "ads.rewarded: must be one of watch, close_early, fail_open, no_fill";
-                return false;
+                r.Fail(field, "expected one of watch, close_early, fail_open, no_fill, found " + v.dump());
+                return fail();
             }
         } else if (key == "interstitial") {
             static const std::pair<const char*, InterstitialBehaviour> names[] = {
@@ -377,18 +390,15 @@ bool SimulatedAdNetwork::ApplyScriptSettings(const nlohmann::json& ads, std::str
             for (auto& [name, b] : names)
                 if (v.is_string() && v.get<std::string>() == name) next.interstitial = b, found = true;
             if (!found) {
-                error = "ads.interstitial: must be one of close, fail_open, no_fill";
-                return false;
+                r.Fail(field, "expected one of close, fail_open, no_fill, found " + v.dump());
+                return fail();
             }
         } else if (key == "load_seconds" || key == "watch_seconds") {
-            if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 || v.get<double>() > 3600) {
-                error = "ads." + key + ": must be a number of seconds from 0 to 3600";
-                return false;
-            }
-            (key == "load_seconds" ? next.loadSeconds : next.watchSeconds) = v.get<double>();
+            if (!r.DoubleIn(v, field, 0, 3600, key == "load_seconds" ? next.loadSeconds : next.watchSeconds))
+                return fail();
         } else {
-            error = "ads." + key + ": unknown key (rewarded, interstitial, load_seconds, watch_seconds)";
-            return false;
+            r.Fail(field, "unknown key (rewarded, interstitial, load_seconds, watch_seconds)");
+            return fail();
         }
     }
     _core->config = next;

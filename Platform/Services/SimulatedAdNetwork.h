@@ -1,6 +1,8 @@
 #pragma once
 // The ad network of the desktop and headless builds: answers like a real one, on its own
-// thread (SdkCallbackThread.h), at moments taken from the game clock.
+// thread (SdkCallbackThread.h), at moments taken from the run clock (Time.h), which goes on
+// while the advertisement it shows covers the game (FullScreenCover.h) and the game's clock
+// stands still.
 //
 // Loads answer loadSeconds after they are asked for, with an advertisement or, under no_fill,
 // with an error. A shown advertisement runs for watchSeconds and then, as configured:
@@ -41,8 +43,8 @@ enum class InterstitialBehaviour { Close, FailOpen, NoFill };
 struct SimulatedAdConfig {
     RewardedBehaviour rewarded = RewardedBehaviour::Watch;
     InterstitialBehaviour interstitial = InterstitialBehaviour::Close;
-    double loadSeconds = 0.5;   // game time from a load to its answer
-    double watchSeconds = 5.0;  // game time a shown advertisement runs
+    double loadSeconds = 0.5;   // run time from a load to its answer
+    double watchSeconds = 5.0;  // run time a shown advertisement runs
     Reward reward{"Reward", 1};  // what a rewarded advertisement grants
 };
 

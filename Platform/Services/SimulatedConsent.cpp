@@ -11,8 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Core/AssetFields.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/MainThreadQueue.h"
+#include "Platform/Core/TextFile.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Services/SdkCallbackThread.h"
 #include "Platform/Services/ServicesState.h"
@@ -34,7 +36,7 @@ struct SimulatedConsent::Core {
     std::optional<ConsentAnswer> stored;
     std::shared_ptr<SimForm> showingForm;
 
-    int64_t DueIn(double seconds) const { return Time::TimeNs() + SecondsToNs(seconds); }
+    int64_t DueIn(double seconds) const { return Time::RunTimeNs() + SecondsToNs(seconds); }
 
     void Note(std::string_view what, std::string_view answer = {}) const {
         if (ServicesState* s = RunState<ServicesState>::Find(); s && s->consentListener)
@@ -49,24 +51,22 @@ struct SimulatedConsent::Core {
         std::error_code ec;
         if (!fs::exists(file, ec)) return;  // never answered
         const std::string name = file.string();
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        if (fs::is_regular_file(file, ec) && in) text << in.rdbuf();
-        if (!fs::is_regular_file(file, ec) || !in) {
-            Log::Error(name + ": can't be read; consent is asked again");
+        std::string text, error;
+        if (!ReadTextFile(file, text, error)) {
+            Log::Error(error + "; consent is asked again");
             return;
         }
-        auto j = nlohmann::json::parse(text.str(), nullptr, false);
+        AssetFields r{name};
+        auto j = nlohmann::json::parse(text, nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
-            Log::Error(name + ": not a JSON object; consent is asked again");
+            Log::Error(r.Message("", "not a JSON object; consent is asked again"));
             return;
         }
-        auto it = j.find("answer");
-        if (it != j.end() && it->is_string()) {
-            if (*it == "accept") stored = ConsentAnswer::Accept;
-            if (*it == "decline") stored = ConsentAnswer::Decline;
+        if (const nlohmann::json* answer = AssetFields::Member(j, "answer"); answer && answer->is_string()) {
+            if (*answer == "accept") stored = ConsentAnswer::Accept;
+            if (*answer == "decline") stored = ConsentAnswer::Decline;
         }
-        if (!stored) Log::Error(name + ": answer: must be \"accept\" or \"decline\"; consent is asked again");
+        if (!stored) Log::Error(r.Message("answer", "must be \"accept\" or \"decline\"; consent is asked again"));
     }
 
     // Replaces the file in one step, so a crash leaves the old answer or the new one.
@@ -120,7 +120,7 @@ public:
         if (!error && core->showingForm) error = FormError{5, "Another consent form is showing."};
         _shown = true;
         if (error) {
-            core->thread->Schedule(Time::TimeNs(), [onDismissed, error] { onDismissed(error); });
+            core->thread->Schedule(Time::RunTimeNs(), [onDismissed, error] { onDismissed(error); });
             return;
         }
         _onDismissed = std::move(onDismissed);
@@ -219,11 +219,11 @@ bool SimulatedConsent::ApplyScriptAnswer(const nlohmann::json& value, std::strin
 bool SimulatedConsent::IsFormShowing() const { return _core->showingForm != nullptr; }
 
 void SimulatedConsent::Accept() {
-    if (_core->showingForm) _core->showingForm->Answer(*_core, ConsentAnswer::Accept, Time::TimeNs());
+    if (_core->showingForm) _core->showingForm->Answer(*_core, ConsentAnswer::Accept, Time::RunTimeNs());
 }
 
 void SimulatedConsent::Decline() {
-    if (_core->showingForm) _core->showingForm->Answer(*_core, ConsentAnswer::Decline, Time::TimeNs());
+    if (_core->showingForm) _core->showingForm->Answer(*_core, ConsentAnswer::Decline, Time::RunTimeNs());
 }
 
 std::optional<ConsentAnswer> SimulatedConsent::StoredAnswer() const { return _core->stored; }

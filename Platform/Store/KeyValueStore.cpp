@@ -1,6 +1,7 @@
 #include "Platform/Store/KeyValueStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/TextFile.h"
 #include "Platform/Store/StoreWriter.h"
 
 namespace fs = std::filesystem;
@@ -27,35 +29,17 @@ std::string Quoted(const fs::path& p) {
 
 enum class ReadOutcome { Missing, Read, Unusable };
 
+// A store of a few levels and settings is a few hundred bytes; this leaves room for any game.
+constexpr std::size_t StoreFileLimit = 16u << 20;
+
 // Reads a whole file; on Unusable, error says why in words that follow "is damaged: ".
 ReadOutcome ReadWholeFile(const fs::path& path, std::string& bytes, std::string& error) {
-    bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadOutcome::Missing;
-        error = "cannot be opened (" + std::system_category().message(errno) + ")";
-        return ReadOutcome::Unusable;
+    switch (TextFile::Read(path, StoreFileLimit, bytes, error)) {
+        case TextFile::Outcome::Read: return ReadOutcome::Read;
+        case TextFile::Outcome::Missing: return ReadOutcome::Missing;
+        case TextFile::Outcome::Failed: break;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
-        ::close(fd);
-        return ReadOutcome::Unusable;
-    }
-    char buf[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = "cannot be read (" + std::system_category().message(errno) + ")";
-            ::close(fd);
-            return ReadOutcome::Unusable;
-        }
-        bytes.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return ReadOutcome::Read;
+    return ReadOutcome::Unusable;
 }
 
 // Reads and decodes a store file; on Unusable, error says what is wrong.
@@ -105,6 +89,20 @@ KeyValueStore::OpenStatus KeyValueStore::Open(const fs::path& dataDir, std::stri
         Log::Error("Store folder " + Quoted(folder) + " cannot be used (" + ec.message() +
                    "); nothing will be saved this run");
         return OpenStatus::MemoryOnly;
+    }
+    // Only one program at a time may use the folder: a second copy of the game would write its
+    // own progress over the first's through the same temporary file.
+    _folderLock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (_folderLock >= 0 && ::flock(_folderLock, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(_folderLock);
+        _folderLock = -1;
+        if (err == EWOULDBLOCK) {
+            Log::Error("Data folder " + Quoted(folder) +
+                       " is in use by another copy of the game; close it first (nothing was read or saved)");
+            return OpenStatus::InUse;
+        }
+        // A file system without locks: nothing to guard with; carry on as before.
     }
     // A temporary file is what a write cut short left behind; it is never read.
     fs::remove(StoreWriter::TempPath(_file), ec);
@@ -175,9 +173,14 @@ KeyValueStore::OpenStatus KeyValueStore::Open(const fs::path& dataDir, std::stri
 }
 
 void KeyValueStore::Close() {
-    if (!_writer) return;
-    Flush();
-    _writer.reset();
+    if (_writer) {
+        Flush();
+        _writer.reset();
+    }
+    if (_folderLock >= 0) {
+        ::close(_folderLock);  // lets the lock go
+        _folderLock = -1;
+    }
 }
 
 std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
@@ -247,8 +250,9 @@ bool KeyValueStore::Flush() {
 
 void KeyValueStore::ReportWriterStatus() {
     StoreWriter::Status s = _writer->GetStatus();
-    // A failure repeating itself is reported once, not once a frame.
-    if (s.failed > _reportedFailed && s.lastFailure != _reportedError) {
+    // A run of failures is reported once, not once a frame, even when its reason changes from
+    // one write to the next; the line after it says when saving works again.
+    if (s.failed > _reportedFailed && _reportedError.empty()) {
         Log::Error(s.lastFailure);
         _reportedError = s.lastFailure;
     }

@@ -19,8 +19,10 @@
 // and what is wrong, is renamed to "<file>.damaged-<n>" to be looked at later (never over an earlier
 // one), and the backup, or else an empty store, is used; the next frame writes a good file
 // again. A missing file is a first run: an empty store and no message. A folder that cannot be
-// used gets an error line and the store keeps its values in memory only for the run. Failed
-// writes get one error line (not one per frame) and are retried at the next change or Flush.
+// used gets an error line and the store keeps its values in memory only for the run. A folder
+// another copy of the game holds open gets an error line and nothing is read or written. Failed
+// writes get one error line for each run of failures (not one per frame, nor one per change of
+// reason) and are retried at the next change or Flush.
 //
 // Main thread only. Not copyable.
 
@@ -46,6 +48,8 @@ public:
         Recovered,   // the file was missing or damaged; its backup was loaded
         Reset,       // the file and its backup were unusable: empty store
         MemoryOnly,  // the folder cannot be used: nothing is saved this run
+        InUse,       // another program has the folder open (a second copy of the game): nothing
+                     // was read and nothing will be written; the caller decides what to do
     };
 
     struct Stats {
@@ -107,6 +111,9 @@ private:
     StoreEntries _values;
     std::filesystem::path _file;
     std::unique_ptr<StoreWriter> _writer;
+    // The open data folder, locked (an advisory lock) for as long as the store is open, so that
+    // two copies of the game never write over each other's progress. -1 when not held.
+    int _folderLock = -1;
     WriteListener _writeListener;
     bool _dirty = false;
     int _reportedFailed = 0;      // failures already looked at

@@ -9,14 +9,22 @@
 // Which button: the top-most usable one under the pointer (see Canvas.h for the draw order
 // and Button.h for "usable"). Buttons that are not usable are passed over, so a switched-off
 // button does not shield one beneath it; an enabled Image with raycastTarget does, and a
-// press on it clicks nothing under it.
+// press on it clicks nothing under it. Nothing fully transparent (a group opacity of zero on
+// it or above it) takes a press: what the player cannot see cannot catch a finger.
 //
 // The press is not used up: Input still reports it, so the board's own ray cast sees every
-// press, on a button or not.
+// press, on a button or not; PressTakenByButton tells a screen-wide listener (the tap to
+// start) that the press was meant for a button.
 
 #include "Platform/Core/Math.h"
+#include "Platform/Core/RunState.h"
 
 class Button;
+
+// The press dispatch of one run (the Engine holds it; see RunState.h).
+struct UIInputState {
+    bool pressTaken = false;  // this frame's press clicked a button
+};
 
 class UIInput {
 public:
@@ -25,4 +33,6 @@ public:
     // The button that a press at the screen point (pixels, origin bottom left) would click
     // now, or nullptr.
     static Button* HitTest(Vector2 screenPoint);
+    // Whether this frame's press clicked a button.
+    static bool PressTakenByButton() { return RunState<UIInputState>::Get().pressTaken; }
 };

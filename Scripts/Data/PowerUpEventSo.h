@@ -1,5 +1,5 @@
 #pragma once
-// The undo and restart power-ups.
+// The undo, restart and hint power-ups.
 
 #include <memory>
 #include <string>
@@ -9,16 +9,25 @@
 class NutTransferData;
 std::string TracePayloadJson(const std::shared_ptr<NutTransferData>& nutTransferData);
 
+struct HintMove {
+    int from = 0;
+    int to = 0;
+};
+std::string TracePayloadJson(HintMove move);
+
 class PowerUpEventSo {
 public:
     Event<PowerUpEventSo, const std::shared_ptr<NutTransferData>&> OnRollbackPowerUp{"PowerUpEventSo",
                                                                                     "OnRollbackPowerUp"};
     Event<PowerUpEventSo> OnRestartLevelPowerUp{"PowerUpEventSo", "OnRestartLevelPowerUp"};
     Event<PowerUpEventSo> OnCantRollback{"PowerUpEventSo", "OnCantRollback"};
+    // A move of a win from the board as it stands, by screw ids.
+    Event<PowerUpEventSo, HintMove> OnHintPowerUp{"PowerUpEventSo", "OnHintPowerUp"};
 
     void InvokeRollbackPowerUp(const std::shared_ptr<NutTransferData>& nutTransferData) {
         OnRollbackPowerUp.Raise(nutTransferData);
     }
     void InvokeRestartLevelPowerUp() { OnRestartLevelPowerUp.Raise(); }
     void InvokeCantRollback() { OnCantRollback.Raise(); }
+    void InvokeHintPowerUp(HintMove move) { OnHintPowerUp.Raise(move); }
 };

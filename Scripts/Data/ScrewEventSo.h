@@ -1,5 +1,5 @@
 #pragma once
-// Screw completion and moves.
+// Screw completion and moves, and the board having no way left to a win.
 
 #include <memory>
 #include <string>
@@ -17,6 +17,9 @@ public:
     Event<ScrewEventSo, const std::shared_ptr<NutTransferData>&> OnNutsTransferred{"ScrewEventSo",
                                                                                   "OnNutsTransferred"};
 
+    Event<ScrewEventSo> OnNoMovesLeft{"ScrewEventSo", "OnNoMovesLeft"};
+
+    void InvokeNoMovesLeft() { OnNoMovesLeft.Raise(); }
     void InvokeScrewCompleted(SingleScrew* screw) { OnScrewCompleted.Raise(screw); }
     void InvokeNutsTransferred(const std::shared_ptr<NutTransferData>& nutTransferData) {
         OnNutsTransferred.Raise(nutTransferData);

@@ -257,6 +257,14 @@ bool AdManager::IsRewardedReady() {
     return _rewardedAd->CanShowAd();
 }
 
+Task AdManager::UntilRewardedAdReady() {
+    for (;;) {
+        co_await WaitFrames(1);
+        AdManager* ads = Instance.Get();
+        if (ads && ads->HasRewardedAdReady()) co_return;
+    }
+}
+
 bool AdManager::ShowRewardedAd(std::function<void()> onReward, std::function<void()> onClosed,
                                std::function<void()> onFailedToOpen) {
     const bool ready = IsRewardedReady();

@@ -21,6 +21,7 @@
 #include "Platform/Core/Ref.h"
 #include "Platform/Services/AdSdk.h"
 #include "Platform/Services/ConsentSdk.h"
+#include "Platform/Tasks/Task.h"
 
 class AdEventSo;
 class LevelEventSo;
@@ -52,6 +53,11 @@ public:
     // onFailedToOpen, if given, when it fails to open (then neither of the others runs).
     bool ShowRewardedAd(std::function<void()> onReward, std::function<void()> onClosed,
                         std::function<void()> onFailedToOpen = nullptr);
+    // Whether a rewarded advertisement is loaded and could be shown now; asks for nothing.
+    bool HasRewardedAdReady() const { return _rewardedAd && _rewardedAd->CanShowAd(); }
+    // Ends in the first frame, from the next one on, in which the live service has a rewarded
+    // advertisement ready: for a button that was turned off for want of one.
+    static Task UntilRewardedAdReady();
 
 private:
     void RequestConsent();

@@ -7,13 +7,16 @@
 #include "Platform/Input/LayerMask.h"
 #include "Platform/Input/Physics.h"
 #include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Data/PowerUpEventSo.h"
 #include "Scripts/Managers/HapticManager.h"
+#include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
 
 void ClickManager::Start() {
     levelEventSo->OnLevelStarted.Subscribe<&ClickManager::LevelEventSo_OnLevelStarted>(this);
     levelEventSo->OnLevelDurationEnded.Subscribe<&ClickManager::LevelEventSo_OnLevelDurationEnded>(this);
     levelEventSo->OnLevelDurationIncreased.Subscribe<&ClickManager::LevelEventSo_OnLevelDurationIncreased>(this);
+    if (powerUpEventSo) powerUpEventSo->OnHintPowerUp.Subscribe<&ClickManager::PowerUpEventSo_OnHintPowerUp>(this);
     _screwLayer = LayerMask::GetMask("Screw");
     _mainCamera = Camera::main();
 }
@@ -23,6 +26,33 @@ void ClickManager::OnDestroy() {
     levelEventSo->OnLevelStarted.Unsubscribe<&ClickManager::LevelEventSo_OnLevelStarted>(this);
     levelEventSo->OnLevelDurationEnded.Unsubscribe<&ClickManager::LevelEventSo_OnLevelDurationEnded>(this);
     levelEventSo->OnLevelDurationIncreased.Unsubscribe<&ClickManager::LevelEventSo_OnLevelDurationIncreased>(this);
+    if (powerUpEventSo) powerUpEventSo->OnHintPowerUp.Unsubscribe<&ClickManager::PowerUpEventSo_OnHintPowerUp>(this);
+}
+
+void ClickManager::PowerUpEventSo_OnHintPowerUp(HintMove move) {
+    ScrewController* controller = ScrewController::Instance.Get();
+    if (!controller || !_canClick) return;
+    SingleScrew *from = nullptr, *to = nullptr;
+    for (SingleScrew* s : controller->allScrewList) {
+        if (s->Id() == move.from) from = s;
+        if (s->Id() == move.to) to = s;
+    }
+    if (!from || !to || from == to) return;
+    if (SingleScrew* selected = _selectedScrew.Get()) selected->DeselectScrew();
+    _selectedScrew.Reset();
+    Unmark();
+    // The board has not changed since the hint was worked out (the advertisement covered
+    // it), but a screw may have been locked by a landing still under way: then no hint.
+    if (!from->SelectScrew()) return;
+    _selectedScrew = from;
+    if (!to->CheckForTransfer(from->SelectedNut())) return;
+    to->SetMarked(true);
+    _markedScrew = to;
+}
+
+void ClickManager::Unmark() {
+    if (SingleScrew* marked = _markedScrew.Get()) marked->SetMarked(false);
+    _markedScrew.Reset();
 }
 
 void ClickManager::LevelEventSo_OnLevelStarted() { _canClick = true; }
@@ -36,6 +66,7 @@ void ClickManager::LevelEventSo_OnLevelDurationIncreased(int) {
 
 void ClickManager::Update() {
     if (!_canClick || !Input::GetMouseButtonDown(0)) return;
+    Unmark();
     if (HapticManager* haptics = HapticManager::Instance.Get()) haptics->PlayHaptic(HapticPreset::SoftImpact);
     SingleScrew* screw = CheckForScrew(Input::mousePosition());
     SingleScrew* selected = _selectedScrew.Get();

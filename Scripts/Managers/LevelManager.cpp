@@ -27,9 +27,18 @@ const LevelDataSo* LevelManager::SelectLevelData() const {
         Log::Error(fmt::format("Stored level {} is negative; playing level 0", level));
         level = 0;
     }
-    if (level < count) return levelDatas[static_cast<size_t>(level)];
+    auto standIn = [](const std::vector<std::string>& notes, size_t at) {
+        if (at < notes.size() && !notes[at].empty()) Log::Error(notes[at]);
+    };
+    if (level < count) {
+        standIn(levelStandIns, static_cast<size_t>(level));
+        return levelDatas[static_cast<size_t>(level)];
+    }
     const int index = level % count;
-    if (index < static_cast<int>(secondaryLevelDatas.size())) return secondaryLevelDatas[static_cast<size_t>(index)];
+    if (index < static_cast<int>(secondaryLevelDatas.size())) {
+        standIn(secondaryLevelStandIns, static_cast<size_t>(index));
+        return secondaryLevelDatas[static_cast<size_t>(index)];
+    }
     // A secondary list shorter than the main list would be read past its end.
     if (secondaryLevelDatas.empty()) {
         Log::Error(fmt::format("No secondary level for level {}; playing main level {}", level, index));

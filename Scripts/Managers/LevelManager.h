@@ -2,6 +2,7 @@
 // Picks the level record for the stored level number and announces it, one frame after the
 // level scene starts, so that every object of the scene has subscribed first.
 
+#include <string>
 #include <vector>
 
 #include "Platform/Core/Component.h"
@@ -16,6 +17,10 @@ public:
     // The main levels, played in order, then the secondary ones, cycling.
     std::vector<const LevelDataSo*> levelDatas;
     std::vector<const LevelDataSo*> secondaryLevelDatas;
+    // Per entry of the lists above: empty, or the error line to write when that entry is played
+    // by a stand-in because its own record did not load. Shorter lists mean no stand-ins.
+    std::vector<std::string> levelStandIns;
+    std::vector<std::string> secondaryLevelStandIns;
 
     void Start() override;
     // The record for the stored level number; nothing only when there is no level at all.

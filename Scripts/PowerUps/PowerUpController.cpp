@@ -3,6 +3,7 @@
 #include "Platform/Tween/Tweens.h"
 #include "Platform/UI/UITweens.h"
 #include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Data/ScrewEventSo.h"
 
 void PowerUpController::Awake() {
     _canvasGroup = GetComponent<CanvasGroup>();
@@ -12,6 +13,7 @@ void PowerUpController::Awake() {
 void PowerUpController::Start() {
     levelEventSo->OnLevelStarted.Subscribe<&PowerUpController::LevelEventSo_OnLevelStarted>(this);
     levelEventSo->OnLevelFailed.Subscribe<&PowerUpController::LevelEventSo_OnLevelFailed>(this);
+    if (screwEventSo) screwEventSo->OnNoMovesLeft.Subscribe<&PowerUpController::ScrewEventSo_OnNoMovesLeft>(this);
     _subscribed = true;
 }
 
@@ -19,10 +21,20 @@ void PowerUpController::OnDestroy() {
     if (!_subscribed) return;
     levelEventSo->OnLevelStarted.Unsubscribe<&PowerUpController::LevelEventSo_OnLevelStarted>(this);
     levelEventSo->OnLevelFailed.Unsubscribe<&PowerUpController::LevelEventSo_OnLevelFailed>(this);
+    if (screwEventSo) screwEventSo->OnNoMovesLeft.Unsubscribe<&PowerUpController::ScrewEventSo_OnNoMovesLeft>(this);
 }
 
 void PowerUpController::LevelEventSo_OnLevelStarted() { OpenPowerUpPanel(); }
 void PowerUpController::LevelEventSo_OnLevelFailed() { ClosePowerUpPanel(); }
+
+void PowerUpController::ScrewEventSo_OnNoMovesLeft() {
+    for (Transform* button : wayOutButtons) {
+        if (!button) continue;
+        Tweens::KillTweensOf(*button);
+        button->SetLocalScale({1, 1, 1});
+        Tweens::PunchScale(*button, {0.18f, 0.18f, 0}, 1.2f, 4);
+    }
+}
 
 void PowerUpController::OpenPowerUpPanel() {
     CanvasGroup* g = _canvasGroup.Get();

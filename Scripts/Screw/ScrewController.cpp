@@ -1,5 +1,7 @@
 #include "Scripts/Screw/ScrewController.h"
 
+#include <algorithm>
+
 #include "Platform/Core/Random.h"
 #include "Scripts/Data/Level System/LevelDataSo.h"
 #include "Scripts/Data/LevelEventSo.h"
@@ -103,12 +105,30 @@ Task ScrewController::RollbackMoveTask(std::shared_ptr<NutTransferData> data) {
     if (!data) co_return;
     SingleScrew* from = data->fromScrew.Get();
     SingleScrew* to = data->toScrew.Get();
-    if (!from || !to) co_return;
     // The move was chosen at the tap; a screw it touches may have completed while the
     // advertisement played (the move's own landing, typically). Taking nuts off a completed
-    // screw would leave it counted but no longer full, and the level could not be won.
-    if (from->IsCompleted() || to->IsCompleted()) co_return;
+    // screw would leave it counted but no longer full, and the level could not be won. Nor
+    // may the board have moved on under the record: its nuts must still be the top of the
+    // screw they went to, and the screw they came from must have room for them, or the undo
+    // would put a nut in two stacks. Either way the player is told that nothing was undone.
+    if (!from || !to || from->IsCompleted() || to->IsCompleted() || !IsStillOnBoard(*data, *from, *to)) {
+        powerUpEventSo->InvokeCantRollback();
+        co_return;
+    }
     co_await from->TransferNutWithData(data);
+}
+
+bool ScrewController::IsStillOnBoard(const NutTransferData& move, const SingleScrew& from, const SingleScrew& to) {
+    if (!move.transferNutsList || move.transferNutsList->empty()) return false;
+    const auto& moved = *move.transferNutsList;
+    const auto& onTarget = to.Nuts();
+    if (moved.size() > onTarget.size() || static_cast<int>(moved.size() + from.Nuts().size()) > from.MaxCapacity()) return false;
+    const auto top = onTarget.end() - static_cast<std::ptrdiff_t>(moved.size());
+    for (const Ref<SingleNut>& nut : moved) {
+        SingleNut* n = nut.Get();
+        if (!n || std::find(top, onTarget.end(), n) == onTarget.end()) return false;
+    }
+    return true;
 }
 
 ScrewControllerData ScrewController::GetScrewControllerData() {

@@ -135,6 +135,18 @@ Task SingleScrew::TransferNutWithData(const std::shared_ptr<NutTransferData>& da
 
 void SingleScrew::AddNut(SingleNut* nut) { _allNutsList.push_back(nut); }
 
+void SingleScrew::SetMarked(bool marked) {
+    MeshRenderer* base = baseRenderer.Get();
+    if (!base || !markedMaterial || marked == IsMarked()) return;
+    if (marked) {
+        _markedOver = base->material;
+        base->material = markedMaterial;
+    } else {
+        base->material = _markedOver;
+        _markedOver = nullptr;
+    }
+}
+
 void SingleScrew::RemoveNut(SingleNut* nut) {
     auto it = std::find(_allNutsList.begin(), _allNutsList.end(), nut);
     if (it != _allNutsList.end()) _allNutsList.erase(it);

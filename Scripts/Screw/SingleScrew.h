@@ -12,6 +12,7 @@
 #include "Platform/Core/Math.h"
 #include "Platform/Core/Ref.h"
 #include "Platform/Core/World.h"
+#include "Platform/Render/MeshRenderer.h"
 #include "Platform/Render/ParticleSystem.h"
 #include "Platform/Tasks/Task.h"
 #include "Scripts/Screw/NutTransferData.h"
@@ -36,6 +37,9 @@ public:
     Ref<ParticleSystem> screwCompletedParticle;
     // Colour used by the level tool's AddNut.
     int nutLevel = 0;
+    // The base, and how it looks while a hint points at this screw.
+    Ref<MeshRenderer> baseRenderer;
+    const Material* markedMaterial = nullptr;
 
     // --- state ---
     SingleNut* SelectedNut() const { return _selectedNut.Get(); }
@@ -69,8 +73,12 @@ public:
     SingleScrewData GetSingleScrewData();
     // Level tool: a nut of colour nutLevel on top.
     void AddNut();
+    // Shows (or stops showing) that a hint points here.
+    void SetMarked(bool marked);
+    bool IsMarked() const { return _markedOver != nullptr; }
 
 private:
+    const Material* _markedOver = nullptr;  // the base's own material while marked
     bool IsSelectable() const;
     bool IsAvailable() const { return static_cast<int>(_allNutsList.size()) < _maxCapacity; }
     SingleNut* GetLastNut() const { return _allNutsList.empty() ? nullptr : _allNutsList.back(); }

@@ -108,11 +108,14 @@ void LevelCompletedScreen::OnRewardedButtonClicked() {
     _rewardMeterSequence.Kill(false);  // the arrow stops where it is
     AdManager* ads = AdManager::Instance.Get();
     Ref<LevelCompletedScreen> self(this);
-    // Like "none ready": the plain reward is still there, perhaps after an interstitial.
+    // Like "none ready": the plain reward is still there, perhaps after an interstitial, and
+    // the multiplied one again once an advertisement has loaded (the meter stays where the
+    // press stopped it, and pays what it shows).
     auto giveBack = [self] {
         if (LevelCompletedScreen* s = self.Get()) {
             SetInteractable(s->standardButton, true);
             s->_isInter = true;
+            s->OfferRewardedWhenReady();
         }
     };
     bool shown = ads && ads->ShowRewardedAd(

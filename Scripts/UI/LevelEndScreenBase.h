@@ -5,6 +5,7 @@
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Tasks/Task.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/CanvasGroup.h"
 
@@ -26,7 +27,12 @@ protected:
     // Both choices off, the rewarded one first.
     void DisableButtons();
     static void SetInteractable(const Ref<Button>& button, bool interactable);
+    // After the rewarded choice's advertisement did not play: the rewarded button comes back
+    // once one is ready again, while the standard choice still waits on the player.
+    void OfferRewardedWhenReady();
 
 private:
+    Task RewardedBackWhenReady();
+    TaskHandle _rewardedBack;
     bool _subscribed = false;
 };

@@ -49,7 +49,10 @@ void LevelFailScreenController::OnRewardedButtonClicked() {
     AdManager* ads = AdManager::Instance.Get();
     Ref<LevelFailScreenController> self(this);
     auto giveBack = [self] {
-        if (LevelFailScreenController* s = self.Get()) SetInteractable(s->standardButton, true);
+        if (LevelFailScreenController* s = self.Get()) {
+            SetInteractable(s->standardButton, true);
+            s->OfferRewardedWhenReady();
+        }
     };
     UIEventSo* channel = uiEventSo;
     bool shown = ads && ads->ShowRewardedAd(

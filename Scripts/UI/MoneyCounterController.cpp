@@ -54,10 +54,13 @@ void MoneyCounterController::UiEventSo_OnMoneyAdded(int moneyCount) { Tasks::Sta
 
 Task MoneyCounterController::ShowMoneys(int moneyCount) {
     const int increment = static_cast<int>(std::floor(static_cast<float>(moneyCount) / static_cast<float>(CoinCount)));
-    // Every coin adds the same share; the last to land also adds what the division left
-    // over, so the balance grows by exactly the amount the screen showed.
-    const int remainder = moneyCount - increment * CoinCount;
+    // Every coin adds the same share to the label; the last to land adds what is left, so the
+    // label climbs by exactly the amount the screen showed.
+    // Saved now, whole: a program that ends while the coins fly keeps the reward.
+    PlayerPrefsManager::SetMoneyCount(moneyCount);
+    _inFlight += moneyCount;
     auto landed = std::make_shared<int>(0);
+    auto left = std::make_shared<int>(moneyCount);
     const std::vector<Ref<RectTransform>> pool = _moneyPool;
     for (const auto& coin : pool) {
         RectTransform* rect = coin.Get();
@@ -69,9 +72,17 @@ Task MoneyCounterController::ShowMoneys(int moneyCount) {
         co_await WaitMs(25);
     }
     RectTransform* target = moneyImgRectTransform.Get();
-    if (!target) co_return;
-    const int total = static_cast<int>(pool.size());
-    for (const auto& coin : pool) {
+    std::vector<Ref<RectTransform>> flying;
+    for (const auto& coin : pool)
+        if (coin.Get()) flying.push_back(coin);
+    // With nothing to fly (no icon to fly to, no coins) the label takes the amount at once.
+    if (!target || flying.empty()) {
+        _inFlight -= moneyCount;
+        UpdateMoneyTxt();
+        co_return;
+    }
+    const int total = static_cast<int>(flying.size());
+    for (const auto& coin : flying) {
         RectTransform* rect = coin.Get();
         if (!rect) continue;
         Transform& t = rect->transform();
@@ -81,10 +92,13 @@ Task MoneyCounterController::ShowMoneys(int moneyCount) {
         Ref<MoneyCounterController> self(this);
         Tweens::Move(t, target->transform().Position(), Random::Range(0.2f, 0.5f))
             .SetEase(Ease::Linear)
-            .OnComplete([self, coin, landed, increment, remainder, total] {
-                int share = increment + (++*landed == total ? remainder : 0);
-                PlayerPrefsManager::SetMoneyCount(share);
-                if (MoneyCounterController* counter = self.Get()) counter->UpdateMoneyTxt();
+            .OnComplete([self, coin, landed, left, increment, total] {
+                const int share = ++*landed == total ? *left : increment;
+                *left -= share;
+                if (MoneyCounterController* counter = self.Get()) {
+                    counter->_inFlight -= share;
+                    counter->UpdateMoneyTxt();
+                }
                 if (HapticManager* h = HapticManager::Instance.Get()) h->PlayHaptic(HapticPreset::SoftImpact);
                 if (RectTransform* r = coin.Get()) r->transform().SetLocalScale({0, 0, 0});
             });
@@ -92,7 +106,7 @@ Task MoneyCounterController::ShowMoneys(int moneyCount) {
 }
 
 void MoneyCounterController::UpdateMoneyTxt() {
-    if (Text* t = moneyTxt.Get()) t->text = GetMoneyText(PlayerPrefsManager::GetMoneyCount());
+    if (Text* t = moneyTxt.Get()) t->text = GetMoneyText(PlayerPrefsManager::GetMoneyCount() - static_cast<float>(_inFlight));
 }
 
 std::string MoneyCounterController::GetMoneyText(float money) {

@@ -1,7 +1,8 @@
 #pragma once
 // The money balance in short form (12.50K) by its icon. Earned money arrives as 30 coins
 // that pop up at random spots and fly into the icon; each arrival adds its share to the
-// stored balance, refreshes the label and taps the haptics.
+// label and taps the haptics. The stored balance takes the whole amount at once, in the frame
+// the money is earned, so that it is saved together with the level the same press moves to.
 
 #include <string>
 #include <vector>
@@ -37,5 +38,7 @@ private:
     void UpdateMoneyTxt();
 
     std::vector<Ref<RectTransform>> _moneyPool;
+    // Money already stored but still flying as coins: the label shows the balance without it.
+    int _inFlight = 0;
     bool _subscribed = false;
 };

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/GameObject.h"
 #include "Platform/Input/Input.h"
+#include "Platform/UI/UIInput.h"
 #include "Platform/UI/UITweens.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/TapToStartData.h"
@@ -21,7 +22,8 @@ Task TapToStartScreenController::OpenAfterOneFrame() {
 }
 
 void TapToStartScreenController::Update() {
-    if (Input::GetMouseButtonDown(0)) CloseScreen();
+    // A press on a button (the haptics switch) is the button's, not a wish to start.
+    if (Input::GetMouseButtonDown(0) && !UIInput::PressTakenByButton()) CloseScreen();
 }
 
 void TapToStartScreenController::OnApplicationQuit() { TapToStartData::IsFirstTime = true; }

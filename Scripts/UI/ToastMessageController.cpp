@@ -4,10 +4,12 @@
 #include "Platform/UI/UITweens.h"
 #include "Scripts/Data/AdEventSo.h"
 #include "Scripts/Data/PowerUpEventSo.h"
+#include "Scripts/Data/ScrewEventSo.h"
 
 void ToastMessageController::Start() {
     adEventSo->OnRewardedAdNotReady.Subscribe<&ToastMessageController::AdEventSo_OnRewardedAdNotReady>(this);
     powerUpEventSo->OnCantRollback.Subscribe<&ToastMessageController::PowerUpEventSo_OnCantRollback>(this);
+    if (screwEventSo) screwEventSo->OnNoMovesLeft.Subscribe<&ToastMessageController::ScrewEventSo_OnNoMovesLeft>(this);
     _subscribed = true;
 }
 
@@ -15,21 +17,27 @@ void ToastMessageController::OnDestroy() {
     if (!_subscribed) return;
     adEventSo->OnRewardedAdNotReady.Unsubscribe<&ToastMessageController::AdEventSo_OnRewardedAdNotReady>(this);
     powerUpEventSo->OnCantRollback.Unsubscribe<&ToastMessageController::PowerUpEventSo_OnCantRollback>(this);
+    if (screwEventSo) screwEventSo->OnNoMovesLeft.Unsubscribe<&ToastMessageController::ScrewEventSo_OnNoMovesLeft>(this);
 }
 
 void ToastMessageController::AdEventSo_OnRewardedAdNotReady() { SetTextAndShow("No rewarded ad available!"); }
 
 void ToastMessageController::PowerUpEventSo_OnCantRollback() { SetTextAndShow("You can't rollback!"); }
 
-void ToastMessageController::SetTextAndShow(const std::string& text) { Tasks::Start(*this, Show(text)); }
+// Longer than the others: it tells the player what to do next.
+void ToastMessageController::ScrewEventSo_OnNoMovesLeft() { SetTextAndShow("No moves left: undo or restart", 2500); }
 
-Task ToastMessageController::Show(std::string text) {
+void ToastMessageController::SetTextAndShow(const std::string& text, int holdMs) {
+    Tasks::Start(*this, Show(text, holdMs));
+}
+
+Task ToastMessageController::Show(std::string text, int holdMs) {
     CanvasGroup* group = canvasGroup.Get();
     if (!group) co_return;
     group->alpha = 0;
     if (Text* t = toastMessageTxt.Get()) t->text = text;
     Tweens::KillTweensOf(*group);
     Tweens::Fade(*group, 1.0f, 0.25f).SetEase(Ease::Linear);
-    co_await WaitMs(1000);
+    co_await WaitMs(holdMs);
     if (CanvasGroup* g = canvasGroup.Get()) Tweens::Fade(*g, 0.0f, 0.25f).SetEase(Ease::Linear);
 }

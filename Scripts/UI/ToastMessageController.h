@@ -1,6 +1,6 @@
 #pragma once
 // A short message that fades in, stays a moment and fades out: no rewarded advertisement
-// ready, nothing to undo.
+// ready, nothing to undo, no moves left.
 
 #include <string>
 
@@ -12,21 +12,24 @@
 
 class AdEventSo;
 class PowerUpEventSo;
+class ScrewEventSo;
 
 class ToastMessageController : public Component {
 public:
     AdEventSo* adEventSo = nullptr;
     PowerUpEventSo* powerUpEventSo = nullptr;
+    ScrewEventSo* screwEventSo = nullptr;
     Ref<CanvasGroup> canvasGroup;
     Ref<Text> toastMessageTxt;
 
     void Start() override;
     void OnDestroy() override;
-    void SetTextAndShow(const std::string& text);
+    void SetTextAndShow(const std::string& text, int holdMs = 1000);
 
 private:
     void AdEventSo_OnRewardedAdNotReady();
     void PowerUpEventSo_OnCantRollback();
-    Task Show(std::string text);
+    void ScrewEventSo_OnNoMovesLeft();
+    Task Show(std::string text, int holdMs);
     bool _subscribed = false;
 };

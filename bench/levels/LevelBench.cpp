@@ -12,12 +12,41 @@
 //   BM_SolveHardestShippedLevel the shipped level whose solve takes the most states
 //   BM_SolveGenerated12Screws  a generated 12-screw board, two spares
 //   BM_GeneratePack100         100 levels of the shipped plans (60 main, 40 secondary)
+//
+// Large boards (13 and 14 screws, one or two spares, stacks full or spread), drawn from fixed
+// seeds and sorted once by what the solver proves of them; time per board:
+//   BM_Large_FirstAnswer       winnable ones, solved as by default (any win, quickly)
+//   BM_Large_Shortest          winnable ones, a proved shortest win (--shortest)
+//   BM_Large_ProveUnwinnable   ones with no win, proved so
+//   BM_LargeSearch_Warm/_Cold  a million-state shortest search, again on one thread (warm)
+//                              or each on a fresh thread after the heap is handed back
+//                              (cold); counter: bytes held per state
+//   BM_NoMovesLeftCheck        the game's check after a move, on the largest shipped board,
+//                              as the game runs it: 1,500 states a frame; /0 a position
+//                              after a losing move (the notice), /1 the board as it starts
+//                              (a win found); counters: frames until the answer, the time
+//                              from the move to it at 60 frames a second, the slowest slice
+//   BM_LoadShippedPack         every shipped level record read and checked, as the game does
+//                              at start
+//   BM_Tool_StartUp            `threadlock-levels --help` as a process, wall time
+//   BM_Tool_SolveSmallBoard    `threadlock-levels solve Level_000.json --json`, wall time
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
 
 #include "Scripts/Data/Level System/LevelDataFile.h"
 #include "tools/levels/LevelGenerator.h"
 #include "tools/levels/LevelSolver.h"
+
+extern char** environ;
 
 namespace {
 
@@ -150,6 +179,209 @@ void BM_GeneratePack100(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GeneratePack100)->Unit(benchmark::kSecond)->Iterations(1);
+
+struct LargeSet {
+    std::vector<LevelBoard> winnable, unwinnable;
+};
+
+const LargeSet& LargeBoards() {
+    static const LargeSet set = [] {
+        LargeSet s;
+        const LevelSize sizes[] = {{13, 6, 4, 2}, {14, 6, 4, 2}, {13, 6, 4, 1, true},
+                                   {14, 6, 4, 1, true}, {13, 6, 4, 1}, {14, 6, 4, 1}};
+        constexpr size_t Each = 12;
+        for (uint64_t seed = 1; seed < 2000 && (s.winnable.size() < Each || s.unwinnable.size() < Each); ++seed) {
+            auto drawn = LevelGenerator::Draw(sizes[seed % std::size(sizes)], seed);
+            if (!drawn) continue;
+            LevelBoard board = LevelBoard::FromRecord(*drawn);
+            const SolveResult r = LevelSolver::Solve(board, {.maxStates = 4'000'000});
+            auto& list = r.status == SolveStatus::Winnable ? s.winnable : s.unwinnable;
+            if (r.status != SolveStatus::Unknown && list.size() < Each) list.push_back(std::move(board));
+        }
+        return s;
+    }();
+    return set;
+}
+
+void SolveEach(benchmark::State& state, const std::vector<LevelBoard>& boards, SolveLimits limits,
+               SolveStatus expected) {
+    if (boards.empty()) {
+        state.SkipWithError("no board of the kind");
+        return;
+    }
+    uint64_t states = 0;
+    for (auto _ : state)
+        for (const LevelBoard& board : boards) {
+            const SolveResult r = LevelSolver::Solve(board, limits);
+            if (r.status != expected) state.SkipWithError("a board's answer changed");
+            states += r.states;
+        }
+    state.counters["boards"] = static_cast<double>(boards.size());
+    state.counters["s/board"] = benchmark::Counter(static_cast<double>(boards.size()),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+    state.counters["states/board"] = static_cast<double>(states) / static_cast<double>(boards.size() * state.iterations());
+}
+
+void BM_Large_FirstAnswer(benchmark::State& state) {
+    SolveEach(state, LargeBoards().winnable, {}, SolveStatus::Winnable);
+}
+BENCHMARK(BM_Large_FirstAnswer)->Unit(benchmark::kMillisecond);
+
+void BM_Large_Shortest(benchmark::State& state) {
+    SolveEach(state, LargeBoards().winnable, {.shortest = true}, SolveStatus::Winnable);
+}
+BENCHMARK(BM_Large_Shortest)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Large_ProveUnwinnable(benchmark::State& state) {
+    SolveEach(state, LargeBoards().unwinnable, {}, SolveStatus::NotWinnable);
+}
+BENCHMARK(BM_Large_ProveUnwinnable)->Unit(benchmark::kMillisecond);
+
+SolveResult MillionStateSearch() {
+    static const LevelBoard board = GeneratedBoard({14, 6, 4, 2}, 1);
+    return LevelSolver::Solve(board, {.maxStates = 1'000'000, .shortest = true});
+}
+
+void LargeSearch(benchmark::State& state, bool cold) {
+    SolveResult last;
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            malloc_trim(0);
+            state.ResumeTiming();
+            std::thread([&] { last = MillionStateSearch(); }).join();
+        } else {
+            last = MillionStateSearch();
+        }
+    }
+    state.counters["states"] = static_cast<double>(last.states);
+    state.counters["bytes/state"] = static_cast<double>(last.bytes) / static_cast<double>(last.states);
+}
+void BM_LargeSearch_Warm(benchmark::State& state) { LargeSearch(state, false); }
+void BM_LargeSearch_Cold(benchmark::State& state) { LargeSearch(state, true); }
+BENCHMARK(BM_LargeSearch_Warm)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LargeSearch_Cold)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The shipped board with the most screws (of those, the one whose solve takes most states),
+// and a position reached from it by random moves that can no longer be won.
+struct CheckBoards {
+    std::string name;
+    LevelBoard start, lost;
+};
+const CheckBoards& LargestShippedBoard() {
+    static const CheckBoards boards = [] {
+        CheckBoards out;
+        std::string error;
+        size_t screws = 0;
+        uint64_t states = 0;
+        for (const auto& [name, board] : ShippedBoards(error)) {
+            const uint64_t s = board.screws.size() >= screws ? LevelSolver::Solve(board).states : 0;
+            if (board.screws.size() > screws || (board.screws.size() == screws && s > states)) {
+                screws = board.screws.size();
+                states = s;
+                out.name = name;
+                out.start = board;
+            }
+        }
+        std::mt19937_64 random(1);
+        for (int playout = 0; playout < 500 && out.lost.screws.empty(); ++playout) {
+            LevelBoard b = out.start;
+            for (int move = 0; move < 60 && !b.IsWon(); ++move) {
+                std::vector<std::pair<size_t, size_t>> legal;
+                for (size_t a = 0; a < b.screws.size(); ++a)
+                    for (size_t t = 0; t < b.screws.size(); ++t)
+                        if (a != t && b.MovableCount(a, t) > 0) legal.emplace_back(a, t);
+                if (legal.empty()) break;
+                const auto [from, to] = legal[random() % legal.size()];
+                b.Apply(from, to);
+                if (LevelSolver::Solve(b, {.maxStates = 400'000}).status == SolveStatus::NotWinnable) {
+                    out.lost = b;
+                    break;
+                }
+            }
+        }
+        return out;
+    }();
+    return boards;
+}
+
+void BM_NoMovesLeftCheck(benchmark::State& state) {
+    const CheckBoards& boards = LargestShippedBoard();
+    const LevelBoard& board = state.range(0) == 0 ? boards.lost : boards.start;
+    if (board.screws.empty()) {
+        state.SkipWithError("no such position found");
+        return;
+    }
+    state.SetLabel(boards.name);
+    int frames = 0;
+    uint64_t states = 0;
+    // The slowest slice of each run; the median of those, since on a shared machine the
+    // single slowest of all runs is whichever one the scheduler interrupted.
+    std::vector<double> slowest;
+    for (auto _ : state) {
+        LevelSearch search(board, {.maxStates = 400'000});
+        frames = 0;
+        double worst = 0;
+        for (bool done = false; !done; ++frames) {
+            const auto t0 = std::chrono::steady_clock::now();
+            done = search.Step(1500);
+            worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        slowest.push_back(worst);
+        states = search.Result().states;
+    }
+    std::sort(slowest.begin(), slowest.end());
+    state.counters["frames"] = frames;
+    state.counters["move_to_answer_ms"] = frames * 1000.0 / 60.0;
+    state.counters["slowest_slice_ms"] = slowest.empty() ? 0 : slowest[slowest.size() / 2];
+    state.counters["states"] = static_cast<double>(states);
+}
+BENCHMARK(BM_NoMovesLeftCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_LoadShippedPack(benchmark::State& state) {
+    size_t levels = 0;
+    for (auto _ : state) {
+        auto pack = LevelDataFile::LoadPack(std::filesystem::path(THREADLOCK_SOURCE_DIR) / "Assets" / "Levels");
+        if (!pack) {
+            state.SkipWithError(pack.Error().c_str());
+            return;
+        }
+        levels = pack.Value().levelDatas.size() + pack.Value().secondaryLevelDatas.size();
+        benchmark::DoNotOptimize(levels);
+    }
+    state.counters["levels"] = static_cast<double>(levels);
+}
+BENCHMARK(BM_LoadShippedPack)->Unit(benchmark::kMillisecond);
+
+// Runs the level tool with these arguments, its output thrown away; false when it failed.
+bool RunTool(std::vector<std::string> args) {
+    args.insert(args.begin(), THREADLOCK_LEVELS_TOOL);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_Tool_StartUp(benchmark::State& state) {
+    for (auto _ : state)
+        if (!RunTool({"--help"})) state.SkipWithError("threadlock-levels --help failed");
+}
+BENCHMARK(BM_Tool_StartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Tool_SolveSmallBoard(benchmark::State& state) {
+    const std::string level = std::string(THREADLOCK_SOURCE_DIR) + "/Assets/Levels/Main/Level_000.json";
+    for (auto _ : state)
+        if (!RunTool({"solve", level, "--json"})) state.SkipWithError("threadlock-levels solve failed");
+}
+BENCHMARK(BM_Tool_SolveSmallBoard)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

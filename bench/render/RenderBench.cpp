@@ -10,9 +10,9 @@
 #include "Platform/App/OffscreenDriver.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Core/World.h"
-#include "Platform/Render/MeshRenderer.h"
 #include "Platform/Store/PlayerPrefs.h"
 #include "Scenes/GameScenes.h"
+#include "Scripts/Nuts/SingleNut.h"
 
 namespace {
 const std::string Assets = std::string(THREADLOCK_SOURCE_DIR) + "/Assets";
@@ -39,7 +39,7 @@ void BM_LevelSceneFrame(benchmark::State& state) {
     Transform* moving = nullptr;
     if (state.range(1) == 2)
         for (GameObject* obj : World::AllObjects())
-            if (auto* r = obj->GetComponent<MeshRenderer>(); r && r->mesh == MeshKind::Nut) moving = &obj->transform;
+            if (obj->GetComponent<SingleNut>()) moving = &obj->transform;
     float nudge = 0.01f;
     for (auto _ : state) {
         if (step) engine.RunFrame(Time::FixedStepNs);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Platform/App/Engine.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Ref.h"
@@ -18,6 +20,16 @@ HookRecorder* AddRecorder(GameObject* obj, Journal& j, std::string tag) {
 }
 
 class Idle : public Component {};
+
+// Writes only its enable hooks (and Awake and OnDestroy, to show where they fall).
+class EnableRecorder : public Component {
+public:
+    Journal* journal = nullptr;
+    void Awake() override { journal->Add("awake"); }
+    void OnEnable() override { journal->Add("enable"); }
+    void OnDisable() override { journal->Add("disable"); }
+    void OnDestroy() override { journal->Add("destroy"); }
+};
 
 Task Resumer(Journal& j) {
     for (;;) {
@@ -81,6 +93,74 @@ TEST(Lifecycle, InactiveObjectsWaitForActivation) {
     child->SetActive(false);
     engine.RunFrame();
     EXPECT_EQ(j.lines.size(), 3u);  // no update while inactive
+}
+
+// OnEnable and OnDisable follow "active and enabled" through every way of changing it, in
+// pairs, and never before Awake.
+TEST(Lifecycle, EnableHooksFollowActiveAndEnabled) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& parent, GameObject& obj, EnableRecorder& r, GameObject& other)> change;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"disable and enable the component", [](auto&, auto&, auto& r, auto&) { r.SetEnabled(false), r.SetEnabled(false), r.SetEnabled(true); },
+         "disable enable"},
+        {"deactivate and activate the object", [](auto&, auto& o, auto&, auto&) { o.SetActive(false), o.SetActive(true); },
+         "disable enable"},
+        {"deactivate the parent", [](auto& p, auto&, auto&, auto&) { p.SetActive(false), p.SetActive(true); }, "disable enable"},
+        {"disabled while its object is inactive: nothing, and nothing on activation",
+         [](auto&, auto& o, auto& r, auto&) { o.SetActive(false), r.SetEnabled(false), o.SetActive(true); }, "disable"},
+        {"moved under an inactive object and back", [](auto& p, auto& o, auto&, auto& other) {
+             o.transform.SetParent(&other.transform, false), o.transform.SetParent(&p.transform, false);
+         }, "disable enable"},
+        {"destroyed now", [](auto&, auto& o, auto&, auto&) { World::DestroyImmediate(&o); }, "disable destroy"},
+        {"component destroyed now", [](auto&, auto&, auto& r, auto&) { World::DestroyImmediate(&r); }, "disable destroy"},
+        {"parent destroyed now", [](auto& p, auto&, auto&, auto&) { World::DestroyImmediate(&p); }, "disable destroy"},
+        {"destroyed while disabled", [](auto&, auto& o, auto& r, auto&) { r.SetEnabled(false), World::DestroyImmediate(&o); },
+         "disable destroy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Journal j;
+        Engine engine;
+        auto* parent = GameObject::Create("parent");
+        auto* obj = GameObject::Create("obj", &parent->transform);
+        auto* other = GameObject::Create("inactive");
+        other->SetActive(false);
+        EnableRecorder* r = nullptr;
+        {
+            CreationScope scope;
+            r = obj->AddComponent<EnableRecorder>();
+            r->journal = &j;
+        }
+        ASSERT_EQ(j.Joined(), "awake enable");
+        j.lines.clear();
+        c.change(*parent, *obj, *r, *other);
+        EXPECT_EQ(j.Joined(), c.expected);
+    }
+}
+
+TEST(Lifecycle, EnableComesAfterAwakeAndWaitsForActivation) {
+    Journal j;
+    Engine engine;
+    auto* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    auto* obj = GameObject::Create("obj", &parent->transform);
+    {
+        CreationScope scope;
+        obj->AddComponent<EnableRecorder>()->journal = &j;
+        auto* off = obj->AddComponent<EnableRecorder>();
+        off->journal = &j;
+        off->SetEnabled(false);  // disabled before it woke: no hooks but Awake
+    }
+    EXPECT_EQ(j.Joined(), "");
+    parent->SetActive(true);
+    EXPECT_EQ(j.Joined(), "awake enable awake");
+    j.lines.clear();
+    World::Destroy(parent);
+    engine.RunFrame();
+    EXPECT_EQ(j.Joined(), "disable destroy destroy");
 }
 
 TEST(Destruction, EndOfFrameAndImmediateAndChildren) {

@@ -55,6 +55,39 @@ TEST_P(LevelPackFault, BadRecordIsSkippedWithItsFileAndFieldAndTheOthersPlay) {
     EXPECT_EQ(shown[1], "Level_002");
 }
 
+// A bad record keeps its place: its number plays the next good record, with an error line
+// when played, and every other number, main or secondary, plays what the pack lists for it.
+TEST_F(FaultRun, BadRecordKeepsItsPlaceSoNoOtherLevelNumberChanges) {
+    const fs::path pack = CopyShippedPack();
+    WriteFile(pack / "Main" / "Level_001.json", "{ not json");
+    WriteFile(pack / "Secondary" / "SecondaryLevel_001.json", "{ not json");
+    // Past the main list, secondary records are picked by level number modulo its length.
+    const int mainCount = static_cast<int>(json::parse(ReadFile(pack / "pack.json"))["levelDatas"].size());
+    const struct {
+        int stored;
+        const char* plays;
+        bool standIn;
+    } cases[] = {{0, "Level_000", false},
+                 {1, "Level_002", true},
+                 {2, "Level_002", false},
+                 {3, "Level_003", false},
+                 {mainCount + 1, "SecondaryLevel_002", true},
+                 {mainCount + 2, "SecondaryLevel_002", false},
+                 {mainCount + 3, "SecondaryLevel_003", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        fs::remove_all(data);
+        WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{c.stored}}}));
+        const fs::path trace = dir / "trace.jsonl";
+        const Result r = Run({"--data-dir", data.string(), "--levels", pack.string(), "--script",
+                              WriteScript(R"({"t":0.5,"quit":true})").string(), "--trace", trace.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<json> lines = ReadTrace(trace);
+        EXPECT_EQ(LevelsShown(lines), std::vector<std::string>{c.plays});
+        EXPECT_EQ(HasErrorWith(lines, {"did not load; playing ", c.plays}), c.standIn);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Broken, LevelPackFault, ::testing::ValuesIn(BrokenRecords),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -44,5 +44,20 @@ TEST_P(ScriptFault, IsRefusedWithItsLineAndNothingIsTouched) {
 INSTANTIATE_TEST_SUITE_P(Refused, ScriptFault, ::testing::ValuesIn(BadScripts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A trace that stops taking writes part way (here a device that is always full): an error line
+// when it happens, the game plays on and saves, and the run ends with status 2, not as a success.
+TEST_F(FaultRun, TraceThatCannotBeWrittenFailsTheRunWithAnErrorLine) {
+    const Result r = Run({"--data-dir", data.string(), "--autoplay", "1", "--trace", "/dev/full"});
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("Trace file /dev/full can't be written (No space left on device); the trace stops here"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("autoplay: 1 of 1 levels played"), std::string::npos) << r.out;
+    std::string why;
+    const auto stored = DecodeStore(data / "store.dat", &why);
+    ASSERT_TRUE(stored) << why;
+    EXPECT_EQ(StoredLevel(*stored), 1);
+}
+
 }  // namespace
 }  // namespace faults

@@ -1,6 +1,8 @@
 // A damaged store file: an error line names it and says what is wrong, the file is kept aside
 // as it was, the game plays, and the next run reads a good store. With a good backup beside
 // it, the backup's values carry on: nothing stored is lost.
+#include <signal.h>
+
 #include "tests/Faults/FaultRun.h"
 
 namespace faults {
@@ -94,6 +96,48 @@ INSTANTIATE_TEST_SUITE_P(Damaged, StoreFault,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "WithBackup" : "WithoutBackup");
                          });
+
+// A second copy of the game on the folder a first one is playing in: it says so and stops
+// (status 2) before it reads or writes anything there; the first plays on and saves.
+TEST_F(FaultRun, SecondCopyOnTheSameDataFolderStopsAndTouchesNothing) {
+    WriteFile(data / "store.dat", StoreFormat::Encode(Progress));
+    int out = -1;
+    // The first plays on until its trace, which this test stops reading, fills the pipe; then
+    // it waits on the pipe, holding the folder, for as long as the test needs.
+    const pid_t first = SpawnWithPipe({"--data-dir", data.string(), "--trace", "-", "--autoplay", "100000"}, out);
+    ASSERT_GT(first, 0);
+    // The first scene is loaded after the store is open and the folder locked.
+    std::string seen;
+    char chunk[4096];
+    while (seen.find("\"kind\":\"scene\"") == std::string::npos) {
+        const ssize_t n = ::read(out, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        ASSERT_GT(n, 0) << "the first copy ended early";
+        seen.append(chunk, static_cast<size_t>(n));
+    }
+    const fs::path trace = dir / "second.jsonl";
+    const Result second = Run({"--data-dir", data.string(), "--autoplay", "1", "--trace", trace.string()});
+    ::kill(first, SIGKILL);
+    Wait(first);
+    ::close(out);
+
+    EXPECT_EQ(second.status, 2);
+    EXPECT_NE(second.err.find("Data folder \"" + data.string() + "\" is in use by another copy of the game"),
+              std::string::npos)
+        << second.err;
+    // It never got as far as playing: no level, no store write, no analytics.
+    EXPECT_EQ(second.out.find("autoplay"), std::string::npos) << second.out;
+    for (const json& l : ReadTrace(trace)) {
+        EXPECT_NE(l["kind"], "store");
+        EXPECT_NE(l["kind"], "analytics");
+    }
+    std::string why;
+    ASSERT_TRUE(DecodeStore(data / "store.dat", &why)) << why;
+
+    // With the first gone, the folder is free again.
+    const Result again = Run({"--data-dir", data.string(), "--autoplay", "1"});
+    EXPECT_EQ(again.status, 0) << again.err;
+}
 
 }  // namespace
 }  // namespace faults

@@ -25,7 +25,8 @@ TEST(MoneyCounterController, ShortForms) {
 
 TEST_F(GameFixture, EarnedMoneyArrivesInThirtyCoinsAndAddsExactlyTheAmount) {
     // The amount the screen showed is what the balance gains, the remainder of the
-    // division by 30 included (it lands with the last coin).
+    // division by 30 included (it lands with the last coin). The store takes it whole at
+    // once, so that a program ending mid-flight keeps it; only the label climbs.
     for (int amount : {3000, 524, 20}) {
         SCOPED_TRACE(amount);
         PlayerPrefs::DeleteKey("Money");
@@ -38,7 +39,7 @@ TEST_F(GameFixture, EarnedMoneyArrivesInThirtyCoinsAndAddsExactlyTheAmount) {
         int taps = Haptics::VibrationCount();
         SharedAssets::Get<UIEventSo>().InvokeMoneyAdded(amount);
         Seconds(0.2);
-        EXPECT_EQ(PlayerPrefs::GetFloat("Money"), 1000.0f);  // still popping up
+        EXPECT_EQ(PlayerPrefs::GetFloat("Money"), 1000.0f + static_cast<float>(amount));
         Seconds(2);
         EXPECT_EQ(PlayerPrefs::GetFloat("Money"), 1000.0f + static_cast<float>(amount));
         EXPECT_EQ(counter->moneyTxt->text, MoneyCounterController::GetMoneyText(1000.0f + static_cast<float>(amount)));
@@ -49,6 +50,18 @@ TEST_F(GameFixture, EarnedMoneyArrivesInThirtyCoinsAndAddsExactlyTheAmount) {
             EXPECT_LT(coin->anchoredPosition.x, 200.0f);
         }
     }
+}
+
+TEST_F(GameFixture, WithNoIconToFlyToTheLabelTakesTheEarnedMoneyAtOnce) {
+    Boot({Easy()});
+    TapToStart();
+    auto* counter = Find<MoneyCounterController>();
+    counter->moneyImgRectTransform = nullptr;
+    PlayerPrefs::SetFloat("Money", 1000);
+    SharedAssets::Get<UIEventSo>().InvokeMoneyAdded(524);
+    Seconds(2);
+    EXPECT_EQ(PlayerPrefs::GetFloat("Money"), 1524.0f);
+    EXPECT_EQ(counter->moneyTxt->text, MoneyCounterController::GetMoneyText(1524.0f));
 }
 
 TEST_F(GameFixture, ASecondToastReplacesTheTextAndFadesWithTheFirstOnesWait) {

@@ -1,4 +1,5 @@
 // The reward meter's multiplier at the moments the rewarded button may be pressed.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "Platform/App/Engine.h"
@@ -53,7 +54,7 @@ TEST_F(Meter, OnTheWayFromStopThreeToFourTheMultiplierIsFour) {
     PressAfter(0.85);  // legs end every 0.25 s: stop 3 reached at 0.75 s
     EXPECT_EQ(meter->CurMultiplier(), 4);
     EXPECT_EQ(meter->multiplierTxt->text, "Get X4");
-    EXPECT_EQ(LitImage(), 3);
+    EXPECT_EQ(LitImage(), 2);  // the x4 field the arrow has just crossed
     // Frozen where it is: between stops 3 and 4.
     EXPECT_GT(arrow->anchoredPosition.x, meter->rewardPoints[3]);
     EXPECT_LT(arrow->anchoredPosition.x, meter->rewardPoints[4]);
@@ -71,6 +72,23 @@ TEST_F(Meter, BackFromTheFarEndAndBackFromTheMiddle) {
     PressAfter(2.6);  // back at stop 4 at 2.5 s
     EXPECT_EQ(meter->CurMultiplier(), 5);
     EXPECT_EQ(LitImage(), 3);
+}
+
+// The fields read x2 x3 x4 x5 x4 x3 x2: at every frame of both sweeps, two loops over, one
+// field is lit and it, the button and the payout agree.
+TEST_F(Meter, TheLitFieldAndTheButtonAlwaysShowWhatIsPaid) {
+    const int fieldValue[7] = {2, 3, 4, 5, 4, 3, 2};
+    sweep = meter->ArrowMovementSequence();
+    for (int frame = 1; frame <= 2 * 210; ++frame) {
+        engine.RunFrame();
+        SCOPED_TRACE(frame);
+        const int lit = LitImage();
+        ASSERT_TRUE(lit >= 0 && lit < 7) << lit;
+        ASSERT_EQ(fieldValue[lit], meter->CurMultiplier());
+        if (frame >= 15) {
+            ASSERT_EQ(meter->multiplierTxt->text, fmt::format("Get X{}", meter->CurMultiplier()));
+        }
+    }
 }
 
 TEST_F(Meter, StopFourComesAfterOneSecondAndTheSweepLoops) {

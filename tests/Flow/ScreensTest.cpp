@@ -215,9 +215,11 @@ TEST_F(GameFixture, ARewardedAdvertisementThatFailsToOpenGivesTheStandardButtonB
     auto* lose = Find<LevelFailScreenController>();
     Seconds(2.5);
     Click(lose->rewardedButton.Get());
+    EXPECT_FALSE(lose->rewardedButton->interactable);
     Seconds(0.5);
     EXPECT_TRUE(lose->standardButton->interactable);
-    EXPECT_FALSE(lose->rewardedButton->interactable);
+    // Back too, once the reload (0.1 s) has answered.
+    EXPECT_TRUE(lose->rewardedButton->interactable);
     Click(lose->standardButton.Get());
     EXPECT_EQ(events.Count("UIEventSo.OnRestartLevelButtonClicked"), 1);
     EXPECT_EQ(events.Count("UIEventSo.OnRewardedRestartLevelButtonClicked"), 0);

@@ -130,7 +130,7 @@ TEST(LevelDataFile, LoadNamesTheRecordAfterItsFileAndReportsMissingFiles) {
 
     auto missing = LevelDataFile::Load(folder.Path() / "Main/Level_043.json");
     ASSERT_FALSE(missing);
-    EXPECT_NE(missing.Error().find("Level_043.json: no such file"), std::string::npos) << missing.Error();
+    EXPECT_NE(missing.Error().find("Level_043.json: can't be read: no such file"), std::string::npos) << missing.Error();
 }
 
 TEST(LevelDataFile, SavedRecordsLoadAsTheSameRecord) {
@@ -236,7 +236,7 @@ TEST(LevelDataFile, PackSkipsBadRecordsWithAnErrorLineAndKeepsTheRest) {
     EXPECT_TRUE(log.Contains("levelDatas[2]: \"../threadlock-levels-test-outside.json\" goes outside the pack folder"));
     EXPECT_TRUE(log.Contains("levelDatas[3]: \"/etc/hostname\" is an absolute path"));
     EXPECT_TRUE(log.Contains("levelDatas[4]: expected a file path, found a number"));
-    EXPECT_TRUE(log.Contains("missing.json: no such file"));
+    EXPECT_TRUE(log.Contains("missing.json: can't be read: no such file"));
     for (const auto& line : log.Lines()) EXPECT_EQ(line.level, LogLevel::Error) << line.text;
 }
 

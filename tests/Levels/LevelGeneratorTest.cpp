@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include "tests/Levels/Boards.h"
 #include "tests/Levels/ReferenceSearch.h"
@@ -164,4 +165,60 @@ TEST(LevelAnalysis, AgreesWithAPlainSearchOnRandomBoards) {
         withDeadEnds += anyDead;
     }
     EXPECT_GT(withDeadEnds, 10);
+}
+
+TEST(LevelGenerator, AScoreToAimAtPicksTheNearestBoardDrawn) {
+    // The same draws (seed and slot) aimed low and high: the low pick scores no more than
+    // the high one, and each is the nearest of the boards drawn to its aim.
+    const LevelSize size{8, 6, 4, 1};
+    double scores[2] = {};
+    for (int high = 0; high < 2; ++high) {
+        LevelGenerator generator(5);
+        generator.candidates = 6;
+        generator.targetScore = high ? 1000.0 : 0.0;
+        auto made = generator.Generate(size, 0.5, 0);
+        ASSERT_TRUE(made);
+        scores[high] = made->analysis.score;
+    }
+    LevelGenerator widest(5);
+    widest.candidates = 6;
+    auto easiest = widest.Generate(size, 0.0, 0);
+    LevelGenerator widest2(5);
+    widest2.candidates = 6;
+    auto hardest = widest2.Generate(size, 1.0, 0);
+    ASSERT_TRUE(easiest && hardest);
+    EXPECT_EQ(scores[0], easiest->analysis.score);
+    EXPECT_EQ(scores[1], hardest->analysis.score);
+    EXPECT_LT(scores[0], scores[1]);
+}
+
+TEST(LevelGenerator, TheMainPlanClimbsWithABreatherAfterEveryHardStretch) {
+    const auto plan = LevelGenerator::MainPlan(500);
+    ASSERT_EQ(plan.size(), 500u);
+    EXPECT_EQ(plan[0].size.screws, 3);  // the first board
+    // The ten teaching levels are ten different kinds of board.
+    std::set<std::tuple<int, int, int, int, bool>> kinds;
+    for (int i = 0; i < 10; ++i) {
+        const LevelSize& s = plan[i].size;
+        kinds.insert({s.screws, s.colors, s.capacity, s.spares, s.spread});
+    }
+    EXPECT_EQ(kinds.size(), 10u);
+    // Past them, the aims rise from one block of fifty to the next, and every peak (the
+    // hardest of the twenty levels around it) is followed within two levels by one at most
+    // two thirds as hard.
+    double previous = 0;
+    for (size_t from = 10; from + 50 <= plan.size(); from += 50) {
+        double sum = 0;
+        for (size_t i = from; i < from + 50; ++i) sum += plan[i].targetScore;
+        EXPECT_GT(sum / 50, previous) << "block from " << from;
+        previous = sum / 50;
+    }
+    for (size_t i = 11; i + 2 < plan.size(); ++i) {
+        const double t = plan[i].targetScore;
+        bool peak = true;
+        for (size_t k = std::max<size_t>(10, i - 10); k < std::min(plan.size(), i + 11); ++k)
+            peak = peak && plan[k].targetScore <= t;
+        if (!peak) continue;
+        EXPECT_LE(std::min(plan[i + 1].targetScore, plan[i + 2].targetScore), t * 2 / 3) << "after level " << i;
+    }
 }

@@ -24,7 +24,9 @@ TEST(ShippedPack, LoadsWholeAndEveryLevelValidates) {
     ASSERT_TRUE(pack) << pack.Error();
     const LevelPack& p = pack.Value();
     EXPECT_TRUE(p.problems.empty()) << p.problems[0];
-    EXPECT_GE(p.levelDatas.size(), 60u);
+    // Months of play: the main list, then a secondary cycle as long as it (the game picks
+    // secondary records by level number modulo the main count).
+    EXPECT_GE(p.levelDatas.size(), 500u);
     EXPECT_GE(p.secondaryLevelDatas.size(), p.levelDatas.size());
 
     std::set<std::string> names, boards;

@@ -181,9 +181,11 @@ TEST(LevelSolver, AgreesWithAPlainSearchOnRandomSmallBoards) {
     EXPECT_GT(partial, 0);
 }
 
-TEST(LevelSolver, TheCompactFormSearchesExactlyAsTheGeneralOne) {
+TEST(LevelSolver, TheCompactFormAndASlicedSearchGoExactlyAsTheGeneralOne) {
     // Boards of one capacity take the 16-bit form; it must make the same states in the same
-    // order as the general one, so every figure of the search agrees. Sizes cover keys of
+    // order as the general one, so every figure of the search agrees. A search run a few
+    // states at a time (as a game frame runs it), across the switch to the second search,
+    // must agree too. Sizes cover keys of
     // one to four words and wider ones, capacities 1 to 5, and searches cut by the limit.
     std::mt19937 random(7);
     auto any = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -215,6 +217,14 @@ TEST(LevelSolver, TheCompactFormSearchesExactlyAsTheGeneralOne) {
             ASSERT_EQ(c.states, w.states) << b.Describe();
             ASSERT_EQ(c.expanded, w.expanded) << b.Describe();
             ASSERT_EQ(c.generated, w.generated) << b.Describe();
+            for (uint64_t slice : {uint64_t{1}, uint64_t{37}}) {
+                LevelSearch sliced(b, limits);
+                while (!sliced.Step(slice)) {
+                }
+                ASSERT_EQ(sliced.Result().status, c.status) << b.Describe();
+                ASSERT_EQ(sliced.Result().moves, c.moves) << b.Describe();
+                ASSERT_EQ(sliced.Result().expanded, c.expanded) << b.Describe();
+            }
             if (c.status == SolveStatus::Winnable) {
                 ASSERT_TRUE(Wins(b, c.moves)) << b.Describe();
             }

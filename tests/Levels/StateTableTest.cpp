@@ -12,15 +12,15 @@
 namespace {
 
 TEST(StateTable, KeepsEveryStateThroughGrowthAndReuse) {
-    // Three searches on one thread: the second and third get the first one's memory back
-    // from the pool, which must come zeroed. The expected count makes the table jump
-    // sizes, and 300,000 three-word keys span the small block and several large ones.
-    for (uint64_t expected : {uint64_t{0}, uint64_t{300'000}, uint64_t{300'000}}) {
-        StateTable table(3, expected);
-        std::mt19937_64 random(expected + 1);
+    // 300,000 keys span the small block and several large ones, and the table grows many
+    // times. Keys of 20 bytes (the last word's upper half always zero) are stored in 20
+    // bytes, which puts most of them across word boundaries.
+    for (int keyBytes : {0, 20}) {
+        StateTable table(3, keyBytes);
+        std::mt19937_64 random(keyBytes + 1);
         std::vector<std::array<uint64_t, 3>> keys(300'000);
         for (size_t i = 0; i < keys.size(); ++i) {
-            keys[i] = {random(), random(), i};
+            keys[i] = {random(), random(), keyBytes ? i & 0xffffffffu : i << 40};
             const StateTable::Entry e = table.FindOrInsert<3>(keys[i].data(), table.HashOf<3>(keys[i].data()));
             ASSERT_TRUE(e.fresh);
             ASSERT_EQ(e.index, i);
@@ -33,8 +33,9 @@ TEST(StateTable, KeepsEveryStateThroughGrowthAndReuse) {
             ASSERT_FALSE(e.fresh);
             ASSERT_EQ(e.index, i);
             ASSERT_EQ(StateTable::Aux(e.slot), static_cast<uint16_t>(i * 7 + 1));
-            const uint64_t* stored = table.Key(static_cast<uint32_t>(i));
-            ASSERT_TRUE(stored[0] == keys[i][0] && stored[1] == keys[i][1] && stored[2] == keys[i][2]);
+            std::array<uint64_t, 3> stored{};
+            table.CopyKey(static_cast<uint32_t>(i), stored.data());
+            ASSERT_EQ(stored, keys[i]);
         }
         // A key differing in one word only is a new state.
         std::array<uint64_t, 3> other = keys[5];

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "Platform/App/Engine.h"
@@ -29,6 +31,30 @@ TEST(PlayerPrefsManager, DefaultsAndAddingWrites) {
     PlayerPrefs::SetFloat("Money", 16777216.0f);
     PlayerPrefsManager::SetMoneyCount(1);
     EXPECT_EQ(PlayerPrefsManager::GetMoneyCount(), 16777216.0f);
+}
+
+TEST(PlayerPrefsManager, LevelNumberStopsAtTheEndsOfItsRangeWithAnErrorLine) {
+    Engine engine;
+    LogRecorder log;
+    constexpr int32_t top = std::numeric_limits<int32_t>::max(), bottom = std::numeric_limits<int32_t>::min();
+    const struct {
+        int32_t stored;
+        int increment;
+        int32_t after;
+        bool error;
+    } cases[] = {{top - 1, 1, top, false}, {top, 1, top, true}, {top, top, top, true},
+                 {bottom, -1, bottom, true}, {top, -1, top - 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " + " << c.increment);
+        PlayerPrefs::SetInt("Level", c.stored);
+        log.Clear();
+        PlayerPrefsManager::SetLevel(c.increment);
+        EXPECT_EQ(PlayerPrefsManager::GetLevel(), c.after);
+        int errors = 0;
+        for (const auto& l : log.Lines())
+            errors += l.level == LogLevel::Error && l.text.find("past the range of a level number") != std::string::npos;
+        EXPECT_EQ(errors, c.error ? 1 : 0);
+    }
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 
@@ -11,17 +12,21 @@
 #include "Platform/App/GlWindow.h"
 #include "Platform/App/Screenshot.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/World.h"
 #include "Platform/Input/Camera.h"
 #include "Platform/Render/GlesRenderer.h"
 #include "Platform/Render/MeshRenderer.h"
+#include "Platform/Render/SurfaceShader.h"
 #include "Platform/Render/ParticleSystem.h"
-#include "Platform/Render/ProceduralMesh.h"
+#include "Platform/Render/MeshBuilder.h"
 #include "Platform/Store/PlayerPrefs.h"
 #include "Platform/UI/Canvas.h"
+#include "Scenes/BoardMeshes.h"
 #include "Scenes/GameScenes.h"
 #include "Scenes/UIBuilder.h"
+#include "Scripts/Data/NutSymbols.h"
 #include "Scripts/Nuts/SingleNut.h"
 
 namespace {
@@ -50,12 +55,25 @@ GameObject* MakeCamera(Vector3 position, Vector3 euler, float fov) {
     obj->AddComponent<Camera>()->fieldOfView = fov;
     return obj;
 }
-GameObject* MakeMesh(MeshKind kind, const Material* material, Vector3 position, float scale = 1) {
+// The engine's plain shapes, and the game's board meshes.
+const Mesh& Cube() {
+    static const Mesh mesh({.name = "Cube", .data = MeshShapes::Cube()});
+    return mesh;
+}
+const Mesh& Quad() {
+    static const Mesh mesh({.name = "Quad", .data = MeshShapes::Quad(), .sheet = true});
+    return mesh;
+}
+const BoardMeshes& Board() {
+    static const BoardMeshes meshes;
+    return meshes;
+}
+GameObject* MakeMesh(const Mesh& mesh, const Material* material, Vector3 position, float scale = 1) {
     auto* obj = GameObject::Create("Mesh");
     obj->transform.SetPosition(position);
     obj->transform.SetLocalScale(Vector3(scale));
     auto* r = obj->AddComponent<MeshRenderer>();
-    r->mesh = kind;
+    r->mesh = &mesh;
     r->material = material;
     return obj;
 }
@@ -108,7 +126,7 @@ TEST_F(RenderTest, WorldPointsLandOnThePixelsTheCameraProjectsThemTo) {
         GameObject* camera = MakeCamera(pose.position, pose.euler, pose.fov);
         const PixelImage empty = Draw();
         std::vector<GameObject*> markers;
-        for (Vector3 p : points) markers.push_back(MakeMesh(MeshKind::Cube, &marker, p, 0.05f));
+        for (Vector3 p : points) markers.push_back(MakeMesh(Cube(), &marker, p, 0.05f));
         const PixelImage drawn = Draw();
         for (Vector3 p : points) {
             const Vector3 s = camera->GetComponent<Camera>()->WorldToScreenPoint(p);
@@ -133,7 +151,7 @@ TEST_F(RenderTest, EveryNutOfTheLevelShowsItsColourOnItsScrew) {
     std::string error;
     auto assets = GameAssets::Load(THREADLOCK_SOURCE_DIR "/Assets", "", error);
     ASSERT_TRUE(assets) << error;
-    PlayerPrefs::SetInt("Level", 10);  // a board with all six colours
+    PlayerPrefs::SetInt("Level", 9);  // the level that brings in the sixth colour
     auto content = RegisterGameScenes(engine, std::move(assets));
     engine.Boot(0);
     engine.RunUntil(5.0);
@@ -151,7 +169,7 @@ TEST_F(RenderTest, EveryNutOfTheLevelShowsItsColourOnItsScrew) {
     std::set<int> colours;
     for (SingleNut* nut : nuts) {
         // A point of the nut's side that faces the camera, clear of the symbol in its middle.
-        const float apothem = ProceduralMesh::NutRadius * std::cos(3.14159265f / 6);
+        const float apothem = BoardMeshes::NutRadius * std::cos(3.14159265f / 6);
         const Vector3 world = nut->transform().TransformPoint({-0.12f, 0, -0.98f * apothem});
         const Vector3 s = camera->WorldToScreenPoint(world);
         ASSERT_TRUE(s.x >= 0 && s.x < W && s.y >= 0 && s.y < H);
@@ -178,7 +196,7 @@ TEST_F(RenderTest, EveryNutOfTheLevelShowsItsColourOnItsScrew) {
 TEST_F(RenderTest, ACasterShadowsThePlateWhereTheLightPutsItAndTheBackdropFillsTheRest) {
     const Material grey{.name = "Grey", .color = {0.7f, 0.7f, 0.7f, 1}};
     GameObject* camera = MakeCamera({0, 10, 0}, {90, 0, 0}, 60);
-    GameObject* plate = MakeMesh(MeshKind::Plate, &grey, {0, 0, 0});
+    GameObject* plate = MakeMesh(Board().plate, &grey, {0, 0, 0});
     plate->transform.SetLocalScale({6, 0.2f, 6});
     const Camera& cam = *camera->GetComponent<Camera>();
     // The plate's top is at 0.1; the light's direction is (0.35, 1, -0.45).
@@ -193,9 +211,9 @@ TEST_F(RenderTest, ACasterShadowsThePlateWhereTheLightPutsItAndTheBackdropFillsT
     const Vector3 first = shadowOf({0, 2, 0}), moved = shadowOf({1.5f, 2, 0});
     const Vector3 mirror(-first.x, 0.1f, -first.z);  // as far from the caster, on the lit side
     // A solid, and a sheet turned to face the light (it has no far side to cast with).
-    for (auto [kind, euler] : {std::pair{MeshKind::Cube, Vector3(0)}, std::pair{MeshKind::Quad, Vector3(90, 0, 0)}}) {
-        SCOPED_TRACE(static_cast<int>(kind));
-        GameObject* caster = MakeMesh(kind, &grey, {0, 2, 0}, 0.6f);
+    for (auto [mesh, euler] : {std::pair{&Cube(), Vector3(0)}, std::pair{&Quad(), Vector3(90, 0, 0)}}) {
+        SCOPED_TRACE(mesh->desc.name);
+        GameObject* caster = MakeMesh(*mesh, &grey, {0, 2, 0}, 0.6f);
         caster->transform.SetEulerAngles(euler);
         PixelImage image = Draw();
         EXPECT_LT(brightness(image, first), 0.8f * brightness(image, mirror));
@@ -215,16 +233,16 @@ TEST_F(RenderTest, ACasterShadowsThePlateWhereTheLightPutsItAndTheBackdropFillsT
 TEST_F(RenderTest, SixPatternsMarkTheNutInSixDifferentWays) {
     Camera* camera = MakeCamera({0, 0, -2.0f}, {0, 0, 0}, 40)->GetComponent<Camera>();
     Material material{.name = "Blue", .color = {0.16f, 0.42f, 0.95f, 1}};
-    MakeMesh(MeshKind::Nut, &material, {0, 0, 0});
+    MakeMesh(Board().nut, &material, {0, 0, 0});
     // The side facing the camera, and a point on it clear of any symbol.
-    const float apothem = ProceduralMesh::NutRadius * std::cos(3.14159265f / 6);
+    const float apothem = BoardMeshes::NutRadius * std::cos(3.14159265f / 6);
     const Vector3 lo = camera->WorldToScreenPoint({-0.19f, -0.1f, -apothem});
     const Vector3 hi = camera->WorldToScreenPoint({0.19f, 0.1f, -apothem});
     const Rect face{{lo.x, lo.y}, {hi.x - lo.x, hi.y - lo.y}};
     const Vector3 clear = camera->WorldToScreenPoint({-0.17f, 0, -apothem});
     std::vector<std::vector<bool>> marks;
     for (int pattern = 0; pattern <= 6; ++pattern) {
-        material.pattern = pattern;
+        material.shader = NutSymbols::ShaderFor(pattern);
         const PixelImage image = Draw();
         const Vector3 body = Rgb(image, int(clear.x), int(clear.y));
         std::vector<bool> mark;
@@ -241,6 +259,103 @@ TEST_F(RenderTest, SixPatternsMarkTheNutInSixDifferentWays) {
             EXPECT_GT(different, 100) << "patterns " << a << " and " << b;
         }
     }
+}
+
+// The draw list follows the objects: a mesh switched off in any way leaves the picture, and
+// switched back on it is drawn exactly as before; destroyed, it is gone.
+TEST_F(RenderTest, AMeshSwitchedOffLeavesThePictureAndComesBackSwitchedOn) {
+    const Material red{.name = "Red", .color = {0.9f, 0.2f, 0.2f, 1}};
+    MakeCamera({0, 9, -7.6f}, {50, 0, 0}, 52);
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* inactive = GameObject::Create("Inactive");
+    inactive->SetActive(false);
+    const PixelImage empty = Draw();
+    GameObject* cube = MakeMesh(Cube(), &red, {0, 0.5f, 0});
+    cube->transform.SetParent(&holder->transform, true);
+    auto* renderer = cube->GetComponent<MeshRenderer>();
+    const PixelImage shown = Draw();
+    ASSERT_NE(shown.rgba, empty.rgba);
+    const std::pair<const char*, std::function<void(bool)>> switches[] = {
+        {"the renderer", [&](bool on) { renderer->SetEnabled(on); }},
+        {"its object", [&](bool on) { cube->SetActive(on); }},
+        {"its parent", [&](bool on) { holder->SetActive(on); }},
+        {"moved under an inactive object", [&](bool on) { cube->transform.SetParent(on ? &holder->transform : &inactive->transform, true); }},
+    };
+    for (const auto& [name, on] : switches) {
+        SCOPED_TRACE(name);
+        on(false);
+        EXPECT_EQ(Draw().rgba, empty.rgba);
+        on(true);
+        EXPECT_EQ(Draw().rgba, shown.rgba);
+    }
+    World::DestroyImmediate(cube);
+    EXPECT_EQ(Draw().rgba, empty.rgba);
+}
+
+// Meshes and surface shaders the game gets wrong are named in the log once and drawn as
+// nothing, or plain; the frame goes on.
+TEST_F(RenderTest, ABrokenMeshOrSurfaceShaderIsLoggedOnceAndLeftOut) {
+    MakeCamera({0, 9, -7.6f}, {50, 0, 0}, 52);
+    const Material grey{.name = "Grey", .color = {0.7f, 0.7f, 0.7f, 1}};
+    MeshData triangle;
+    for (Vector3 p : {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)}) triangle.vertices.push_back({p, {0, 0, -1}});
+    const PixelImage empty = Draw();
+    auto with = [&](std::vector<uint32_t> indices) {
+        MeshData d = triangle;
+        d.indices = std::move(indices);
+        return d;
+    };
+    struct Case {
+        MeshDesc desc;
+        std::string expected;
+    };
+    Case cases[] = {
+        {{.name = "Torn", .data = with({0, 1})}, "Torn: data: 2 indices is not a whole number of triangles"},
+        {{.name = "Stray", .data = with({0, 1, 7})}, "Stray: data: index 2 is 7, past the last of 3 vertices"},
+        {{.name = "Sized", .buildForSize = [&](Vector3) { return with({0}); }},
+         "Sized: buildForSize: 1 indices is not a whole number of triangles"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.desc.name);
+        const Mesh mesh(c.desc);
+        LogRecorder log;
+        GameObject* obj = MakeMesh(mesh, &grey, {0, 0.5f, 0});
+        EXPECT_EQ(Draw().rgba, empty.rgba);
+        EXPECT_EQ(Draw().rgba, empty.rgba);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].text, c.expected + ": not drawn");
+        World::DestroyImmediate(obj);
+    }
+
+    const SurfaceShader broken("Broken", "vec3 Surface(vec3 albedo) { return albedo * missing; }");
+    const Material shaded{.name = "Shaded", .color = grey.color, .shader = &broken};
+    GameObject* obj = MakeMesh(Cube(), &grey, {0, 0.5f, 0});
+    const PixelImage plain = Draw();
+    LogRecorder log;
+    obj->GetComponent<MeshRenderer>()->material = &shaded;
+    EXPECT_EQ(Draw().rgba, plain.rgba);
+    EXPECT_EQ(Draw().rgba, plain.rgba);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("surface shader Broken: source: does not compile"), std::string::npos) << log.Lines()[0].text;
+    World::DestroyImmediate(obj);
+}
+
+// The backend keeps a mesh's upload for as long as the mesh lives: one made after another was
+// freed (at the same address, as likely as not) is drawn as itself.
+TEST_F(RenderTest, AMeshMadeAfterAnotherWasFreedDrawsItsOwnShape) {
+    MakeCamera({0, 9, -7.6f}, {50, 0, 0}, 52);
+    const Material grey{.name = "Grey", .color = {0.7f, 0.7f, 0.7f, 1}};
+    GameObject* obj = MakeMesh(Quad(), &grey, {0, 0.5f, 0}, 1.5f);
+    auto* renderer = obj->GetComponent<MeshRenderer>();
+    const PixelImage quad = Draw();
+    auto mesh = std::make_unique<Mesh>(MeshDesc{.name = "Cube", .data = MeshShapes::Cube()});
+    renderer->mesh = mesh.get();
+    ASSERT_NE(Draw().rgba, quad.rgba);
+    mesh.reset();
+    mesh = std::make_unique<Mesh>(MeshDesc{.name = "Quad", .data = MeshShapes::Quad(), .sheet = true});
+    renderer->mesh = mesh.get();
+    EXPECT_EQ(Draw().rgba, quad.rgba);
+    World::DestroyImmediate(obj);
 }
 
 TEST_F(RenderTest, InterfaceDrawsTextsAlignedAndNothingUnderAScaleOfZero) {
@@ -337,6 +452,11 @@ TEST_F(RenderTest, AnEffectDrawsItsParticlesUntilItEnds) {
     int changed = 0;
     ForEachPixel({{0, 0}, {W, H}}, [&](int x, int y) { changed += Differs(playing, empty, x, y); });
     EXPECT_GT(changed, 200);
+    // Switched off, the effect leaves the draw list; back on, it shows where it is in its play.
+    effect->gameObject()->SetActive(false);
+    EXPECT_EQ(Draw().rgba, empty.rgba);
+    effect->gameObject()->SetActive(true);
+    EXPECT_EQ(Draw().rgba, playing.rgba);
     engine.RunFrames(60);
     const PixelImage after = Draw();
     changed = 0;

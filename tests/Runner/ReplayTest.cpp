@@ -105,7 +105,7 @@ TEST_F(RunnerReplay, ScriptPlaysTheFirstLevelToItsWinAndOn) {
     EXPECT_EQ(lifted["level"], "Level_000");
     EXPECT_EQ(lifted["spare"], 1);
     EXPECT_EQ(lifted["selected"], 0);
-    EXPECT_EQ(lifted["board"][0], json::parse(R"({"id":0,"nuts":[5,5,5,0],"capacity":4,"completed":false,"locked":false})"));
+    EXPECT_EQ(lifted["board"][0], json::parse(R"({"id":0,"nuts":[5,5,5,0],"capacity":4,"completed":false,"locked":false,"marked":false})"));
     EXPECT_EQ(lifted["ui"]["TapToStartScreenController"]["active"], false);
     EXPECT_EQ(lifted["ui"]["PowerUpController"], json::parse(R"({"active":true,"scale":1.0,"alpha":1.0})"));
     EXPECT_EQ(lifted["ui"]["LevelCompletedScreen"]["scale"], 0.0);  // uniform: one number
@@ -152,9 +152,10 @@ TEST_F(RunnerReplay, SameSeedGivesTheSameTraceAndAnotherSeedChangesOnlyTheDraws)
 }
 
 // The undo is chosen at its tap and carried out when its advertisement closes. Here the move
-// it chose fills screw 0 with green, which completes while the advertisement plays: the undo
-// must then leave the completed screw alone, and the level can still be won.
-TEST_F(RunnerReplay, UndoOfAMoveWhoseScrewCompletedDuringTheAdvertisementLeavesItAlone) {
+// it chose would fill screw 0 with green, but the advertisement comes up while the nut is
+// still flying: the game is paused beneath it, so nothing completes under the advertisement,
+// and the undo takes the move back whole, leaving every nut in one stack.
+TEST_F(RunnerReplay, UndoPressedWhileItsMoveIsInFlightTakesItBackWhole) {
     const auto script = WriteScript("undo.jsonl", R"({"t":0,"ads":{"rewarded":"watch","load_seconds":0.1,"watch_seconds":5}}
 {"t":1.0,"tap":{"x":540,"y":960}}
 {"t":2.0,"tap":{"screw":0}}
@@ -171,16 +172,42 @@ TEST_F(RunnerReplay, UndoOfAMoveWhoseScrewCompletedDuringTheAdvertisementLeavesI
     const Result r = Run({"--data-dir", (dir / "data").string(), "--script", script.string(), "--trace", trace.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<json> lines = TraceLines(trace);
-    const json* completed = Find(lines, [](const json& l) { return IsEvent(l, "OnScrewCompleted"); });
     const json* undo = Find(lines, [](const json& l) { return IsEvent(l, "OnRollbackPowerUp"); });
-    ASSERT_TRUE(completed && undo);
+    ASSERT_TRUE(undo);
     EXPECT_EQ((*undo)["payload"], json::parse(R"({"from":1,"to":0,"nuts":1})"));
-    EXPECT_LT((*completed)["frame"], (*undo)["frame"]);
+    // Closed after 5 s of run time; the game's clock stood at the press.
+    EXPECT_NEAR((*undo)["t"].get<double>(), 8.3, 1e-6);
+    EXPECT_NEAR((*undo)["game_t"].get<double>(), 3.3, 1e-6);
+    EXPECT_EQ(Find(lines, [](const json& l) { return IsEvent(l, "OnScrewCompleted"); }), nullptr);
 
     const json* snapshot = Find(lines, [](const json& l) { return l["kind"] == "snapshot"; });
     ASSERT_NE(snapshot, nullptr);
-    EXPECT_EQ((*snapshot)["board"][0]["nuts"], json::parse("[5,5,5,5]"));
-    EXPECT_EQ((*snapshot)["board"][0]["completed"], true);
-    EXPECT_EQ((*snapshot)["board"][1]["nuts"], json::parse("[0,0,0]"));
-    EXPECT_NE(Find(lines, [](const json& l) { return IsEvent(l, "OnLevelCompleted"); }), nullptr);
+    EXPECT_EQ((*snapshot)["board"][0]["nuts"], json::parse("[5,5,5]"));
+    EXPECT_EQ((*snapshot)["board"][1]["nuts"], json::parse("[0,0,0,5]"));
+    EXPECT_EQ((*snapshot)["board"][2]["nuts"], json::parse("[0]"));
+}
+
+// The hint through a script: its trace line names the move, and a snapshot shows the nut it
+// lifted and the screw it marked, which the next tap plays onto.
+TEST_F(RunnerReplay, AHintShowsItsMoveInTheTraceAndTheSnapshot) {
+    const auto script = WriteScript("hint.jsonl", R"({"t":0,"ads":{"rewarded":"watch","load_seconds":0.1,"watch_seconds":2}}
+{"t":1.0,"tap":{"x":540,"y":960}}
+{"t":2.0,"click":"HintPowerUp.hintButton"}
+{"t":5.0,"snapshot":true}
+{"t":12.0,"quit":true}
+)");
+    const auto trace = dir / "hint.jsonl.trace";
+    const Result r = Run({"--data-dir", (dir / "data").string(), "--script", script.string(), "--trace", trace.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<json> lines = TraceLines(trace);
+    const json* hint = Find(lines, [](const json& l) { return IsEvent(l, "OnHintPowerUp"); });
+    ASSERT_TRUE(hint);
+    const int from = (*hint)["payload"]["from"], to = (*hint)["payload"]["to"];
+    const json* snapshot = Find(lines, [](const json& l) { return l["kind"] == "snapshot"; });
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_EQ((*snapshot)["selected"], from);
+    for (const json& screw : (*snapshot)["board"]) EXPECT_EQ(screw["marked"], screw["id"] == to) << screw.dump();
+    const json* analytics = Find(lines, [](const json& l) { return l["kind"] == "analytics" && l["type"] == "ad"; });
+    ASSERT_NE(analytics, nullptr);
+    EXPECT_EQ((*analytics)["network"], "hint_powerup");
 }

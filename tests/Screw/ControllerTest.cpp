@@ -109,6 +109,59 @@ TEST_F(BoardFixture, TwoMovesUndoneInTurn) {
     EXPECT_EQ(controller.CheckForRollback(), nullptr);
 }
 
+// An undo record the board has moved on from is refused with the toast's event, and the board
+// stays as it is: every nut in one stack, none twice.
+TEST_F(BoardFixture, AStaleUndoRecordIsRefusedAndLeavesTheBoardAlone) {
+    Play({{{B, B}}, {{R, R}}, {{}}, {{}}}, 2);
+    auto& controller = *ScrewController::Instance;
+    struct Counter {
+        int n = 0;
+        void Heard() { ++n; }
+    } refused;
+    auto& powerUps = SharedAssets::Get<PowerUpEventSo>();
+    powerUps.OnCantRollback.Subscribe<&Counter::Heard>(&refused);
+    Press(0);
+    Press(2);  // B, B to screw 2: the record
+    Seconds(2);
+    auto record = controller.CheckForRollback();
+    ASSERT_TRUE(record);
+    Press(2);
+    Press(3);  // and on to screw 3: the record no longer says where they are
+    Seconds(2);
+    powerUps.InvokeRollbackPowerUp(record);
+    Seconds(2);
+    EXPECT_EQ(refused.n, 1);
+    EXPECT_EQ(Stack(0), Levels{});
+    EXPECT_EQ(Stack(1), (Levels{R, R}));
+    EXPECT_EQ(Stack(2), Levels{});
+    EXPECT_EQ(Stack(3), (Levels{B, B}));
+    powerUps.OnCantRollback.Unsubscribe<&Counter::Heard>(&refused);
+}
+
+// The record was taken while its nut flew; the landing then completed the screw it went to.
+// Taking the nut back now would leave a counted screw no longer full: refused, with the toast.
+TEST_F(BoardFixture, AnUndoOfAMoveWhoseScrewHasCompletedIsRefusedWithTheToast) {
+    Play({{{B, B, B}}, {{R, B}}, {{R}}}, 1);
+    struct Counter {
+        int n = 0;
+        void Heard() { ++n; }
+    } refused;
+    auto& powerUps = SharedAssets::Get<PowerUpEventSo>();
+    powerUps.OnCantRollback.Subscribe<&Counter::Heard>(&refused);
+    Press(1);
+    Press(0);
+    auto record = ScrewController::Instance->CheckForRollback();
+    ASSERT_TRUE(record);
+    Seconds(2);
+    ASSERT_TRUE(Screw(0)->IsCompleted());
+    powerUps.InvokeRollbackPowerUp(record);
+    Seconds(2);
+    EXPECT_EQ(refused.n, 1);
+    EXPECT_EQ(Stack(0), (Levels{B, B, B, B}));
+    EXPECT_EQ(Stack(1), (Levels{R}));
+    powerUps.OnCantRollback.Unsubscribe<&Counter::Heard>(&refused);
+}
+
 TEST_F(BoardFixture, ASecondControllerRemovesItself) {
     Play({{{B}}, {{}}});
     ScrewController* first = ScrewController::Instance.Get();

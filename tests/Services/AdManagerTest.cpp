@@ -39,16 +39,18 @@ TEST(AdManager, InterstitialIntervalHoldsToTheFrameFromStartAndFromEachShow) {
     ASSERT_TRUE(ads->CanShowInter());
     ads->ShowInterstitialAd(h.Noting("complete"), h.Noting("fail"));
 
-    // The interval runs from the show, however long the advertisement stays open.
-    h.RunTo(1831 + 1799);
+    // The interval runs from the show in game time, which stands still while the
+    // advertisement covers the game: its 40 s on screen count for nothing.
+    h.RunTo(1831 + 2400);
+    EXPECT_EQ(h.journal.Joined(), "complete@4231");
+    EXPECT_EQ(Time::TimeNs(), 1831 * Time::FixedStepNs);
     EXPECT_FALSE(ads->CanShowInter());
     EXPECT_EQ(h.log.Count(notYet), 2);
-    h.RunTo(1831 + 1800);
-    EXPECT_FALSE(ads->CanShowInter());  // past the interval; the shown one can't show again
-    EXPECT_EQ(h.log.Count(notYet), 2);
-    h.RunTo(1831 + 2400 + 30);
-    EXPECT_EQ(h.journal.Joined(), "complete@4231");
-    EXPECT_TRUE(ads->CanShowInter());  // the load started at the close has answered
+    h.RunTo(1831 + 2400 + 1799);
+    EXPECT_FALSE(ads->CanShowInter());
+    EXPECT_EQ(h.log.Count(notYet), 3);
+    h.RunTo(1831 + 2400 + 1800);
+    EXPECT_TRUE(ads->CanShowInter());  // 30 s of play since the show; the reload has answered
 }
 
 TEST(AdManager, InterstitialRunsExactlyOneCallbackThenLoadsAgain) {
@@ -272,9 +274,9 @@ TEST(AdManager, SettingsFileGivesTheUnitsAndBadKeysFallBackOneByOne) {
         m.settingsFile = file;
         m.interstitialAdInterval = 0;
     });
-    EXPECT_TRUE(h.log.HasError(file.string() + ": rewardedId: must be a non-empty string; the default is used"));
+    EXPECT_TRUE(h.log.HasError(file.string() + ": rewardedId: expected a string, found a number; the default is used"));
     EXPECT_TRUE(h.log.HasError(file.string() +
-                               ": debugGeography: must be \"disabled\", \"eea\" or \"not_eea\"; the default is used"));
+                               ": debugGeography: expected \"disabled\", \"eea\" or \"not_eea\", found \"mars\"; the default is used"));
     h.RunTo(1);
     h.levelEvents.InvokeOnLevelStarted();
     h.RunTo(31);
@@ -284,12 +286,12 @@ TEST(AdManager, SettingsFileGivesTheUnitsAndBadKeysFallBackOneByOne) {
 
     LogRecorder more;
     AdSettings fallback = AdSettings::Load(dir.path / "missing.json");
-    EXPECT_TRUE(more.HasError((dir.path / "missing.json").string() + ": can't be read; the default ad settings are used"));
+    EXPECT_TRUE(more.HasError((dir.path / "missing.json").string() + ": can't be read: no such file; the default ad settings are used"));
     EXPECT_EQ(fallback.bannerId, AdSettings{}.bannerId);
     AdSettings::Parse("[1,2]", "broken.json");
     EXPECT_TRUE(more.HasError("broken.json: not a JSON object; the default ad settings are used"));
     AdSettings::Parse(R"({"consentTestDeviceId":"short","bannerld":"typo"})", "keys.json");
-    EXPECT_TRUE(more.HasError("keys.json: consentTestDeviceId: must be a string of 36 characters; the default is used"));
+    EXPECT_TRUE(more.HasError("keys.json: consentTestDeviceId: expected a string of 36 characters, found one of 5; the default is used"));
     EXPECT_TRUE(more.HasError("keys.json: bannerld: unknown key; it is ignored"));
 
     // The shipped file reads cleanly.

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "Platform/Services/RuntimePlatform.h"
+#include "Platform/Store/KeyValueStore.h"
 #include "Platform/Store/PlayerPrefs.h"
 #include "Platform/Core/World.h"
 #include "tests/Services/ServicesHarness.h"
@@ -61,13 +65,15 @@ TEST(GameAnalyticManager, TheRewardedAdEventsOfTheScreensAndPowerUps) {
     ServicesHarness h;
     EventLines events;
     for (auto* p : {&GameAnalyticManager::TimerAddTime, &GameAnalyticManager::RestartPowerUp,
-                    &GameAnalyticManager::RollbackPowerUp, &GameAnalyticManager::RewardedMultiplier,
+                    &GameAnalyticManager::RollbackPowerUp, &GameAnalyticManager::HintPowerUp,
+                    &GameAnalyticManager::RewardedMultiplier,
                     &GameAnalyticManager::RewardedRestartLevel})
         GameAnalyticManager::SendRewardedAdEvent(*p);
     const std::vector<std::string> expected = {
         "ad,reward_received,rewarded_video,timer_add_time,PowerUp",
         "ad,reward_received,rewarded_video,restart_powerup,PowerUp",
         "ad,reward_received,rewarded_video,rollback_powerup,PowerUp",
+        "ad,reward_received,rewarded_video,hint_powerup,PowerUp",
         "ad,reward_received,rewarded_video,rewarded_multiplier,LevelCompletedScreen",
         "ad,reward_received,rewarded_video,rewarded_restart_level,LevelFailScreen",
     };
@@ -175,4 +181,113 @@ TEST(LocalAnalytics, AnUnwritableFileIsReportedOnceAndItsEventsAreKept) {
     auto lines = ReadLines(file);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[3]["network"], "rollback_powerup");
+}
+
+namespace {
+// While it lives, no file of this process may grow past maxBytes: a write that crosses the
+// line is cut short there and the next one fails, as on a disk that has just filled up.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t maxBytes) {
+        _oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &_old);
+        rlimit limit = _old;
+        limit.rlim_cur = maxBytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &_old);
+        std::signal(SIGXFSZ, _oldSignal);
+    }
+
+private:
+    rlimit _old{};
+    void (*_oldSignal)(int) = nullptr;
+};
+
+// Each line is a whole event (nothing of a failed write), and the levels run 0, 1, 2... in
+// the order they were handed over.
+void ExpectWholeLinesInOrder(const std::filesystem::path& file, int count) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(text.empty() || text.back() == '\n') << "a half line at the end";
+    const auto lines = ReadLines(file);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        ASSERT_FALSE(lines[i].is_discarded()) << "line " << i;
+        ASSERT_EQ(lines[i].value("p2", ""), std::to_string(i)) << "line " << i;
+    }
+}
+}  // namespace
+
+// A disk that fills up part way through a write and frees up later: while it is full the
+// file holds only whole lines, and afterwards every event, once, in order.
+TEST(LocalAnalytics, AfterASpellOfFailedWritesTheFileHoldsWholeLinesInOrder) {
+    TempDir dir;
+    const auto file = dir.path / std::string(Services::AnalyticsFileName);
+    ServicesHarness h({.dataDir = dir.path});
+    h.MakeAnalyticManager();
+    h.RunTo(2);
+    int sent = 0;
+    auto play = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            for (int i = 0; i < 1 + frame % 4; ++i, ++sent) {
+                PlayerPrefs::SetInt("Level", sent);
+                h.levelEvents.InvokeOnLevelStarted();
+            }
+            h.engine.RunFrame();
+        }
+    };
+    play(5);
+    ASSERT_TRUE(h.Analytics().Flush());
+    const auto before = std::filesystem::file_size(file);
+    {
+        FileSizeLimit full(before + 1000);  // room for a few lines, then a write cut short
+        play(60);
+        EXPECT_FALSE(h.Analytics().Flush());
+        const auto lines = ReadLines(file);
+        EXPECT_GT(lines.size(), 0u);
+        EXPECT_LT(lines.size(), static_cast<size_t>(sent));
+        ExpectWholeLinesInOrder(file, static_cast<int>(lines.size()));
+    }
+    play(20);
+    ASSERT_TRUE(h.Analytics().Flush());
+    ExpectWholeLinesInOrder(file, sent);
+    int errors = 0;
+    for (auto& l : h.log.Lines()) errors += l.level == LogLevel::Error && l.text.find("Analytics file") == 0;
+    EXPECT_EQ(errors, 1);
+}
+
+// On a disk with little room left the analytics file stops growing, and saved progress is
+// written all the same; once there is room, the events follow, in order.
+TEST(LocalAnalytics, ANearlyFullDiskStopsTheLogAndNeverTheStore) {
+    TempDir dir;
+    const auto file = dir.path / std::string(Services::AnalyticsFileName);
+    KeyValueStore store;
+    {
+        ServicesHarness h({.dataDir = dir.path});
+        ASSERT_EQ(store.Open(dir.path), KeyValueStore::OpenStatus::Created);
+        PlayerPrefs::Use(&store);
+        // More room kept free than any disk has.
+        h.Analytics().Config().keepFreeBytes = uint64_t{1} << 62;
+        h.MakeAnalyticManager();
+        h.RunTo(2);
+        for (int i = 0; i < 5; ++i) {
+            PlayerPrefs::SetInt("Level", i);
+            h.levelEvents.InvokeOnLevelStarted();
+            h.engine.RunFrame();
+            ASSERT_TRUE(store.Flush());  // each level saved while the log waits
+        }
+        EXPECT_FALSE(h.Analytics().Flush());
+        EXPECT_FALSE(std::filesystem::exists(file) && std::filesystem::file_size(file) > 0);
+        EXPECT_TRUE(h.HasErrorStartingWith("Analytics file " + file.string() + " can't be written (the disk is nearly full"));
+        h.Analytics().Config().keepFreeBytes = 0;
+        EXPECT_TRUE(h.Analytics().Flush());
+        ExpectWholeLinesInOrder(file, 5);
+        PlayerPrefs::Use(nullptr);
+    }
+    store.Close();
+    KeyValueStore next;
+    ASSERT_EQ(next.Open(dir.path), KeyValueStore::OpenStatus::Loaded);
+    EXPECT_EQ(next.GetInt("Level"), 4);
 }

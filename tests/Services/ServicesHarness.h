@@ -58,7 +58,7 @@ struct ServicesHarness {
 
     // A journal entry "what@frame"; callbacks also check they run on the main thread.
     void Note(const std::string& what) {
-        journal.Add(what + "@" + std::to_string(Time::frameCount()));
+        journal.Add(what + "@" + std::to_string(Time::StepCount()));
         if (std::this_thread::get_id() != mainThread) journal.Add("OFF-MAIN:" + what);
     }
     std::function<void()> Noting(std::string what) {
@@ -66,7 +66,7 @@ struct ServicesHarness {
     }
 
     void RunTo(int64_t frame) {
-        while (Time::frameCount() < frame) engine.RunFrame();
+        while (Time::StepCount() < frame) engine.RunFrame();
     }
 
     // The log's texts from line `from` on.

@@ -75,12 +75,12 @@ TEST(SimulatedAdNetwork, ScriptSettingsChangeOnlyTheKeysGivenAndRefuseBadOnes) {
     EXPECT_EQ(h.Network().Config().interstitial, InterstitialBehaviour::Close);
     EXPECT_EQ(h.Network().Config().watchSeconds, 5.0);
     const std::pair<const char*, const char*> bad[] = {
-        {R"({"rewarded":"close"})", "ads.rewarded: must be one of watch, close_early, fail_open, no_fill"},
-        {R"({"interstitial":"watch","load_seconds":1})", "ads.interstitial: must be one of close, fail_open, no_fill"},
-        {R"({"watch_seconds":-1})", "ads.watch_seconds: must be a number of seconds from 0 to 3600"},
-        {R"({"load_seconds":"1"})", "ads.load_seconds: must be a number of seconds from 0 to 3600"},
+        {R"({"rewarded":"close"})", "ads.rewarded: expected one of watch, close_early, fail_open, no_fill, found \"close\""},
+        {R"({"interstitial":"watch","load_seconds":1})", "ads.interstitial: expected one of close, fail_open, no_fill, found \"watch\""},
+        {R"({"watch_seconds":-1})", "ads.watch_seconds: -1 is outside 0..3600"},
+        {R"({"load_seconds":"1"})", "ads.load_seconds: expected a number, found a string"},
         {R"({"loadseconds":1})", "ads.loadseconds: unknown key (rewarded, interstitial, load_seconds, watch_seconds)"},
-        {R"("watch")", "ads: must be an object"},
+        {R"("watch")", "ads: expected an object, found a string"},
     };
     for (auto [text, message] : bad) {
         EXPECT_FALSE(h.Network().ApplyScriptSettings(nlohmann::json::parse(text), error));

@@ -25,7 +25,7 @@ std::vector<std::string> Summary(const std::vector<nlohmann::ordered_json>& line
         if (!kinds.count(l["kind"])) continue;
         std::string s = std::to_string(l["frame"].get<int64_t>()) + " " + l["kind"].get<std::string>();
         for (auto it = l.begin(); it != l.end(); ++it)
-            if (it.key() != "t" && it.key() != "frame" && it.key() != "kind")
+            if (it.key() != "t" && it.key() != "game_t" && it.key() != "frame" && it.key() != "kind")
                 s += " " + it.key() + "=" + (it->is_string() ? it->get<std::string>() : it->dump());
         out.push_back(s);
     }

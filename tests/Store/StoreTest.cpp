@@ -283,6 +283,21 @@ TEST_F(KeyValueStoreTest, AFailedWriteIsReportedOnceAndRetriedUntilItSucceeds) {
     EXPECT_FALSE(store.Flush());
     EXPECT_EQ(ErrorCount(log), 1);  // the same failure again is not repeated
     EXPECT_GE(store.GetStats().writesFailed, 2);
+    // Nor is a run of failures whose reason changes from one write to the next: here the
+    // rename fails (a folder where the file goes), then the create again, and so on.
+    for (int turn = 0; turn < 4; ++turn) {
+        if (turn % 2 == 0) {
+            fs::remove(temp);
+            fs::remove(file);
+            fs::create_directories(file / "inside");
+        } else {
+            fs::remove_all(file);
+            fs::create_directory(temp);
+        }
+        store.SetInt("Turn", turn);
+        EXPECT_FALSE(store.Flush());
+    }
+    EXPECT_EQ(ErrorCount(log), 1);
 
     fs::remove(temp);
     EXPECT_TRUE(store.Flush());  // retried although nothing changed since the failure
@@ -293,6 +308,28 @@ TEST_F(KeyValueStoreTest, AFailedWriteIsReportedOnceAndRetriedUntilItSucceeds) {
     EXPECT_EQ(again.Open(dir), Status::Loaded);
     EXPECT_EQ(again.GetInt("Level"), 4);
     EXPECT_EQ(again.GetInt("Frame"), 2);
+}
+
+// Two stores on one folder (two copies of the game): the second is refused before it reads or
+// writes anything, and the folder is free again once the first is closed.
+TEST_F(KeyValueStoreTest, ASecondStoreOnTheSameFolderIsRefusedUntilTheFirstCloses) {
+    LogRecorder log;
+    KeyValueStore first;
+    ASSERT_EQ(first.Open(dir), Status::Created);
+    first.SetInt("Level", 7);
+    ASSERT_TRUE(first.Flush());
+    KeyValueStore second;
+    EXPECT_EQ(second.Open(dir), Status::InUse);
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_FALSE(second.HasKey("Level"));
+    EXPECT_TRUE(log.HasError("Data folder " + Quoted(dir) +
+                             " is in use by another copy of the game; close it first (nothing was read or saved)"));
+    second.SetInt("Level", 1);
+    second.Close();
+    first.Close();
+    KeyValueStore third;
+    EXPECT_EQ(third.Open(dir), Status::Loaded);
+    EXPECT_EQ(third.GetInt("Level"), 7);
 }
 
 // ---------------------------------------------------------------- opening what is on disk

@@ -62,7 +62,8 @@ LevelAnalysis LevelAnalyzer::Analyze(const LevelBoard& board, uint64_t maxStates
         edgeStart[next] = static_cast<uint32_t>(edges.size());
         if (kind[next] != Open) continue;
         kind[next] = Expanded;
-        ctx.Packer().Unpack(table.Key(static_cast<uint32_t>(next)), state.data());
+        table.CopyKey(static_cast<uint32_t>(next), packed.data());
+        ctx.Packer().Unpack(packed.data(), state.data());
         const int completed = PackedState::CompletedPrefix(state.data(), n);
         PackedState::ForEachMove(state.data(), n, completed, child.data(), moves, [&](const uint64_t* s, int, int, int) {
             ctx.Packer().Pack(s, packed.data());

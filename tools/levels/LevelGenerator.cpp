@@ -147,6 +147,12 @@ struct Candidate {
 
 }  // namespace
 
+std::optional<ScrewControllerData> LevelGenerator::Draw(const LevelSize& size, uint64_t seed) {
+    if (!size.Problem().empty()) return std::nullopt;
+    LevelRandom random(seed);
+    return DrawBoard(size, random);
+}
+
 // --- Choosing ------------------------------------------------------------------------------
 
 std::optional<GeneratedLevel> LevelGenerator::Generate(const LevelSize& size, double difficulty,
@@ -200,7 +206,12 @@ std::optional<GeneratedLevel> LevelGenerator::Generate(const LevelSize& size, do
         return a.key < b.key;
     });
     const double d = std::clamp(difficulty, 0.0, 1.0);
-    Candidate& chosen = found[static_cast<size_t>(std::lround(d * (found.size() - 1)))];
+    size_t pick = static_cast<size_t>(std::lround(d * (found.size() - 1)));
+    if (targetScore >= 0)
+        for (size_t k = 0; k < found.size(); ++k)
+            if (std::abs(found[k].analysis.score - targetScore) < std::abs(found[pick].analysis.score - targetScore))
+                pick = k;
+    Candidate& chosen = found[pick];
 
     GeneratedLevel out;
     out.solution = LevelSolver::Solve(LevelBoard::FromRecord(chosen.board), {.maxStates = 4'000'000});
@@ -218,9 +229,12 @@ std::optional<GeneratedLevel> LevelGenerator::Generate(const LevelSize& size, do
 std::optional<GeneratedLevel> LevelGenerator::Generate(const LevelPlanEntry& entry, uint64_t slot,
                                                        std::string* error) {
     const int saved = candidates;
+    const double savedTarget = targetScore;
     if (entry.candidates > 0) candidates = entry.candidates;
+    targetScore = entry.targetScore;
     auto made = Generate(entry.size, entry.difficulty, slot, error);
     candidates = saved;
+    targetScore = savedTarget;
     return made;
 }
 
@@ -242,15 +256,15 @@ LevelPlanEntry Entry(int screws, int colors, int capacity, int spares, bool spre
 }  // namespace
 
 std::vector<LevelPlanEntry> LevelGenerator::MainPlan(int count) {
-    // The opening: one new idea at a time (a third colour, a single spare, a smaller or a
-    // partly filled screw), each first met at an easy pick and met again harder.
+    // The first ten levels teach, one new idea each, met at an easy pick: the first board;
+    // a third colour; a second spare screw; a fourth colour with one spare; shorter screws
+    // (capacity 3); partly filled screws; two rows of screws; a fifth colour; taller screws
+    // (capacity 5); all six colours.
     const LevelPlanEntry opening[] = {
-        Entry(3, 2, 4, 1, false, 0.0), Entry(4, 3, 4, 1, false, 0.2), Entry(5, 3, 4, 2, false, 0.5),
-        Entry(5, 4, 4, 1, false, 0.2), Entry(4, 3, 4, 1, false, 0.9), Entry(6, 4, 4, 2, false, 0.6),
-        Entry(6, 5, 4, 1, false, 0.2), Entry(6, 4, 3, 1, false, 0.5), Entry(5, 4, 4, 1, false, 0.8),
-        Entry(7, 5, 4, 2, false, 0.7), Entry(7, 6, 4, 1, false, 0.2), Entry(6, 5, 4, 1, false, 0.7),
-        Entry(7, 5, 3, 1, false, 0.5), Entry(8, 6, 4, 2, false, 0.6), Entry(7, 6, 4, 1, true, 0.5),
-        Entry(7, 6, 4, 1, false, 0.6),
+        Entry(3, 2, 4, 1, false, 0.0), Entry(4, 3, 4, 1, false, 0.2), Entry(5, 3, 4, 2, false, 0.3),
+        Entry(5, 4, 4, 1, false, 0.2), Entry(5, 4, 3, 1, false, 0.3), Entry(5, 4, 4, 1, true, 0.3),
+        Entry(6, 4, 4, 2, false, 0.4), Entry(6, 5, 4, 1, false, 0.3), Entry(5, 4, 5, 1, false, 0.3),
+        Entry(7, 6, 4, 1, false, 0.3),
     };
     std::vector<LevelPlanEntry> plan;
     for (int i = 0; i < count; ++i) {
@@ -258,24 +272,47 @@ std::vector<LevelPlanEntry> LevelGenerator::MainPlan(int count) {
             plan.push_back(opening[i]);
             continue;
         }
-        // Then stages of eleven levels, each a screw larger than the one before; within a
-        // stage easier levels come between the hard ones, and the last is the hardest.
+        // Then stages of twenty, each climbing twice to a hard stretch that is followed by
+        // a breather (a low score on a smaller board). The scores aimed at rise over the
+        // list, as the square root of the way through it, and the boards grow with them, a
+        // screw every second stage up to twelve; each level takes, of the boards drawn, the
+        // one whose score is nearest its aim.
         const int k = i - static_cast<int>(std::size(opening));
-        const int stage = std::min(k / 11, 3);
-        const int one = 8 + stage, two = 9 + stage;
-        switch (k % 11) {
-            case 0: plan.push_back(Entry(one, 6, 4, 1, false, 0.3)); break;
-            case 1: plan.push_back(Entry(one, 6, 4, 1, true, 0.5)); break;
-            case 2: plan.push_back(Entry(one - 1, 6, 3, 1, false, 0.6)); break;
-            case 3: plan.push_back(Entry(two, 6, 4, 2, false, 0.5)); break;
-            case 4: plan.push_back(Entry(one, 6, 4, 1, false, 0.7)); break;
-            case 5: plan.push_back(Entry(one - 1, 6, 4, 1, true, 0.4)); break;
-            case 6: plan.push_back(Entry(std::min(one, 10) - 1, 6, 5, 1, false, 0.5)); break;
-            case 7: plan.push_back(Entry(one, 6, 4, 1, true, 0.8)); break;
-            case 8: plan.push_back(Entry(two, 6, 4, 2, true, 0.6)); break;
-            case 9: plan.push_back(Entry(one - 2, 6, 4, 1, false, 0.4)); break;
-            default: plan.push_back(Entry(one, 6, 4, 1, false, 0.95)); break;
+        const int stage = k / 20, step = k % 20;
+        const int one = std::min(7 + stage / 2, 11), two = std::min(one + 1, 12);
+        const double through = std::min(1.0, static_cast<double>(k) / 490.0);
+        const double base = 18.0 + 47.0 * std::sqrt(through);
+        static constexpr double Wave[20] = {0.7, 0.8, 0.9, 1.0,  1.1, 1.2, 1.3, 1.4, 1.5, 0.5,
+                                            0.8, 0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 0.5, 0.75};
+        // Two spares only on boards whose state spaces stay small enough to analyse.
+        const int spares = two <= 10 ? 2 : 1;
+        LevelPlanEntry e;
+        switch (step) {
+            case 0: e = Entry(one, 6, 4, spares, false, 0.5); break;
+            case 1: e = Entry(one, 6, 4, 1, true, 0.5); break;
+            case 2: e = Entry(one - 1, 6, 3, 1, false, 0.5); break;
+            case 3: e = Entry(one, 6, 4, 1, false, 0.5); break;
+            case 4: e = Entry(one, 6, 4, 1, true, 0.5); break;
+            case 5: e = Entry(std::min(one, 10), 6, 5, 1, false, 0.5); break;
+            case 6: e = Entry(two, 6, 4, 1, true, 0.5); break;
+            case 7: e = Entry(two, 6, 4, 1, false, 0.5); break;
+            case 8: e = Entry(std::min(two, 10), 6, 5, 1, false, 0.5); break;
+            case 9: e = Entry(one - 2, 5, 4, 1, false, 0.5); break;  // breather
+            case 10: e = Entry(one, 6, 4, spares, true, 0.5); break;
+            case 11: e = Entry(one - 1, 6, 3, 1, true, 0.5); break;
+            case 12: e = Entry(one, 6, 4, 1, false, 0.5); break;
+            case 13: e = Entry(two, 6, 4, 1, true, 0.5); break;
+            case 14: e = Entry(two, 6, 4, 1, false, 0.5); break;
+            case 15: e = Entry(std::min(two, 10), 6, 5, 1, false, 0.5); break;
+            case 16: e = Entry(two, 6, 4, 1, true, 0.5); break;
+            case 17: e = Entry(two, 6, 4, 1, false, 0.5); break;
+            case 18: e = Entry(one - 3, 5, 4, 1, true, 0.5); break;  // breather
+            default: e = Entry(one - 1, 6, 4, 1, false, 0.5); break;
         }
+        e.targetScore = base * Wave[step];
+        if (e.candidates == 0) e.candidates = 8;
+        else e.candidates = 5;
+        plan.push_back(e);
     }
     return plan;
 }
@@ -285,17 +322,18 @@ std::vector<LevelPlanEntry> LevelGenerator::SecondaryPlan(int count) {
     // stages, in a varied order, mostly hard with easier ones between.
     std::vector<LevelPlanEntry> plan;
     for (int i = 0; i < count; ++i) {
-        const int stage = (i / 12) % 3;
-        const int one = 8 + stage, two = 9 + stage;
+        const int stage = (i / 12) % 5;
+        const int one = 8 + stage, two = std::min(9 + stage, 12);
+        const int wideSpares = two <= 10 ? 2 : 1;
         switch (i % 12) {
             case 0: plan.push_back(Entry(one, 6, 4, 1, false, 0.5)); break;
-            case 1: plan.push_back(Entry(two, 6, 4, 2, false, 0.7)); break;
+            case 1: plan.push_back(Entry(two, 6, 4, wideSpares, false, 0.7)); break;
             case 2: plan.push_back(Entry(one - 1, 6, 3, 1, false, 0.7)); break;
             case 3: plan.push_back(Entry(one, 6, 4, 1, true, 0.6)); break;
-            case 4: plan.push_back(Entry(one - 1, 6, 5, 1, false, 0.6)); break;
+            case 4: plan.push_back(Entry(std::min(one - 1, 10), 6, 5, 1, false, 0.6)); break;
             case 5: plan.push_back(Entry(one - 2, 6, 4, 1, false, 0.5)); break;
             case 6: plan.push_back(Entry(one + 1, 6, 4, 1, false, 0.6)); break;
-            case 7: plan.push_back(Entry(two, 6, 4, 2, true, 0.7)); break;
+            case 7: plan.push_back(Entry(two, 6, 4, wideSpares, true, 0.7)); break;
             case 8: plan.push_back(Entry(one, 6, 4, 1, false, 0.85)); break;
             case 9: plan.push_back(Entry(one - 1, 5, 4, 1, true, 0.5)); break;
             case 10: plan.push_back(Entry(one + 1, 6, 4, 1, true, 0.7)); break;

@@ -35,6 +35,9 @@ struct LevelSize {
 struct LevelPlanEntry {
     LevelSize size;
     double difficulty = 0.5;
+    // The score to come closest to among the boards drawn, in place of the difficulty's
+    // place in their order; negative for none. A pack's curve is drawn in scores.
+    double targetScore = -1;
     // Boards to choose from; 0 for the generator's own number (big boards take fewer, as
     // each one costs more to analyse).
     int candidates = 0;
@@ -53,6 +56,8 @@ public:
 
     // Boards drawn per level to choose from.
     int candidates = 8;
+    // As LevelPlanEntry::targetScore, for Generate by size; negative for none.
+    double targetScore = -1;
     // Draws allowed per level before giving up.
     int maxAttempts = 400;
     // States the analysis may walk per board.
@@ -64,11 +69,15 @@ public:
                                            std::string* error = nullptr);
     std::optional<GeneratedLevel> Generate(const LevelPlanEntry& entry, uint64_t slot,
                                            std::string* error = nullptr);
+    // One board of the size drawn from the seed, winnable or not; empty when the draw made a
+    // screw that starts full of one colour (or the size is not one the generator makes).
+    static std::optional<ScrewControllerData> Draw(const LevelSize& size, uint64_t seed);
     // Counts a board as made already (so that it is not made again).
     void Remember(const ScrewControllerData& board) { _seen.insert(CanonicalKey(board)); }
 
-    // The shipped pack's plans: a curve that opens with a tutorial board and grows, and
-    // secondary levels (played in a cycle after the main ones) from the middle and top of it.
+    // The shipped pack's plans: a curve that opens with ten teaching levels and then climbs
+    // in stretches, each followed by a breather, and secondary levels (played in a cycle
+    // after the main ones) from the middle and top of it.
     static std::vector<LevelPlanEntry> MainPlan(int count);
     static std::vector<LevelPlanEntry> SecondaryPlan(int count);
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -15,14 +16,17 @@ namespace {
 
 constexpr uint32_t NoParent = std::numeric_limits<uint32_t>::max();
 
+// Eight bytes a state. The move that made a state is not kept: the path is rebuilt at the
+// end by finding each state among its parent's children.
 struct Node {
     uint32_t parent;
-    uint32_t g;
-    uint8_t from;  // sorted positions in the parent's state
-    uint8_t to;
-    uint8_t h;     // 255: dead
-    bool expanded;
+    uint32_t g : 24;
+    uint32_t h : 7;  // capped at MaxH; Dead: no win from here
+    uint32_t expanded : 1;
 };
+constexpr int MaxH = 126;
+constexpr uint32_t Dead = 127;
+constexpr uint32_t MaxG = (1u << 24) - 2;
 
 // Open list of A*: one stack per f value; within one f the latest (deepest) state comes first.
 class BucketQueue {
@@ -34,6 +38,11 @@ public:
         ++_size;
     }
     bool Empty() const { return _size == 0; }
+    size_t Bytes() const {
+        size_t bytes = _buckets.capacity() * sizeof(_buckets[0]);
+        for (const auto& b : _buckets) bytes += b.capacity() * sizeof(uint32_t);
+        return bytes;
+    }
     // The node Pop would give next (perhaps a stale one), or NoParent.
     uint32_t Peek() {
         if (_size == 0) return NoParent;
@@ -54,26 +63,6 @@ private:
     int _lowest = std::numeric_limits<int>::max();
     size_t _size = 0;
 };
-
-// Replays the found path on the real board to turn sorted positions into screw ids.
-std::vector<LevelMove> Reconstruct(const LevelBoard& start, const SolverContext& ctx,
-                                   const BlockArray<Node>& nodes, uint32_t goal) {
-    std::vector<uint32_t> chain;
-    for (uint32_t n = goal; nodes[n].parent != NoParent; n = nodes[n].parent) chain.push_back(n);
-    LevelBoard board = start;
-    std::vector<LevelMove> moves;
-    std::vector<uint64_t> words(board.screws.size());
-    std::vector<int> boardIndex(board.screws.size());
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Node& node = nodes[*it];
-        ctx.Encode(board, words.data(), boardIndex.data());
-        int from = boardIndex[node.from], to = boardIndex[node.to];
-        LevelMove move{board.screws[from].id, board.screws[to].id, 0};
-        move.nuts = board.Apply(from, to);
-        moves.push_back(move);
-    }
-    return moves;
-}
 
 }  // namespace
 
@@ -127,6 +116,7 @@ public:
 
     static size_t MaxChildren(int n) { return static_cast<size_t>(n) * (n - 1) + 1; }
     int Words() const { return _ctx.Packer().PackedWords(); }
+    int KeyBytes() const { return 8 * Words(); }
 
     // The start's key and bound.
     int Start(const LevelBoard& board, uint64_t* key) {
@@ -183,6 +173,8 @@ public:
           _small(PackedState::SmallStackFacts()), _moves(WideModel::MaxChildren(_n)) {}
 
     int Words() const { return _words; }
+    // Two bytes a screw; the rest of the last word is always zero.
+    int KeyBytes() const { return 2 * _n; }
 
     int Start(const LevelBoard& board, uint64_t* key) {
         std::vector<uint64_t> words(_n);
@@ -285,175 +277,311 @@ private:
     SolverContext::Summary _summary;
 };
 
-// One search. weight 1: A* (a shortest win, states reopened when a shorter path turns up);
-// weight > 1: f = g + weight * h, which heads for a win much faster and takes the first
-// one it meets.
-template <class Model, int W = 0>
-SolveResult Search(const LevelBoard& board, const SolverContext& ctx, uint64_t maxStates,
-                   double maxSeconds, Clock::time_point started, int weight) {
-    SolveResult result;
-    const bool optimal = weight == 1;
-    const int n = ctx.Screws();
-    Model model(ctx);
-    const int words = model.Words();
-    StateTable table(words, maxStates);
-    BlockArray<Node> nodes;
-    BucketQueue open;
-
-    std::vector<uint64_t> packed(words);
-    const int h0 = model.Start(board, packed.data());
-    StateTable::SetAux(table.FindOrInsert(packed.data()).slot, 1);
-    result.states = 1;
-    if (h0 < 0) {
-        result.status = SolveStatus::NotWinnable;
-        result.note = "too few nuts of some colour are left to fill the screws still to complete";
-        return result;
-    }
-    nodes.push_back({NoParent, 0, 0, 0, static_cast<uint8_t>(std::min(h0, 254)), false});
-    open.Push(0, weight * h0);
-
-    bool limitHit = false;
-    bool timeUp = false;
-    uint32_t goal = NoParent;
-
-    // The moves of one state are made first and their slots prefetched, then looked up: the
-    // look-ups are what a large search waits for, and this way they wait together.
+// The found path as screw ids: each state is found again among its parent's children, which
+// gives the move's sorted positions, and the move is replayed on the real board to turn them
+// into ids.
+template <class Model>
+std::vector<LevelMove> Reconstruct(const LevelBoard& start, const SolverContext& ctx, Model& model,
+                                   const StateTable& table, const BlockArray<Node>& nodes, uint32_t goal) {
+    std::vector<uint32_t> chain;
+    for (uint32_t k = goal; k != NoParent; k = nodes[k].parent) chain.push_back(k);
+    const int n = ctx.Screws(), words = model.Words();
     const size_t maxChildren = WideModel::MaxChildren(n);
     Batch batch{std::vector<uint64_t>(maxChildren * words), std::vector<uint8_t>(maxChildren),
                 std::vector<uint8_t>(maxChildren)};
-    std::vector<uint64_t> hashes(maxChildren);
-
-    while (!open.Empty() && goal == NoParent && !limitHit) {
-        int f = 0;
-        const uint32_t current = open.Pop(f);
-        const Node node = nodes[current];
-        if (node.expanded || static_cast<int>(node.g) + weight * node.h != f) continue;  // stale
-        if (node.h == 0) {
-            goal = current;  // popped in order of f
-            break;
-        }
-        nodes[current].expanded = true;
-        ++result.expanded;
-        if ((result.expanded & 1023) == 0 && maxSeconds > 0 &&
-            std::chrono::duration<double>(Clock::now() - started).count() > maxSeconds) {
-            limitHit = timeUp = true;
-            break;
-        }
-        const uint32_t g = node.g + 1;
-        const size_t count = model.Expand(table.Key(current), batch);
-        for (size_t c = 0; c < count; ++c) {
-            hashes[c] = table.template HashOf<W>(batch.keys.data() + c * words);
-            table.Prefetch(hashes[c]);
-        }
-        // The next state to expand is read as soon as this one is done.
-        if (const uint32_t next = open.Peek(); next != NoParent) {
-            table.PrefetchKey(next);
-            __builtin_prefetch(&nodes[next]);
-        }
-        result.generated += count;
-
-        for (size_t c = 0; c < count && goal == NoParent; ++c) {
-            const StateTable::Entry entry = table.template FindOrInsert<W>(batch.keys.data() + c * words, hashes[c]);
-            // The slot keeps g + 1 (0: dead), so most states seen before need no other memory.
-            const uint16_t slotG = g >= 0xfffe ? 0xffff : static_cast<uint16_t>(g + 1);
-            if (entry.fresh) {
-                const int h = model.Bound(c);
-                nodes.push_back({current, g, batch.from[c], batch.to[c],
-                                 static_cast<uint8_t>(h < 0 ? 255 : std::min(h, 254)), false});
-                if (h < 0) {
-                    nodes[entry.index].expanded = true;  // dead: never opened
-                    continue;
-                }
-                StateTable::SetAux(entry.slot, slotG);
-                // In A*, f of the state being expanded never exceeds the shortest win, so a
-                // goal this cheap is a shortest one; the weighted search takes any goal.
-                if (h == 0 && (!optimal || g <= static_cast<uint32_t>(f))) {
-                    goal = entry.index;
-                    break;
-                }
-                open.Push(entry.index, static_cast<int>(g) + weight * h);
-                continue;
-            }
-            if (!optimal) continue;
-            const uint16_t seenG = StateTable::Aux(entry.slot);
-            if (seenG == 0 || (seenG != 0xffff && slotG >= seenG)) continue;
-            Node& seen = nodes[entry.index];
-            if (g >= seen.g) continue;
-            // Reached by a shorter path: take it and open the state again.
-            StateTable::SetAux(entry.slot, slotG);
-            seen.parent = current;
-            seen.from = batch.from[c];
-            seen.to = batch.to[c];
-            seen.g = g;
-            seen.expanded = false;
-            open.Push(entry.index, static_cast<int>(g) + seen.h);
-        }
-        if (goal == NoParent && table.Size() >= maxStates) limitHit = true;
+    std::vector<uint64_t> parent(words), child(words), sorted(n);
+    std::vector<int> boardIndex(n);
+    LevelBoard board = start;
+    std::vector<LevelMove> moves;
+    for (size_t k = chain.size() - 1; k > 0; --k) {
+        table.CopyKey(chain[k], parent.data());
+        table.CopyKey(chain[k - 1], child.data());
+        const size_t count = model.Expand(parent.data(), batch);
+        size_t c = 0;
+        while (c < count && !std::equal(child.begin(), child.end(), batch.keys.begin() + c * words)) ++c;
+        assert(c < count);
+        ctx.Encode(board, sorted.data(), boardIndex.data());
+        const int from = boardIndex[batch.from[c]], to = boardIndex[batch.to[c]];
+        LevelMove move{board.screws[from].id, board.screws[to].id, 0};
+        move.nuts = board.Apply(from, to);
+        moves.push_back(move);
     }
-
-    result.states = table.Size();
-    if (goal != NoParent) {
-        result.status = SolveStatus::Winnable;
-        result.shortest = optimal;
-        result.moves = Reconstruct(board, ctx, nodes, goal);
-        return result;
-    }
-    if (limitHit) {
-        result.note = timeUp ? fmt::format("time limit of {} s reached", maxSeconds)
-                             : fmt::format("state limit of {} reached", maxStates);
-        return result;
-    }
-    result.status = SolveStatus::NotWinnable;
-    result.note = fmt::format("no win among {} reachable states", result.states);
-    return result;
+    return moves;
 }
 
-SolveResult SearchWith(bool compact, const LevelBoard& board, const SolverContext& ctx, uint64_t maxStates,
-                       double maxSeconds, Clock::time_point started, int weight) {
+// One search. weight 1: A* (a shortest win, states reopened when a shorter path turns up);
+// weight > 1: f = g + weight * h, which heads for a win much faster and takes the first
+// one it meets.
+// One search, run in steps. weight 1: A* (a shortest win, states reopened when a shorter
+// path turns up); weight > 1: f = g + weight * h, which heads for a win much faster and
+// takes the first one it meets.
+class SearchRun {
+public:
+    virtual ~SearchRun() = default;
+    // Expands up to `expansions` states; true once the answer is in.
+    virtual bool Step(uint64_t expansions) = 0;
+    virtual SolveResult& Result() = 0;
+};
+
+template <class Model, int W = 0>
+class Search final : public SearchRun {
+public:
+    Search(const LevelBoard& board, const SolverContext& ctx, uint64_t maxStates, double maxSeconds,
+           Clock::time_point started, int weight)
+        : _board(board), _ctx(ctx), _maxStates(maxStates), _maxSeconds(maxSeconds), _started(started),
+          _weight(weight), _optimal(weight == 1), _model(ctx), _words(_model.Words()),
+          _table(_words, _model.KeyBytes()) {
+        SolveResult& result = _result;
+        const int n = ctx.Screws();
+        std::vector<uint64_t> packed(_words);
+        _current.resize(_words);
+        const int h0 = _model.Start(board, packed.data());
+        StateTable::SetAux(_table.FindOrInsert(packed.data()).slot, 1);
+        result.states = 1;
+        if (h0 < 0) {
+            result.status = SolveStatus::NotWinnable;
+            result.note = "too few nuts of some colour are left to fill the screws still to complete";
+            _done = true;
+            return;
+        }
+        _nodes.push_back({NoParent, 0, static_cast<uint32_t>(std::min(h0, MaxH)), 0});
+        _open.Push(0, weight * _nodes[0].h);
+        // The moves of one state are made first and their slots prefetched, then looked up:
+        // the look-ups are what a large search waits for, and this way they wait together.
+        const size_t maxChildren = WideModel::MaxChildren(n);
+        _batch = Batch{std::vector<uint64_t>(maxChildren * _words), std::vector<uint8_t>(maxChildren),
+                       std::vector<uint8_t>(maxChildren)};
+        _hashes.resize(maxChildren);
+    }
+
+    SolveResult& Result() override { return _result; }
+
+    bool Step(uint64_t expansions) override {
+        if (_done) return true;
+        SolveResult& result = _result;
+        const int words = _words, weight = _weight;
+        const bool optimal = _optimal;
+        const double maxSeconds = _maxSeconds;
+        const auto started = _started;
+        const uint64_t maxStates = _maxStates;
+        auto& table = _table;
+        auto& nodes = _nodes;
+        auto& open = _open;
+        auto& model = _model;
+        auto& batch = _batch;
+        auto& hashes = _hashes;
+        auto& current = _current;
+        bool& limitHit = _limitHit;
+        bool& timeUp = _timeUp;
+        uint32_t& goal = _goal;
+        const uint64_t stopAt = expansions > UINT64_MAX - result.expanded ? UINT64_MAX : result.expanded + expansions;
+
+        while (!open.Empty() && goal == NoParent && !limitHit && result.expanded < stopAt) {
+            int f = 0;
+            const uint32_t at = open.Pop(f);
+            const Node node = nodes[at];
+            if (node.expanded || static_cast<int>(node.g) + weight * static_cast<int>(node.h) != f) continue;  // stale
+            if (node.h == 0) {
+                goal = at;  // popped in order of f
+                break;
+            }
+            nodes[at].expanded = 1;
+            ++result.expanded;
+            // Looked at on every state: on a board of thousands of screws one expansion alone can
+            // take longer than a small budget, and a clock read costs little beside it.
+            if (maxSeconds > 0 && std::chrono::duration<double>(Clock::now() - started).count() > maxSeconds) {
+                limitHit = timeUp = true;
+                break;
+            }
+            if (node.g >= MaxG) continue;  // no deeper: a path this long is never a short answer
+            const uint32_t g = node.g + 1;
+            table.CopyKey(at, current.data());
+            const size_t count = model.Expand(current.data(), batch);
+            for (size_t c = 0; c < count; ++c) {
+                hashes[c] = table.template HashOf<W>(batch.keys.data() + c * words);
+                table.Prefetch(hashes[c]);
+            }
+            // The next state to expand is read as soon as this one is done.
+            if (const uint32_t next = open.Peek(); next != NoParent) {
+                table.PrefetchKey(next);
+                __builtin_prefetch(&nodes[next]);
+            }
+            result.generated += count;
+
+            for (size_t c = 0; c < count && goal == NoParent; ++c) {
+                const StateTable::Entry entry = table.template FindOrInsert<W>(batch.keys.data() + c * words, hashes[c]);
+                // The slot keeps g + 1 (0: dead), so most states seen before need no other memory.
+                const uint16_t slotG = g >= 0xfffe ? 0xffff : static_cast<uint16_t>(g + 1);
+                if (entry.fresh) {
+                    const int h = model.Bound(c);
+                    const uint32_t stored = h < 0 ? Dead : static_cast<uint32_t>(std::min(h, MaxH));
+                    nodes.push_back({at, g, stored, h < 0 ? 1u : 0u});  // a dead state is never opened
+                    if (h < 0) continue;
+                    StateTable::SetAux(entry.slot, slotG);
+                    // In A*, f of the state being expanded never exceeds the shortest win, so a
+                    // goal this cheap is a shortest one; the weighted search takes any goal.
+                    if (h == 0 && (!optimal || g <= static_cast<uint32_t>(f))) {
+                        goal = entry.index;
+                        break;
+                    }
+                    open.Push(entry.index, static_cast<int>(g) + weight * static_cast<int>(stored));
+                    continue;
+                }
+                if (!optimal) continue;
+                const uint16_t seenG = StateTable::Aux(entry.slot);
+                if (seenG == 0 || (seenG != 0xffff && slotG >= seenG)) continue;
+                Node& seen = nodes[entry.index];
+                if (g >= seen.g) continue;
+                // Reached by a shorter path: take it and open the state again.
+                StateTable::SetAux(entry.slot, slotG);
+                seen.parent = at;
+                seen.g = g;
+                seen.expanded = 0;
+                open.Push(entry.index, static_cast<int>(g) + static_cast<int>(seen.h));
+            }
+            if (goal == NoParent && table.Size() >= maxStates) limitHit = true;
+        }
+        if (!open.Empty() && goal == NoParent && !limitHit) return false;
+        _done = true;
+        result.states = table.Size();
+        result.bytes = table.Bytes() + nodes.Bytes() + open.Bytes();
+        if (goal != NoParent) {
+            result.status = SolveStatus::Winnable;
+            result.shortest = optimal;
+            result.moves = Reconstruct(_board, _ctx, model, table, nodes, goal);
+            return true;
+        }
+        if (limitHit) {
+            result.note = timeUp ? fmt::format("time limit of {} s reached", maxSeconds)
+                                 : fmt::format("state limit of {} reached", maxStates);
+            return true;
+        }
+        result.status = SolveStatus::NotWinnable;
+        result.note = fmt::format("no win among {} reachable states", result.states);
+        return true;
+    }
+
+private:
+    const LevelBoard& _board;
+    const SolverContext& _ctx;
+    uint64_t _maxStates;
+    double _maxSeconds;
+    Clock::time_point _started;
+    int _weight;
+    bool _optimal;
+    Model _model;
+    int _words;
+    StateTable _table;
+    BlockArray<Node> _nodes;
+    BucketQueue _open;
+    Batch _batch;
+    std::vector<uint64_t> _hashes, _current;
+    SolveResult _result;
+    bool _limitHit = false, _timeUp = false, _done = false;
+    uint32_t _goal = NoParent;
+};
+
+std::unique_ptr<SearchRun> StartSearch(bool compact, const LevelBoard& board, const SolverContext& ctx,
+                                       uint64_t maxStates, double maxSeconds, Clock::time_point started,
+                                       int weight) {
     // Up to 16 screws the key is at most four words; its width is then fixed when compiling.
     if (compact) {
         switch ((ctx.Screws() + 3) / 4) {
-            case 1: return Search<CompactModel<1>, 1>(board, ctx, maxStates, maxSeconds, started, weight);
-            case 2: return Search<CompactModel<2>, 2>(board, ctx, maxStates, maxSeconds, started, weight);
-            case 3: return Search<CompactModel<3>, 3>(board, ctx, maxStates, maxSeconds, started, weight);
-            case 4: return Search<CompactModel<4>, 4>(board, ctx, maxStates, maxSeconds, started, weight);
-            default: return Search<CompactModel<0>>(board, ctx, maxStates, maxSeconds, started, weight);
+            case 1: return std::make_unique<Search<CompactModel<1>, 1>>(board, ctx, maxStates, maxSeconds, started, weight);
+            case 2: return std::make_unique<Search<CompactModel<2>, 2>>(board, ctx, maxStates, maxSeconds, started, weight);
+            case 3: return std::make_unique<Search<CompactModel<3>, 3>>(board, ctx, maxStates, maxSeconds, started, weight);
+            case 4: return std::make_unique<Search<CompactModel<4>, 4>>(board, ctx, maxStates, maxSeconds, started, weight);
+            default: return std::make_unique<Search<CompactModel<0>>>(board, ctx, maxStates, maxSeconds, started, weight);
         }
     }
-    return Search<WideModel>(board, ctx, maxStates, maxSeconds, started, weight);
+    return std::make_unique<Search<WideModel>>(board, ctx, maxStates, maxSeconds, started, weight);
 }
 
 }  // namespace
 
-SolveResult LevelSolver::Solve(const LevelBoard& board, const SolveLimits& limits) {
+// The board and its context outlive the searches that point at them.
+struct LevelSearch::Impl {
+    LevelBoard board;
+    SolveLimits limits;
+    std::optional<SolverContext> ctx;
+    Clock::time_point started;
+    uint64_t exactStates = 0;
+    bool compact = false;
+    std::unique_ptr<SearchRun> run;
+    bool quick = false;  // the second search is running
+    SolveResult exact;   // the first search's answer, once the second runs
     SolveResult result;
-    if (std::string why = Unsupported(board); !why.empty()) {
-        result.note = "cannot be solved: " + why;
-        return result;
+    bool done = false;
+};
+
+LevelSearch::LevelSearch(const LevelBoard& board, const SolveLimits& limits) : _impl(std::make_unique<Impl>()) {
+    Impl& s = *_impl;
+    s.board = board;
+    s.limits = limits;
+    auto finish = [&](SolveStatus status, std::string note) {
+        s.result.status = status;
+        s.result.note = std::move(note);
+        s.done = true;
+    };
+    if (std::string why = LevelSolver::Unsupported(board); !why.empty()) {
+        finish(SolveStatus::Unknown, "cannot be solved: " + why);
+        return;
     }
     if (board.CompletionTarget() < 1) {
-        result.status = SolveStatus::NotWinnable;
-        result.note = fmt::format("{} spare screws leave no screw to complete", board.spareCount);
-        return result;
+        finish(SolveStatus::NotWinnable, fmt::format("{} spare screws leave no screw to complete", board.spareCount));
+        return;
     }
     if (board.IsWon()) {
-        result.status = SolveStatus::Winnable;
-        result.shortest = true;
-        return result;
+        s.result.shortest = true;
+        finish(SolveStatus::Winnable, {});
+        return;
     }
+    s.ctx.emplace(s.board);
+    s.started = Clock::now();
+    s.exactStates = limits.shortest ? limits.maxStates : std::min(limits.exactStates, limits.maxStates);
+    s.compact = limits.compactStates && CompactModel<0>::Fits(*s.ctx);
+    s.run = StartSearch(s.compact, s.board, *s.ctx, s.exactStates, limits.maxSeconds, s.started, 1);
+}
 
-    const SolverContext ctx(board);
-    const auto started = Clock::now();
-    const uint64_t exactStates = limits.shortest ? limits.maxStates : std::min(limits.exactStates, limits.maxStates);
-    const bool compact = limits.compactStates && CompactModel<0>::Fits(ctx);
-    SolveResult exact = SearchWith(compact, board, ctx, exactStates, limits.maxSeconds, started, 1);
-    if (exact.status != SolveStatus::Unknown || exactStates >= limits.maxStates || limits.shortest) return exact;
+LevelSearch::~LevelSearch() = default;
+LevelSearch::LevelSearch(LevelSearch&&) noexcept = default;
+LevelSearch& LevelSearch::operator=(LevelSearch&&) noexcept = default;
 
-    // A shortest win is too costly to prove here: look for any win, and keep the count of
-    // both searches.
-    SolveResult quick = SearchWith(compact, board, ctx, limits.maxStates, limits.maxSeconds, started, 3);
-    quick.states += exact.states;
-    quick.expanded += exact.expanded;
-    quick.generated += exact.generated;
-    return quick;
+bool LevelSearch::Done() const { return _impl->done; }
+const SolveResult& LevelSearch::Result() const { return _impl->result; }
+
+bool LevelSearch::Step(uint64_t expansions) {
+    Impl& s = *_impl;
+    while (!s.done) {
+        const uint64_t before = s.run->Result().expanded;
+        const bool finished = s.run->Step(expansions);
+        const uint64_t used = s.run->Result().expanded - before;
+        expansions = used >= expansions ? 0 : expansions - used;
+        if (!finished) return false;
+        SolveResult r = std::move(s.run->Result());
+        s.run.reset();
+        if (s.quick) {
+            // Keep the count of both searches.
+            r.states += s.exact.states;
+            r.expanded += s.exact.expanded;
+            r.generated += s.exact.generated;
+            r.bytes = std::max(r.bytes, s.exact.bytes);
+        } else if (r.status == SolveStatus::Unknown && s.exactStates < s.limits.maxStates && !s.limits.shortest) {
+            // A shortest win is too costly to prove here: look for any win.
+            s.exact = std::move(r);
+            s.quick = true;
+            s.run = StartSearch(s.compact, s.board, *s.ctx, s.limits.maxStates, s.limits.maxSeconds, s.started, 3);
+            if (expansions == 0) return false;
+            continue;
+        }
+        s.result = std::move(r);
+        s.done = true;
+    }
+    return true;
+}
+
+SolveResult LevelSolver::Solve(const LevelBoard& board, const SolveLimits& limits) {
+    LevelSearch search(board, limits);
+    search.Step(UINT64_MAX);
+    return search.Result();
 }

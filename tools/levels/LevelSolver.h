@@ -23,6 +23,7 @@
 // the search first, the answer is "unknown".
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ struct SolveResult {
     uint64_t expanded = 0;
     // Moves tried (successor states made, seen before or not).
     uint64_t generated = 0;
+    // Memory the search held at its end (the largest of its searches when there were two).
+    uint64_t bytes = 0;
     // Why the answer is NotWinnable or Unknown, in words.
     std::string note;
 };
@@ -65,6 +68,26 @@ public:
     // Why the solver cannot take this board (more screws or a larger capacity than its
     // encoding holds, a level outside 0..5, a stack over capacity), or empty.
     static std::string Unsupported(const LevelBoard& board);
+};
+
+// The same search as Solve, run a few states at a time: a game frame can give it a slice of
+// its time and take the answer when it is in. Holds its own copy of the board.
+class LevelSearch {
+public:
+    LevelSearch(const LevelBoard& board, const SolveLimits& limits = {});
+    ~LevelSearch();
+    LevelSearch(LevelSearch&&) noexcept;
+    LevelSearch& operator=(LevelSearch&&) noexcept;
+
+    // Expands up to `expansions` more states; true once the answer is in (then Result holds
+    // it). Any way of slicing the steps gives the answer Solve gives.
+    bool Step(uint64_t expansions);
+    bool Done() const;
+    const SolveResult& Result() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
 };
 
 // Text for a status: "winnable", "not winnable", "unknown".

@@ -28,30 +28,30 @@ inline constexpr uint64_t InPlay = 1ull << 60;
 // Bit 0 of each of the 20 three-bit groups.
 inline constexpr uint64_t Ones = 0x0249249249249249ull;
 
-inline int Capacity(uint64_t w) { return static_cast<int>(w >> 60); }
-inline uint64_t Nuts(uint64_t w) { return w & NutMask; }
-inline bool IsCompleted(uint64_t w) { return w < InPlay; }
-inline int Count(uint64_t w) { return (std::bit_width(Nuts(w)) + 2) / 3; }
-inline uint64_t GroupMask(int groups) { return (1ull << (3 * groups)) - 1; }
+inline constexpr int Capacity(uint64_t w) { return static_cast<int>(w >> 60); }
+inline constexpr uint64_t Nuts(uint64_t w) { return w & NutMask; }
+inline constexpr bool IsCompleted(uint64_t w) { return w < InPlay; }
+inline constexpr int Count(uint64_t w) { return (std::bit_width(Nuts(w)) + 2) / 3; }
+inline constexpr uint64_t GroupMask(int groups) { return (1ull << (3 * groups)) - 1; }
 // The top nut's level + 1 (0 for an empty screw).
-inline int Top(uint64_t w, int count) {
+inline constexpr int Top(uint64_t w, int count) {
     return count == 0 ? 0 : static_cast<int>((w >> (3 * (count - 1))) & 7);
 }
 // Length of the run of equal nuts at the top.
-inline int Run(uint64_t w, int count, int top) {
+inline constexpr int Run(uint64_t w, int count, int top) {
     uint64_t diff = Nuts(w) ^ ((Ones * static_cast<uint64_t>(top)) & GroupMask(count));
     return count - (std::bit_width(diff) + 2) / 3;
 }
 // Set bits, without assuming a popcount instruction (the portable build calls a library
 // routine for std::popcount).
-inline int PopCount(uint64_t x) {
+inline constexpr int PopCount(uint64_t x) {
     x = x - ((x >> 1) & 0x5555555555555555ull);
     x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
     x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
     return static_cast<int>((x * 0x0101010101010101ull) >> 56);
 }
 // Neighbouring nuts of different levels in a non-empty screw.
-inline int Boundaries(uint64_t w) {
+inline constexpr int Boundaries(uint64_t w) {
     uint64_t x = Nuts(w);
     uint64_t y = x ^ (x >> 3);  // group i: nut i against nut i + 1 (the top against nothing)
     uint64_t z = (y | (y >> 1) | (y >> 2)) & Ones;
@@ -173,23 +173,27 @@ struct ScrewFacts {
 };
 
 // Stacks of up to five nuts are looked up rather than measured: count, top, run, colour
-// boundaries and bottom level + 1, four bits each, by the stack's nut bits.
+// boundaries and bottom level + 1, four bits each, by the stack's nut bits. The table is
+// made when compiling: built on first use it cost a third of a millisecond of every run of
+// the level tool.
 inline constexpr int SmallNutBits = 15;
-inline const uint32_t* SmallStackFacts() {
-    static const std::vector<uint32_t> table = [] {
-        std::vector<uint32_t> t(size_t{1} << SmallNutBits);
-        for (uint64_t nuts = 0; nuts < t.size(); ++nuts) {
-            const int count = (std::bit_width(nuts) + 2) / 3;
-            const int top = Top(nuts, count);
-            const int run = count == 0 ? 0 : Run(nuts, count, top);
-            const int boundaries = count == 0 ? 0 : Boundaries(nuts);
-            const int bottom = static_cast<int>(nuts & 7);
-            t[nuts] = static_cast<uint32_t>(count | top << 4 | run << 8 | boundaries << 12 | bottom << 16);
-        }
-        return t;
-    }();
-    return table.data();
+struct SmallStackTable {
+    uint32_t facts[size_t{1} << SmallNutBits];
+};
+inline constexpr SmallStackTable MakeSmallStackTable() {
+    SmallStackTable t{};
+    for (uint64_t nuts = 0; nuts < (uint64_t{1} << SmallNutBits); ++nuts) {
+        const int count = (std::bit_width(nuts) + 2) / 3;
+        const int top = Top(nuts, count);
+        const int run = count == 0 ? 0 : Run(nuts, count, top);
+        const int boundaries = count == 0 ? 0 : Boundaries(nuts);
+        const int bottom = static_cast<int>(nuts & 7);
+        t.facts[nuts] = static_cast<uint32_t>(count | top << 4 | run << 8 | boundaries << 12 | bottom << 16);
+    }
+    return t;
 }
+inline constexpr SmallStackTable SmallStacks = MakeSmallStackTable();
+inline const uint32_t* SmallStackFacts() { return SmallStacks.facts; }
 
 inline ScrewFacts Facts(uint64_t w, const uint32_t* small = SmallStackFacts()) {
     ScrewFacts f;

@@ -2,9 +2,9 @@
 // The set of packed states seen by a search: each state gets a dense index (0, 1, 2...) in
 // the order it was first inserted, and its key stays readable by that index.
 //
-// Open addressing with linear probing. A slot is one word of meta (16 bits of hash, 16 bits
-// the caller may use, the index) and a copy of the key, so a probe reads one place in memory.
-// Callers hash first and Prefetch the slot while they prepare other states: a search spends
+// Open addressing with linear probing. A slot is one word (16 bits of hash, 16 bits the
+// caller may use, the index); keys are kept once, packed tight, in the order of their
+// indices, and read only when a slot's hash bits match. Callers hash first and Prefetch the slot while they prepare other states: a search spends
 // most of its time waiting for memory. Large tables ask the system for huge pages, since a
 // probe lands anywhere in them and with small pages nearly every one would also miss the
 // processor's address cache. Internal to the level solver and the level analysis.
@@ -24,54 +24,10 @@
 
 #include "tools/levels/PackedState.h"
 
-// Large mappings kept after use for the next search on this thread: a solve touches tens of
-// megabytes, and a fresh mapping costs a page fault and the kernel's zeroing for every page,
-// more than the search's own work on them. Mappings are matched by size; the pool holds at
-// most MaxBytes and gives everything back when the thread ends.
-class MappingPool {
-public:
-    static constexpr size_t MaxBytes = size_t{512} << 20;
-    static MappingPool& ForThread() {
-        thread_local MappingPool pool;
-        return pool;
-    }
-    // A kept mapping of exactly `bytes`, or null.
-    void* Take(size_t bytes) {
-        for (size_t k = 0; k < _kept.size(); ++k)
-            if (_kept[k].second == bytes) {
-                void* p = _kept[k].first;
-                _kept[k] = _kept.back();
-                _kept.pop_back();
-                _bytes -= bytes;
-                return p;
-            }
-        return nullptr;
-    }
-    // Keeps a mapping, or unmaps it when the pool is full.
-    void Give(void* p, size_t bytes) {
-        if (_bytes + bytes > MaxBytes) {
-            Unmap(p, bytes);
-            return;
-        }
-        _kept.emplace_back(p, bytes);
-        _bytes += bytes;
-    }
-    ~MappingPool() {
-        for (auto& [p, bytes] : _kept) Unmap(p, bytes);
-    }
-
-private:
-    static void Unmap(void* p, size_t bytes) {
-#if defined(__linux__)
-        munmap(p, bytes);
-#endif
-    }
-    std::vector<std::pair<void*, size_t>> _kept;
-    size_t _bytes = 0;
-};
-
 // Words on the heap, starting on a cache line, zeroed unless asked not to be; from 2 MiB up,
-// mapped with huge pages offered, and taken from the thread's pool when it has one.
+// mapped with huge pages offered. Pages come on first use: a search touches its memory as it
+// grows, and faulting a whole mapping in up front made a first (cold) search pay for memory
+// it never used.
 class ZeroedWords {
 public:
     ZeroedWords() = default;
@@ -79,29 +35,19 @@ public:
         if (_bytes == 0) return;
 #if defined(__linux__)
         if (_bytes >= HugePage) {
-            // A huge page must start on a 2 MiB boundary: map one more and start on it.
+            // A huge page must start on a 2 MiB boundary: map one more and start on it. A
+            // fresh mapping reads as zero.
             _mappedBytes = _bytes + HugePage;
-            if (void* kept = MappingPool::ForThread().Take(_mappedBytes)) {
-                Place(kept);
-                if (zeroed) std::memset(_data, 0, _bytes);
-                return;
-            }
             void* p = mmap(nullptr, _mappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (p != MAP_FAILED) {
                 Place(p);
                 madvise(_data, _bytes, MADV_HUGEPAGE);
-#ifdef MADV_POPULATE_WRITE
-                // Every page is soon written: fault them all in now, as huge pages, rather
-                // than first mapping the shared zero page for a probe and copying it on the
-                // first insert. Where the system does not know the advice, pages come on use.
-                madvise(_data, _bytes, MADV_POPULATE_WRITE);
-#endif
                 return;
             }
             _mappedBytes = 0;
         }
 #endif
-        // On a cache line, so that a slot of four words never spans two.
+        // On a cache line, so that the slots of one line are one read.
         const size_t rounded = (_bytes + 63) / 64 * 64;
         _data = static_cast<uint64_t*>(std::aligned_alloc(64, rounded));
         if (!_data) throw std::bad_alloc();
@@ -118,7 +64,7 @@ public:
     ~ZeroedWords() {
 #if defined(__linux__)
         if (_mapped) {
-            MappingPool::ForThread().Give(_mapped, _mappedBytes);
+            munmap(_mapped, _mappedBytes);
             return;
         }
 #endif
@@ -150,7 +96,7 @@ private:
 
 // Records appended one after another in blocks that never move, so that growing copies
 // nothing and a record's address stays good. The first block is small, for the many small
-// searches; the others are large, so that they come as huge pages (and from the pool).
+// searches; the others are large, so that they come as huge pages.
 template <class T>
 class BlockArray {
 public:
@@ -195,60 +141,58 @@ private:
 
 class StateTable {
 public:
-    // `expected`: the most states the caller may insert (0: not known), which lets a table
-    // that has grown large skip the doublings on the way there.
-    explicit StateTable(int words, uint64_t expected = 0)
-        : _words(words), _stride(words + 1), _expected(expected), _keys(static_cast<size_t>(words)) {
-        Rebuild(1u << 12);
+    // States of `words` packed words, of which only the first `keyBytes` bytes (0: all) can
+    // be other than zero: a compact 14-screw key is 28 bytes of 32, and storing just those is
+    // an eighth less memory for every state.
+    explicit StateTable(int words, int keyBytes = 0)
+        : _words(words), _keyBytes(keyBytes > 0 ? keyBytes : words * 8),
+          _keys(static_cast<size_t>((_keyBytes + 1) / 2)) {
+        Rebuild(size_t{1} << 10);
     }
 
     int Words() const { return _words; }
     size_t Size() const { return _count; }
-    const uint64_t* Key(uint32_t index) const { return _keys.At(index); }
+    // The key of a state into `out` (Words() long).
+    void CopyKey(uint32_t index, uint64_t* out) const {
+        out[_words - 1] = 0;
+        std::memcpy(out, _keys.At(index), static_cast<size_t>(_keyBytes));
+    }
 
     template <int W = 0>
     uint64_t HashOf(const uint64_t* packed) const { return PackedState::Hash(packed, W > 0 ? W : _words); }
-    // The home slot: its first and last byte, which are on two lines when it straddles them.
-    void Prefetch(uint64_t hash) const {
-        const uint64_t* slot = SlotAt(static_cast<size_t>(hash) & _mask);
-        __builtin_prefetch(slot);
-        const uintptr_t first = reinterpret_cast<uintptr_t>(slot);
-        const uintptr_t last = first + sizeof(uint64_t) * _stride - 1;
-        if ((first ^ last) >= 64) __builtin_prefetch(reinterpret_cast<const char*>(last));
-    }
-    void PrefetchKey(uint32_t index) const { __builtin_prefetch(Key(index)); }
+    void Prefetch(uint64_t hash) const { __builtin_prefetch(_slots.Data() + (static_cast<size_t>(hash) & _mask)); }
+    void PrefetchKey(uint32_t index) const { __builtin_prefetch(_keys.At(index)); }
 
     struct Entry {
         uint32_t index;
         bool fresh;
         uint64_t* slot;  // valid until the next Insert
     };
-    // The caller's 16 bits of a slot (0 in a new one).
+    // A slot is one word: the index + 1 (0: empty), 16 bits the caller may use, and 16 bits
+    // of the hash, which pass over nearly every other state without reading its key.
     static uint16_t Aux(const uint64_t* slot) { return static_cast<uint16_t>(slot[0] >> 32); }
     static void SetAux(uint64_t* slot, uint16_t aux) {
         slot[0] = (slot[0] & ~(0xffffull << 32)) | (static_cast<uint64_t>(aux) << 32);
     }
 
     // The state's index and whether it was new. W > 0: keys are W words (the table's own
-    // width), known when compiling, which spares the loops.
+    // width), known when compiling.
     template <int W = 0>
     Entry FindOrInsert(const uint64_t* packed, uint64_t hash) {
-        const int words = W > 0 ? W : _words;
-        if ((_count + 1) * 5 > (_mask + 1) * 3) Rebuild(GrownSlots());
+        if ((_count + 1) * 5 > (_mask + 1) * 4) Rebuild((_mask + 1) * 2);
         const uint64_t tag = hash >> 48;
         for (size_t pos = static_cast<size_t>(hash) & _mask;; pos = (pos + 1) & _mask) {
-            uint64_t* slot = SlotAt(pos);
-            if (slot[0] == 0) {
+            uint64_t* slot = _slots.Data() + pos;
+            if (*slot == 0) {
                 const uint32_t index = static_cast<uint32_t>(_count++);
-                slot[0] = (tag << 48) | (static_cast<uint64_t>(index) + 1);
-                uint64_t* key = _keys.Append();
-                for (int w = 0; w < words; ++w) slot[1 + w] = key[w] = packed[w];
+                *slot = (tag << 48) | (static_cast<uint64_t>(index) + 1);
+                std::memcpy(_keys.Append(), packed, static_cast<size_t>(_keyBytes));
                 return {index, true, slot};
             }
-            if ((slot[0] >> 48) == tag) {
-                bool same = true;
-                for (int w = 0; w < words; ++w) same &= slot[1 + w] == packed[w];
-                if (same) return {static_cast<uint32_t>(slot[0] & 0xffffffffu) - 1, false, slot};
+            if ((*slot >> 48) == tag) {
+                const uint32_t index = static_cast<uint32_t>(*slot & 0xffffffffu) - 1;
+                if (std::memcmp(_keys.At(index), packed, static_cast<size_t>(_keyBytes)) == 0)
+                    return {index, false, slot};
             }
         }
     }
@@ -258,40 +202,30 @@ public:
     size_t Bytes() const { return _keys.Bytes() + _slots.Bytes(); }
 
 private:
-    uint64_t* SlotAt(size_t pos) { return _slots.Data() + pos * _stride; }
-    const uint64_t* SlotAt(size_t pos) const { return _slots.Data() + pos * _stride; }
-
-    // Twice the slots while small. A search past 2^16 slots is a large one: the table then
-    // goes to the size its limit needs, up to 16 times larger at a step, since every entry
-    // is moved again at each step and the moves miss the cache.
-    size_t GrownSlots() const {
-        const size_t slots = _mask + 1;
-        size_t grown = slots * 2;
-        if (grown <= (size_t{1} << 16)) return grown;
-        while (grown < slots * 16 && grown * 3 < _expected * 5) grown *= 2;
-        return grown;
-    }
-
+    // Twice the slots. The keys are read back in the order they were stored, which the
+    // processor streams, rather than in the old table's order, a miss each; the callers'
+    // bits go across by index.
     void Rebuild(size_t slots) {
-        ZeroedWords previous(slots * _stride);
-        std::swap(previous, _slots);
-        const size_t previousSlots = previous.Data() ? _mask + 1 : 0;
+        std::vector<uint16_t> aux(_count);
+        for (size_t p = 0; _count > 0 && p <= _mask; ++p)
+            if (const uint64_t s = _slots.Data()[p]; s != 0) aux[(s & 0xffffffffu) - 1] = static_cast<uint16_t>(s >> 32);
+        _slots = ZeroedWords();
+        _slots = ZeroedWords(slots);
         _mask = slots - 1;
-        for (size_t p = 0; p < previousSlots; ++p) {
-            const uint64_t* old = previous.Data() + p * _stride;
-            if (old[0] == 0) continue;
-            const uint64_t* key = old + 1;
-            size_t pos = static_cast<size_t>(HashOf(key)) & _mask;
-            while (SlotAt(pos)[0] != 0) pos = (pos + 1) & _mask;
-            std::memcpy(SlotAt(pos), old, sizeof(uint64_t) * _stride);
+        std::vector<uint64_t> key(static_cast<size_t>(_words));
+        for (size_t index = 0; index < _count; ++index) {
+            CopyKey(static_cast<uint32_t>(index), key.data());
+            const uint64_t hash = HashOf(key.data());
+            size_t pos = static_cast<size_t>(hash) & _mask;
+            while (_slots.Data()[pos] != 0) pos = (pos + 1) & _mask;
+            _slots.Data()[pos] = (hash >> 48 << 48) | static_cast<uint64_t>(aux[index]) << 32 | (index + 1);
         }
     }
 
     int _words;
-    int _stride;
-    uint64_t _expected;
+    int _keyBytes;
     size_t _mask = 0;
     size_t _count = 0;
-    BlockArray<uint64_t> _keys;
+    BlockArray<uint16_t> _keys;
     ZeroedWords _slots;
 };

@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,9 @@
 #include "Platform/Core/Log.h"
 #include "Scenes/GameAssets.h"
 #include "Scripts/Data/Level System/LevelDataFile.h"
+#include "tools/levels/LevelAnalysis.h"
 #include "tools/levels/LevelCapture.h"
+#include "tools/levels/LevelCurvePlot.h"
 #include "tools/levels/LevelGenerator.h"
 #include "tools/levels/LevelValidator.h"
 
@@ -37,6 +41,7 @@ const char* const Usage =
     "  generate --seed N --out FILE --screws N --colors N [--capacity N] [--spares N]\n"
     "           [--spread] [--difficulty D]\n"
     "  stats FILE [--write | --out FILE]\n"
+    "  stats PACKDIR --plot FILE.svg\n"
     "  convert FILE --to-colors|--to-levels [--out FILE]\n"
     "  capture FILE [--out FILE]\n"
     "exit status: 0 fine, 1 validation failed or not winnable, 2 bad usage or a file that\n"
@@ -342,7 +347,54 @@ int WriteBack(const LevelDataSo& level, const std::filesystem::path& file) {
     return ExitOk;
 }
 
+// The curve of a pack's main list: each level analysed as the generator scores it.
+int PlotPack(const std::string& folder, const std::string& out) {
+    auto pack = LevelDataFile::LoadPack(folder);
+    if (!pack) {
+        std::fprintf(stderr, "threadlock-levels: %s\n", pack.Error().c_str());
+        return ExitBadInput;
+    }
+    std::vector<LevelCurvePoint> points;
+    for (const LevelDataSo& level : pack.Value().levelDatas) {
+        const LevelBoard board = LevelBoard::FromRecord(level.screwControllerData);
+        LevelAnalysis a = LevelAnalyzer::Analyze(board, 60'000);
+        if (a.shortestMoves < 0) {
+            const SolveResult solved = LevelSolver::Solve(board);
+            if (solved.status == SolveStatus::Winnable) a.shortestMoves = static_cast<int>(solved.moves.size());
+            a.score = LevelAnalyzer::Score(a);
+        }
+        std::set<int32_t> colours;
+        for (const LevelBoardScrew& screw : board.screws) colours.insert(screw.nuts.begin(), screw.nuts.end());
+        points.push_back({a.score, static_cast<int>(board.screws.size()), static_cast<int>(colours.size()),
+                          level.levelDuration});
+    }
+    for (size_t from = 0; from < points.size(); from += 50) {
+        const size_t to = std::min(points.size(), from + 50);
+        double sum = 0, most = 0;
+        for (size_t i = from; i < to; ++i) {
+            sum += points[i].score;
+            most = std::max(most, points[i].score);
+        }
+        std::printf("levels %3zu-%3zu: mean score %5.1f, highest %5.1f\n", from, to - 1,
+                    sum / static_cast<double>(to - from), most);
+    }
+    const std::string title = fmt::format("{}: difficulty of {} main levels", folder, points.size());
+    std::ofstream file(out, std::ios::binary);
+    file << LevelCurvePlot::Svg(points, title);
+    if (!file.flush()) {
+        std::fprintf(stderr, "threadlock-levels: --plot: cannot write %s\n", out.c_str());
+        return ExitBadInput;
+    }
+    std::printf("wrote %s\n", out.c_str());
+    return ExitOk;
+}
+
 int Stats(Arguments& args) {
+    if (auto plot = args.Option("--plot")) {
+        if (args.Positionals().size() != 1 || args.Flag("--write") || args.Option("--out"))
+            return UsageError("stats --plot FILE takes exactly one pack folder and nothing else");
+        return PlotPack(args.Positionals()[0], *plot);
+    }
     if (args.Positionals().size() != 1) return UsageError("stats needs exactly one level file");
     if (args.Flag("--write") && args.Option("--out")) return UsageError("stats takes --write or --out, not both");
     const std::string& file = args.Positionals()[0];
@@ -424,7 +476,7 @@ int main(int argc, char** argv) {
         {"validate", {}, {"--max-states"}, Validate},
         {"solve", {"--json", "--shortest"}, {"--max-states", "--max-seconds"}, Solve},
         {"generate", {"--spread"}, {"--seed", "--out", "--main", "--secondary", "--screws", "--colors", "--capacity", "--spares", "--difficulty"}, Generate},
-        {"stats", {"--write"}, {"--out"}, Stats},
+        {"stats", {"--write"}, {"--out", "--plot"}, Stats},
         {"convert", {"--to-colors", "--to-levels"}, {"--out"}, Convert},
         {"capture", {}, {"--out"}, Capture},
     };

@@ -14,7 +14,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "Platform/Core/AssetFields.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/TextFile.h"
 
 namespace {
 
@@ -22,87 +24,12 @@ using nlohmann::json;
 
 // --- Reading fields ------------------------------------------------------------------------
 
-// Reads typed fields out of a JSON value and keeps the first error, with the field's path.
-class FieldReader {
-public:
-    bool Failed() const { return !_error.empty(); }
-    const std::string& Error() const { return _error; }
-
-    void Fail(const std::string& field, const std::string& problem) {
-        if (_error.empty()) _error = field.empty() ? problem : field + ": " + problem;
-    }
-
-    bool Int32(const json& v, const std::string& field, int32_t& out) {
-        if (v.is_number_unsigned()) {
-            uint64_t u = v.get<uint64_t>();
-            if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-                Fail(field, fmt::format("{} is not a 32-bit integer", u));
-                return false;
-            }
-            out = static_cast<int32_t>(u);
-            return true;
-        }
-        if (v.is_number_integer()) {
-            int64_t i = v.get<int64_t>();
-            if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) {
-                Fail(field, fmt::format("{} is not a 32-bit integer", i));
-                return false;
-            }
-            out = static_cast<int32_t>(i);
-            return true;
-        }
-        Fail(field, fmt::format("expected an integer, found {}", Describe(v)));
-        return false;
-    }
-
-    bool Float(const json& v, const std::string& field, float& out) {
-        if (!v.is_number()) {
-            Fail(field, fmt::format("expected a number, found {}", Describe(v)));
-            return false;
-        }
-        // Below this a double rounds to a finite float (at most FLT_MAX).
-        constexpr double FloatLimit = 3.4028235677973366e38;
-        double d = v.get<double>();
-        if (!std::isfinite(d) || !(std::fabs(d) < FloatLimit)) {
-            Fail(field, fmt::format("{} is outside the range of a 32-bit float", d));
-            return false;
-        }
-        out = static_cast<float>(d);
-        return true;
-    }
-
-    bool Object(const json& v, const std::string& field) {
-        if (v.is_object()) return true;
-        Fail(field, fmt::format("expected an object, found {}", Describe(v)));
-        return false;
-    }
-
-    bool Array(const json& v, const std::string& field) {
-        if (v.is_array()) return true;
-        Fail(field, fmt::format("expected a list, found {}", Describe(v)));
-        return false;
-    }
-
-    static std::string Describe(const json& v) {
-        if (v.is_number_float()) return "a number with a fraction";
-        if (v.is_number()) return "a number";
-        if (v.is_string()) return "a string";
-        if (v.is_boolean()) return "a boolean";
-        if (v.is_null()) return "null";
-        if (v.is_array()) return "a list";
-        if (v.is_object()) return "an object";
-        return v.type_name();
-    }
-
-private:
-    std::string _error;
-};
+// Every field goes through the engine's one asset reader, so that a bad value is worded as
+// in any other asset: "<file>: <field>: <problem>".
+using FieldReader = AssetFields;
 
 // A member of an object, or null when it is absent.
-const json* Member(const json& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
+const json* Member(const json& object, const char* key) { return FieldReader::Member(object, key); }
 
 // --- Records from JSON ---------------------------------------------------------------------
 
@@ -229,22 +156,8 @@ std::string ParseErrorText(const char* what) {
     return std::string(text);
 }
 
-bool ReadFile(const std::filesystem::path& file, std::string& text, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        error = std::filesystem::exists(file, ec) ? "cannot be read" : "no such file";
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot be read";
-        return false;
-    }
-    text = buffer.str();
-    return true;
-}
+// A level record of 10,000 screws is well under a megabyte; past this it is no level.
+constexpr std::size_t LevelFileLimit = 16u << 20;
 
 // --- Writing -------------------------------------------------------------------------------
 
@@ -330,11 +243,14 @@ bool WriteFileReplacing(const std::filesystem::path& file, const std::string& te
 // Reads one list of pack.json into records, skipping bad ones with an error line.
 void LoadPackList(const std::filesystem::path& folder, const std::string& packName,
                   const json& list, const char* key, std::vector<LevelDataSo>& records,
-                  std::vector<std::string>& files, LevelPack& pack) {
+                  std::vector<std::string>& files, std::vector<LevelPack::Slot>& slots, LevelPack& pack) {
+    std::vector<size_t> bad;  // slots still to be pointed at the next good record
     auto report = [&](std::string line) {
         Log::Error(line);
         pack.problems.push_back(std::move(line));
         ++pack.skippedRecords;
+        bad.push_back(slots.size());
+        slots.push_back({-1, {}});
     };
     for (size_t i = 0; i < list.size(); ++i) {
         const json& entry = list[i];
@@ -354,8 +270,19 @@ void LoadPackList(const std::filesystem::path& folder, const std::string& packNa
             report(loaded.Error() + "; record skipped");
             continue;
         }
+        slots.push_back({static_cast<int>(records.size()), {}});
         records.push_back(std::move(loaded).Value());
         files.push_back(relative);
+    }
+    // A bad entry keeps its place and borrows the next good record.
+    for (size_t at : bad) {
+        size_t next = at;
+        while (next < slots.size() && slots[next].record < 0) ++next;
+        const int record = next < slots.size() ? slots[next].record : 0;
+        slots[at].record = record;
+        if (static_cast<size_t>(record) < records.size())
+            slots[at].standIn = fmt::format("{}: {}[{}] did not load; playing {} in its place", packName, key, at,
+                                            records[static_cast<size_t>(record)].name);
     }
 }
 
@@ -378,7 +305,7 @@ LevelFileResult<LevelDataSo> LevelDataFile::Parse(std::string_view text, std::st
 
     LevelDataSo level;
     level.name = std::move(name);
-    FieldReader reader;
+    FieldReader reader{std::string(sourceName)};
     try {
         ReadLevel(reader, document, level);
     } catch (const json::exception& e) {
@@ -387,7 +314,7 @@ LevelFileResult<LevelDataSo> LevelDataFile::Parse(std::string_view text, std::st
         reader.Fail("", ParseErrorText(e.what()));
     }
     if (reader.Failed())
-        return LevelFileResult<LevelDataSo>::Failure(fmt::format("{}: {}", sourceName, reader.Error()));
+        return LevelFileResult<LevelDataSo>::Failure(reader.Error());
     if (auto problem = Check(level))
         return LevelFileResult<LevelDataSo>::Failure(fmt::format("{}: {}", sourceName, *problem));
     return LevelFileResult<LevelDataSo>::Success(std::move(level));
@@ -395,8 +322,7 @@ LevelFileResult<LevelDataSo> LevelDataFile::Parse(std::string_view text, std::st
 
 LevelFileResult<LevelDataSo> LevelDataFile::Load(const std::filesystem::path& file) {
     std::string text, error;
-    if (!ReadFile(file, text, error))
-        return LevelFileResult<LevelDataSo>::Failure(fmt::format("{}: {}", file.string(), error));
+    if (!ReadTextFile(file, text, error, LevelFileLimit)) return LevelFileResult<LevelDataSo>::Failure(error);
     return Parse(text, file.string(), file.stem().string());
 }
 
@@ -485,7 +411,7 @@ LevelFileResult<LevelPack> LevelDataFile::LoadPack(const std::filesystem::path& 
     const std::filesystem::path packFile = folder / "pack.json";
     const std::string packName = packFile.string();
     std::string text, error;
-    if (!ReadFile(packFile, text, error)) return Result::Failure(fmt::format("{}: {}", packName, error));
+    if (!ReadTextFile(packFile, text, error, LevelFileLimit)) return Result::Failure(error);
 
     json document;
     try {
@@ -510,18 +436,19 @@ LevelFileResult<LevelPack> LevelDataFile::LoadPack(const std::filesystem::path& 
         bool main = std::string_view(key) == "levelDatas";
         LoadPackList(folder, packName, list ? *list : empty, key,
                      main ? pack.levelDatas : pack.secondaryLevelDatas,
-                     main ? pack.levelFiles : pack.secondaryLevelFiles, pack);
+                     main ? pack.levelFiles : pack.secondaryLevelFiles,
+                     main ? pack.levelSlots : pack.secondaryLevelSlots, pack);
     }
 
     if (pack.levelDatas.empty())
         return Result::Failure(fmt::format("{}: levelDatas: no playable main level", packName));
-    if (pack.secondaryLevelDatas.size() < pack.levelDatas.size()) {
+    if (pack.secondaryLevelSlots.size() < pack.levelSlots.size()) {
         // The game picks secondary records by level mod the main count, so each main slot
         // needs one.
         std::string line = fmt::format(
             "{}: secondaryLevelDatas: {} records for {} main levels; the secondary list must be "
             "at least as long as the main list",
-            packName, pack.secondaryLevelDatas.size(), pack.levelDatas.size());
+            packName, pack.secondaryLevelSlots.size(), pack.levelSlots.size());
         Log::Error(line);
         pack.problems.push_back(std::move(line));
     }

@@ -66,6 +66,15 @@ struct LevelPack {
     std::vector<std::string> problems;
     // Records left out because they did not load.
     int skippedRecords = 0;
+    // One slot per entry listed in pack.json, in order: the record (an index into the list
+    // above) that the entry's level number plays. An entry that did not load plays the next
+    // good record (the first one after the end), so that no other number changes what it plays.
+    struct Slot {
+        int record = 0;
+        std::string standIn;  // for an entry that did not load: the error line to write when played
+    };
+    std::vector<Slot> levelSlots;
+    std::vector<Slot> secondaryLevelSlots;
 };
 
 class LevelDataFile {

@@ -10,9 +10,14 @@ struct LegSpec {
     int multiplier;  // 0: unchanged, and the label is not updated
     int off, on;     // -1: none
 };
+// Field i (between stops i and i + 1) reads x2 x3 x4 x5 x4 x3 x2, and the lit field is the one
+// the multiplier pays: the stop just reached closes field stop - 1 on the way out and opens it
+// on the way back. The multiplier a stop sets is not the same out and back (stop 3 sets x4 out,
+// x5 back), so no placement of fields or stops could make a fixed field under the arrow always
+// tell the payout; the lit field does, at every moment, and the button says the same.
 constexpr LegSpec kLegs[14] = {
-    {1, 2, 0, 1}, {2, 3, 1, 2}, {3, 4, 2, 3}, {4, 5, 3, 4}, {5, 4, 4, 5}, {6, 3, 5, 6}, {7, 2, -1, -1},
-    {6, 3, 6, 5}, {5, 4, 5, 4}, {4, 5, 4, 3}, {3, 4, 3, 2}, {2, 3, 2, 1}, {1, 2, 1, 0}, {0, 0, 1, 0},
+    {1, 2, -1, -1}, {2, 3, 0, 1}, {3, 4, 1, 2}, {4, 5, 2, 3}, {5, 4, 3, 4}, {6, 3, 4, 5}, {7, 2, 5, 6},
+    {6, 3, 6, 5},   {5, 4, 5, 4}, {4, 5, 4, 3}, {3, 4, 3, 2}, {2, 3, 2, 1}, {1, 2, 1, 0}, {0, 0, -1, -1},
 };
 }  // namespace
 

@@ -53,12 +53,18 @@ Task GameTimerController::StartAfterTwoFrames() {
 
 void GameTimerController::LevelEventSo_OnLevelDurationIncreased(int duration) {
     _levelDuration += duration;
-    StartTimer();
+    if (!_levelEnded) StartTimer();
 }
 
-void GameTimerController::LevelEventSo_OnLevelCompleted(int) { StopTimer(true); }
+void GameTimerController::LevelEventSo_OnLevelCompleted(int) {
+    _levelEnded = true;
+    StopTimer(true);
+}
 
-void GameTimerController::LevelEventSo_OnLevelFailed() { StopTimer(true); }
+void GameTimerController::LevelEventSo_OnLevelFailed() {
+    _levelEnded = true;
+    StopTimer(true);
+}
 
 void GameTimerController::StartTimer() {
     // The first level of a career has no countdown.

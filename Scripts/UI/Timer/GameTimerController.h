@@ -42,5 +42,7 @@ private:
 
     int _levelDuration = 0;
     TaskHandle _countdown;
+    // Won or lost: the countdown stays stopped and hidden until the scene goes.
+    bool _levelEnded = false;
     bool _subscribed = false;
 };

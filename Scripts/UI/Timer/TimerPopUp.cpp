@@ -10,6 +10,7 @@
 void TimerPopUp::Start() {
     if (noThxButtonRectTransform) noThxButtonRectTransform->SetLocalScale({0, 0, 0});
     levelEventSo->OnLevelDurationEnded.Subscribe<&TimerPopUp::LevelEventSo_OnLevelDurationEnded>(this);
+    levelEventSo->OnLevelCompleted.Subscribe<&TimerPopUp::LevelEventSo_OnLevelCompleted>(this);
     if (Button* b = rewardButton.Get()) b->onClick.Subscribe<&TimerPopUp::OnRwButtonClicked>(this);
     if (Button* b = noThxButton.Get()) b->onClick.Subscribe<&TimerPopUp::OnNormalButtonClicked>(this);
     _subscribed = true;
@@ -18,11 +19,25 @@ void TimerPopUp::Start() {
 void TimerPopUp::OnDestroy() {
     if (!_subscribed) return;
     levelEventSo->OnLevelDurationEnded.Unsubscribe<&TimerPopUp::LevelEventSo_OnLevelDurationEnded>(this);
+    levelEventSo->OnLevelCompleted.Unsubscribe<&TimerPopUp::LevelEventSo_OnLevelCompleted>(this);
     if (Button* b = rewardButton.Get()) b->onClick.Unsubscribe<&TimerPopUp::OnRwButtonClicked>(this);
     if (Button* b = noThxButton.Get()) b->onClick.Unsubscribe<&TimerPopUp::OnNormalButtonClicked>(this);
 }
 
-void TimerPopUp::LevelEventSo_OnLevelDurationEnded() { Tasks::Start(*this, OpenPopUp()); }
+void TimerPopUp::LevelEventSo_OnLevelDurationEnded() {
+    if (_levelCompleted) return;
+    _opening = Tasks::Start(*this, OpenPopUp());
+}
+
+void TimerPopUp::LevelEventSo_OnLevelCompleted(int) {
+    _levelCompleted = true;
+    if (!IsOpen()) return;
+    _opening.Kill();
+    Tweens::KillTweensOf(transform());
+    if (noThxButtonRectTransform) Tweens::KillTweensOf(*noThxButtonRectTransform);
+    SetButtons(false, false);
+    ClosePopUp();
+}
 
 Task TimerPopUp::OpenPopUp() {
     Tweens::Scale(transform(), {1, 1, 1}, 0.35f).SetEase(Ease::OutCubic);
@@ -37,6 +52,7 @@ void TimerPopUp::SetButtons(bool rewardOn, bool noThxOn) {
 }
 
 void TimerPopUp::OnRwButtonClicked() {
+    if (_levelCompleted) return;
     SetButtons(false, false);
     AdManager* ads = AdManager::Instance.Get();
     auto rewarded = std::make_shared<bool>(false);
@@ -44,30 +60,46 @@ void TimerPopUp::OnRwButtonClicked() {
     bool shown = ads && ads->ShowRewardedAd(
                             [self, rewarded] {
                                 *rewarded = true;
-                                if (TimerPopUp* p = self.Get()) p->levelEventSo->InvokeOnLevelDurationIncreased(AddedSeconds);
+                                TimerPopUp* p = self.Get();
+                                if (p && !p->_levelCompleted) p->levelEventSo->InvokeOnLevelDurationIncreased(AddedSeconds);
                             },
                             [self, rewarded] {
                                 TimerPopUp* p = self.Get();
                                 // Closed without the reward: no time was added, so the pop-up stays
                                 // and both choices are open again; the level never hangs at 00:00.
-                                if (p && *rewarded) p->ClosePopUp();
+                                if (p && (*rewarded || p->_levelCompleted)) p->ClosePopUp();
                                 else if (p) p->SetButtons(true, true);
                                 GameAnalyticManager::SendRewardedAdEvent(GameAnalyticManager::TimerAddTime);
                             },
                             [self] {
                                 if (TimerPopUp* p = self.Get()) p->SetButtons(true, true);
                             });
-    // None ready: the toast says so; only declining is left.
-    if (!shown) SetButtons(false, true);
+    // None ready: the toast says so and only declining is left, until the reload (already
+    // asked for) brings one.
+    if (!shown) {
+        SetButtons(false, true);
+        _waitingForAd.Kill();
+        _waitingForAd = Tasks::Start(*this, WaitForRewardedAd());
+    }
+}
+
+Task TimerPopUp::WaitForRewardedAd() {
+    co_await AdManager::UntilRewardedAdReady();
+    // The no-thanks button tells whether the pop-up is still waiting on the player.
+    Button* noThx = noThxButton.Get();
+    if (!_levelCompleted && IsOpen() && noThx && noThx->enabled())
+        if (Button* b = rewardButton.Get()) b->SetEnabled(true);
 }
 
 void TimerPopUp::OnNormalButtonClicked() {
+    if (_levelCompleted) return;
     SetButtons(false, false);
     ClosePopUp();
     levelEventSo->InvokeOnLevelFailed();
 }
 
 void TimerPopUp::ClosePopUp() {
+    _waitingForAd.Kill();
     Tweens::Scale(transform(), {0, 0, 0}, 0.35f).SetEase(Ease::OutCubic).OnComplete([this] {
         SetButtons(true, true);
         if (noThxButtonRectTransform) noThxButtonRectTransform->SetLocalScale({0, 0, 0});

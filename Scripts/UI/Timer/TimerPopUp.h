@@ -24,11 +24,19 @@ public:
 
 private:
     void LevelEventSo_OnLevelDurationEnded();
+    void LevelEventSo_OnLevelCompleted(int reward);
     Task OpenPopUp();
     void OnRwButtonClicked();
     void OnNormalButtonClicked();
     void ClosePopUp();
+    Task WaitForRewardedAd();
     void SetButtons(bool rewardOn, bool noThxOn);
 
+    TaskHandle _opening;
+    // Runs while the rewarded button is off for want of an advertisement.
+    TaskHandle _waitingForAd;
+    // A won level is never failed or given time: a completion that lands after the time ran
+    // out (the winning move was already under way) closes the pop-up and voids its buttons.
+    bool _levelCompleted = false;
     bool _subscribed = false;
 };

@@ -1,0 +1,27 @@
+#pragma once
+// What the renderer draws: the mesh renderers and particle effects that are active and
+// enabled, in the order they were made.
+//
+// A component joins in its OnEnable and leaves in its OnDisable (so on being disabled, on its
+// object or an ancestor being deactivated, and on being destroyed), and leaves on being freed
+// in any case. A backend walks these lists each frame instead of searching the world; a
+// component made, disabled or destroyed between two frames is in, or out of, the next one.
+
+#include <cstdint>
+#include <vector>
+
+class MeshRenderer;
+class ParticleSystem;
+
+class DrawList {
+public:
+    static const std::vector<MeshRenderer*>& Meshes();
+    static const std::vector<ParticleSystem*>& Effects();
+
+    // For the listed components: the place of the next one made, and joining and leaving.
+    static uint64_t NextOrder();
+    static void Join(MeshRenderer* renderer);
+    static void Leave(MeshRenderer* renderer);
+    static void Join(ParticleSystem* effect);
+    static void Leave(ParticleSystem* effect);
+};

@@ -1,0 +1,54 @@
+// A full-screen advertisement pauses the game beneath it, as a phone pauses an app that loses
+// the screen: the countdown bought around it loses no time, presses made on it never reach the
+// board, and the trace reads run time in t and the game's clock in game_t.
+#include "tests/Faults/FaultRun.h"
+
+namespace faults {
+namespace {
+
+class AdPause : public FaultRun {};
+
+const json* Snapshot(const std::vector<json>& lines, double t) {
+    for (const json& l : lines)
+        if (l["kind"] == "snapshot" && std::abs(l["t"].get<double>() - t) < 0.02) return &l;
+    return nullptr;
+}
+
+TEST_F(AdPause, AnUndoAdvertisementCostsTheCountdownNothingAndTakesNoPresses) {
+    // Level_001 (50 s): screws [3,1,1,0], [3,0,0,0], [1,3,1,3], []. A move 0 -> 3, then the
+    // undo: its advertisement runs from 3.0 s to 8.0 s of run time.
+    WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{1}}}));
+    const fs::path trace = dir / "trace.jsonl";
+    const Result r = Run({"--data-dir", data.string(), "--script", WriteScript(R"({"t":0,"ads":{"watch_seconds":5}}
+{"t":1.0,"tap":{"x":540,"y":960}}
+{"t":2.0,"tap":{"screw":0}}
+{"t":2.2,"tap":{"screw":3}}
+{"t":3.0,"click":"RollbackPowerUp.rollbackButton"}
+{"t":5.0,"tap":{"screw":1}}
+{"t":5.2,"tap":{"screw":3}}
+{"t":7.9,"snapshot":true}
+{"t":9.0,"snapshot":true}
+{"t":9.5,"quit":true}
+)").string(), "--trace", trace.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<json> lines = ReadTrace(trace);
+
+    const json* under = Snapshot(lines, 7.9);
+    const json* after = Snapshot(lines, 9.0);
+    ASSERT_TRUE(under && after);
+    // The countdown started shortly after the 1.0 s press; at 3.0 s it showed 00:49, and it
+    // stood there while the advertisement played.
+    EXPECT_EQ((*under)["timer"]["text"], "00:49");
+    EXPECT_NEAR((*under)["game_t"].get<double>(), 3.0, 0.02);
+    EXPECT_EQ((*after)["timer"]["text"], "00:48");
+    EXPECT_NEAR((*after)["game_t"].get<double>(), 4.0, 0.02);
+    // Nothing lifted, no move but the first, which the undo took back.
+    EXPECT_EQ((*under)["selected"], nullptr);
+    EXPECT_EQ(CountEvents(lines, "OnNutsTransferred"), 1);
+    EXPECT_EQ(CountEvents(lines, "OnRollbackPowerUp"), 1);
+    EXPECT_EQ((*after)["board"][0]["nuts"], json::parse("[3,1,1,0]"));
+    EXPECT_EQ((*after)["board"][3]["nuts"], json::parse("[]"));
+}
+
+}  // namespace
+}  // namespace faults

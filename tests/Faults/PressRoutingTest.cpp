@@ -1,0 +1,49 @@
+// Presses go where the player sees them on the first level's tap-to-start screen: the haptics
+// switch takes its press without starting the level, and the power-up panel, still fully
+// transparent until the level starts, takes none, so a press on it starts the level.
+#include "tests/Faults/FaultRun.h"
+
+namespace faults {
+namespace {
+
+class PressRouting : public FaultRun, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PressRouting, HapticsSwitchDoesNotStartTheLevelAndTheHiddenPanelTakesNoPress) {
+    const fs::path trace = dir / "trace.jsonl";
+    const Result r = Run({"--data-dir", data.string(), "--script",
+                          WriteScript(fmt::format(R"({{"t":1.0,"click":"SettingsController.hapticButton"}}
+{{"t":1.4,"snapshot":true}}
+{{"t":1.5,"click":"{}"}}
+{{"t":2.5,"snapshot":true}}
+{{"t":3,"quit":true}}
+)",
+                                                  GetParam()))
+                              .string(),
+                          "--trace", trace.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<json> lines = ReadTrace(trace);
+    std::vector<const json*> snapshots;
+    for (const json& l : lines)
+        if (l["kind"] == "snapshot") snapshots.push_back(&l);
+    ASSERT_EQ(snapshots.size(), 2u);
+
+    // The switch flipped; the start screen still waits.
+    EXPECT_EQ((*snapshots[0])["store"]["HapticStatus"], 0);
+    EXPECT_EQ((*snapshots[0])["ui"]["TapToStartScreenController"]["active"], true);
+    // The press on the hidden power-up is the start screen's: the level starts from it, and no
+    // power-up heard it.
+    const auto started = std::find_if(lines.begin(), lines.end(), [](const json& l) { return IsEvent(l, "OnLevelStarted"); });
+    ASSERT_NE(started, lines.end());
+    EXPECT_GE((*started)["t"].get<double>(), 1.5);
+    EXPECT_EQ(CountEvents(lines, "OnCantRollback"), 0);
+    EXPECT_EQ(CountEvents(lines, "OnRewardedAdNotReady"), 0);
+    EXPECT_EQ(CountEvents(lines, "OnRestartLevelPowerUp"), 0);
+    EXPECT_EQ((*snapshots[1])["texts"]["toastMessageTxt"], "");
+}
+
+INSTANTIATE_TEST_SUITE_P(HiddenPowerUps, PressRouting,
+                         ::testing::Values("RollbackPowerUp.rollbackButton", "RestartLevelPowerUp.restartLevelButton"),
+                         [](const auto& info) { return info.index == 0 ? std::string("Undo") : std::string("Restart"); });
+
+}  // namespace
+}  // namespace faults
