@@ -77,6 +77,8 @@ struct HeadlessRunner::Run {
     std::optional<ScriptPlayer> script;
     std::optional<ErrorsOnlyToStderr> quietLog;
     std::unique_ptr<AutoPlayer> autoplay;
+    // After what they call, so they are removed first.
+    StepHook scriptHook, autoplayHook;
     std::FILE* progress = stdout;
     double seconds = 0;
     double wallSeconds = 0;
@@ -134,7 +136,7 @@ std::unique_ptr<HeadlessRunner> HeadlessRunner::Start(const GameCommandLine& opt
 
     ScriptPlayer& script = run->script.emplace(std::move(lines));
     script.ApplyBeforeFirstFrame();
-    run->engine.AddStepHook(FrameStep::Clock, [&script] { script.OnClock(); });
+    run->scriptHook = run->engine.AddStepHook(FrameStep::Clock, [&script] { script.OnClock(); });
 
     // The progress lines keep out of a trace written to standard output.
     run->progress = options.tracePath == "-" ? stderr : stdout;
@@ -144,7 +146,8 @@ std::unique_ptr<HeadlessRunner> HeadlessRunner::Start(const GameCommandLine& opt
                                                                     .seed = options.seed,
                                                                     .planBudgetSeconds = options.planSeconds,
                                                                     .progress = run->progress});
-        run->engine.AddStepHook(FrameStep::Clock, [autoplay = run->autoplay.get()] { autoplay->OnClock(); });
+        run->autoplayHook =
+            run->engine.AddStepHook(FrameStep::Clock, [autoplay = run->autoplay.get()] { autoplay->OnClock(); });
     }
 
     run->engine.Boot(0);
@@ -177,6 +180,7 @@ int HeadlessRunner::Finish(int status) {
             std::fprintf(stderr, "threadlock: --autoplay: %s\n", _run->autoplay->Failure().c_str());
             status = 1;
         }
+        _run->autoplayHook.Remove();
         _run->autoplay.reset();  // before the engine: it lets go of the channels
     }
     _run->store.Close();

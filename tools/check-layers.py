@@ -47,9 +47,7 @@ ALLOWED = {
     "Platform/Input": ["Platform/Core"],
     # The interface registers its rectangles and groups as tween targets.
     "Platform/UI": ["Platform/Core", "Platform/Input", "Platform/Tween"],
-    # Platform/UI here only while the tweens still know those targets themselves: once the
-    # interface registers them, take it out, so the arrow can't come back.
-    "Platform/Tween": ["Platform/Core", "Platform/Tasks", "Platform/UI"],
+    "Platform/Tween": ["Platform/Core", "Platform/Tasks"],
     "Platform/Store": ["Platform/Core"],
     "Platform/Render": ["Platform/Core", "Platform/Input", "Platform/UI"],
     "Platform/Audio": ["Platform/Core"],

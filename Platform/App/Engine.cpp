@@ -1,55 +1,73 @@
 #include "Platform/App/Engine.h"
 
+#include <algorithm>
 #include <cassert>
 
+#include "Platform/Audio/AudioBackend.h"
 #include "Platform/Core/FullScreenCover.h"
 #include "Platform/Core/MainThreadQueue.h"
 #include "Platform/Core/Random.h"
+#include "Platform/Core/RunState.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/SharedAssets.h"
-#include "Platform/Audio/AudioBackend.h"
+#include "Platform/Core/WorldState.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Input/LayerMask.h"
 #include "Platform/Services/Haptics.h"
-#include "Platform/Services/Services.h"
+#include "Platform/Services/ServicesState.h"
 #include "Platform/Store/KeyValueStore.h"
 #include "Platform/Store/PlayerPrefs.h"
-#include "Platform/Tasks/Task.h"
+#include "Platform/Tasks/TaskState.h"
+#include "Platform/Tween/TweenRecords.h"
 #include "Platform/Tween/Tweens.h"
 #include "Platform/UI/UIInput.h"
 
-namespace {
-void ResetRunState() {
-    Tasks::KillAll();
-    Tweens::KillAll();
-    World::Reset();
-    MainThreadQueue::Clear();
-    SharedAssets::Reset();
-    Time::Reset();
-    FullScreenCover::Reset();
-    Input::Reset();
-    LayerMask::Reset();
-    Screen::Reset();
-    AudioBackend::Reset();
-    Haptics::Reset();
-    Services::Reset();
-    PlayerPrefs::Reset();
-}
-}  // namespace
+// Sections: the run's state; making and ending a run; step hooks; the frame; quitting.
+
+// --- the run's state ---
+
+// One of each module's state. Members are made in this order and dropped in the reverse
+// one: what is used by the objects, tasks and tweens (the queue the SDK threads post to, the
+// store, the services) outlives them.
+struct Engine::State {
+    explicit State(uint64_t seed) : random(seed) {}
+    // Ending the run: hooks and destructors that run here still see the whole state.
+    ~State() {
+        Tasks::KillAll();   // first: their locals may hold references to objects
+        Tweens::KillAll();
+        World::DestroyAll();
+    }
+
+    RunPart<Random> random;
+    RunPart<TimeState> time;
+    RunPart<FullScreenCoverState> cover;
+    RunPart<ScreenState> screen;
+    RunPart<InputState> input;
+    RunPart<UIInputState> uiInput;
+    RunPart<LayerMaskState> layers;
+    RunPart<MainThreadQueueState> mainThread;
+    RunPart<PlayerPrefsState> prefs;
+    RunPart<AudioState> audio;
+    RunPart<HapticsState> haptics;
+    RunPart<ServicesState> services;
+    RunPart<SharedAssetsState> sharedAssets;
+    RunPart<WorldState> world;
+    RunPart<TweenState> tweens;
+    RunPart<TaskState> tasks;
+};
+
+// --- making and ending a run ---
 
 Engine::Engine(const EngineConfig& config) {
     assert(s_current == nullptr && "only one Engine may run at a time");
     s_current = this;
-    ResetRunState();
-    Random::InitState(config.seed);
-    Application::s_quitRequested = false;
+    _state = std::make_unique<State>(config.seed);
 }
 
 Engine::~Engine() {
     Quit();
-    // Tasks first: their locals may hold references to objects.
-    ResetRunState();
-    Application::s_quitRequested = false;
+    _state.reset();
+    _hooks.clear();
     s_current = nullptr;
 }
 
@@ -59,12 +77,58 @@ void Engine::RegisterScene(int buildIndex, World::SceneBuilder builder) {
 
 void Engine::Boot(int firstScene) { World::LoadScene(firstScene); }
 
-void Engine::AddStepHook(FrameStep step, std::function<void()> hook) { _hooks.emplace_back(step, std::move(hook)); }
+// --- step hooks ---
 
-void Engine::RunHooks(FrameStep step) {
-    for (size_t i = 0; i < _hooks.size(); ++i)
-        if (_hooks[i].first == step) _hooks[i].second();
+StepHook Engine::AddStepHook(FrameStep step, std::function<void()> hook) {
+    const uint64_t id = s_nextHookId++;
+    _hooks.push_back(std::make_unique<Hook>(Hook{id, step, std::move(hook)}));
+    return StepHook(id);
 }
+
+void Engine::RunHooksOf(FrameStep step) {
+    ++_runningHooks;
+    // By index: a hook may add hooks.
+    for (size_t i = 0; i < _hooks.size(); ++i) {
+        Hook& h = *_hooks[i];
+        if (h.step == step && !h.removed) h.run();
+    }
+    if (--_runningHooks == 0 && _removedHooks) {
+        _removedHooks = false;
+        std::erase_if(_hooks, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+    }
+}
+
+void Engine::RemoveHook(uint64_t id) {
+    for (auto& h : _hooks)
+        if (h->id == id && !h->removed) {
+            h->removed = true;
+            _removedHooks = true;
+            break;
+        }
+    // A running hook's function stays until the step is over.
+    if (_runningHooks == 0 && _removedHooks) {
+        _removedHooks = false;
+        std::erase_if(_hooks, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+    }
+}
+
+bool Engine::HasHook(uint64_t id) const {
+    return std::any_of(_hooks.begin(), _hooks.end(),
+                       [id](const std::unique_ptr<Hook>& h) { return h->id == id && !h->removed; });
+}
+
+void StepHook::Remove() {
+    if (_id == 0) return;
+    if (Engine* engine = Engine::Current()) engine->RemoveHook(_id);
+    _id = 0;
+}
+
+bool StepHook::IsActive() const {
+    const Engine* engine = Engine::Current();
+    return _id != 0 && engine && engine->HasHook(_id);
+}
+
+// --- the frame ---
 
 void Engine::RunFrame(int64_t stepNs) {
     if (_quit) return;
@@ -89,7 +153,7 @@ void Engine::RunFrame(int64_t stepNs) {
     World::EndOfFramePass();                 // 9
     PlayerPrefs::Store().EndOfFrame();       // what changed this frame goes to disk
     RunHooks(FrameStep::EndOfFrame);
-    if (Application::s_quitRequested) Quit();
+    if (_quitRequested) Quit();
 }
 
 // Under a full-screen advertisement the game is paused as a phone pauses it: no frame of its
@@ -105,7 +169,7 @@ void Engine::RunCoveredStep(int64_t stepNs) {
     RunHooks(FrameStep::Draw);
     PlayerPrefs::Store().EndOfFrame();
     RunHooks(FrameStep::EndOfFrame);
-    if (Application::s_quitRequested) Quit();
+    if (_quitRequested) Quit();
 }
 
 void Engine::RunFrames(int n) {
@@ -116,6 +180,8 @@ void Engine::RunUntil(double seconds) {
     while (!_quit && Time::runTime() + 1e-9 < seconds) RunFrame();
 }
 
+// --- quitting ---
+
 void Engine::Quit() {
     if (_quit) return;
     _quit = true;
@@ -125,6 +191,11 @@ void Engine::Quit() {
     PlayerPrefs::Store().Flush();
 }
 
-void Application::Quit() { s_quitRequested = true; }
+void Application::Quit() {
+    if (Engine* engine = Engine::Current()) engine->_quitRequested = true;
+}
 
-bool Application::IsQuitRequested() { return s_quitRequested; }
+bool Application::IsQuitRequested() {
+    const Engine* engine = Engine::Current();
+    return engine && engine->_quitRequested;
+}

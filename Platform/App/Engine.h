@@ -13,12 +13,27 @@
 // While a full-screen advertisement covers the game (FullScreenCover.h) RunFrame runs a
 // covered step instead: the run clock, the Clock, Draw and EndOfFrame hooks, the SDK answers
 // and the main-thread queue; presses are dropped; the game's clocks stand still.
-// Drivers (headless, window) own an Engine and call RunFrame with their step. An Engine
-// starts from a fresh world, clock, task list and shared assets, and leaves them fresh when
-// it is destroyed, so tests can make one per case.
+// Drivers (headless, window) own an Engine and call RunFrame with their step.
+//
+// The engine owns the run's state. Everything the engine modules keep for a run (the world,
+// tasks, tweens, input, clocks, full-screen cover, screen, stored values, main-thread queue,
+// shared assets, layer names, sound, haptics, services and the random generator) is made
+// with the Engine and dropped with it (Platform/Core/RunState.h), so every Engine starts from
+// nothing and a run cannot leak into the next: tests make one per case. One Engine runs at a
+// time. When it is destroyed the application quits (if it had not), then tasks are killed
+// (their locals may hold references to objects), tweens are killed, every object is
+// destroyed with its destroy hooks, and only then does the rest of the state go.
+//
+// Step hooks. AddStepHook adds work to one step of every frame and returns the handle that
+// removes it; the hook runs until the handle is removed or destroyed, or the engine goes.
+// Hooks of a step run in the order they were added. A hook removed while hooks run (by
+// itself or another) does not run again, even later in that same step; a hook added while
+// hooks run first runs at the next visit of its step (in the same step if that is the one
+// running now).
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Platform/Core/Time.h"
@@ -27,7 +42,35 @@
 enum class FrameStep { Clock, Input, Tweens, Draw, EndOfFrame, Quit };
 
 struct EngineConfig {
-    uint64_t seed = 1;  // seeds the engine-wide Random
+    uint64_t seed = 1;  // seeds the engine's Random
+};
+
+// Removes its step hook when removed or destroyed; moving passes the hook on. Removing a hook
+// whose engine has gone, or twice, does nothing.
+class [[nodiscard("a step hook lives as long as its handle: keep the StepHook")]] StepHook {
+public:
+    StepHook() = default;
+    ~StepHook() { Remove(); }
+    StepHook(StepHook&& o) noexcept : _id(o._id) { o._id = 0; }
+    StepHook& operator=(StepHook&& o) noexcept {
+        if (this != &o) {
+            Remove();
+            _id = o._id;
+            o._id = 0;
+        }
+        return *this;
+    }
+    StepHook(const StepHook&) = delete;
+    StepHook& operator=(const StepHook&) = delete;
+
+    void Remove();
+    // Whether the hook is still in place.
+    bool IsActive() const;
+
+private:
+    friend class Engine;
+    explicit StepHook(uint64_t id) : _id(id) {}
+    uint64_t _id = 0;  // never repeats within the process; 0 is no hook
 };
 
 class Engine {
@@ -54,17 +97,39 @@ public:
     void Quit();
     bool HasQuit() const { return _quit; }
 
-    // Adds work to a step of every frame (Quit hooks run once, at quit).
-    void AddStepHook(FrameStep step, std::function<void()> hook);
+    // Adds work to a step of every frame (Quit hooks run once, at quit), for as long as the
+    // returned handle lives.
+    StepHook AddStepHook(FrameStep step, std::function<void()> hook);
 
     static Engine* Current() { return s_current; }
 
 private:
-    void RunHooks(FrameStep step);
+    friend class StepHook;
+    friend class Application;
+    struct State;
+    struct Hook {
+        uint64_t id;
+        FrameStep step;
+        std::function<void()> run;
+        bool removed = false;  // swept once no hook is running
+    };
+    void RunHooks(FrameStep step) {
+        if (!_hooks.empty()) RunHooksOf(step);
+    }
+    void RunHooksOf(FrameStep step);
     void RunCoveredStep(int64_t stepNs);
-    std::vector<std::pair<FrameStep, std::function<void()>>> _hooks;
+    void RemoveHook(uint64_t id);
+    bool HasHook(uint64_t id) const;
+
+    std::unique_ptr<State> _state;  // the run's state; made first, dropped last
+    // Boxed: a hook that adds hooks while it runs must not be moved under its own feet.
+    std::vector<std::unique_ptr<Hook>> _hooks;
+    int _runningHooks = 0;  // nesting of RunHooks: removed hooks are swept once it is 0
+    bool _removedHooks = false;
     bool _quit = false;
+    bool _quitRequested = false;
     static inline Engine* s_current = nullptr;
+    static inline uint64_t s_nextHookId = 1;
 };
 
 // The game's way to end the run (a script's quit line, the window closing).
@@ -73,8 +138,4 @@ public:
     // Asks the running engine to quit at the end of this frame.
     static void Quit();
     static bool IsQuitRequested();
-
-private:
-    friend class Engine;
-    static inline bool s_quitRequested = false;
 };

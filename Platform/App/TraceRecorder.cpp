@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "Platform/App/Engine.h"
 #include "Platform/Audio/AudioBackend.h"
 #include "Platform/Audio/AudioClip.h"
 #include "Platform/Core/Log.h"
@@ -112,12 +113,15 @@ void TraceRecorder::Close() {
     if (s_current == this) {
         s_current = nullptr;
         Events::SetRaiseObserver(nullptr);
-        World::SetSceneLoadedListener(nullptr);
-        AudioBackend::SetPlayListener(nullptr);
-        Haptics::SetListener(nullptr);
-        SimulatedAdNetwork::SetListener(nullptr);
-        LocalAnalytics::SetListener(nullptr);
-        SimulatedConsent::SetListener(nullptr);
+        // The other listeners belong to the run: they went with it if it has ended.
+        if (Engine::Current()) {
+            World::SetSceneLoadedListener(nullptr);
+            AudioBackend::SetPlayListener(nullptr);
+            Haptics::SetListener(nullptr);
+            SimulatedAdNetwork::SetListener(nullptr);
+            LocalAnalytics::SetListener(nullptr);
+            SimulatedConsent::SetListener(nullptr);
+        }
     }
     Log::RemoveSink(_logSink);
     if (_file) {

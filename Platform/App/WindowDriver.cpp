@@ -25,7 +25,7 @@ WindowDriver::WindowDriver(Engine& engine, GlWindowConfig window, RenderConfig r
 WindowDriver::~WindowDriver() { Shutdown(); }
 
 void WindowDriver::Shutdown() {
-    *_drawTarget = nullptr;
+    _drawHook.Remove();
     if (_audioOpen) {
         AudioBackend::Install(nullptr);  // back to the null sound before the device goes
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -79,12 +79,9 @@ bool WindowDriver::Init(std::string& error) {
         Log::Error(std::string("No sound: ") + SDL_GetError());
     }
 
-    *_drawTarget = _renderer.get();
-    _engine.AddStepHook(FrameStep::Draw, [target = _drawTarget] {
-        if (GlesRenderer* r = *target) {
-            r->NewFrame(Screen::width(), Screen::height());
-            r->Render();
-        }
+    _drawHook = _engine.AddStepHook(FrameStep::Draw, [r = _renderer.get()] {
+        r->NewFrame(Screen::width(), Screen::height());
+        r->Render();
     });
     return true;
 }

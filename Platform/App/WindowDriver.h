@@ -62,8 +62,7 @@ private:
     Clock _clock;
     std::unique_ptr<GlWindow> _window;
     std::unique_ptr<GlesRenderer> _renderer;
-    // The draw hook reads the renderer through this, so it does nothing once we are gone.
-    std::shared_ptr<GlesRenderer*> _drawTarget = std::make_shared<GlesRenderer*>(nullptr);
+    StepHook _drawHook;  // draws with _renderer; removed before the renderer goes
     bool _audioOpen = false;
     int64_t _finger = -1;  // the touch that is the primary pointer, -1 when none
     bool _running = false;  // a Frame has run, so _lastNs holds its start

@@ -1,8 +1,11 @@
 #pragma once
 // Where sounds go. The null backend plays nothing; the window build plays through the
-// sound device, mixing overlapping sounds.
+// sound device, mixing overlapping sounds. The backend in use and the play listener belong
+// to the running engine: a new engine starts with the null backend and no listener.
 
 #include <memory>
+
+#include "Platform/Core/RunState.h"
 
 struct AudioClip;
 
@@ -15,9 +18,16 @@ public:
     // The backend in use (the null one unless a driver installed another).
     static AudioBackend& Current();
     static void Install(std::unique_ptr<AudioBackend> backend);
-    static void Reset();
     // Told of every sound played (the trace's sound lines).
     using PlayListener = void (*)(const AudioClip& clip);
     static void SetPlayListener(PlayListener listener);
     static PlayListener Listener();
+};
+
+// The sound of one run (the Engine holds it; see RunState.h).
+struct AudioState {
+    AudioState();
+    ~AudioState();
+    std::unique_ptr<AudioBackend> backend;  // never null
+    AudioBackend::PlayListener listener = nullptr;
 };

@@ -7,27 +7,23 @@ class NullAudio : public AudioBackend {
 public:
     void Play(const AudioClip&, float) override {}
 };
-std::unique_ptr<AudioBackend>& Backend() {
-    static std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudio>();
-    return backend;
-}
-AudioBackend::PlayListener g_listener = nullptr;
+AudioState& S() { return RunState<AudioState>::Get(); }
 }  // namespace
 
-AudioBackend& AudioBackend::Current() { return *Backend(); }
+AudioState::AudioState() : backend(std::make_unique<NullAudio>()) {}
+AudioState::~AudioState() = default;
+
+AudioBackend& AudioBackend::Current() { return *S().backend; }
 void AudioBackend::Install(std::unique_ptr<AudioBackend> backend) {
-    Backend() = backend ? std::move(backend) : std::make_unique<NullAudio>();
+    S().backend = backend ? std::move(backend) : std::make_unique<NullAudio>();
 }
-void AudioBackend::Reset() {
-    Backend() = std::make_unique<NullAudio>();
-    g_listener = nullptr;
-}
-void AudioBackend::SetPlayListener(PlayListener listener) { g_listener = listener; }
-AudioBackend::PlayListener AudioBackend::Listener() { return g_listener; }
+void AudioBackend::SetPlayListener(PlayListener listener) { S().listener = listener; }
+AudioBackend::PlayListener AudioBackend::Listener() { return S().listener; }
 
 void AudioSource::PlayOneShot(const AudioClip* clip) {
     if (!clip) return;
     ++_played;
-    if (g_listener) g_listener(*clip);
-    Backend()->Play(*clip, volume);
+    AudioState& s = S();
+    if (s.listener) s.listener(*clip);
+    s.backend->Play(*clip, volume);
 }

@@ -1,37 +1,33 @@
 #include "Platform/Core/MainThreadQueue.h"
 
 namespace {
-std::mutex g_mutex;
-std::vector<std::function<void()>> g_posted;
-std::vector<std::function<void()>> g_running;
+MainThreadQueueState& S() { return RunState<MainThreadQueueState>::Get(); }
 }  // namespace
 
 void MainThreadQueue::Post(std::function<void()> work) {
-    std::lock_guard lock(g_mutex);
-    g_posted.push_back(std::move(work));
+    MainThreadQueueState& s = S();
+    std::lock_guard lock(s.mutex);
+    s.posted.push_back(std::move(work));
 }
 
 int MainThreadQueue::RunPending() {
+    MainThreadQueueState& s = S();
     {
-        std::lock_guard lock(g_mutex);
-        if (g_posted.empty()) return 0;
-        g_running.swap(g_posted);
+        std::lock_guard lock(s.mutex);
+        if (s.posted.empty()) return 0;
+        s.running.swap(s.posted);
     }
     int n = 0;
-    for (auto& w : g_running) {
+    for (auto& w : s.running) {
         w();
         ++n;
     }
-    g_running.clear();
+    s.running.clear();
     return n;
 }
 
-void MainThreadQueue::Clear() {
-    std::lock_guard lock(g_mutex);
-    g_posted.clear();
-}
-
 size_t MainThreadQueue::PendingCount() {
-    std::lock_guard lock(g_mutex);
-    return g_posted.size();
+    MainThreadQueueState& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.posted.size();
 }

@@ -2,7 +2,10 @@
 // The base of everything the engine owns: game objects and their components.
 //
 // Every live object holds a slot in one process-wide table; a slot's generation goes up
-// when its object is destroyed, so a Ref taken earlier reads as empty from then on.
+// when its object is destroyed, so a Ref taken earlier reads as empty from then on. The table
+// is not a run's state (RunState.h): it holds no object once a run's world has gone, and
+// being shared it keeps a Ref taken in one run empty in the next instead of finding a new
+// object in a reused slot.
 
 #include <cstdint>
 #include <string>

@@ -40,8 +40,3 @@ float Random::NextFloat(float minInclusive, float maxInclusive) {
     float hi = minInclusive < maxInclusive ? maxInclusive : minInclusive;
     return f < lo ? lo : (f > hi ? hi : f);
 }
-
-Random& Random::Global() {
-    static Random r(1);
-    return r;
-}

@@ -2,10 +2,13 @@
 // Seedable random numbers.
 //
 // A small PCG32 generator: the same seed gives the same draws on every machine. The static
-// functions use one engine-wide generator that the run seeds at start; code that needs a
-// stream of its own (the simulated ad network) holds a Random instance.
+// functions use the running engine's generator, seeded when the engine is made
+// (EngineConfig::seed); code that needs a stream of its own (the simulated ad network) holds
+// a Random instance.
 
 #include <cstdint>
+
+#include "Platform/Core/RunState.h"
 
 class Random {
 public:
@@ -18,7 +21,7 @@ public:
     float NextFloat(float minInclusive, float maxInclusive);
     uint32_t NextU32();
 
-    // The engine-wide generator.
+    // The running engine's generator.
     static void InitState(uint64_t seed) { Global().Seed(seed); }
     static int Range(int minInclusive, int maxExclusive) {
         return Global().NextInt(minInclusive, maxExclusive);
@@ -26,7 +29,7 @@ public:
     static float Range(float minInclusive, float maxInclusive) {
         return Global().NextFloat(minInclusive, maxInclusive);
     }
-    static Random& Global();
+    static Random& Global() { return RunState<Random>::Get(); }
 
 private:
     uint64_t _state = 0;

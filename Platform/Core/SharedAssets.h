@@ -1,37 +1,62 @@
 #pragma once
-// One shared instance per asset type for the whole run (event channels, tuning assets).
+// One shared instance per asset type for the run (event channels, tuning assets).
 //
-// Get<T>() makes the instance on first use; it lives until Reset(), which the frame loop
-// calls when a run ends, so every test starts with fresh channels.
+// Get<T>() makes the instance on first use; it belongs to the running engine and goes when
+// the engine does (the latest made first), so every test's engine starts with fresh channels.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
+
+#include "Platform/Core/RunState.h"
+
+// The shared instances of one run (the Engine holds it; see RunState.h).
+class SharedAssetsState {
+public:
+    SharedAssetsState() = default;
+    SharedAssetsState(const SharedAssetsState&) = delete;
+    SharedAssetsState& operator=(const SharedAssetsState&) = delete;
+    // The latest made goes first: a later asset may point at an earlier one.
+    ~SharedAssetsState() {
+        for (auto it = _made.rbegin(); it != _made.rend(); ++it) _slots[*it].destroy(_slots[*it].instance);
+    }
+
+    template <class T>
+    T& Get() {
+        const size_t index = IndexOf<T>();
+        if (index < _slots.size() && _slots[index].instance) return *static_cast<T*>(_slots[index].instance);
+        // Made before its slot is touched: a constructor may ask for other assets.
+        auto made = std::make_unique<T>();
+        if (index >= _slots.size()) _slots.resize(index + 1);
+        _made.reserve(_made.size() + 1);  // nothing can fail once the instance is held
+        _slots[index] = {made.release(), [](void* p) { delete static_cast<T*>(p); }};
+        _made.push_back(index);
+        return *static_cast<T*>(_slots[index].instance);
+    }
+
+private:
+    // A number per asset type, the same for every run.
+    static size_t NextIndex() {
+        static size_t next = 0;
+        return next++;
+    }
+    template <class T>
+    static size_t IndexOf() {
+        static const size_t index = NextIndex();
+        return index;
+    }
+    struct Slot {
+        void* instance = nullptr;
+        void (*destroy)(void*) = nullptr;
+    };
+    std::vector<Slot> _slots;
+    std::vector<size_t> _made;  // indexes in the order the instances were made
+};
 
 class SharedAssets {
 public:
     template <class T>
     static T& Get() {
-        auto& slot = Slot<T>();
-        if (!slot) {
-            slot = std::make_unique<T>();
-            Resetters().push_back([] { Slot<T>().reset(); });
-        }
-        return *slot;
-    }
-    static void Reset() {
-        auto resetters = std::move(Resetters());
-        Resetters().clear();
-        for (auto it = resetters.rbegin(); it != resetters.rend(); ++it) (*it)();
-    }
-
-private:
-    template <class T>
-    static std::unique_ptr<T>& Slot() {
-        static std::unique_ptr<T> instance;
-        return instance;
-    }
-    static std::vector<void (*)()>& Resetters() {
-        static std::vector<void (*)()> r;
-        return r;
+        return RunState<SharedAssetsState>::Get().Get<T>();
     }
 };

@@ -6,28 +6,17 @@
 #include <fmt/format.h>
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/WorldState.h"
 
-// Sections: state; creation; destruction; scenes; frame passes; reset and queries.
+// Sections: state; creation; destruction; scenes; frame passes; clearing and queries.
 
 namespace {
 // --- state ---
-std::vector<std::unique_ptr<GameObject>> g_objects;  // creation order; null once destroyed
-std::vector<Component*> g_components;                // creation order; null once destroyed
-std::vector<Component*> g_updatables;                // those with an Update; null once destroyed
-std::vector<Component*> g_pendingStart;
-std::vector<Component*> g_pendingAwake;
-std::vector<Object*> g_pendingDestroy;
-std::vector<std::unique_ptr<GameObject>> g_deadObjects;
-std::vector<std::unique_ptr<Component>> g_deadComponents;
-std::vector<World::DestroyListener> g_destroyListeners;
-std::map<int, World::SceneBuilder> g_scenes;
-std::function<void(int)> g_sceneLoaded;
-int g_creationDepth = 0;
-bool g_listsDirty = false;
+WorldState& W() { return RunState<WorldState>::Get(); }
 
 void NotifyDestroyed(Object* o) {
     if (o->watchFlags == 0) return;
-    for (auto l : g_destroyListeners) l(o);
+    for (auto l : W().destroyListeners) l(o);
 }
 
 template <class T>
@@ -41,30 +30,30 @@ void Compact(std::vector<T*>& v) {
 std::unique_ptr<GameObject> World::NewObject() { return std::unique_ptr<GameObject>(new GameObject()); }
 
 void World::Adopt(std::unique_ptr<GameObject> obj) {
-    obj->_worldIndex = static_cast<int32_t>(g_objects.size());
-    g_objects.push_back(std::move(obj));
+    obj->_worldIndex = static_cast<int32_t>(W().objects.size());
+    W().objects.push_back(std::move(obj));
 }
 
-void World::BeginCreation() { ++g_creationDepth; }
+void World::BeginCreation() { ++W().creationDepth; }
 
 void World::EndCreation() {
-    if (--g_creationDepth > 0) return;
+    if (--W().creationDepth > 0) return;
     // Awake may create more objects; those run their own Awake as they are made.
     std::vector<Component*> batch;
-    batch.swap(g_pendingAwake);
+    batch.swap(W().pendingAwake);
     for (Component* c : batch) RunAwake(c);
 }
 
 void World::RegisterComponent(Component* c) {
-    c->_orderIndex = static_cast<int32_t>(g_components.size());
-    g_components.push_back(c);
+    c->_orderIndex = static_cast<int32_t>(W().components.size());
+    W().components.push_back(c);
     if (c->_wantsUpdate) {
-        c->_updateIndex = static_cast<int32_t>(g_updatables.size());
-        g_updatables.push_back(c);
+        c->_updateIndex = static_cast<int32_t>(W().updatables.size());
+        W().updatables.push_back(c);
     }
-    g_pendingStart.push_back(c);
-    if (g_creationDepth > 0)
-        g_pendingAwake.push_back(c);
+    W().pendingStart.push_back(c);
+    if (W().creationDepth > 0)
+        W().pendingAwake.push_back(c);
     else
         RunAwake(c);
 }
@@ -104,9 +93,9 @@ void World::OnActivated(GameObject* obj) {
             Component* c = o->_components[i].get();
             if (c->_awoken) {
                 UpdateLive(c);
-            } else if (g_creationDepth > 0) {
-                if (std::find(g_pendingAwake.begin(), g_pendingAwake.end(), c) == g_pendingAwake.end())
-                    g_pendingAwake.push_back(c);
+            } else if (W().creationDepth > 0) {
+                if (std::find(W().pendingAwake.begin(), W().pendingAwake.end(), c) == W().pendingAwake.end())
+                    W().pendingAwake.push_back(c);
             } else {
                 RunAwake(c);
             }
@@ -124,19 +113,19 @@ GameObject* World::Instantiate(const Template& t, Transform* parent) {
 // --- destruction ---
 
 void World::AddDestroyListener(DestroyListener listener) {
-    if (std::find(g_destroyListeners.begin(), g_destroyListeners.end(), listener) == g_destroyListeners.end())
-        g_destroyListeners.push_back(listener);
+    if (std::find(W().destroyListeners.begin(), W().destroyListeners.end(), listener) == W().destroyListeners.end())
+        W().destroyListeners.push_back(listener);
 }
 
 void World::Destroy(GameObject* obj) {
     if (!obj || obj->IsDestroyed() || obj->_pendingDestroy) return;
     obj->_pendingDestroy = true;
-    g_pendingDestroy.push_back(obj);
+    W().pendingDestroy.push_back(obj);
 }
 
 void World::Destroy(Component* c) {
     if (!c || c->IsDestroyed()) return;
-    g_pendingDestroy.push_back(c);
+    W().pendingDestroy.push_back(c);
 }
 
 void World::CollectTree(GameObject* obj, std::vector<GameObject*>& order) {
@@ -166,14 +155,14 @@ void World::DestroyImmediate(GameObject* obj) {
     obj->transform.SetParent(nullptr, false);
     for (GameObject* o : order) {
         for (auto& c : o->_components) {
-            if (c->_orderIndex >= 0) g_components[static_cast<size_t>(c->_orderIndex)] = nullptr;
-            if (c->_updateIndex >= 0) g_updatables[static_cast<size_t>(c->_updateIndex)] = nullptr;
+            if (c->_orderIndex >= 0) W().components[static_cast<size_t>(c->_orderIndex)] = nullptr;
+            if (c->_updateIndex >= 0) W().updatables[static_cast<size_t>(c->_updateIndex)] = nullptr;
             c->ReleaseSlot();
         }
         o->ReleaseSlot();
-        g_deadObjects.push_back(std::move(g_objects[static_cast<size_t>(o->_worldIndex)]));
+        W().deadObjects.push_back(std::move(W().objects[static_cast<size_t>(o->_worldIndex)]));
     }
-    g_listsDirty = true;
+    W().listsDirty = true;
 }
 
 void World::DestroyImmediate(Component* c) {
@@ -184,25 +173,25 @@ void World::DestroyImmediate(Component* c) {
     }
     if (c->_awoken) c->OnDestroy();
     NotifyDestroyed(c);
-    if (c->_orderIndex >= 0) g_components[static_cast<size_t>(c->_orderIndex)] = nullptr;
-    if (c->_updateIndex >= 0) g_updatables[static_cast<size_t>(c->_updateIndex)] = nullptr;
+    if (c->_orderIndex >= 0) W().components[static_cast<size_t>(c->_orderIndex)] = nullptr;
+    if (c->_updateIndex >= 0) W().updatables[static_cast<size_t>(c->_updateIndex)] = nullptr;
     c->ReleaseSlot();
     auto& list = c->_gameObject->_components;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == c) {
-            g_deadComponents.push_back(std::move(*it));
+            W().deadComponents.push_back(std::move(*it));
             list.erase(it);
             break;
         }
     }
-    g_listsDirty = true;
+    W().listsDirty = true;
 }
 
 // --- scenes ---
 
-void World::RegisterScene(int buildIndex, SceneBuilder builder) { g_scenes[buildIndex] = std::move(builder); }
+void World::RegisterScene(int buildIndex, SceneBuilder builder) { W().scenes[buildIndex] = std::move(builder); }
 
-void World::LoadScene(int buildIndex) { s_pendingScene = buildIndex; }
+void World::LoadScene(int buildIndex) { W().pendingScene = buildIndex; }
 
 void World::DontDestroyOnLoad(GameObject* obj) {
     if (!obj) return;
@@ -211,23 +200,23 @@ void World::DontDestroyOnLoad(GameObject* obj) {
     obj->_survivesLoads = true;
 }
 
-void World::SetSceneLoadedListener(std::function<void(int)> listener) { g_sceneLoaded = std::move(listener); }
+void World::SetSceneLoadedListener(std::function<void(int)> listener) { W().sceneLoaded = std::move(listener); }
 
 void World::ApplyPendingSceneLoad() {
-    if (s_pendingScene < 0) return;
-    int index = s_pendingScene;
-    s_pendingScene = -1;
-    auto it = g_scenes.find(index);
-    if (it == g_scenes.end()) {
+    if (W().pendingScene < 0) return;
+    int index = W().pendingScene;
+    W().pendingScene = -1;
+    auto it = W().scenes.find(index);
+    if (it == W().scenes.end()) {
         Log::Error(fmt::format("Scene {} is not registered", index));
         return;
     }
     std::vector<GameObject*> doomed;
-    for (auto& o : g_objects)
+    for (auto& o : W().objects)
         if (o && !o->transform.Parent() && !o->_survivesLoads) doomed.push_back(o.get());
     for (GameObject* o : doomed) DestroyImmediate(o);
-    s_activeScene = index;
-    if (g_sceneLoaded) g_sceneLoaded(index);
+    W().activeScene = index;
+    if (W().sceneLoaded) W().sceneLoaded(index);
     CreationScope scope;
     it->second();
 }
@@ -241,33 +230,34 @@ bool World::IsPendingDestroy(const Component* c) {
 }
 
 void World::StartPass() {
-    size_t n = g_pendingStart.size();
+    size_t n = W().pendingStart.size();
     size_t keep = 0;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = g_pendingStart[i];
+        Component* c = W().pendingStart[i];
         if (c->IsDestroyed() || c->_started) continue;
         // Marked for destruction: it never starts (its object goes at the end of this frame).
         if (IsPendingDestroy(c)) {
-            g_pendingStart[keep++] = c;
+            W().pendingStart[keep++] = c;
             continue;
         }
         if (!c->_awoken || !c->isActiveAndEnabled()) {
-            g_pendingStart[keep++] = c;
+            W().pendingStart[keep++] = c;
             continue;
         }
         c->_started = true;
         c->Start();
     }
     // Components created by a Start hook wait for the next frame's pass.
-    size_t total = g_pendingStart.size();
-    for (size_t i = n; i < total; ++i) g_pendingStart[keep++] = g_pendingStart[i];
-    g_pendingStart.resize(keep);
+    size_t total = W().pendingStart.size();
+    for (size_t i = n; i < total; ++i) W().pendingStart[keep++] = W().pendingStart[i];
+    W().pendingStart.resize(keep);
 }
 
 void World::UpdatePass() {
-    size_t n = g_updatables.size();
+    WorldState& w = W();
+    size_t n = w.updatables.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = g_updatables[i];
+        Component* c = w.updatables[i];
         if (!c || !c->_started || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
         c->Update();
     }
@@ -275,9 +265,9 @@ void World::UpdatePass() {
 
 void World::EndOfFramePass() {
     // A destroy hook may destroy more; keep going until nothing is left.
-    while (!g_pendingDestroy.empty()) {
+    while (!W().pendingDestroy.empty()) {
         std::vector<Object*> batch;
-        batch.swap(g_pendingDestroy);
+        batch.swap(W().pendingDestroy);
         for (Object* o : batch) {
             if (auto* go = dynamic_cast<GameObject*>(o))
                 DestroyImmediate(go);
@@ -285,67 +275,60 @@ void World::EndOfFramePass() {
                 DestroyImmediate(c);
         }
     }
-    if (!g_listsDirty) return;
-    g_listsDirty = false;
-    std::erase_if(g_pendingStart, [](Component* c) { return c->IsDestroyed(); });
-    std::erase_if(g_pendingAwake, [](Component* c) { return c->IsDestroyed(); });
-    Compact(g_components);
-    Compact(g_updatables);
-    for (size_t i = 0; i < g_components.size(); ++i) g_components[i]->_orderIndex = static_cast<int32_t>(i);
-    for (size_t i = 0; i < g_updatables.size(); ++i) g_updatables[i]->_updateIndex = static_cast<int32_t>(i);
-    g_objects.erase(std::remove(g_objects.begin(), g_objects.end(), nullptr), g_objects.end());
-    for (size_t i = 0; i < g_objects.size(); ++i) g_objects[i]->_worldIndex = static_cast<int32_t>(i);
-    g_deadComponents.clear();
-    g_deadObjects.clear();
+    if (!W().listsDirty) return;
+    W().listsDirty = false;
+    std::erase_if(W().pendingStart, [](Component* c) { return c->IsDestroyed(); });
+    std::erase_if(W().pendingAwake, [](Component* c) { return c->IsDestroyed(); });
+    Compact(W().components);
+    Compact(W().updatables);
+    for (size_t i = 0; i < W().components.size(); ++i) W().components[i]->_orderIndex = static_cast<int32_t>(i);
+    for (size_t i = 0; i < W().updatables.size(); ++i) W().updatables[i]->_updateIndex = static_cast<int32_t>(i);
+    W().objects.erase(std::remove(W().objects.begin(), W().objects.end(), nullptr), W().objects.end());
+    for (size_t i = 0; i < W().objects.size(); ++i) W().objects[i]->_worldIndex = static_cast<int32_t>(i);
+    W().deadComponents.clear();
+    W().deadObjects.clear();
 }
 
 void World::QuitPass() {
-    size_t n = g_components.size();
+    size_t n = W().components.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = g_components[i];
+        Component* c = W().components[i];
         if (c && c->_awoken && !c->IsDestroyed()) c->OnApplicationQuit();
     }
 }
 
-// --- reset and queries ---
+// --- clearing and queries ---
 
-void World::Reset() {
+void World::DestroyAll() {
     std::vector<GameObject*> roots;
-    for (auto& o : g_objects)
+    for (auto& o : W().objects)
         if (o && !o->transform.Parent()) roots.push_back(o.get());
     for (GameObject* o : roots) DestroyImmediate(o);
-    g_pendingDestroy.clear();
-    g_listsDirty = true;
+    W().pendingDestroy.clear();
+    W().listsDirty = true;
     EndOfFramePass();
-    g_objects.clear();
-    g_components.clear();
-    g_updatables.clear();
-    g_pendingStart.clear();
-    g_pendingAwake.clear();
-    g_scenes.clear();
-    g_sceneLoaded = nullptr;
-    g_destroyListeners.clear();
-    g_creationDepth = 0;
-    s_activeScene = -1;
-    s_pendingScene = -1;
 }
+
+int World::ActiveSceneIndex() { return W().activeScene; }
+
+bool World::HasPendingLoad() { return W().pendingScene >= 0; }
 
 std::vector<GameObject*> World::AllObjects() {
     std::vector<GameObject*> out;
-    for (auto& o : g_objects)
+    for (auto& o : W().objects)
         if (o && !o->IsDestroyed()) out.push_back(o.get());
     return out;
 }
 
 size_t World::LiveComponentCount() {
     size_t n = 0;
-    for (Component* c : g_components)
+    for (Component* c : W().components)
         if (c && !c->IsDestroyed()) ++n;
     return n;
 }
 
 GameObject* World::Find(std::string_view name) {
-    for (auto& o : g_objects)
+    for (auto& o : W().objects)
         if (o && !o->IsDestroyed() && o->name == name) return o.get();
     return nullptr;
 }

@@ -10,7 +10,9 @@
 // DestroyImmediate runs the destroy hooks now. Either way the memory is given back at the
 // end of the frame, so a component may destroy its own object from one of its hooks.
 //
-// The frame loop (Platform/App) calls the Run* and *Pass functions in the frame's order.
+// The frame loop (Platform/App) calls the Run* and *Pass functions in the frame's order. The
+// world belongs to the running engine (WorldState.h, RunState.h): a new engine has no
+// objects, scenes or listeners.
 
 #include <cstdint>
 #include <functional>
@@ -50,8 +52,8 @@ public:
     static void RegisterScene(int buildIndex, SceneBuilder builder);
     // Full-replacement load, applied at the scene step of the next frame.
     static void LoadScene(int buildIndex);
-    static int ActiveSceneIndex() { return s_activeScene; }
-    static bool HasPendingLoad() { return s_pendingScene >= 0; }
+    static int ActiveSceneIndex();
+    static bool HasPendingLoad();
     static void DontDestroyOnLoad(GameObject* obj);
     // Told the build index whenever a load takes effect (the trace's scene line).
     static void SetSceneLoadedListener(std::function<void(int)> listener);
@@ -64,8 +66,9 @@ public:
     // The application quits: OnApplicationQuit on every live component, in creation order.
     static void QuitPass();
 
-    // Destroys everything and forgets scenes and listeners: a fresh world.
-    static void Reset();
+    // Destroys every object now, running their destroy hooks: the end of a run (the engine
+    // then drops the world itself, scenes and listeners with it).
+    static void DestroyAll();
 
     // Live objects, in creation order (roots and children).
     static std::vector<GameObject*> AllObjects();
@@ -88,9 +91,6 @@ private:
     static void CollectTree(GameObject* obj, std::vector<GameObject*>& order);
     static void RunAwake(Component* c);
     static bool IsPendingDestroy(const Component* c);
-
-    static inline int s_activeScene = -1;
-    static inline int s_pendingScene = -1;
 };
 
 // Opens a creation scope for its lifetime: Awake of what is created inside runs at its end.

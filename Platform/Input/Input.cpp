@@ -1,45 +1,45 @@
 #include "Platform/Input/Input.h"
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && s_downThisFrame; }
+namespace {
+InputState& S() { return RunState<InputState>::Get(); }
+using Pending = InputState::Pending;
+}  // namespace
 
-bool Input::GetMouseButton(int button) { return button == 0 && s_held; }
+bool Input::GetMouseButtonDown(int button) { return button == 0 && S().downThisFrame; }
 
-void Input::InjectPress(Vector2 p) { s_pending.push_back({Pending::Press, p}); }
+bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
 
-void Input::InjectMove(Vector2 p) { s_pending.push_back({Pending::Move, p}); }
+void Input::InjectPress(Vector2 p) { S().pending.push_back({Pending::Press, p}); }
 
-void Input::InjectRelease() { s_pending.push_back({Pending::Release, s_position}); }
+void Input::InjectMove(Vector2 p) { S().pending.push_back({Pending::Move, p}); }
+
+void Input::InjectRelease() { S().pending.push_back({Pending::Release, S().position}); }
 
 void Input::BeginFrame() {
-    s_downThisFrame = false;
+    InputState& s = S();
+    s.downThisFrame = false;
     // Moves and releases are applied up to and including the first press.
-    while (!s_pending.empty()) {
-        Pending p = s_pending.front();
-        s_pending.pop_front();
+    while (!s.pending.empty()) {
+        Pending p = s.pending.front();
+        s.pending.pop_front();
         if (p.kind == Pending::Press) {
-            s_position = p.position;
-            s_downThisFrame = true;
-            s_held = true;
+            s.position = p.position;
+            s.downThisFrame = true;
+            s.held = true;
             break;
         }
-        if (p.kind == Pending::Move) s_position = p.position;
-        if (p.kind == Pending::Release) s_held = false;
+        if (p.kind == Pending::Move) s.position = p.position;
+        if (p.kind == Pending::Release) s.held = false;
     }
 }
 
 void Input::DiscardPresses() {
-    s_downThisFrame = false;
-    while (!s_pending.empty()) {
-        const Pending p = s_pending.front();
-        s_pending.pop_front();
-        if (p.kind == Pending::Move) s_position = p.position;
-        if (p.kind == Pending::Release) s_held = false;
+    InputState& s = S();
+    s.downThisFrame = false;
+    while (!s.pending.empty()) {
+        const Pending p = s.pending.front();
+        s.pending.pop_front();
+        if (p.kind == Pending::Move) s.position = p.position;
+        if (p.kind == Pending::Release) s.held = false;
     }
-}
-
-void Input::Reset() {
-    s_pending.clear();
-    s_position = {0, 0};
-    s_downThisFrame = false;
-    s_held = false;
 }

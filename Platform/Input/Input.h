@@ -4,11 +4,25 @@
 //
 // The state a frame sees is fixed at the frame's input step: a press handed in between
 // frames (by the window driver, or injected by a script or a test) is "down this frame" in
-// exactly the next frame, and the pointer stands where the press was.
+// exactly the next frame, and the pointer stands where the press was. The pointer state
+// belongs to the running engine: a new engine starts with nothing pending, the button up.
 
 #include <deque>
 
 #include "Platform/Core/Math.h"
+#include "Platform/Core/RunState.h"
+
+// The pointer of one run (the Engine holds it; see RunState.h).
+struct InputState {
+    struct Pending {
+        enum Kind { Press, Move, Release } kind;
+        Vector2 position;
+    };
+    std::deque<Pending> pending;
+    Vector2 position{0, 0};
+    bool downThisFrame = false;
+    bool held = false;
+};
 
 class Input {
 public:
@@ -16,7 +30,7 @@ public:
     static bool GetMouseButtonDown(int button);
     // Whether the primary button is held.
     static bool GetMouseButton(int button);
-    static Vector2 mousePosition() { return s_position; }
+    static Vector2 mousePosition() { return RunState<InputState>::Get().position; }
 
     // Drivers and tests: a press at a screen point, seen in the next frame.
     static void InjectPress(Vector2 screenPosition);
@@ -31,15 +45,4 @@ public:
     // it): presses handed in meanwhile land on the advertisement, not on the game, and are
     // dropped; moves and releases still apply.
     static void DiscardPresses();
-    static void Reset();
-
-private:
-    struct Pending {
-        enum Kind { Press, Move, Release } kind;
-        Vector2 position;
-    };
-    static inline std::deque<Pending> s_pending;
-    static inline Vector2 s_position{0, 0};
-    static inline bool s_downThisFrame = false;
-    static inline bool s_held = false;
 };

@@ -3,10 +3,7 @@
 #include <array>
 
 namespace {
-std::array<std::string, 32>& Names() {
-    static std::array<std::string, 32> names = {"Default"};
-    return names;
-}
+std::array<std::string, 32>& Names() { return RunState<LayerMaskState>::Get().names; }
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {
@@ -29,9 +26,4 @@ int LayerMask::GetMask(std::string_view name) {
 
 std::string LayerMask::LayerToName(int layer) {
     return layer >= 0 && layer < 32 ? Names()[static_cast<size_t>(layer)] : std::string();
-}
-
-void LayerMask::Reset() {
-    Names() = {};
-    Names()[0] = "Default";
 }

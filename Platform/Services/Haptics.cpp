@@ -1,10 +1,7 @@
 #include "Platform/Services/Haptics.h"
 
 namespace {
-std::unique_ptr<HapticsBackend>& Backend() {
-    static std::unique_ptr<HapticsBackend> backend;
-    return backend;
-}
+HapticsState& S() { return RunState<HapticsState>::Get(); }
 }  // namespace
 
 std::string_view HapticPresetName(HapticPreset preset) {
@@ -24,23 +21,23 @@ std::string_view HapticPresetName(HapticPreset preset) {
 }
 
 void Haptics::PlayPreset(HapticPreset preset) {
-    if (s_listener) s_listener(preset, s_active);
-    if (!s_active || preset == HapticPreset::None) return;
-    ++s_vibrations;
-    if (auto& b = Backend()) b->Vibrate(preset);
+    HapticsState& s = S();
+    if (s.listener) s.listener(preset, s.active);
+    if (!s.active || preset == HapticPreset::None) return;
+    ++s.vibrations;
+    if (s.backend) s.backend->Vibrate(preset);
 }
 
 void Haptics::SetHapticsActive(bool active) {
-    s_active = active;
-    if (!active)
-        if (auto& b = Backend()) b->Stop();
+    HapticsState& s = S();
+    s.active = active;
+    if (!active && s.backend) s.backend->Stop();
 }
 
-void Haptics::Install(std::unique_ptr<HapticsBackend> backend) { Backend() = std::move(backend); }
+bool Haptics::IsHapticsActive() { return S().active; }
 
-void Haptics::Reset() {
-    Backend().reset();
-    s_active = true;
-    s_vibrations = 0;
-    s_listener = nullptr;
-}
+int Haptics::VibrationCount() { return S().vibrations; }
+
+void Haptics::Install(std::unique_ptr<HapticsBackend> backend) { S().backend = std::move(backend); }
+
+void Haptics::SetListener(Listener listener) { S().listener = listener; }

@@ -3,10 +3,13 @@
 //
 // While the switch is off nothing vibrates, and switching off stops a pattern that is
 // playing. Every preset handed over is reported to the listener with the switch's state,
-// whether or not it vibrates (the trace's haptic lines).
+// whether or not it vibrates (the trace's haptic lines). The switch, the backend and the
+// listener belong to the running engine: a new engine starts switched on, with no backend.
 
 #include <memory>
 #include <string_view>
+
+#include "Platform/Core/RunState.h"
 
 enum class HapticPreset {
     Selection,
@@ -36,17 +39,19 @@ class Haptics {
 public:
     static void PlayPreset(HapticPreset preset);
     static void SetHapticsActive(bool active);
-    static bool IsHapticsActive() { return s_active; }
-    // How many presets have vibrated (reached the backend) since the last Reset.
-    static int VibrationCount() { return s_vibrations; }
+    static bool IsHapticsActive();
+    // How many presets have vibrated (reached the backend) in this run.
+    static int VibrationCount();
 
     static void Install(std::unique_ptr<HapticsBackend> backend);
     using Listener = void (*)(HapticPreset preset, bool on);
-    static void SetListener(Listener listener) { s_listener = listener; }
-    static void Reset();
+    static void SetListener(Listener listener);
+};
 
-private:
-    static inline bool s_active = true;
-    static inline int s_vibrations = 0;
-    static inline Listener s_listener = nullptr;
+// The haptics of one run (the Engine holds it; see RunState.h).
+struct HapticsState {
+    std::unique_ptr<HapticsBackend> backend;
+    bool active = true;
+    int vibrations = 0;
+    Haptics::Listener listener = nullptr;
 };

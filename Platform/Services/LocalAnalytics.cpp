@@ -14,6 +14,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/MainThreadQueue.h"
 #include "Platform/Core/Time.h"
+#include "Platform/Services/ServicesState.h"
 
 namespace fs = std::filesystem;
 
@@ -64,7 +65,7 @@ void LocalAnalytics::NewAdEvent(AdAction action, AdType type, std::string_view n
 
 void LocalAnalytics::Add(nlohmann::ordered_json event) {
     ++_eventCount;
-    if (s_listener) s_listener(event);
+    if (ServicesState* s = RunState<ServicesState>::Find(); s && s->analyticsListener) s->analyticsListener(event);
     if (_config.file.empty()) return;
     nlohmann::ordered_json line;
     line["t"] = static_cast<double>(Time::TimeNs()) * 1e-9;

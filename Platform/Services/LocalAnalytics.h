@@ -70,7 +70,8 @@ public:
 
     // Told of every event as it is handed over (the trace's analytics lines).
     using Listener = void (*)(const nlohmann::ordered_json& event);
-    static void SetListener(Listener listener) { s_listener = listener; }
+    // The running engine's listener (it goes with the engine).
+    static void SetListener(Listener listener);
 
 private:
     void Add(nlohmann::ordered_json event);
@@ -103,5 +104,4 @@ private:
     bool _tailChecked = false;
     std::thread _writer;        // last: it starts after everything it uses
 
-    static inline Listener s_listener = nullptr;
 };

@@ -1,10 +1,13 @@
 #include "Platform/Services/RuntimePlatform.h"
 
 #include "Platform/Core/Time.h"
+#include "Platform/Services/ServicesState.h"
+
+PlatformKind RuntimePlatform::Current() { return RunState<ServicesState>::Get().platform; }
 
 bool RuntimePlatform::Set(PlatformKind platform) {
     if (Time::frameCount() > 0) return false;
-    s_current = platform;
+    RunState<ServicesState>::Get().platform = platform;
     return true;
 }
 

@@ -6,21 +6,19 @@
 #include <optional>
 #include <string_view>
 
+#include "Platform/Core/RunState.h"
+
 enum class PlatformKind { Android, IOS, Desktop };
 
 class RuntimePlatform {
 public:
-    static PlatformKind Current() { return s_current; }
-    static bool IsIOS() { return s_current == PlatformKind::IOS; }
+    // What the running engine believes (Desktop in every new engine).
+    static PlatformKind Current();
+    static bool IsIOS() { return Current() == PlatformKind::IOS; }
     // Only before the first frame, so that nothing has read the old value yet; false (and no
     // change) later.
     static bool Set(PlatformKind platform);
     // "android", "ios", "desktop".
     static std::optional<PlatformKind> Parse(std::string_view text);
     static std::string_view Name(PlatformKind platform);
-    // Back to Desktop (end of a run).
-    static void Reset() { s_current = PlatformKind::Desktop; }
-
-private:
-    static inline PlatformKind s_current = PlatformKind::Desktop;
 };

@@ -6,23 +6,10 @@
 #include "Platform/Services/SdkCallbackThread.h"
 #include "Platform/Services/SimulatedAdNetwork.h"
 #include "Platform/Services/SimulatedConsent.h"
+#include "Platform/Services/ServicesState.h"
 
 namespace {
-struct Installed {
-    std::unique_ptr<AdSdk> ads;
-    std::unique_ptr<ConsentSdk> consent;
-    std::unique_ptr<AnalyticsSdk> analytics;
-    // Set while the simulations are the ones installed.
-    std::shared_ptr<SdkCallbackThread> thread;
-    SimulatedAdNetwork* simulatedAds = nullptr;
-    SimulatedConsent* simulatedConsent = nullptr;
-    LocalAnalytics* localAnalytics = nullptr;
-};
-
-Installed& State() {
-    static Installed s;
-    return s;
-}
+ServicesState& State() { return RunState<ServicesState>::Get(); }
 
 void EnsureInstalled() {
     auto& s = State();
@@ -110,17 +97,6 @@ void Services::Quit() {
     if (auto* analytics = State().localAnalytics) analytics->Flush();
 }
 
-void Services::Reset() {
-    auto& s = State();
-    s.simulatedAds = nullptr;
-    s.simulatedConsent = nullptr;
-    s.localAnalytics = nullptr;
-    s.ads.reset();
-    s.consent.reset();
-    s.analytics.reset();
-    s.thread.reset();
-    SimulatedAdNetwork::SetListener(nullptr);
-    SimulatedConsent::SetListener(nullptr);
-    LocalAnalytics::SetListener(nullptr);
-    RuntimePlatform::Reset();
-}
+void SimulatedAdNetwork::SetListener(Listener listener) { State().adListener = listener; }
+void SimulatedConsent::SetListener(Listener listener) { State().consentListener = listener; }
+void LocalAnalytics::SetListener(Listener listener) { State().analyticsListener = listener; }

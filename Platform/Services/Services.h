@@ -9,8 +9,9 @@
 //
 // The frame loop calls BeginFrame at step 2, just before the main-thread queue runs (it lets
 // the simulated SDKs' answers due by now through and hands the analytics batch to its writer),
-// Quit when the application quits (the analytics file is flushed), and Reset at the end of a
-// run (everything installed is released; threads are joined; listeners are cleared).
+// and Quit when the application quits (the analytics file is flushed). What is installed
+// belongs to the running engine (ServicesState.h): when the engine goes, everything installed
+// is released, threads are joined and listeners are forgotten.
 //
 // Main thread only.
 
@@ -62,5 +63,4 @@ public:
 
     static void BeginFrame();
     static void Quit();
-    static void Reset();
 };

@@ -18,6 +18,7 @@
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Services/SdkCallbackThread.h"
+#include "Platform/Services/ServicesState.h"
 
 namespace {
 constexpr const char* ErrorDomain = "SimulatedAdNetwork";
@@ -43,7 +44,7 @@ struct SimulatedAdNetwork::Core {
 
     int64_t DueIn(double seconds) const { return Time::RunTimeNs() + SecondsToNs(seconds); }
     static void Note(AdFormat format, std::string_view what) {
-        if (SimulatedAdNetwork::s_listener) SimulatedAdNetwork::s_listener(format, what);
+        if (ServicesState* s = RunState<ServicesState>::Find(); s && s->adListener) s->adListener(format, what);
     }
     std::string NewResponseInfo(const std::string& unitId) {
         return fmt::format("Response ID: sim-{:08x}, Adapter: SimulatedAdNetwork, Ad unit: {}", random.NextU32(),

@@ -87,13 +87,13 @@ public:
     void PressClose();
 
     using Listener = void (*)(AdFormat format, std::string_view what);
-    static void SetListener(Listener listener) { s_listener = listener; }
+    // The running engine's listener (it goes with the engine).
+    static void SetListener(Listener listener);
     static std::string_view FormatName(AdFormat format);
 
     struct Core;
 
 private:
     std::shared_ptr<Core> _core;
-    static inline Listener s_listener = nullptr;
     friend struct Core;
 };

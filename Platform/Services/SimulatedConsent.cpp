@@ -17,6 +17,7 @@
 #include "Platform/Core/TextFile.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Services/SdkCallbackThread.h"
+#include "Platform/Services/ServicesState.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +39,8 @@ struct SimulatedConsent::Core {
     int64_t DueIn(double seconds) const { return Time::RunTimeNs() + SecondsToNs(seconds); }
 
     void Note(std::string_view what, std::string_view answer = {}) const {
-        if (SimulatedConsent::s_listener) SimulatedConsent::s_listener(what, status.load(), answer);
+        if (ServicesState* s = RunState<ServicesState>::Find(); s && s->consentListener)
+            s->consentListener(what, status.load(), answer);
     }
 
     void ReadAnswerFile() {

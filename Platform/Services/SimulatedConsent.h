@@ -73,12 +73,12 @@ public:
     std::optional<ConsentAnswer> StoredAnswer() const;
 
     using Listener = void (*)(std::string_view what, ConsentStatus status, std::string_view answer);
-    static void SetListener(Listener listener) { s_listener = listener; }
+    // The running engine's listener (it goes with the engine).
+    static void SetListener(Listener listener);
     static std::string_view AnswerName(ConsentAnswer answer);
 
     struct Core;
 
 private:
     std::shared_ptr<Core> _core;
-    static inline Listener s_listener = nullptr;
 };

@@ -5,19 +5,17 @@
 #include "Platform/Store/KeyValueStore.h"
 
 namespace {
-KeyValueStore* g_store = nullptr;
-std::unique_ptr<KeyValueStore>& MemoryStore() {
-    static std::unique_ptr<KeyValueStore> memory = std::make_unique<KeyValueStore>();
-    return memory;
-}
+PlayerPrefsState& S() { return RunState<PlayerPrefsState>::Get(); }
 }  // namespace
 
-KeyValueStore& PlayerPrefs::Store() { return g_store ? *g_store : *MemoryStore(); }
-void PlayerPrefs::Use(KeyValueStore* store) { g_store = store; }
-void PlayerPrefs::Reset() {
-    g_store = nullptr;
-    MemoryStore() = std::make_unique<KeyValueStore>();
+PlayerPrefsState::PlayerPrefsState() : memory(std::make_unique<KeyValueStore>()) {}
+PlayerPrefsState::~PlayerPrefsState() = default;
+
+KeyValueStore& PlayerPrefs::Store() {
+    PlayerPrefsState& s = S();
+    return s.installed ? *s.installed : *s.memory;
 }
+void PlayerPrefs::Use(KeyValueStore* store) { S().installed = store; }
 
 std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
     return Store().GetInt(key, defaultValue);

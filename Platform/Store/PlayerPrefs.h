@@ -2,12 +2,24 @@
 // The engine's stored values, reached from anywhere on the main thread.
 //
 // The program opens a KeyValueStore in its data folder and hands it over with Use; until
-// then (and in tests) the values live in a store kept in memory only.
+// then (and in tests) the values live in a store kept in memory only. Both belong to the
+// running engine: a new engine starts with an empty in-memory store and nothing installed.
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
+#include "Platform/Core/RunState.h"
+
 class KeyValueStore;
+
+// The stored values of one run (the Engine holds it; see RunState.h).
+struct PlayerPrefsState {
+    PlayerPrefsState();
+    ~PlayerPrefsState();
+    KeyValueStore* installed = nullptr;  // the program's, outliving the engine
+    std::unique_ptr<KeyValueStore> memory;
+};
 
 class PlayerPrefs {
 public:
@@ -21,6 +33,4 @@ public:
     // The store the calls go to; nullptr goes back to the in-memory one.
     static void Use(KeyValueStore* store);
     static KeyValueStore& Store();
-    // Forgets the installed store and empties the in-memory one.
-    static void Reset();
 };

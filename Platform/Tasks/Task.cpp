@@ -5,6 +5,7 @@
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Core/World.h"
+#include "Platform/Tasks/TaskState.h"
 
 // Sections: frame pool; task slots; waits; starting and ending; the task step.
 
@@ -43,77 +44,41 @@ void FreeFrame(void* p, std::size_t size) {
 }  // namespace tasks_detail
 
 namespace {
-using Promise = Task::promise_type;
+using namespace tasks_detail;
 constexpr uint8_t kWatchTasks = 1;
 
 // --- task slots ---
-struct Slot {
-    std::coroutine_handle<Promise> root;
-    std::coroutine_handle<> current;  // the innermost suspended frame: what to resume
-    Component* owner = nullptr;
-    uint32_t ownerSlot = 0, ownerGeneration = 0;
-    uint32_t generation = 1;
-    uint32_t token = 0;
-    bool alive = false;
-    bool running = false;
-    bool stopRequested = false;
-    bool killRequested = false;
-};
-
-enum class WaitKind : uint8_t { Frames, GameTime, UnscaledTime, Ready };
-
-// Kept small: the task step scans every waiting entry once a frame.
-struct WaitEntry {
-    int64_t until;        // frame number or time in ns
-    int64_t askedFrame;   // the frame in which the wait was asked
-    uint32_t index;       // the task's slot
-    uint32_t token;       // the suspension it belongs to; tokens never repeat
-    WaitKind kind;
-};
-
-struct DueEntry {
-    uint32_t index, token;
-};
-
-struct TaskWaiter {
-    uint32_t waiterIndex, waiterGeneration, waiterToken;
-    uint32_t targetIndex, targetGeneration;
-};
-
-std::vector<Slot> g_slots;
-std::vector<uint32_t> g_freeSlots;
-std::vector<WaitEntry> g_waits;
-std::vector<DueEntry> g_due;
-uint32_t g_nextToken = 0;
-std::vector<TaskWaiter> g_taskWaiters;
-int g_running = 0;
-uint32_t g_current = UINT32_MAX;
-bool g_readyAdded = false;
+TaskState& T() { return RunState<TaskState>::Get(); }
 
 Slot* SlotOf(uint32_t index, uint32_t generation) {
-    if (index >= g_slots.size()) return nullptr;
-    Slot& s = g_slots[index];
+    if (index >= T().slots.size()) return nullptr;
+    Slot& s = T().slots[index];
     return (s.alive && s.generation == generation) ? &s : nullptr;
 }
 
 // --- waits ---
+// Every task suspends through here: the fields are read once, into locals.
 uint32_t ParkCurrent(std::coroutine_handle<> h) {
-    Slot& s = g_slots[g_current];
+    TaskState& t = T();
+    Slot& s = t.slots[t.current];
+    const uint32_t token = ++t.nextToken;
     s.current = h;
-    s.token = ++g_nextToken;
-    return s.token;
+    s.token = token;
+    return token;
 }
 
 void AddWait(WaitKind kind, int64_t until, std::coroutine_handle<> h) {
-    uint32_t token = ParkCurrent(h);
-    g_waits.push_back({until, Time::frameCount(), g_current, token, kind});
+    TaskState& t = T();
+    const uint32_t current = t.current;
+    const uint32_t token = ParkCurrent(h);
+    t.waits.push_back({until, Time::frameCount(), current, token, kind});
 }
 
 void WakeTaskWaiters(uint32_t index, uint32_t generation);
 
 // --- starting and ending ---
 void FreeSlot(uint32_t index) {
-    Slot& s = g_slots[index];
+    Slot& s = T().slots[index];
     uint32_t generation = s.generation;
     auto root = s.root;
     s.root = {};
@@ -123,8 +88,8 @@ void FreeSlot(uint32_t index) {
     s.running = false;
     s.stopRequested = s.killRequested = false;
     ++s.generation;
-    g_freeSlots.push_back(index);
-    --g_running;
+    T().freeSlots.push_back(index);
+    --T().running;
     // Destroying the root destroys every child task it holds, and their locals.
     if (root) root.destroy();
     WakeTaskWaiters(index, generation);
@@ -132,12 +97,14 @@ void FreeSlot(uint32_t index) {
 
 // Runs a slot's task until it next waits, then tidies up if it ended.
 void Run(uint32_t index) {
-    uint32_t previous = g_current;
-    g_current = index;
-    g_slots[index].running = true;
-    g_slots[index].current.resume();
-    g_current = previous;
-    Slot& s = g_slots[index];
+    TaskState& t = T();
+    const uint32_t previous = t.current;
+    t.current = index;
+    Slot& running = t.slots[index];
+    running.running = true;
+    running.current.resume();  // may start tasks: the slots may move
+    t.current = previous;
+    Slot& s = t.slots[index];
     s.running = false;
     if (s.root.done()) {
         std::exception_ptr error = s.root.promise().error;
@@ -150,8 +117,8 @@ void Run(uint32_t index) {
 
 void OnObjectDestroyed(Object* obj) {
     if (!(obj->watchFlags & kWatchTasks)) return;
-    for (uint32_t i = 0; i < g_slots.size(); ++i) {
-        Slot& s = g_slots[i];
+    for (uint32_t i = 0; i < T().slots.size(); ++i) {
+        Slot& s = T().slots[i];
         if (s.alive && s.owner == obj && s.ownerSlot == obj->SlotIndex() && s.ownerGeneration == obj->SlotGeneration())
             TaskHandle{i, s.generation}.Kill();
     }
@@ -161,14 +128,14 @@ TaskHandle StartImpl(Component* owner, Task task) {
     auto h = task.Release();
     if (!h) return {};
     uint32_t index;
-    if (!g_freeSlots.empty()) {
-        index = g_freeSlots.back();
-        g_freeSlots.pop_back();
+    if (!T().freeSlots.empty()) {
+        index = T().freeSlots.back();
+        T().freeSlots.pop_back();
     } else {
-        index = static_cast<uint32_t>(g_slots.size());
-        g_slots.push_back({});
+        index = static_cast<uint32_t>(T().slots.size());
+        T().slots.push_back({});
     }
-    Slot& s = g_slots[index];
+    Slot& s = T().slots[index];
     s.root = h;
     s.current = h;
     s.alive = true;
@@ -180,18 +147,18 @@ TaskHandle StartImpl(Component* owner, Task task) {
         owner->watchFlags |= kWatchTasks;
         World::AddDestroyListener(&OnObjectDestroyed);
     }
-    ++g_running;
+    ++T().running;
     TaskHandle handle{index, s.generation};
     Run(index);
     return handle;
 }
 
 void WakeTaskWaiters(uint32_t index, uint32_t generation) {
-    for (size_t i = 0; i < g_taskWaiters.size();) {
-        TaskWaiter w = g_taskWaiters[i];
+    for (size_t i = 0; i < T().taskWaiters.size();) {
+        TaskWaiter w = T().taskWaiters[i];
         if (w.targetIndex == index && w.targetGeneration == generation) {
-            g_taskWaiters[i] = g_taskWaiters.back();
-            g_taskWaiters.pop_back();
+            T().taskWaiters[i] = T().taskWaiters.back();
+            T().taskWaiters.pop_back();
             TaskWaker{w.waiterIndex, w.waiterGeneration, w.waiterToken}.Wake();
         } else {
             ++i;
@@ -214,14 +181,14 @@ void WaitFrames::await_suspend(std::coroutine_handle<> h) {
 
 void WaitFor::await_suspend(std::coroutine_handle<> h) {
     uint32_t token = ParkCurrent(h);
-    g_taskWaiters.push_back({g_current, g_slots[g_current].generation, token, other.index, other.generation});
+    T().taskWaiters.push_back({T().current, T().slots[T().current].generation, token, other.index, other.generation});
 }
 
 void TaskWaker::Wake() const {
     Slot* s = SlotOf(index, generation);
     if (!s || s->token != token) return;
-    g_waits.push_back({0, Time::frameCount(), index, token, WaitKind::Ready});
-    g_readyAdded = true;
+    T().waits.push_back({0, Time::frameCount(), index, token, WaitKind::Ready});
+    T().readyAdded = true;
 }
 
 bool TaskHandle::IsRunning() const { return SlotOf(index, generation) != nullptr; }
@@ -245,25 +212,26 @@ TaskHandle Tasks::Start(Component& owner, Task task) { return StartImpl(&owner, 
 
 TaskHandle Tasks::StartFree(Task task) { return StartImpl(nullptr, std::move(task)); }
 
-bool Tasks::IsStopRequested() { return g_current != UINT32_MAX && g_slots[g_current].stopRequested; }
+bool Tasks::IsStopRequested() { return T().current != UINT32_MAX && T().slots[T().current].stopRequested; }
 
 TaskWaker Tasks::SuspendCurrent(std::coroutine_handle<> h) {
     uint32_t token = ParkCurrent(h);
-    return {g_current, g_slots[g_current].generation, token};
+    return {T().current, T().slots[T().current].generation, token};
 }
 
 // --- the task step ---
 void Tasks::ResumeDue() {
+    TaskState& t = T();
     const int64_t frame = Time::frameCount();
     const int64_t now = Time::TimeNs();
     const int64_t unscaledNow = Time::UnscaledTimeNs();
     do {
-        g_readyAdded = false;
-        g_due.clear();
+        t.readyAdded = false;
+        t.due.clear();
         size_t keep = 0;
-        const size_t n = g_waits.size();
-        WaitEntry* waits = g_waits.data();
-        const Slot* slots = g_slots.data();
+        const size_t n = t.waits.size();
+        WaitEntry* waits = t.waits.data();
+        const Slot* slots = t.slots.data();
         for (size_t i = 0; i < n; ++i) {
             const WaitEntry& e = waits[i];
             const Slot& s = slots[e.index];
@@ -276,26 +244,26 @@ void Tasks::ResumeDue() {
                 default: due = true; break;
             }
             if (due)
-                g_due.push_back({e.index, e.token});
+                t.due.push_back({e.index, e.token});
             else
                 waits[keep++] = e;
         }
-        g_waits.resize(keep);
+        t.waits.resize(keep);
         // Resume in the order the waits were asked for.
-        for (const DueEntry& d : g_due) {
-            Slot& s = g_slots[d.index];
+        for (const DueEntry& d : t.due) {
+            Slot& s = t.slots[d.index];
             if (!s.alive || s.token != d.token) continue;  // killed by a task resumed before it
             s.token = 0;  // this suspension is over
             Run(d.index);
         }
-    } while (g_readyAdded);
+    } while (t.readyAdded);
 }
 
 void Tasks::KillAll() {
-    for (uint32_t i = 0; i < g_slots.size(); ++i)
-        if (g_slots[i].alive) TaskHandle{i, g_slots[i].generation}.Kill();
-    g_waits.clear();
-    g_taskWaiters.clear();
+    for (uint32_t i = 0; i < T().slots.size(); ++i)
+        if (T().slots[i].alive) TaskHandle{i, T().slots[i].generation}.Kill();
+    T().waits.clear();
+    T().taskWaiters.clear();
 }
 
-int Tasks::RunningCount() { return g_running; }
+int Tasks::RunningCount() { return T().running; }

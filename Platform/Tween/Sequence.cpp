@@ -26,7 +26,7 @@ uint32_t Open(uint32_t id, uint32_t generation) {
 void Place(uint32_t seq, Item item, bool first) {
     Cold& c = ColdOf(seq);
     if (c.items == kNone) c.items = NewItemList();
-    std::vector<Item>& items = g_itemLists[c.items];
+    std::vector<Item>& items = TS().itemLists[c.items];
     // Kept in order of start time; equal starts in the order placed (a prepended callback
     // goes before everything).
     auto at = first ? items.begin()
@@ -95,7 +95,7 @@ void SequenceAddInterval(uint32_t id, uint32_t generation, float seconds, bool p
     Cold& c = ColdOf(seq);
     if (prepend) {
         if (c.items != kNone)
-            for (Item& it : g_itemLists[c.items]) {
+            for (Item& it : TS().itemLists[c.items]) {
                 it.startNs += d;
                 it.endNs += d;
             }

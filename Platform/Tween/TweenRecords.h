@@ -4,13 +4,17 @@
 //
 // Every tween has a hot record in one array kept in creation order (what the tween step
 // walks) and a cold record indexed by its id (settings, targets, sequence state). A handle's
-// id goes through g_slots to the hot record's current position; dead records stay in the
-// array, flagged, until the end of the tween step packs the array and frees their ids.
+// id goes through the slots to the hot record's current position; dead records stay in the
+// array, flagged, until the end of the tween step packs the array and frees their ids. All of
+// it is one TweenState, held by the running engine (Platform/Core/RunState.h).
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "Platform/Core/AnimatedProperty.h"
 #include "Platform/Core/Math.h"
+#include "Platform/Core/RunState.h"
 #include "Platform/Tasks/Task.h"
 #include "Platform/Tween/Tween.h"
 
@@ -18,8 +22,16 @@ class Object;
 
 namespace tween_detail {
 
-enum class Kind : uint8_t {
-    Value, Call, Move, LocalJump, LocalRotate, Rotate, Scale, PunchScale, Fade, AnchorPos, AnchorPosX, Sequence
+enum class Kind : uint8_t { Value, Call, Property, Sequence };
+
+// How a property tween goes from its start to its end; the property itself (how to read and
+// write it) belongs to the module that owns the target.
+enum class Motion : uint8_t {
+    Straight,  // mixes start and end
+    Jump,      // straight, plus hops of height param (count hops) on y
+    Turn,      // Euler angles, the short way round
+    TurnBeyond360,  // Euler angles, to the very angles asked for (a turn to 360 is a full turn)
+    Punch,     // swings about the start by end (the strength) and comes back to it
 };
 
 // Hot flags.
@@ -41,7 +53,7 @@ struct Hot {
     EaseFunction ease = Ease::OutQuad;
     ValueSink sink = nullptr;    // value tweens
     void* sinkContext = nullptr;
-    float from = 0, to = 0;      // value tweens, fades, x-only rectangle moves
+    float from = 0, to = 0;      // value tweens
     // Value tweens: progress t = tBase - (time left in the loop) * perNs, that is
     // 1 - left / length forwards and left / length backwards (perNs negative).
     float tBase = 1;
@@ -52,6 +64,7 @@ struct Hot {
 };
 static_assert(sizeof(Hot) == 64, "the step walks every hot record each frame: keep it at 64 bytes");
 
+// Kept at 128 bytes, two cache lines: making a tween clears one.
 struct Cold {
     int64_t durationNs = 0;       // one loop
     int64_t delayNs = 0;
@@ -59,6 +72,7 @@ struct Cold {
     int64_t cursorNs = -1;        // sequences: the playhead within that loop
     int64_t lastPlacedNs = 0;     // sequences: start of the tween placed last (for Join)
     Object* target = nullptr;
+    const AnimatedProperty* property = nullptr;  // property tweens: what of the target moves
     Vector3 start{0, 0, 0};       // the start values taken when it started
     Vector3 end{0, 0, 0};         // the end values asked for (punch: the strength)
     Vector3 turnEnd{0, 0, 0};     // rotations: the end angles reached in the chosen mode
@@ -71,10 +85,12 @@ struct Cold {
     uint32_t onUpdate = kNone;
     uint32_t valueBox = kNone;    // value tweens whose function needed a box
     LoopType loopType = LoopType::Restart;
-    RotateMode rotateMode = RotateMode::Shortest;
+    Motion motion = Motion::Straight;
     bool busy = false;            // being advanced or completed right now (stand-alone only)
     bool hasWaiters = false;
 };
+
+static_assert(sizeof(Cold) <= 128, "making a tween clears its cold record: keep it within two cache lines");
 
 // One entry of a sequence's timeline: a tween (child) or a callback (box).
 struct Item {
@@ -89,18 +105,56 @@ struct Slot {
     uint32_t pos = kNone;  // position of the hot record; kNone while the id is free
 };
 
-extern std::vector<Hot> g_hot;
-extern std::vector<Cold> g_cold;
-extern std::vector<Slot> g_slots;
-extern std::vector<std::vector<Item>> g_itemLists;
+struct Waiter {
+    uint32_t id, generation;
+    TaskWaker waker;
+};
 
-inline Hot& HotOf(uint32_t id) { return g_hot[g_slots[id].pos]; }
-inline Cold& ColdOf(uint32_t id) { return g_cold[id]; }
+}  // namespace tween_detail
+
+// The tweens of one run.
+struct TweenState {
+    TweenState() = default;
+    TweenState(const TweenState&) = delete;
+    TweenState& operator=(const TweenState&) = delete;
+    // The callables still boxed go with the run.
+    ~TweenState();
+
+    std::vector<tween_detail::Hot> hot;
+    std::vector<tween_detail::Cold> cold;
+    std::vector<tween_detail::Slot> slots;
+    std::vector<std::vector<tween_detail::Item>> itemLists;
+    std::vector<uint32_t> freeIds;
+    std::vector<uint32_t> freeItemLists;
+    std::vector<std::unique_ptr<tween_detail::CallbackBox[]>> boxChunks;
+    std::vector<uint32_t> freeBoxes;
+    std::vector<uint32_t> boxGarbage;  // freed at the next pack: one of them may be running now
+    uint32_t boxCount = 0;
+    std::vector<tween_detail::Waiter> waiters;
+    int64_t bornFrame = -1;  // the frame the records from bornStart on were made in
+    size_t bornStart = 0;
+    size_t deadCount = 0;
+    int live = 0;
+    int targeted = 0;
+    int callbackDepth = 0;
+    bool inStep = false;
+};
+
+namespace tween_detail {
+
+inline TweenState& TS() { return RunState<TweenState>::Get(); }
+
+inline Hot& HotOf(uint32_t id) {
+    TweenState& s = TS();
+    return s.hot[s.slots[id].pos];
+}
+inline Cold& ColdOf(uint32_t id) { return TS().cold[id]; }
 // The id of a live handle, or kNone.
 inline uint32_t Resolve(uint32_t id, uint32_t generation) {
-    if (id >= g_slots.size()) return kNone;
-    const Slot& s = g_slots[id];
-    if (s.generation != generation || s.pos == kNone || (g_hot[s.pos].flags & kDead)) return kNone;
+    const TweenState& ts = TS();
+    if (id >= ts.slots.size()) return kNone;
+    const Slot& s = ts.slots[id];
+    if (s.generation != generation || s.pos == kNone || (ts.hot[s.pos].flags & kDead)) return kNone;
     return id;
 }
 

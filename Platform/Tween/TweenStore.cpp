@@ -4,12 +4,10 @@
 #include <cmath>
 #include <memory>
 
-#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Object.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Core/World.h"
 #include "Platform/Tween/TweenRecords.h"
-#include "Platform/UI/CanvasGroup.h"
-#include "Platform/UI/RectTransform.h"
 
 // Sections: state; callback boxes; records; death, waiters and targets; start values and
 // applying; advancing a tween; advancing a sequence; stand-alone records; packing.
@@ -17,39 +15,14 @@
 namespace tween_detail {
 
 // --- state ---
-std::vector<Hot> g_hot;
-std::vector<Cold> g_cold;
-std::vector<Slot> g_slots;
-std::vector<std::vector<Item>> g_itemLists;
 
 namespace {
 constexpr uint8_t kWatchTweens = 2;  // this library's bit of Object::watchFlags
 constexpr uint32_t kBoxesPerChunk = 256;
 
-std::vector<uint32_t> g_freeIds;
-std::vector<uint32_t> g_freeItemLists;
-std::vector<std::unique_ptr<CallbackBox[]>> g_boxChunks;
-std::vector<uint32_t> g_freeBoxes;
-std::vector<uint32_t> g_boxGarbage;  // freed at the next pack: one of them may be running now
-uint32_t g_boxCount = 0;
-
-struct Waiter {
-    uint32_t id, generation;
-    TaskWaker waker;
-};
-std::vector<Waiter> g_waiters;
-
-int64_t g_bornFrame = -1;  // the frame the records from g_bornStart on were made in
-size_t g_bornStart = 0;
-size_t g_deadCount = 0;
-int g_live = 0;
-int g_targeted = 0;
-int g_callbackDepth = 0;
-bool g_inStep = false;
-
 struct CallbackScope {
-    CallbackScope() { ++g_callbackDepth; }
-    ~CallbackScope() { --g_callbackDepth; }
+    CallbackScope() { ++TS().callbackDepth; }
+    ~CallbackScope() { --TS().callbackDepth; }
 };
 
 bool Dead(uint32_t id) { return (HotOf(id).flags & kDead) != 0; }
@@ -58,19 +31,20 @@ bool Dead(uint32_t id) { return (HotOf(id).flags & kDead) != 0; }
 // --- callback boxes ---
 
 uint32_t AllocateBox() {
-    if (!g_freeBoxes.empty()) {
-        uint32_t index = g_freeBoxes.back();
-        g_freeBoxes.pop_back();
+    TweenState& ts = TS();
+    if (!ts.freeBoxes.empty()) {
+        uint32_t index = ts.freeBoxes.back();
+        ts.freeBoxes.pop_back();
         return index;
     }
-    if (g_boxCount % kBoxesPerChunk == 0) g_boxChunks.push_back(std::make_unique<CallbackBox[]>(kBoxesPerChunk));
-    return g_boxCount++;
+    if (ts.boxCount % kBoxesPerChunk == 0) ts.boxChunks.push_back(std::make_unique<CallbackBox[]>(kBoxesPerChunk));
+    return ts.boxCount++;
 }
 
-CallbackBox& BoxAt(uint32_t index) { return g_boxChunks[index / kBoxesPerChunk][index % kBoxesPerChunk]; }
+CallbackBox& BoxAt(uint32_t index) { return TS().boxChunks[index / kBoxesPerChunk][index % kBoxesPerChunk]; }
 
 void DropBoxLater(uint32_t box) {
-    if (box != kNone) g_boxGarbage.push_back(box);
+    if (box != kNone) TS().boxGarbage.push_back(box);
 }
 
 void DropBox(uint32_t box) { DropBoxLater(box); }
@@ -82,13 +56,14 @@ void FreeBoxNow(uint32_t index) {
     box.invoke = nullptr;
     box.destroy = nullptr;
     box.heap = nullptr;
-    g_freeBoxes.push_back(index);
+    TS().freeBoxes.push_back(index);
 }
 
 void FlushGarbage() {
+    TweenState& ts = TS();
     // By index: a callable's destructor may drop more boxes.
-    for (size_t i = 0; i < g_boxGarbage.size(); ++i) FreeBoxNow(g_boxGarbage[i]);
-    g_boxGarbage.clear();
+    for (size_t i = 0; i < ts.boxGarbage.size(); ++i) FreeBoxNow(ts.boxGarbage[i]);
+    ts.boxGarbage.clear();
 }
 
 // Runs a callback box; false if that killed the stand-alone record being advanced.
@@ -117,35 +92,36 @@ void OnObjectDestroyed(Object* obj);
 }
 
 uint32_t NewRecord(Kind kind, int64_t durationNs, Object* target) {
+    TweenState& ts = TS();
     // Its destruction has been announced already: it would never be told to let go.
     if (target && target->IsDestroyed()) return kNone;
     uint32_t id;
-    if (!g_freeIds.empty()) {
-        id = g_freeIds.back();
-        g_freeIds.pop_back();
+    if (!ts.freeIds.empty()) {
+        id = ts.freeIds.back();
+        ts.freeIds.pop_back();
     } else {
-        id = static_cast<uint32_t>(g_slots.size());
-        g_slots.push_back({});
-        g_cold.push_back({});
+        id = static_cast<uint32_t>(ts.slots.size());
+        ts.slots.push_back({});
+        ts.cold.push_back({});
     }
-    g_cold[id] = Cold{};
+    ts.cold[id] = Cold{};
     const int64_t frame = Time::frameCount();
-    if (frame != g_bornFrame) {
-        g_bornFrame = frame;
-        g_bornStart = g_hot.size();
+    if (frame != ts.bornFrame) {
+        ts.bornFrame = frame;
+        ts.bornStart = ts.hot.size();
     }
     Hot h;
     h.id = id;
     h.kind = kind;
     h.perNs = durationNs > 0 ? static_cast<float>(1.0 / static_cast<double>(durationNs)) : 0.0f;
     if (kind == Kind::Value) h.flags |= kValue;
-    g_cold[id].durationNs = durationNs;
-    g_slots[id].pos = static_cast<uint32_t>(g_hot.size());
-    g_hot.push_back(h);
-    ++g_live;
+    ts.cold[id].durationNs = durationNs;
+    ts.slots[id].pos = static_cast<uint32_t>(ts.hot.size());
+    ts.hot.push_back(h);
+    ++ts.live;
     if (target) {
-        g_cold[id].target = target;
-        ++g_targeted;
+        ts.cold[id].target = target;
+        ++ts.targeted;
         target->watchFlags |= kWatchTweens;
         World::AddDestroyListener(&OnObjectDestroyed);
     }
@@ -155,40 +131,42 @@ uint32_t NewRecord(Kind kind, int64_t durationNs, Object* target) {
 Tween HandleOf(uint32_t id) {
     Tween t;
     t.index = id;
-    t.generation = g_slots[id].generation;
+    t.generation = TS().slots[id].generation;
     return t;
 }
 
 uint32_t NewItemList() {
-    if (!g_freeItemLists.empty()) {
-        uint32_t index = g_freeItemLists.back();
-        g_freeItemLists.pop_back();
+    TweenState& ts = TS();
+    if (!ts.freeItemLists.empty()) {
+        uint32_t index = ts.freeItemLists.back();
+        ts.freeItemLists.pop_back();
         return index;
     }
-    g_itemLists.emplace_back();
-    return static_cast<uint32_t>(g_itemLists.size() - 1);
+    ts.itemLists.emplace_back();
+    return static_cast<uint32_t>(ts.itemLists.size() - 1);
 }
 
 bool IsActive(uint32_t id, uint32_t generation) { return Resolve(id, generation) != kNone; }
 
 int64_t FullNs(uint32_t id) {
-    const Cold& c = g_cold[id];
+    const Cold& c = TS().cold[id];
     const int64_t loops = std::max<int64_t>(c.loops, 1);
     int64_t total;
     if (__builtin_mul_overflow(loops, c.durationNs, &total)) total = INT64_MAX / 4;
     return c.delayNs + total;
 }
 
-int LiveCount() { return g_live; }
+int LiveCount() { return TS().live; }
 
 // --- death, waiters and targets ---
 
 namespace {
 void WakeWaiters(uint32_t id, uint32_t generation) {
-    for (size_t i = 0; i < g_waiters.size();) {
-        if (g_waiters[i].id == id && g_waiters[i].generation == generation) {
-            TaskWaker waker = g_waiters[i].waker;
-            g_waiters.erase(g_waiters.begin() + static_cast<std::ptrdiff_t>(i));
+    TweenState& ts = TS();
+    for (size_t i = 0; i < ts.waiters.size();) {
+        if (ts.waiters[i].id == id && ts.waiters[i].generation == generation) {
+            TaskWaker waker = ts.waiters[i].waker;
+            ts.waiters.erase(ts.waiters.begin() + static_cast<std::ptrdiff_t>(i));
             waker.Wake();
         } else {
             ++i;
@@ -197,56 +175,57 @@ void WakeWaiters(uint32_t id, uint32_t generation) {
 }
 
 void OnObjectDestroyed(Object* obj) {
-    if (!(obj->watchFlags & kWatchTweens) || g_targeted == 0) return;
-    for (size_t i = 0; i < g_hot.size(); ++i) {
-        const Hot& h = g_hot[i];
-        if ((h.flags & kDead) || g_cold[h.id].target != obj) continue;
+    TweenState& ts = TS();
+    if (!(obj->watchFlags & kWatchTweens) || ts.targeted == 0) return;
+    for (size_t i = 0; i < ts.hot.size(); ++i) {
+        const Hot& h = ts.hot[i];
+        if ((h.flags & kDead) || ts.cold[h.id].target != obj) continue;
         // The whole motion goes: its callbacks would act on what is being destroyed.
         uint32_t top = h.id;
-        while (g_cold[top].parent != kNone) top = g_cold[top].parent;
+        while (ts.cold[top].parent != kNone) top = ts.cold[top].parent;
         MarkDead(top);
     }
 }
 }  // namespace
 
 void MarkDead(uint32_t id) {
+    TweenState& ts = TS();
     Hot& h = HotOf(id);
     if (h.flags & kDead) return;
     h.flags |= kDead;
-    const uint32_t generation = g_slots[id].generation;
-    if (++g_slots[id].generation == 0) g_slots[id].generation = 1;  // 0 is the empty handle
-    ++g_deadCount;
-    --g_live;
-    Cold& c = g_cold[id];
+    const uint32_t generation = ts.slots[id].generation;
+    if (++ts.slots[id].generation == 0) ts.slots[id].generation = 1;  // 0 is the empty handle
+    ++ts.deadCount;
+    --ts.live;
+    Cold& c = ts.cold[id];
     if (c.target) {
         c.target = nullptr;
-        --g_targeted;
+        --ts.targeted;
     }
     if (h.kind == Kind::Sequence && c.items != kNone) {
         const uint32_t list = c.items;
-        for (size_t i = 0; i < g_itemLists[list].size(); ++i)
-            if (g_itemLists[list][i].child != kNone) MarkDead(g_itemLists[list][i].child);
+        for (size_t i = 0; i < ts.itemLists[list].size(); ++i)
+            if (ts.itemLists[list][i].child != kNone) MarkDead(ts.itemLists[list][i].child);
     }
-    if (g_cold[id].hasWaiters) {
-        g_cold[id].hasWaiters = false;
+    if (ts.cold[id].hasWaiters) {
+        ts.cold[id].hasWaiters = false;
         WakeWaiters(id, generation);
     }
 }
 
 void AddWaiter(uint32_t id, uint32_t generation, TaskWaker waker) {
+    TweenState& ts = TS();
     if (Resolve(id, generation) == kNone) {
         waker.Wake();
         return;
     }
-    g_waiters.push_back({id, generation, waker});
-    g_cold[id].hasWaiters = true;
+    ts.waiters.push_back({id, generation, waker});
+    ts.cold[id].hasWaiters = true;
 }
 
 // --- start values and applying ---
 
 namespace {
-Transform& TransformOf(const Cold& c) { return static_cast<GameObject*>(c.target)->transform; }
-
 // A reading a hair under 360 is the orientation of 0; taken as 0 so that a turn to 360
 // from there is a full turn, not none.
 Vector3 ReadAngles(Vector3 e) {
@@ -263,34 +242,15 @@ float ShortWay(float degrees) {
 }
 
 void Capture(uint32_t id) {
-    Hot& h = HotOf(id);
-    Cold& c = g_cold[id];
-    switch (h.kind) {
-        case Kind::Move: c.start = TransformOf(c).Position(); break;
-        case Kind::LocalJump: c.start = TransformOf(c).LocalPosition(); break;
-        case Kind::Scale:
-        case Kind::PunchScale: c.start = TransformOf(c).LocalScale(); break;
-        case Kind::LocalRotate:
-        case Kind::Rotate: {
-            Transform& t = TransformOf(c);
-            c.start = ReadAngles(h.kind == Kind::LocalRotate ? t.LocalEulerAngles() : t.EulerAngles());
-            if (c.rotateMode == RotateMode::Beyond360) {
-                c.turnEnd = c.end;
-            } else {
-                for (int i = 0; i < 3; ++i) c.turnEnd[i] = c.start[i] + ShortWay(c.end[i] - c.start[i]);
-            }
-            break;
-        }
-        case Kind::Fade: h.from = static_cast<CanvasGroup*>(c.target)->alpha; break;
-        case Kind::AnchorPos: {
-            Vector2 p = static_cast<RectTransform*>(c.target)->anchoredPosition;
-            c.start = Vector3(p.x, p.y, 0.0f);
-            break;
-        }
-        case Kind::AnchorPosX: h.from = static_cast<RectTransform*>(c.target)->anchoredPosition.x; break;
-        case Kind::Value:
-        case Kind::Call:
-        case Kind::Sequence: break;
+    if (HotOf(id).kind != Kind::Property) return;
+    Cold& c = TS().cold[id];
+    c.start = c.property->read(*c.target);
+    if (c.motion != Motion::Turn && c.motion != Motion::TurnBeyond360) return;
+    c.start = ReadAngles(c.start);
+    if (c.motion == Motion::TurnBeyond360) {
+        c.turnEnd = c.end;
+    } else {
+        for (int i = 0; i < 3; ++i) c.turnEnd[i] = c.start[i] + ShortWay(c.end[i] - c.start[i]);
     }
 }
 
@@ -326,7 +286,7 @@ Vector3 PunchOffset(float t, EaseFunction ease, const Cold& c, int64_t durationN
 // the stand-alone record being advanced.
 bool Apply(uint32_t id, float t, uint32_t top) {
     Hot& h = HotOf(id);
-    const Cold& c = g_cold[id];
+    const Cold& c = TS().cold[id];
     switch (h.kind) {
         case Kind::Value: {
             const float v = Mix(h.from, h.to, h.ease(t));
@@ -339,27 +299,22 @@ bool Apply(uint32_t id, float t, uint32_t top) {
             }
             return !Dead(top);
         }
-        case Kind::Move: TransformOf(c).SetPosition(Mix(c.start, c.end, h.ease(t))); break;
-        case Kind::LocalJump: {
+        case Kind::Property: {
             const float e = h.ease(t);
-            Vector3 p = Mix(c.start, c.end, e);
-            p.y += c.param * Hop(e, std::max(1, c.count));
-            TransformOf(c).SetLocalPosition(p);
+            Vector3 v;
+            switch (c.motion) {
+                case Motion::Straight: v = Mix(c.start, c.end, e); break;
+                case Motion::Jump:
+                    v = Mix(c.start, c.end, e);
+                    v.y += c.param * Hop(e, std::max(1, c.count));
+                    break;
+                case Motion::Turn:
+                case Motion::TurnBeyond360: v = Mix(c.start, c.turnEnd, e); break;
+                case Motion::Punch: v = c.start + PunchOffset(t, h.ease, c, c.durationNs); break;
+            }
+            c.property->write(*c.target, v);
             break;
         }
-        case Kind::LocalRotate: TransformOf(c).SetLocalEulerAngles(Mix(c.start, c.turnEnd, h.ease(t))); break;
-        case Kind::Rotate: TransformOf(c).SetEulerAngles(Mix(c.start, c.turnEnd, h.ease(t))); break;
-        case Kind::Scale: TransformOf(c).SetLocalScale(Mix(c.start, c.end, h.ease(t))); break;
-        case Kind::PunchScale: TransformOf(c).SetLocalScale(c.start + PunchOffset(t, h.ease, c, c.durationNs)); break;
-        case Kind::Fade: static_cast<CanvasGroup*>(c.target)->alpha = Mix(h.from, h.to, h.ease(t)); break;
-        case Kind::AnchorPos: {
-            const Vector3 p = Mix(c.start, c.end, h.ease(t));
-            static_cast<RectTransform*>(c.target)->anchoredPosition = Vector2(p.x, p.y);
-            break;
-        }
-        case Kind::AnchorPosX:
-            static_cast<RectTransform*>(c.target)->anchoredPosition.x = Mix(h.from, h.to, h.ease(t));
-            break;
         case Kind::Call:
         case Kind::Sequence: break;
     }
@@ -394,15 +349,16 @@ bool FinishOrReopen(uint32_t id, bool done, uint32_t top) {
     }
     if (h.flags & kCompleted) return true;
     h.flags |= kCompleted;
-    return Fire(g_cold[id].onComplete, top);
+    return Fire(TS().cold[id].onComplete, top);
 }
 
 bool Evaluate(uint32_t id, int64_t timeNs, uint32_t top);
 
 // Moves a tween to time T on its axis (forwards or backwards) and shows it there.
 bool EvaluateTween(uint32_t id, int64_t timeNs, uint32_t top) {
+    TweenState& ts = TS();
     Hot* h = &HotOf(id);
-    const Cold* c = &g_cold[id];
+    const Cold* c = &ts.cold[id];
     const int64_t previous = h->timeNs;
     h->timeNs = timeNs;
     const int64_t local = timeNs - c->delayNs;
@@ -427,7 +383,7 @@ bool EvaluateTween(uint32_t id, int64_t timeNs, uint32_t top) {
     h->tBase = reversed ? 0.0f : 1.0f;
     h->perNs = reversed ? -std::fabs(h->perNs) : std::fabs(h->perNs);
     if (!Apply(id, t, top)) return false;
-    if (!Fire(g_cold[id].onUpdate, top)) return false;
+    if (!Fire(ts.cold[id].onUpdate, top)) return false;
     return FinishOrReopen(id, w.done, top);
 }
 
@@ -435,39 +391,41 @@ bool EvaluateTween(uint32_t id, int64_t timeNs, uint32_t top) {
 
 // Back to the start state, without callbacks (a Restart loop begins).
 bool SnapStart(uint32_t id, uint32_t top) {
+    TweenState& ts = TS();
     Hot& h = HotOf(id);
     if (!(h.flags & kStarted)) return true;
     if (h.kind == Kind::Sequence) {
-        const uint32_t list = g_cold[id].items;
+        const uint32_t list = ts.cold[id].items;
         if (list != kNone)
-            for (size_t i = g_itemLists[list].size(); i-- > 0;) {
-                const uint32_t child = g_itemLists[list][i].child;
+            for (size_t i = ts.itemLists[list].size(); i-- > 0;) {
+                const uint32_t child = ts.itemLists[list][i].child;
                 if (child != kNone && !SnapStart(child, top)) return false;
             }
         Hot& s = HotOf(id);
         s.flags &= static_cast<uint8_t>(~(kStarted | kCompleted));
         s.timeNs = 0;
-        g_cold[id].cycle = 0;
-        g_cold[id].cursorNs = -1;
+        ts.cold[id].cycle = 0;
+        ts.cold[id].cursorNs = -1;
         return true;
     }
     h.timeNs = 0;
     h.flags &= static_cast<uint8_t>(~kCompleted);
-    h.cycleEndNs = g_cold[id].delayNs + g_cold[id].durationNs;
+    h.cycleEndNs = ts.cold[id].delayNs + ts.cold[id].durationNs;
     return Apply(id, 0.0f, top);
 }
 
 // To the end state, without callbacks (a Restart loop played backwards, inside a yoyo).
 bool SnapEnd(uint32_t id, uint32_t top) {
+    TweenState& ts = TS();
     if (HotOf(id).kind == Kind::Sequence) {
-        const uint32_t list = g_cold[id].items;
+        const uint32_t list = ts.cold[id].items;
         if (list != kNone)
-            for (size_t i = 0; i < g_itemLists[list].size(); ++i) {
-                const uint32_t child = g_itemLists[list][i].child;
+            for (size_t i = 0; i < ts.itemLists[list].size(); ++i) {
+                const uint32_t child = ts.itemLists[list][i].child;
                 if (child != kNone && !SnapEnd(child, top)) return false;
             }
         Hot& s = HotOf(id);
-        Cold& c = g_cold[id];
+        Cold& c = ts.cold[id];
         s.flags |= kStarted | kCompleted;
         s.timeNs = FullNs(id);
         c.cycle = std::max(c.loops, 1) - 1;
@@ -479,7 +437,7 @@ bool SnapEnd(uint32_t id, uint32_t top) {
         HotOf(id).flags |= kStarted;
     }
     Hot& h = HotOf(id);
-    const Cold& c = g_cold[id];
+    const Cold& c = ts.cold[id];
     const int64_t last = std::max(c.loops, 1) - 1;
     const bool reversed = c.loopType == LoopType::Yoyo && (last & 1);
     h.timeNs = FullNs(id);
@@ -489,16 +447,17 @@ bool SnapEnd(uint32_t id, uint32_t top) {
 }
 
 bool SnapItems(uint32_t seq, bool toEnd, uint32_t top) {
-    const uint32_t list = g_cold[seq].items;
+    TweenState& ts = TS();
+    const uint32_t list = ts.cold[seq].items;
     if (list == kNone) return true;
     if (toEnd) {
-        for (size_t i = 0; i < g_itemLists[list].size(); ++i) {
-            const uint32_t child = g_itemLists[list][i].child;
+        for (size_t i = 0; i < ts.itemLists[list].size(); ++i) {
+            const uint32_t child = ts.itemLists[list][i].child;
             if (child != kNone && !SnapEnd(child, top)) return false;
         }
     } else {
-        for (size_t i = g_itemLists[list].size(); i-- > 0;) {
-            const uint32_t child = g_itemLists[list][i].child;
+        for (size_t i = ts.itemLists[list].size(); i-- > 0;) {
+            const uint32_t child = ts.itemLists[list][i].child;
             if (child != kNone && !SnapStart(child, top)) return false;
         }
     }
@@ -508,12 +467,13 @@ bool SnapItems(uint32_t seq, bool toEnd, uint32_t top) {
 // Moves the playhead of one loop from a to b. a may be -1 (entering the loop at its start:
 // callbacks at 0 fire) or D + 1 (entering at its end, backwards: callbacks at D fire).
 bool MoveItems(uint32_t seq, int64_t a, int64_t b, uint32_t top) {
+    TweenState& ts = TS();
     if (a == b) return true;
-    const uint32_t list = g_cold[seq].items;
+    const uint32_t list = ts.cold[seq].items;
     if (list == kNone) return true;
     if (b > a) {
-        for (size_t i = 0; i < g_itemLists[list].size(); ++i) {
-            const Item it = g_itemLists[list][i];
+        for (size_t i = 0; i < ts.itemLists[list].size(); ++i) {
+            const Item it = ts.itemLists[list][i];
             if (it.child == kNone) {
                 if (a < it.startNs && it.startNs <= b && !Fire(it.box, top)) return false;
             } else if (b >= it.startNs && a < it.endNs) {
@@ -521,8 +481,8 @@ bool MoveItems(uint32_t seq, int64_t a, int64_t b, uint32_t top) {
             }
         }
     } else {
-        for (size_t i = g_itemLists[list].size(); i-- > 0;) {
-            const Item it = g_itemLists[list][i];
+        for (size_t i = ts.itemLists[list].size(); i-- > 0;) {
+            const Item it = ts.itemLists[list][i];
             if (it.child == kNone) {
                 if (b <= it.startNs && it.startNs < a && !Fire(it.box, top)) return false;
             } else if (b <= it.endNs && a > it.startNs) {
@@ -534,8 +494,9 @@ bool MoveItems(uint32_t seq, int64_t a, int64_t b, uint32_t top) {
 }
 
 bool EvaluateSequence(uint32_t id, int64_t timeNs, uint32_t top) {
+    TweenState& ts = TS();
     Hot* h = &HotOf(id);
-    Cold* c = &g_cold[id];
+    Cold* c = &ts.cold[id];
     h->timeNs = timeNs;
     int64_t local = timeNs - c->delayNs;
     if (local < 0) {
@@ -564,8 +525,8 @@ bool EvaluateSequence(uint32_t id, int64_t timeNs, uint32_t top) {
         } else {
             cursor = end;
         }
-        g_cold[id].cycle = cycle;
-        g_cold[id].cursorNs = cursor;
+        ts.cold[id].cycle = cycle;
+        ts.cold[id].cursorNs = cursor;
     }
     while (cycle > w.cycle) {
         const int64_t begin = Forward(cycle, type) ? 0 : D;
@@ -577,13 +538,13 @@ bool EvaluateSequence(uint32_t id, int64_t timeNs, uint32_t top) {
         } else {
             cursor = begin;
         }
-        g_cold[id].cycle = cycle;
-        g_cold[id].cursorNs = cursor;
+        ts.cold[id].cycle = cycle;
+        ts.cold[id].cursorNs = cursor;
     }
     if (!MoveItems(id, cursor, target, top)) return false;
-    g_cold[id].cycle = cycle;
-    g_cold[id].cursorNs = target;
-    if (!Fire(g_cold[id].onUpdate, top)) return false;
+    ts.cold[id].cycle = cycle;
+    ts.cold[id].cursorNs = target;
+    if (!Fire(ts.cold[id].onUpdate, top)) return false;
     return FinishOrReopen(id, w.done, top);
 }
 
@@ -595,20 +556,22 @@ bool Evaluate(uint32_t id, int64_t timeNs, uint32_t top) {
 // --- stand-alone records ---
 
 void AdvanceStandalone(uint32_t id, int64_t timeNs) {
-    g_cold[id].busy = true;
+    TweenState& ts = TS();
+    ts.cold[id].busy = true;
     const bool alive = Evaluate(id, timeNs, id);
-    g_cold[id].busy = false;
+    ts.cold[id].busy = false;
     if (alive && (HotOf(id).flags & kCompleted)) MarkDead(id);
 }
 
 void Complete(uint32_t id) {
-    if (g_cold[id].busy) {
+    TweenState& ts = TS();
+    if (ts.cold[id].busy) {
         // Its own callbacks are running further up the stack: just stop it.
         MarkDead(id);
         return;
     }
     Hot& h = HotOf(id);
-    Cold& c = g_cold[id];
+    Cold& c = ts.cold[id];
     if (c.loops < 0) {
         // Endless: finish the loop it is in.
         int64_t cycle = 0;
@@ -625,60 +588,70 @@ void Complete(uint32_t id) {
 
 // --- packing ---
 
-bool InStep() { return g_inStep; }
-void SetInStep(bool inStep) { g_inStep = inStep; }
+bool InStep() { return TS().inStep; }
+void SetInStep(bool inStep) { TS().inStep = inStep; }
 
-size_t AdvanceableCount(int64_t frame) { return g_bornFrame == frame ? g_bornStart : g_hot.size(); }
+size_t AdvanceableCount(int64_t frame) { return TS().bornFrame == frame ? TS().bornStart : TS().hot.size(); }
 
 namespace {
 void Release(uint32_t id) {
-    Cold& c = g_cold[id];
+    TweenState& ts = TS();
+    Cold& c = ts.cold[id];
     DropBoxLater(c.onComplete);
     DropBoxLater(c.onUpdate);
     DropBoxLater(c.valueBox);
     if (c.items != kNone) {
-        std::vector<Item>& items = g_itemLists[c.items];
+        std::vector<Item>& items = ts.itemLists[c.items];
         for (const Item& it : items) DropBoxLater(it.box);
         items.clear();
-        g_freeItemLists.push_back(c.items);
+        ts.freeItemLists.push_back(c.items);
     }
     c = Cold{};
-    g_slots[id].pos = kNone;
-    g_freeIds.push_back(id);
+    ts.slots[id].pos = kNone;
+    ts.freeIds.push_back(id);
 }
 }  // namespace
 
 void Pack() {
-    if (g_inStep || g_callbackDepth > 0) return;
-    if (g_deadCount > 0) {
-        const size_t n = g_hot.size();
+    TweenState& ts = TS();
+    if (ts.inStep || ts.callbackDepth > 0) return;
+    if (ts.deadCount > 0) {
+        const size_t n = ts.hot.size();
         size_t w = 0;
         size_t born = SIZE_MAX;
         for (size_t r = 0; r < n; ++r) {
-            if (r == g_bornStart) born = w;
-            if (g_hot[r].flags & kDead) {
-                Release(g_hot[r].id);
+            if (r == ts.bornStart) born = w;
+            if (ts.hot[r].flags & kDead) {
+                Release(ts.hot[r].id);
                 continue;
             }
             if (w != r) {
-                g_hot[w] = g_hot[r];
-                g_slots[g_hot[w].id].pos = static_cast<uint32_t>(w);
+                ts.hot[w] = ts.hot[r];
+                ts.slots[ts.hot[w].id].pos = static_cast<uint32_t>(w);
             }
             ++w;
         }
-        g_hot.resize(w);
-        g_bornStart = born == SIZE_MAX ? w : born;
-        g_deadCount = 0;
+        ts.hot.resize(w);
+        ts.bornStart = born == SIZE_MAX ? w : born;
+        ts.deadCount = 0;
     }
     FlushGarbage();
 }
 
 void ResetAfterKillAll() {
-    g_waiters.clear();
-    if (g_inStep || g_callbackDepth > 0) return;
+    TweenState& ts = TS();
+    ts.waiters.clear();
+    if (ts.inStep || ts.callbackDepth > 0) return;
     Pack();
-    g_bornFrame = -1;
-    g_bornStart = 0;
+    ts.bornFrame = -1;
+    ts.bornStart = 0;
 }
 
 }  // namespace tween_detail
+
+TweenState::~TweenState() {
+    for (uint32_t i = 0; i < boxCount; ++i) {
+        tween_detail::CallbackBox& box = boxChunks[i / tween_detail::kBoxesPerChunk][i % tween_detail::kBoxesPerChunk];
+        if (box.destroy) box.destroy(box.Callable());
+    }
+}

@@ -4,19 +4,31 @@
 
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Time.h"
+#include "Platform/Core/TransformProperties.h"
 #include "Platform/Tween/TweenRecords.h"
-#include "Platform/UI/CanvasGroup.h"
-#include "Platform/UI/RectTransform.h"
 
 using namespace tween_detail;
 
 namespace {
-// A transform tween targets the transform's object.
-uint32_t NewTransformTween(Kind kind, Transform& transform, float seconds, Vector3 end) {
-    const uint32_t id = NewRecord(kind, SecondsToNs(seconds), transform.gameObject());
-    if (id != kNone) ColdOf(id).end = end;
+uint32_t NewPropertyTween(Motion motion, Object& target, const AnimatedProperty& property, float seconds,
+                          Vector3 end) {
+    const uint32_t id = NewRecord(Kind::Property, SecondsToNs(seconds), &target);
+    if (id != kNone) {
+        Cold& c = ColdOf(id);
+        c.property = &property;
+        c.motion = motion;
+        c.end = end;
+    }
     return id;
 }
+
+// A transform tween targets the transform's object.
+uint32_t NewTransformTween(Motion motion, const AnimatedProperty& property, Transform& transform, float seconds,
+                           Vector3 end) {
+    return NewPropertyTween(motion, *transform.gameObject(), property, seconds, end);
+}
+
+Motion TurnOf(RotateMode mode) { return mode == RotateMode::Beyond360 ? Motion::TurnBeyond360 : Motion::Turn; }
 
 Tween HandleOrEmpty(uint32_t id) { return id == kNone ? Tween{} : HandleOf(id); }
 
@@ -27,11 +39,11 @@ struct StepScope {
 }  // namespace
 
 Tween Tweens::Move(Transform& transform, Vector3 worldPosition, float seconds) {
-    return HandleOrEmpty(NewTransformTween(Kind::Move, transform, seconds, worldPosition));
+    return HandleOrEmpty(NewTransformTween(Motion::Straight, TransformProperties::Position, transform, seconds, worldPosition));
 }
 
 Tween Tweens::LocalJump(Transform& transform, Vector3 localPosition, float height, int hops, float seconds) {
-    const uint32_t id = NewTransformTween(Kind::LocalJump, transform, seconds, localPosition);
+    const uint32_t id = NewTransformTween(Motion::Jump, TransformProperties::LocalPosition, transform, seconds, localPosition);
     if (id != kNone) {
         ColdOf(id).param = height;
         ColdOf(id).count = hops < 1 ? 1 : hops;
@@ -40,23 +52,20 @@ Tween Tweens::LocalJump(Transform& transform, Vector3 localPosition, float heigh
 }
 
 Tween Tweens::LocalRotate(Transform& transform, Vector3 localEulerDegrees, float seconds, RotateMode mode) {
-    const uint32_t id = NewTransformTween(Kind::LocalRotate, transform, seconds, localEulerDegrees);
-    if (id != kNone) ColdOf(id).rotateMode = mode;
-    return HandleOrEmpty(id);
+    return HandleOrEmpty(
+        NewTransformTween(TurnOf(mode), TransformProperties::LocalEulerAngles, transform, seconds, localEulerDegrees));
 }
 
 Tween Tweens::Rotate(Transform& transform, Vector3 eulerDegrees, float seconds, RotateMode mode) {
-    const uint32_t id = NewTransformTween(Kind::Rotate, transform, seconds, eulerDegrees);
-    if (id != kNone) ColdOf(id).rotateMode = mode;
-    return HandleOrEmpty(id);
+    return HandleOrEmpty(NewTransformTween(TurnOf(mode), TransformProperties::EulerAngles, transform, seconds, eulerDegrees));
 }
 
 Tween Tweens::Scale(Transform& transform, Vector3 scale, float seconds) {
-    return HandleOrEmpty(NewTransformTween(Kind::Scale, transform, seconds, scale));
+    return HandleOrEmpty(NewTransformTween(Motion::Straight, TransformProperties::LocalScale, transform, seconds, scale));
 }
 
 Tween Tweens::PunchScale(Transform& transform, Vector3 strength, float seconds, int vibrato, float elasticity) {
-    const uint32_t id = NewTransformTween(Kind::PunchScale, transform, seconds, strength);
+    const uint32_t id = NewTransformTween(Motion::Punch, TransformProperties::LocalScale, transform, seconds, strength);
     if (id != kNone) {
         ColdOf(id).count = vibrato;
         ColdOf(id).param = elasticity;
@@ -64,22 +73,8 @@ Tween Tweens::PunchScale(Transform& transform, Vector3 strength, float seconds, 
     return HandleOrEmpty(id);
 }
 
-Tween Tweens::Fade(CanvasGroup& group, float alpha, float seconds) {
-    const uint32_t id = NewRecord(Kind::Fade, SecondsToNs(seconds), &group);
-    if (id != kNone) HotOf(id).to = alpha;
-    return HandleOrEmpty(id);
-}
-
-Tween Tweens::AnchorPos(RectTransform& rect, Vector2 anchoredPosition, float seconds) {
-    const uint32_t id = NewRecord(Kind::AnchorPos, SecondsToNs(seconds), &rect);
-    if (id != kNone) ColdOf(id).end = Vector3(anchoredPosition.x, anchoredPosition.y, 0.0f);
-    return HandleOrEmpty(id);
-}
-
-Tween Tweens::AnchorPosX(RectTransform& rect, float x, float seconds) {
-    const uint32_t id = NewRecord(Kind::AnchorPosX, SecondsToNs(seconds), &rect);
-    if (id != kNone) HotOf(id).to = x;
-    return HandleOrEmpty(id);
+Tween Tweens::To(Object& target, const AnimatedProperty& property, Vector3 end, float seconds) {
+    return HandleOrEmpty(NewPropertyTween(Motion::Straight, target, property, seconds, end));
 }
 
 namespace tween_detail {
@@ -111,10 +106,11 @@ Sequence Tweens::NewSequence() {
 }
 
 int Tweens::KillTweensOf(const Object& target) {
+    TweenState& ts = TS();
     int killed = 0;
-    for (size_t i = 0; i < g_hot.size(); ++i) {
-        const Hot& h = g_hot[i];
-        if ((h.flags & (kDead | kOwned)) || ColdOf(h.id).target != &target) continue;
+    for (size_t i = 0; i < ts.hot.size(); ++i) {
+        const Hot& h = ts.hot[i];
+        if ((h.flags & (kDead | kOwned)) || ts.cold[h.id].target != &target) continue;
         MarkDead(h.id);
         ++killed;
     }
@@ -124,8 +120,9 @@ int Tweens::KillTweensOf(const Object& target) {
 int Tweens::KillTweensOf(const Transform& transform) { return KillTweensOf(*transform.gameObject()); }
 
 void Tweens::KillAll() {
-    for (size_t i = 0; i < g_hot.size(); ++i)
-        if (!(g_hot[i].flags & kDead)) MarkDead(g_hot[i].id);
+    TweenState& ts = TS();
+    for (size_t i = 0; i < ts.hot.size(); ++i)
+        if (!(ts.hot[i].flags & kDead)) MarkDead(ts.hot[i].id);
     ResetAfterKillAll();
 }
 
@@ -138,8 +135,9 @@ void Tweens::Update() {
         // Records made in this frame sit at the end and wait for the next one.
         const size_t n = AdvanceableCount(Time::frameCount());
         constexpr uint8_t kFastMask = kDead | kOwned | kStarted | kHasUpdate | kValue;
+        std::vector<Hot>& hot = TS().hot;  // its storage may move: a callback may make tweens
         for (size_t i = 0; i < n; ++i) {
-            Hot& h = g_hot[i];
+            Hot& h = hot[i];
             const uint8_t flags = h.flags;
             const int64_t timeNs = h.timeNs + ((flags & kUnscaled) ? unscaled : scaled);
             const int64_t leftNs = h.cycleEndNs - timeNs;

@@ -3,7 +3,7 @@
 //
 // The effective opacity multiplies down the hierarchy: a widget is drawn at the product of
 // the alphas of every CanvasGroup on its object and its ancestors. Fades tween `alpha`
-// (Tweens::Fade); the tween dies with the component.
+// (Tweens::Fade, in UITweens.h); the tween dies with the component.
 
 #include "Platform/Core/Component.h"
 

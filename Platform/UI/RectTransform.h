@@ -5,7 +5,7 @@
 // the pivot is the fraction of this rectangle that sits at the anchored position. Values are
 // in canvas units (see Canvas.h); the object's Transform then moves, turns and scales the
 // rectangle about its pivot (see UIPlacement.h). Tweens move `anchoredPosition`
-// (Tweens::AnchorPos, Tweens::AnchorPosX) and die with the component.
+// (Tweens::AnchorPos, Tweens::AnchorPosX, in UITweens.h) and die with the component.
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Math.h"

@@ -6,10 +6,11 @@
 #include "Platform/UI/Image.h"
 
 void UIInput::DispatchPress() {
-    s_pressTaken = false;
+    bool& pressTaken = RunState<UIInputState>::Get().pressTaken;
+    pressTaken = false;
     if (!Input::GetMouseButtonDown(0)) return;
     if (Button* button = HitTest(Input::mousePosition())) {
-        s_pressTaken = true;
+        pressTaken = true;
         button->Click();
     }
 }

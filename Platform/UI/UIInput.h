@@ -17,8 +17,14 @@
 // start) that the press was meant for a button.
 
 #include "Platform/Core/Math.h"
+#include "Platform/Core/RunState.h"
 
 class Button;
+
+// The press dispatch of one run (the Engine holds it; see RunState.h).
+struct UIInputState {
+    bool pressTaken = false;  // this frame's press clicked a button
+};
 
 class UIInput {
 public:
@@ -28,8 +34,5 @@ public:
     // now, or nullptr.
     static Button* HitTest(Vector2 screenPoint);
     // Whether this frame's press clicked a button.
-    static bool PressTakenByButton() { return s_pressTaken; }
-
-private:
-    static inline bool s_pressTaken = false;
+    static bool PressTakenByButton() { return RunState<UIInputState>::Get().pressTaken; }
 };

@@ -1,6 +1,7 @@
 #include "Scripts/PowerUps/PowerUpController.h"
 
 #include "Platform/Tween/Tweens.h"
+#include "Platform/UI/UITweens.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/ScrewEventSo.h"
 

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "Platform/UI/UITweens.h"
 #include "Scripts/Data/UIEventSo.h"
 #include "Scripts/Managers/AdManager.h"
 #include "Scripts/Managers/GameAnalyticManager.h"

@@ -1,6 +1,7 @@
 #include "Scripts/UI/LevelFailScreenController.h"
 
 #include "Platform/Tween/Tweens.h"
+#include "Platform/UI/UITweens.h"
 #include "Scripts/Data/UIEventSo.h"
 #include "Scripts/Managers/AdManager.h"
 #include "Scripts/Managers/GameAnalyticManager.h"

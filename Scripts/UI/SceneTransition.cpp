@@ -2,6 +2,7 @@
 
 #include "Platform/Core/World.h"
 #include "Platform/Tween/Tweens.h"
+#include "Platform/UI/UITweens.h"
 #include "Scripts/Data/SceneTransitionData.h"
 #include "Scripts/Data/TapToStartData.h"
 

@@ -3,6 +3,7 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/Input/Input.h"
 #include "Platform/UI/UIInput.h"
+#include "Platform/UI/UITweens.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/TapToStartData.h"
 #include "Scripts/Data/UIEventSo.h"

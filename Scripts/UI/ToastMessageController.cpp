@@ -1,6 +1,7 @@
 #include "Scripts/UI/ToastMessageController.h"
 
 #include "Platform/Tween/Tweens.h"
+#include "Platform/UI/UITweens.h"
 #include "Scripts/Data/AdEventSo.h"
 #include "Scripts/Data/PowerUpEventSo.h"
 #include "Scripts/Data/ScrewEventSo.h"

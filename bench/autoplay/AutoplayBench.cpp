@@ -45,7 +45,7 @@ void BM_AutoplayLevels(benchmark::State& state) {
         services.seed = 1;
         Services::UseSimulated(services);
         AutoPlayer player({.levels = levels, .seed = 1, .progress = nullptr});
-        engine.AddStepHook(FrameStep::Clock, [&player] { player.OnClock(); });
+        const StepHook hook = engine.AddStepHook(FrameStep::Clock, [&player] { player.OnClock(); });
         engine.Boot(0);
         frames += HeadlessDriver(engine).Run(1e9);
         gameSeconds += Time::time();
@@ -138,7 +138,7 @@ void BM_NoMovesLeftInTheGame(benchmark::State& state) {
         auto onNotice = [](Flags* f) { f->noticed = true; };
         levelEvents.OnLevelStarted.Subscribe(&flags, +onStart);
         screwEvents.OnNoMovesLeft.Subscribe(&flags, +onNotice);
-        engine.AddStepHook(FrameStep::Clock, [&] {
+        const StepHook hook = engine.AddStepHook(FrameStep::Clock, [&] {
             const auto now = std::chrono::steady_clock::now();
             const double ms = std::chrono::duration<double, std::milli>(now - last).count();
             last = now;

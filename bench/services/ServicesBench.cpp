@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Platform/App/Engine.h"
 #include "Platform/Core/MainThreadQueue.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Services/LocalAnalytics.h"
@@ -30,14 +31,15 @@ struct Folder {
 
 // Step 2 of a frame in which no answer is due: what every frame pays.
 void BM_BeginFrameNothingDue(benchmark::State& state) {
+    Engine engine;  // the services are the engine's
     Services::UseSimulated();
     for (auto _ : state) Services::BeginFrame();
-    Services::Reset();
 }
 BENCHMARK(BM_BeginFrameNothingDue);
 
 // One answer: scheduled, released to the worker, posted back and run on the main thread.
 void BM_AnswerRoundTrip(benchmark::State& state) {
+    Engine engine;  // the main-thread queue is the engine's
     SdkCallbackThread thread;
     int handled = 0;
     for (auto _ : state) {
@@ -51,6 +53,7 @@ BENCHMARK(BM_AnswerRoundTrip);
 
 // One event handed over and its frame's batch given to the writer (the disk is the writer's).
 void BM_AnalyticsEventAndBatch(benchmark::State& state) {
+    Engine engine;  // the events are stamped with its clock
     Folder folder;
     LocalAnalytics analytics({.file = folder.path / "analytics.jsonl"});
     int64_t n = 0;
@@ -64,6 +67,7 @@ BENCHMARK(BM_AnalyticsEventAndBatch);
 
 // Flush at quit with a frame's worth of events still waiting.
 void BM_FlushAtQuit(benchmark::State& state) {
+    Engine engine;
     Folder folder;
     LocalAnalytics analytics({.file = folder.path / "analytics.jsonl"});
     for (auto _ : state) {

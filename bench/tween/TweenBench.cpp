@@ -11,6 +11,7 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/Tween/Tweens.h"
 #include "Platform/UI/RectTransform.h"
+#include "Platform/UI/UITweens.h"
 #include "bench/Support/AllocCounter.h"
 
 namespace {

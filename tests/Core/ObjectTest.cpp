@@ -43,10 +43,10 @@ Task Resumer(Journal& j) {
 TEST(Frame, StepsRunInTheDocumentedOrder) {
     Journal j;
     Engine engine;
-    engine.AddStepHook(FrameStep::Input, [&] { j.Add("input"); });
-    engine.AddStepHook(FrameStep::Tweens, [&] { j.Add("tweens"); });
-    engine.AddStepHook(FrameStep::Draw, [&] { j.Add("draw"); });
-    engine.AddStepHook(FrameStep::EndOfFrame, [&] { j.Add("end"); });
+    const StepHook hooks[] = {engine.AddStepHook(FrameStep::Input, [&] { j.Add("input"); }),
+                              engine.AddStepHook(FrameStep::Tweens, [&] { j.Add("tweens"); }),
+                              engine.AddStepHook(FrameStep::Draw, [&] { j.Add("draw"); }),
+                              engine.AddStepHook(FrameStep::EndOfFrame, [&] { j.Add("end"); })};
     GameObject* doomed = nullptr;
     engine.RegisterScene(0, [&] {
         auto* a = GameObject::Create("a");

@@ -100,11 +100,11 @@ TEST_F(GameFixture, ConfettiPlaysItsEffectsOneEvery150Ms) {
 }
 
 TEST(BannerArea, HeightIsSixtyTwoDensityPixelsRoundedHalfToEven) {
+    Engine engine;  // the screen is the engine's
     const std::tuple<float, float, int> cases[] = {{160, 62, 54}, {440, 170, 148}, {120, 46, 40}, {0, 0, 0}};
     for (auto [dpi, android, ios] : cases) {
         Screen::Set(1080, 1920, dpi);
         EXPECT_EQ(BannerArea::CalculateBannerHeightAndroid(), android) << dpi;
         EXPECT_EQ(BannerArea::CalculateBannerHeightIos(), ios) << dpi;
     }
-    Screen::Reset();
 }

@@ -23,7 +23,7 @@ TEST(Input, APressIsDownInExactlyTheNextFrame) {
     Engine engine;
     bool seen[8] = {};
     Vector2 where;
-    engine.AddStepHook(FrameStep::Tweens, [&] {
+    const StepHook hook = engine.AddStepHook(FrameStep::Tweens, [&] {
         seen[Time::frameCount()] = Input::GetMouseButtonDown(0);
         if (Input::GetMouseButtonDown(0)) where = Input::mousePosition();
     });

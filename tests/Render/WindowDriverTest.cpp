@@ -42,7 +42,7 @@ TEST(WindowDriver, UnderACoverTheGameStandsStillAndTakesNoPressAndTheStepAfterIs
     // Steps 31 to 90 are covered. Passes stall for 3 s after steps 60 (covered), 90 (the last
     // covered one: the advertisement held the screen as it closed) and 120 (in play).
     std::vector<Step> steps;
-    engine->AddStepHook(FrameStep::EndOfFrame, [&] {
+    const StepHook record = engine->AddStepHook(FrameStep::EndOfFrame, [&] {
         const int64_t n = Time::StepCount();
         steps.push_back({n, Time::TimeNs(), Time::UnscaledDeltaTimeNs(), Time::RunTimeNs(), FullScreenCover::Active(),
                          Input::GetMouseButtonDown(0)});

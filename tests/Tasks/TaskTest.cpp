@@ -69,7 +69,7 @@ TEST(Tasks, RunsToItsFirstWaitWhenStarted) {
 TEST(Tasks, FrameWaitsResumeInTheTaskStepOfALaterFrame) {
     Journal j;
     Engine engine;
-    engine.AddStepHook(FrameStep::Tweens, [&] { j.Add("tweens" + At()); });
+    const StepHook hook = engine.AddStepHook(FrameStep::Tweens, [&] { j.Add("tweens" + At()); });
     engine.RunFrame();
     j.lines.clear();
     Tasks::StartFree(Frames(j, 1));

@@ -9,6 +9,7 @@
 #include "Platform/Tween/Tweens.h"
 #include "Platform/UI/CanvasGroup.h"
 #include "Platform/UI/RectTransform.h"
+#include "Platform/UI/UITweens.h"
 #include "tests/Support/Recorder.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "Platform/Tween/Tweens.h"
 #include "Platform/UI/CanvasGroup.h"
 #include "Platform/UI/RectTransform.h"
+#include "Platform/UI/UITweens.h"
 #include "tests/Support/Recorder.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST(Tween, FirstAdvancesInTheFrameAfterItWasMadeWhereverInTheFrameThatWas) {
         });
     };
     // Frame 2: before the task step, in the task step, and in the tween step itself.
-    engine.AddStepHook(FrameStep::Input, [&] {
+    const StepHook hook = engine.AddStepHook(FrameStep::Input, [&] {
         if (Time::frameCount() == 2) start(early);
     });
     engine.RunFrame();
@@ -372,6 +373,43 @@ TEST(Tween, FadesAndAnchoredPositionsMoveTheirComponents) {
     Tweens::AnchorPos(*rect, {-3, 0}, 0.25f);
     engine.RunFrames(15);
     EXPECT_EQ(rect->anchoredPosition, Vector2(-3, 0));
+}
+
+namespace {
+// A kind of target the tween library has never heard of, described the way its owning
+// module would: the library must read it when the tween starts and let go when it dies.
+struct Gauge : Component {
+    float level = 0;
+};
+const AnimatedProperty GaugeLevel{
+    "level", [](Object& o) { return Vector3(static_cast<Gauge&>(o).level, 0, 0); },
+    [](Object& o, const Vector3& v) { static_cast<Gauge&>(o).level = v.x; }};
+}  // namespace
+
+TEST(Tween, APropertyDescribedByItsOwnerIsReadAtTheStartAndDiesWithItsTarget) {
+    Engine engine;
+    engine.RunFrame();
+    auto* gauge = GameObject::Create("gauge")->AddComponent<Gauge>();
+    bool completed = false;
+    Tweens::To(*gauge, GaugeLevel, {10, 0, 0}, 0.25f).SetEase(Ease::Linear).SetDelay(0.1f).OnComplete([&] {
+        completed = true;
+    });
+    engine.RunFrames(3);
+    gauge->level = 2;  // changed during the delay: the tween moves from here
+    engine.RunFrames(3 + 8);
+    EXPECT_GT(gauge->level, 2.0f);
+    EXPECT_LT(gauge->level, 10.0f);
+    World::Destroy(gauge);
+    engine.RunFrames(20);  // a write after this would be a use after free (the sanitizer says)
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+
+    // And the same property to its end, exactly.
+    auto* other = GameObject::Create("other")->AddComponent<Gauge>();
+    other->level = 4;
+    Tweens::To(*other, GaugeLevel, {-1, 0, 0}, 0.25f);
+    engine.RunFrames(15);
+    EXPECT_EQ(other->level, -1.0f);
 }
 
 TEST(Tween, CallbacksMayMakeAndKillTweensWhileTheyRun) {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "Platform/UI/UITweens.h"
+
 namespace {
 struct LegSpec {
     int stop;
