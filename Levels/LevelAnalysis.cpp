@@ -14,9 +14,11 @@ enum : uint8_t { Open, Expanded, Win, DeadByCount };
 }  // namespace
 
 std::string LevelAnalysis::Describe() const {
-    return fmt::format("moves {}, states {}{}, dead {:.1f}%, wrong moves {:.1f}%, path traps {:.1f}%, score {:.1f}",
-                       shortestMoves, states, complete ? " (complete)" : " (partial)",
-                       100.0 * deadEndDensity, 100.0 * wrongMoveDensity, 100.0 * pathTrapDensity, score);
+    return fmt::format(
+        "moves {}, states {}{}, dead {:.1f}%, wrong moves {:.1f}%, path traps {:.1f}%, score "
+        "{:.1f}",
+        shortestMoves, states, complete ? " (complete)" : " (partial)", 100.0 * deadEndDensity,
+        100.0 * wrongMoveDensity, 100.0 * pathTrapDensity, score);
 }
 
 double LevelAnalyzer::Score(const LevelAnalysis& a) {
@@ -24,7 +26,8 @@ double LevelAnalyzer::Score(const LevelAnalysis& a) {
     // A trap on the way to the win costs the player a restart, so it weighs most; traps
     // elsewhere and dead ends in general weigh less.
     double length = a.shortestMoves;
-    return length * (1.0 + 2.0 * a.pathTrapDensity + 1.0 * a.wrongMoveDensity) + 10.0 * a.deadEndDensity;
+    return length * (1.0 + 2.0 * a.pathTrapDensity + 1.0 * a.wrongMoveDensity) +
+           10.0 * a.deadEndDensity;
 }
 
 LevelAnalysis LevelAnalyzer::Analyze(const LevelBoard& board, uint64_t maxStates) {
@@ -65,17 +68,19 @@ LevelAnalysis LevelAnalyzer::Analyze(const LevelBoard& board, uint64_t maxStates
         table.CopyKey(static_cast<uint32_t>(next), packed.data());
         ctx.Packer().Unpack(packed.data(), state.data());
         const int completed = PackedState::CompletedPrefix(state.data(), n);
-        PackedState::ForEachMove(state.data(), n, completed, child.data(), moves, [&](const uint64_t* s, int, int, int) {
-            ctx.Packer().Pack(s, packed.data());
-            auto [index, fresh, slot] = table.FindOrInsert(packed.data());
-            if (fresh) {
-                kind.push_back(classify(s));
-                parent.push_back(static_cast<uint32_t>(next));
-                depth.push_back(depth[next] + 1);
-                if (kind.back() == Win && firstWin == None) firstWin = index;
-            }
-            edges.push_back(index);
-        });
+        PackedState::ForEachMove(state.data(), n, completed, child.data(), moves,
+                                 [&](const uint64_t* s, int, int, int) {
+                                     ctx.Packer().Pack(s, packed.data());
+                                     auto [index, fresh, slot] = table.FindOrInsert(packed.data());
+                                     if (fresh) {
+                                         kind.push_back(classify(s));
+                                         parent.push_back(static_cast<uint32_t>(next));
+                                         depth.push_back(depth[next] + 1);
+                                         if (kind.back() == Win && firstWin == None)
+                                             firstWin = index;
+                                     }
+                                     edges.push_back(index);
+                                 });
     }
     const size_t expandedUpTo = next;  // states from here on were never expanded
     edgeStart.resize(expandedUpTo + 1, static_cast<uint32_t>(edges.size()));
@@ -92,7 +97,8 @@ LevelAnalysis LevelAnalyzer::Analyze(const LevelBoard& board, uint64_t maxStates
     {
         std::vector<uint32_t> fill(reverseStart.begin(), reverseStart.end() - 1);
         for (size_t i = 0; i < expandedUpTo; ++i)
-            for (uint32_t e = edgeStart[i]; e < edgeStart[i + 1]; ++e) reverse[fill[edges[e]]++] = static_cast<uint32_t>(i);
+            for (uint32_t e = edgeStart[i]; e < edgeStart[i + 1]; ++e)
+                reverse[fill[edges[e]]++] = static_cast<uint32_t>(i);
     }
     std::vector<uint8_t> live(total, 0);
     std::vector<uint32_t> work;

@@ -34,7 +34,8 @@ struct LevelAnalysis {
     // The difficulty score (see LevelAnalyzer::Score).
     double score = 0.0;
 
-    // "moves 12, states 3456 (complete), dead 12.3%, wrong moves 8.1%, path traps 10.0%, score 17.4"
+    // "moves 12, states 3456 (complete), dead 12.3%, wrong moves 8.1%, path traps 10.0%,
+    // score 17.4"
     std::string Describe() const;
 };
 

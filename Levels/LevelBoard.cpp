@@ -19,8 +19,8 @@ LevelBoard LevelBoard::FromRecord(const ScrewControllerData& record) {
 }
 
 int32_t LevelBoard::CompletedCount() const {
-    return static_cast<int32_t>(
-        std::count_if(screws.begin(), screws.end(), [](const LevelBoardScrew& s) { return s.completed; }));
+    return static_cast<int32_t>(std::count_if(
+        screws.begin(), screws.end(), [](const LevelBoardScrew& s) { return s.completed; }));
 }
 
 bool LevelBoard::IsWon() const {
@@ -57,7 +57,8 @@ int32_t LevelBoard::Apply(size_t from, size_t to) {
         a.nuts.pop_back();
     }
     bool full = static_cast<int32_t>(b.nuts.size()) >= b.capacity;
-    bool oneLevel = std::all_of(b.nuts.begin(), b.nuts.end(), [&](int32_t n) { return n == b.nuts.front(); });
+    bool oneLevel =
+        std::all_of(b.nuts.begin(), b.nuts.end(), [&](int32_t n) { return n == b.nuts.front(); });
     if (full && oneLevel) b.completed = true;
     return count;
 }

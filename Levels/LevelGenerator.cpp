@@ -18,10 +18,13 @@ std::string LevelSize::Problem() const {
     if (screws < 2 || screws > 20) return fmt::format("screws {} is outside 2..20", screws);
     if (capacity < 1 || capacity > PackedState::MaxCapacity)
         return fmt::format("capacity {} is outside 1..{}", capacity, PackedState::MaxCapacity);
-    if (colors < 1 || colors > NutColorCount) return fmt::format("colours {} is outside 1..6", colors);
-    if (spares < 1 || spares >= screws) return fmt::format("spares {} is outside 1..{}", spares, screws - 1);
+    if (colors < 1 || colors > NutColorCount)
+        return fmt::format("colours {} is outside 1..6", colors);
+    if (spares < 1 || spares >= screws)
+        return fmt::format("spares {} is outside 1..{}", spares, screws - 1);
     if (screws - spares < colors)
-        return fmt::format("{} colours need at least {} screws beside {} spares", colors, colors, spares);
+        return fmt::format("{} colours need at least {} screws beside {} spares", colors, colors,
+                           spares);
     return {};
 }
 
@@ -36,7 +39,8 @@ std::vector<Vector3> LevelGenerator::Layout(int screws) {
     for (int r = 0; r < rows; ++r) {
         const int inRow = base + (r < extra ? 1 : 0);
         const float z = (0.5f * (rows - 1) - r) * RowSpacing;
-        for (int j = 0; j < inRow; ++j) positions.emplace_back((j - 0.5f * (inRow - 1)) * Spacing, 0.0f, z);
+        for (int j = 0; j < inRow; ++j)
+            positions.emplace_back((j - 0.5f * (inRow - 1)) * Spacing, 0.0f, z);
     }
     return positions;
 }
@@ -74,7 +78,8 @@ std::string LevelGenerator::CanonicalKey(const ScrewControllerData& board) {
             std::vector<int32_t> entry{s.maxCapacity};
             if (s.nutLevelList)
                 for (int32_t level : *s.nutLevelList)
-                    entry.push_back(level >= 0 && level < NutColorCount ? rename[level] : level + 100);
+                    entry.push_back(level >= 0 && level < NutColorCount ? rename[level]
+                                                                        : level + 100);
             screws.push_back(std::move(entry));
         }
         std::sort(screws.begin(), screws.end());
@@ -131,8 +136,9 @@ std::optional<ScrewControllerData> DrawBoard(const LevelSize& size, LevelRandom&
         s.nutLevelList.emplace(nuts.begin() + next, nuts.begin() + next + counts[i]);
         next += counts[i];
         const auto& stack = *s.nutLevelList;
-        bool looksDone = static_cast<int>(stack.size()) == size.capacity &&
-                         std::all_of(stack.begin(), stack.end(), [&](int32_t l) { return l == stack[0]; });
+        bool looksDone =
+            static_cast<int>(stack.size()) == size.capacity &&
+            std::all_of(stack.begin(), stack.end(), [&](int32_t l) { return l == stack[0]; });
         if (looksDone) return std::nullopt;
         board.allScrewDataList.push_back(std::move(s));
     }
@@ -167,7 +173,8 @@ std::optional<GeneratedLevel> LevelGenerator::Generate(const LevelSize& size, do
     std::set<std::string> batch;
     const int wanted = std::max(1, candidates);
     int unwinnable = 0, repeated = 0;
-    for (int attempt = 0; attempt < maxAttempts && static_cast<int>(found.size()) < wanted; ++attempt) {
+    for (int attempt = 0; attempt < maxAttempts && static_cast<int>(found.size()) < wanted;
+         ++attempt) {
         LevelRandom random(LevelRandom::Combine(_seed, slot, static_cast<uint64_t>(attempt)));
         std::optional<ScrewControllerData> board = DrawBoard(size, random);
         if (!board) continue;
@@ -196,10 +203,11 @@ std::optional<GeneratedLevel> LevelGenerator::Generate(const LevelSize& size, do
         found.push_back({std::move(*board), std::move(key), analysis});
     }
     if (found.empty())
-        return fail(fmt::format("no fresh winnable board of {} screws, {} colours, capacity {}, {} spares "
-                                "in {} draws ({} not winnable, {} repeats)",
-                                size.screws, size.colors, size.capacity, size.spares, maxAttempts,
-                                unwinnable, repeated));
+        return fail(
+            fmt::format("no fresh winnable board of {} screws, {} colours, capacity {}, {} spares "
+                        "in {} draws ({} not winnable, {} repeats)",
+                        size.screws, size.colors, size.capacity, size.spares, maxAttempts,
+                        unwinnable, repeated));
 
     std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
         if (a.analysis.score != b.analysis.score) return a.analysis.score < b.analysis.score;
@@ -209,14 +217,17 @@ std::optional<GeneratedLevel> LevelGenerator::Generate(const LevelSize& size, do
     size_t pick = static_cast<size_t>(std::lround(d * (found.size() - 1)));
     if (targetScore >= 0)
         for (size_t k = 0; k < found.size(); ++k)
-            if (std::abs(found[k].analysis.score - targetScore) < std::abs(found[pick].analysis.score - targetScore))
+            if (std::abs(found[k].analysis.score - targetScore) <
+                std::abs(found[pick].analysis.score - targetScore))
                 pick = k;
     Candidate& chosen = found[pick];
 
     GeneratedLevel out;
-    out.solution = LevelSolver::Solve(LevelBoard::FromRecord(chosen.board), {.maxStates = 4'000'000});
+    out.solution =
+        LevelSolver::Solve(LevelBoard::FromRecord(chosen.board), {.maxStates = 4'000'000});
     if (out.solution.status != SolveStatus::Winnable)
-        return fail(fmt::format("the solver could not confirm the chosen board: {}", out.solution.note));
+        return fail(
+            fmt::format("the solver could not confirm the chosen board: {}", out.solution.note));
     out.analysis = chosen.analysis;
     out.level.screwControllerData = std::move(chosen.board);
     out.level.levelDuration = DurationFor(out.analysis);
@@ -242,7 +253,8 @@ std::optional<GeneratedLevel> LevelGenerator::Generate(const LevelPlanEntry& ent
 
 namespace {
 
-LevelPlanEntry Entry(int screws, int colors, int capacity, int spares, bool spread, double difficulty) {
+LevelPlanEntry Entry(int screws, int colors, int capacity, int spares, bool spread,
+                     double difficulty) {
     LevelPlanEntry e;
     // Small boards of a late stage use as many colours as they have screws to fill.
     e.size = {screws, std::min(colors, screws - spares), capacity, spares, spread};
@@ -282,36 +294,78 @@ std::vector<LevelPlanEntry> LevelGenerator::MainPlan(int count) {
         const int one = std::min(7 + stage / 2, 11), two = std::min(one + 1, 12);
         const double through = std::min(1.0, static_cast<double>(k) / 490.0);
         const double base = 18.0 + 47.0 * std::sqrt(through);
-        static constexpr double Wave[20] = {0.7, 0.8, 0.9, 1.0,  1.1, 1.2, 1.3, 1.4, 1.5, 0.5,
+        static constexpr double Wave[20] = {0.7, 0.8, 0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 0.5,
                                             0.8, 0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 0.5, 0.75};
         // Two spares only on boards whose state spaces stay small enough to analyse.
         const int spares = two <= 10 ? 2 : 1;
         LevelPlanEntry e;
         switch (step) {
-            case 0: e = Entry(one, 6, 4, spares, false, 0.5); break;
-            case 1: e = Entry(one, 6, 4, 1, true, 0.5); break;
-            case 2: e = Entry(one - 1, 6, 3, 1, false, 0.5); break;
-            case 3: e = Entry(one, 6, 4, 1, false, 0.5); break;
-            case 4: e = Entry(one, 6, 4, 1, true, 0.5); break;
-            case 5: e = Entry(std::min(one, 10), 6, 5, 1, false, 0.5); break;
-            case 6: e = Entry(two, 6, 4, 1, true, 0.5); break;
-            case 7: e = Entry(two, 6, 4, 1, false, 0.5); break;
-            case 8: e = Entry(std::min(two, 10), 6, 5, 1, false, 0.5); break;
-            case 9: e = Entry(one - 2, 5, 4, 1, false, 0.5); break;  // breather
-            case 10: e = Entry(one, 6, 4, spares, true, 0.5); break;
-            case 11: e = Entry(one - 1, 6, 3, 1, true, 0.5); break;
-            case 12: e = Entry(one, 6, 4, 1, false, 0.5); break;
-            case 13: e = Entry(two, 6, 4, 1, true, 0.5); break;
-            case 14: e = Entry(two, 6, 4, 1, false, 0.5); break;
-            case 15: e = Entry(std::min(two, 10), 6, 5, 1, false, 0.5); break;
-            case 16: e = Entry(two, 6, 4, 1, true, 0.5); break;
-            case 17: e = Entry(two, 6, 4, 1, false, 0.5); break;
-            case 18: e = Entry(one - 3, 5, 4, 1, true, 0.5); break;  // breather
-            default: e = Entry(one - 1, 6, 4, 1, false, 0.5); break;
+            case 0:
+                e = Entry(one, 6, 4, spares, false, 0.5);
+                break;
+            case 1:
+                e = Entry(one, 6, 4, 1, true, 0.5);
+                break;
+            case 2:
+                e = Entry(one - 1, 6, 3, 1, false, 0.5);
+                break;
+            case 3:
+                e = Entry(one, 6, 4, 1, false, 0.5);
+                break;
+            case 4:
+                e = Entry(one, 6, 4, 1, true, 0.5);
+                break;
+            case 5:
+                e = Entry(std::min(one, 10), 6, 5, 1, false, 0.5);
+                break;
+            case 6:
+                e = Entry(two, 6, 4, 1, true, 0.5);
+                break;
+            case 7:
+                e = Entry(two, 6, 4, 1, false, 0.5);
+                break;
+            case 8:
+                e = Entry(std::min(two, 10), 6, 5, 1, false, 0.5);
+                break;
+            case 9:
+                e = Entry(one - 2, 5, 4, 1, false, 0.5);
+                break;  // breather
+            case 10:
+                e = Entry(one, 6, 4, spares, true, 0.5);
+                break;
+            case 11:
+                e = Entry(one - 1, 6, 3, 1, true, 0.5);
+                break;
+            case 12:
+                e = Entry(one, 6, 4, 1, false, 0.5);
+                break;
+            case 13:
+                e = Entry(two, 6, 4, 1, true, 0.5);
+                break;
+            case 14:
+                e = Entry(two, 6, 4, 1, false, 0.5);
+                break;
+            case 15:
+                e = Entry(std::min(two, 10), 6, 5, 1, false, 0.5);
+                break;
+            case 16:
+                e = Entry(two, 6, 4, 1, true, 0.5);
+                break;
+            case 17:
+                e = Entry(two, 6, 4, 1, false, 0.5);
+                break;
+            case 18:
+                e = Entry(one - 3, 5, 4, 1, true, 0.5);
+                break;  // breather
+            default:
+                e = Entry(one - 1, 6, 4, 1, false, 0.5);
+                break;
         }
         e.targetScore = base * Wave[step];
-        if (e.candidates == 0) e.candidates = 8;
-        else e.candidates = 5;
+        if (e.candidates == 0)
+            e.candidates = 8;
+        else
+            e.candidates = 5;
         plan.push_back(e);
     }
     return plan;
@@ -326,18 +380,42 @@ std::vector<LevelPlanEntry> LevelGenerator::SecondaryPlan(int count) {
         const int one = 8 + stage, two = std::min(9 + stage, 12);
         const int wideSpares = two <= 10 ? 2 : 1;
         switch (i % 12) {
-            case 0: plan.push_back(Entry(one, 6, 4, 1, false, 0.5)); break;
-            case 1: plan.push_back(Entry(two, 6, 4, wideSpares, false, 0.7)); break;
-            case 2: plan.push_back(Entry(one - 1, 6, 3, 1, false, 0.7)); break;
-            case 3: plan.push_back(Entry(one, 6, 4, 1, true, 0.6)); break;
-            case 4: plan.push_back(Entry(std::min(one - 1, 10), 6, 5, 1, false, 0.6)); break;
-            case 5: plan.push_back(Entry(one - 2, 6, 4, 1, false, 0.5)); break;
-            case 6: plan.push_back(Entry(one + 1, 6, 4, 1, false, 0.6)); break;
-            case 7: plan.push_back(Entry(two, 6, 4, wideSpares, true, 0.7)); break;
-            case 8: plan.push_back(Entry(one, 6, 4, 1, false, 0.85)); break;
-            case 9: plan.push_back(Entry(one - 1, 5, 4, 1, true, 0.5)); break;
-            case 10: plan.push_back(Entry(one + 1, 6, 4, 1, true, 0.7)); break;
-            default: plan.push_back(Entry(one + 1, 6, 4, 1, false, 0.95)); break;
+            case 0:
+                plan.push_back(Entry(one, 6, 4, 1, false, 0.5));
+                break;
+            case 1:
+                plan.push_back(Entry(two, 6, 4, wideSpares, false, 0.7));
+                break;
+            case 2:
+                plan.push_back(Entry(one - 1, 6, 3, 1, false, 0.7));
+                break;
+            case 3:
+                plan.push_back(Entry(one, 6, 4, 1, true, 0.6));
+                break;
+            case 4:
+                plan.push_back(Entry(std::min(one - 1, 10), 6, 5, 1, false, 0.6));
+                break;
+            case 5:
+                plan.push_back(Entry(one - 2, 6, 4, 1, false, 0.5));
+                break;
+            case 6:
+                plan.push_back(Entry(one + 1, 6, 4, 1, false, 0.6));
+                break;
+            case 7:
+                plan.push_back(Entry(two, 6, 4, wideSpares, true, 0.7));
+                break;
+            case 8:
+                plan.push_back(Entry(one, 6, 4, 1, false, 0.85));
+                break;
+            case 9:
+                plan.push_back(Entry(one - 1, 5, 4, 1, true, 0.5));
+                break;
+            case 10:
+                plan.push_back(Entry(one + 1, 6, 4, 1, true, 0.7));
+                break;
+            default:
+                plan.push_back(Entry(one + 1, 6, 4, 1, false, 0.95));
+                break;
         }
     }
     return plan;

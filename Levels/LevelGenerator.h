@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Core/Math.h"
-#include "Scripts/Data/Level System/LevelDataSo.h"
 #include "Levels/LevelAnalysis.h"
 #include "Levels/LevelSolver.h"
+#include "Platform/Core/Math.h"
+#include "Scripts/Data/Level System/LevelDataSo.h"
 
 struct LevelSize {
     int screws = 3;

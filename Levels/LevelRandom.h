@@ -49,7 +49,8 @@ public:
 
     template <class T>
     void Shuffle(std::vector<T>& v) {
-        for (size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[Below(static_cast<uint32_t>(i))]);
+        for (size_t i = v.size(); i > 1; --i)
+            std::swap(v[i - 1], v[Below(static_cast<uint32_t>(i))]);
     }
 
 private:

@@ -68,9 +68,12 @@ private:
 
 const char* SolveStatusName(SolveStatus status) {
     switch (status) {
-        case SolveStatus::Winnable: return "winnable";
-        case SolveStatus::NotWinnable: return "not winnable";
-        case SolveStatus::Unknown: return "unknown";
+        case SolveStatus::Winnable:
+            return "winnable";
+        case SolveStatus::NotWinnable:
+            return "not winnable";
+        case SolveStatus::Unknown:
+            return "unknown";
     }
     return "unknown";
 }
@@ -80,18 +83,20 @@ std::string LevelSolver::Unsupported(const LevelBoard& board) {
         return fmt::format("{} screws are more than the solver's 64", board.screws.size());
     for (const LevelBoardScrew& s : board.screws) {
         if (s.capacity < 1 || s.capacity > PackedState::MaxCapacity)
-            return fmt::format("screw {}: capacity {} is outside the solver's 1..{}", s.id, s.capacity,
-                               PackedState::MaxCapacity);
+            return fmt::format("screw {}: capacity {} is outside the solver's 1..{}", s.id,
+                               s.capacity, PackedState::MaxCapacity);
         if (s.nuts.size() > static_cast<size_t>(s.capacity))
-            return fmt::format("screw {}: {} nuts are more than its capacity {}", s.id, s.nuts.size(),
-                               s.capacity);
+            return fmt::format("screw {}: {} nuts are more than its capacity {}", s.id,
+                               s.nuts.size(), s.capacity);
         for (int32_t level : s.nuts)
             if (level < 0 || level >= PackedState::MaxLevels)
                 return fmt::format("screw {}: nut level {} is outside 0..5", s.id, level);
         if (s.completed) {
             bool full = s.nuts.size() == static_cast<size_t>(s.capacity);
             for (int32_t level : s.nuts) full = full && level == s.nuts[0];
-            if (!full) return fmt::format("screw {} is marked completed but is not full of one level", s.id);
+            if (!full)
+                return fmt::format("screw {} is marked completed but is not full of one level",
+                                   s.id);
         }
     }
     return {};
@@ -112,7 +117,11 @@ struct Batch {
 class WideModel {
 public:
     explicit WideModel(const SolverContext& ctx)
-        : _ctx(ctx), _n(ctx.Screws()), _state(_n), _children(MaxChildren(_n) * _n), _moves(MaxChildren(_n)) {}
+        : _ctx(ctx),
+          _n(ctx.Screws()),
+          _state(_n),
+          _children(MaxChildren(_n) * _n),
+          _moves(MaxChildren(_n)) {}
 
     static size_t MaxChildren(int n) { return static_cast<size_t>(n) * (n - 1) + 1; }
     int Words() const { return _ctx.Packer().PackedWords(); }
@@ -128,7 +137,8 @@ public:
     size_t Expand(const uint64_t* key, Batch& batch) {
         _ctx.Packer().Unpack(key, _state.data());
         const int completed = PackedState::CompletedPrefix(_state.data(), _n);
-        const size_t count = static_cast<size_t>(PackedState::ListMoves(_state.data(), _n, completed, _moves.data()));
+        const size_t count = static_cast<size_t>(
+            PackedState::ListMoves(_state.data(), _n, completed, _moves.data()));
         const int words = Words();
         for (size_t c = 0; c < count; ++c) {
             uint64_t* child = _children.data() + c * _n;
@@ -169,8 +179,12 @@ public:
         return ctx.UniformCapacity() >= 1 && ctx.UniformCapacity() <= 5 && ctx.Screws() <= 64;
     }
     explicit CompactModel(const SolverContext& ctx)
-        : _ctx(ctx), _n(ctx.Screws()), _words(W > 0 ? W : (_n + 3) / 4), _capacity(ctx.UniformCapacity()),
-          _small(PackedState::SmallStackFacts()), _moves(WideModel::MaxChildren(_n)) {}
+        : _ctx(ctx),
+          _n(ctx.Screws()),
+          _words(W > 0 ? W : (_n + 3) / 4),
+          _capacity(ctx.UniformCapacity()),
+          _small(PackedState::SmallStackFacts()),
+          _moves(WideModel::MaxChildren(_n)) {}
 
     int Words() const { return _words; }
     // Two bytes a screw; the rest of the last word is always zero.
@@ -218,9 +232,11 @@ public:
                 // A whole one-level stack onto an empty screw only swaps the two.
                 if (count[j] == 0 && run[i] == count[i] && count[i] < C) continue;
                 const int moved = std::min<int>(run[i], C - count[j]);
-                const uint64_t block = (PackedState::Ones * static_cast<uint64_t>(a)) & GroupMask(moved);
+                const uint64_t block =
+                    (PackedState::Ones * static_cast<uint64_t>(a)) & GroupMask(moved);
                 CompactMove& m = _moves[made];
-                m.from = static_cast<uint16_t>(_f[i] & ~(GroupMask(count[i]) & ~GroupMask(count[i] - moved)));
+                m.from = static_cast<uint16_t>(
+                    _f[i] & ~(GroupMask(count[i]) & ~GroupMask(count[i] - moved)));
                 m.to = static_cast<uint16_t>(_f[j] | block << (3 * count[j]));
                 if (count[j] + moved == C && (count[j] == 0 || run[j] == count[j]))
                     m.to = static_cast<uint16_t>(PackedState::MakeCompleted(a - 1));
@@ -250,7 +266,8 @@ public:
 
     int Bound(size_t c) const {
         const CompactMove& m = _moves[c];
-        return _ctx.Bound(_ctx.Step(_summary, WordOf(_f[m.i]), WordOf(_f[m.j]), WordOf(m.from), WordOf(m.to)));
+        return _ctx.Bound(
+            _ctx.Step(_summary, WordOf(_f[m.i]), WordOf(_f[m.j]), WordOf(m.from), WordOf(m.to)));
     }
 
 private:
@@ -263,7 +280,8 @@ private:
         uint8_t i, j;
     };
     static uint16_t FieldOf(uint64_t w) {
-        return PackedState::IsCompleted(w) ? static_cast<uint16_t>(w) : static_cast<uint16_t>(InPlay | PackedState::Nuts(w));
+        return PackedState::IsCompleted(w) ? static_cast<uint16_t>(w)
+                                           : static_cast<uint16_t>(InPlay | PackedState::Nuts(w));
     }
     uint64_t WordOf(uint16_t f) const {
         return f < InPlay ? f : (f & NutBits) | static_cast<uint64_t>(_capacity) << 60;
@@ -282,7 +300,8 @@ private:
 // into ids.
 template <class Model>
 std::vector<LevelMove> Reconstruct(const LevelBoard& start, const SolverContext& ctx, Model& model,
-                                   const StateTable& table, const BlockArray<Node>& nodes, uint32_t goal) {
+                                   const StateTable& table, const BlockArray<Node>& nodes,
+                                   uint32_t goal) {
     std::vector<uint32_t> chain;
     for (uint32_t k = goal; k != NoParent; k = nodes[k].parent) chain.push_back(k);
     const int n = ctx.Screws(), words = model.Words();
@@ -298,7 +317,8 @@ std::vector<LevelMove> Reconstruct(const LevelBoard& start, const SolverContext&
         table.CopyKey(chain[k - 1], child.data());
         const size_t count = model.Expand(parent.data(), batch);
         size_t c = 0;
-        while (c < count && !std::equal(child.begin(), child.end(), batch.keys.begin() + c * words)) ++c;
+        while (c < count && !std::equal(child.begin(), child.end(), batch.keys.begin() + c * words))
+            ++c;
         assert(c < count);
         ctx.Encode(board, sorted.data(), boardIndex.data());
         const int from = boardIndex[batch.from[c]], to = boardIndex[batch.to[c]];
@@ -328,8 +348,15 @@ class Search final : public SearchRun {
 public:
     Search(const LevelBoard& board, const SolverContext& ctx, uint64_t maxStates, double maxSeconds,
            Clock::time_point started, int weight)
-        : _board(board), _ctx(ctx), _maxStates(maxStates), _maxSeconds(maxSeconds), _started(started),
-          _weight(weight), _optimal(weight == 1), _model(ctx), _words(_model.Words()),
+        : _board(board),
+          _ctx(ctx),
+          _maxStates(maxStates),
+          _maxSeconds(maxSeconds),
+          _started(started),
+          _weight(weight),
+          _optimal(weight == 1),
+          _model(ctx),
+          _words(_model.Words()),
           _table(_words, _model.KeyBytes()) {
         SolveResult& result = _result;
         const int n = ctx.Screws();
@@ -340,7 +367,8 @@ public:
         result.states = 1;
         if (h0 < 0) {
             result.status = SolveStatus::NotWinnable;
-            result.note = "too few nuts of some colour are left to fill the screws still to complete";
+            result.note =
+                "too few nuts of some colour are left to fill the screws still to complete";
             _done = true;
             return;
         }
@@ -349,8 +377,8 @@ public:
         // The moves of one state are made first and their slots prefetched, then looked up:
         // the look-ups are what a large search waits for, and this way they wait together.
         const size_t maxChildren = WideModel::MaxChildren(n);
-        _batch = Batch{std::vector<uint64_t>(maxChildren * _words), std::vector<uint8_t>(maxChildren),
-                       std::vector<uint8_t>(maxChildren)};
+        _batch = Batch{std::vector<uint64_t>(maxChildren * _words),
+                       std::vector<uint8_t>(maxChildren), std::vector<uint8_t>(maxChildren)};
         _hashes.resize(maxChildren);
     }
 
@@ -374,13 +402,15 @@ public:
         bool& limitHit = _limitHit;
         bool& timeUp = _timeUp;
         uint32_t& goal = _goal;
-        const uint64_t stopAt = expansions > UINT64_MAX - result.expanded ? UINT64_MAX : result.expanded + expansions;
+        const uint64_t stopAt =
+            expansions > UINT64_MAX - result.expanded ? UINT64_MAX : result.expanded + expansions;
 
         while (!open.Empty() && goal == NoParent && !limitHit && result.expanded < stopAt) {
             int f = 0;
             const uint32_t at = open.Pop(f);
             const Node node = nodes[at];
-            if (node.expanded || static_cast<int>(node.g) + weight * static_cast<int>(node.h) != f) continue;  // stale
+            if (node.expanded || static_cast<int>(node.g) + weight * static_cast<int>(node.h) != f)
+                continue;  // stale
             if (node.h == 0) {
                 goal = at;  // popped in order of f
                 break;
@@ -389,7 +419,8 @@ public:
             ++result.expanded;
             // Looked at on every state: on a board of thousands of screws one expansion alone can
             // take longer than a small budget, and a clock read costs little beside it.
-            if (maxSeconds > 0 && std::chrono::duration<double>(Clock::now() - started).count() > maxSeconds) {
+            if (maxSeconds > 0 &&
+                std::chrono::duration<double>(Clock::now() - started).count() > maxSeconds) {
                 limitHit = timeUp = true;
                 break;
             }
@@ -409,13 +440,15 @@ public:
             result.generated += count;
 
             for (size_t c = 0; c < count && goal == NoParent; ++c) {
-                const StateTable::Entry entry = table.template FindOrInsert<W>(batch.keys.data() + c * words, hashes[c]);
+                const StateTable::Entry entry =
+                    table.template FindOrInsert<W>(batch.keys.data() + c * words, hashes[c]);
                 // The slot keeps g + 1 (0: dead), so most states seen before need no other memory.
                 const uint16_t slotG = g >= 0xfffe ? 0xffff : static_cast<uint16_t>(g + 1);
                 if (entry.fresh) {
                     const int h = model.Bound(c);
                     const uint32_t stored = h < 0 ? Dead : static_cast<uint32_t>(std::min(h, MaxH));
-                    nodes.push_back({at, g, stored, h < 0 ? 1u : 0u});  // a dead state is never opened
+                    nodes.push_back(
+                        {at, g, stored, h < 0 ? 1u : 0u});  // a dead state is never opened
                     if (h < 0) continue;
                     StateTable::SetAux(entry.slot, slotG);
                     // In A*, f of the state being expanded never exceeds the shortest win, so a
@@ -481,17 +514,27 @@ private:
     uint32_t _goal = NoParent;
 };
 
-std::unique_ptr<SearchRun> StartSearch(bool compact, const LevelBoard& board, const SolverContext& ctx,
-                                       uint64_t maxStates, double maxSeconds, Clock::time_point started,
-                                       int weight) {
+std::unique_ptr<SearchRun> StartSearch(bool compact, const LevelBoard& board,
+                                       const SolverContext& ctx, uint64_t maxStates,
+                                       double maxSeconds, Clock::time_point started, int weight) {
     // Up to 16 screws the key is at most four words; its width is then fixed when compiling.
     if (compact) {
         switch ((ctx.Screws() + 3) / 4) {
-            case 1: return std::make_unique<Search<CompactModel<1>, 1>>(board, ctx, maxStates, maxSeconds, started, weight);
-            case 2: return std::make_unique<Search<CompactModel<2>, 2>>(board, ctx, maxStates, maxSeconds, started, weight);
-            case 3: return std::make_unique<Search<CompactModel<3>, 3>>(board, ctx, maxStates, maxSeconds, started, weight);
-            case 4: return std::make_unique<Search<CompactModel<4>, 4>>(board, ctx, maxStates, maxSeconds, started, weight);
-            default: return std::make_unique<Search<CompactModel<0>>>(board, ctx, maxStates, maxSeconds, started, weight);
+            case 1:
+                return std::make_unique<Search<CompactModel<1>, 1>>(board, ctx, maxStates,
+                                                                    maxSeconds, started, weight);
+            case 2:
+                return std::make_unique<Search<CompactModel<2>, 2>>(board, ctx, maxStates,
+                                                                    maxSeconds, started, weight);
+            case 3:
+                return std::make_unique<Search<CompactModel<3>, 3>>(board, ctx, maxStates,
+                                                                    maxSeconds, started, weight);
+            case 4:
+                return std::make_unique<Search<CompactModel<4>, 4>>(board, ctx, maxStates,
+                                                                    maxSeconds, started, weight);
+            default:
+                return std::make_unique<Search<CompactModel<0>>>(board, ctx, maxStates, maxSeconds,
+                                                                 started, weight);
         }
     }
     return std::make_unique<Search<WideModel>>(board, ctx, maxStates, maxSeconds, started, weight);
@@ -514,7 +557,8 @@ struct LevelSearch::Impl {
     bool done = false;
 };
 
-LevelSearch::LevelSearch(const LevelBoard& board, const SolveLimits& limits) : _impl(std::make_unique<Impl>()) {
+LevelSearch::LevelSearch(const LevelBoard& board, const SolveLimits& limits)
+    : _impl(std::make_unique<Impl>()) {
     Impl& s = *_impl;
     s.board = board;
     s.limits = limits;
@@ -528,7 +572,8 @@ LevelSearch::LevelSearch(const LevelBoard& board, const SolveLimits& limits) : _
         return;
     }
     if (board.CompletionTarget() < 1) {
-        finish(SolveStatus::NotWinnable, fmt::format("{} spare screws leave no screw to complete", board.spareCount));
+        finish(SolveStatus::NotWinnable,
+               fmt::format("{} spare screws leave no screw to complete", board.spareCount));
         return;
     }
     if (board.IsWon()) {
@@ -538,7 +583,8 @@ LevelSearch::LevelSearch(const LevelBoard& board, const SolveLimits& limits) : _
     }
     s.ctx.emplace(s.board);
     s.started = Clock::now();
-    s.exactStates = limits.shortest ? limits.maxStates : std::min(limits.exactStates, limits.maxStates);
+    s.exactStates =
+        limits.shortest ? limits.maxStates : std::min(limits.exactStates, limits.maxStates);
     s.compact = limits.compactStates && CompactModel<0>::Fits(*s.ctx);
     s.run = StartSearch(s.compact, s.board, *s.ctx, s.exactStates, limits.maxSeconds, s.started, 1);
 }
@@ -547,8 +593,12 @@ LevelSearch::~LevelSearch() = default;
 LevelSearch::LevelSearch(LevelSearch&&) noexcept = default;
 LevelSearch& LevelSearch::operator=(LevelSearch&&) noexcept = default;
 
-bool LevelSearch::Done() const { return _impl->done; }
-const SolveResult& LevelSearch::Result() const { return _impl->result; }
+bool LevelSearch::Done() const {
+    return _impl->done;
+}
+const SolveResult& LevelSearch::Result() const {
+    return _impl->result;
+}
 
 bool LevelSearch::Step(uint64_t expansions) {
     Impl& s = *_impl;
@@ -566,11 +616,13 @@ bool LevelSearch::Step(uint64_t expansions) {
             r.expanded += s.exact.expanded;
             r.generated += s.exact.generated;
             r.bytes = std::max(r.bytes, s.exact.bytes);
-        } else if (r.status == SolveStatus::Unknown && s.exactStates < s.limits.maxStates && !s.limits.shortest) {
+        } else if (r.status == SolveStatus::Unknown && s.exactStates < s.limits.maxStates &&
+                   !s.limits.shortest) {
             // A shortest win is too costly to prove here: look for any win.
             s.exact = std::move(r);
             s.quick = true;
-            s.run = StartSearch(s.compact, s.board, *s.ctx, s.limits.maxStates, s.limits.maxSeconds, s.started, 3);
+            s.run = StartSearch(s.compact, s.board, *s.ctx, s.limits.maxStates, s.limits.maxSeconds,
+                                s.started, 3);
             if (expansions == 0) return false;
             continue;
         }

@@ -75,31 +75,39 @@ std::string LevelValidator::ColourProblem(const ScrewControllerData& board) {
     Partition partition(capacities, counts, toComplete);
     if (partition.Exists()) return {};
     if (partition.GaveUp())
-        return fmt::format("too many capacities to check whether the nuts fill exactly {} screws", toComplete);
+        return fmt::format("too many capacities to check whether the nuts fill exactly {} screws",
+                           toComplete);
     std::string caps;
-    for (auto [capacity, number] : capacities) caps += fmt::format("{}{} x {}", caps.empty() ? "" : ", ", number, capacity);
+    for (auto [capacity, number] : capacities)
+        caps += fmt::format("{}{} x {}", caps.empty() ? "" : ", ", number, capacity);
     return fmt::format(
         "the nuts ({}) do not fill exactly {} screws (screws {} minus spares {}) of the "
         "capacities on the board ({}), one colour per screw",
         listing.empty() ? "none" : listing, toComplete, screws, board.emptyScrewCount, caps);
 }
 
-LevelReport LevelValidator::Check(const LevelDataSo& level, const std::string& file, const SolveLimits& limits) {
+LevelReport LevelValidator::Check(const LevelDataSo& level, const std::string& file,
+                                  const SolveLimits& limits) {
     LevelReport report;
     report.file = file;
     const ScrewControllerData& board = level.screwControllerData;
     const auto& screws = board.allScrewDataList;
-    auto fail = [&](std::string text) { report.failures.push_back(fmt::format("{}: {}", file, text)); };
-    auto warn = [&](std::string text) { report.warnings.push_back(fmt::format("{}: {}", file, text)); };
+    auto fail = [&](std::string text) {
+        report.failures.push_back(fmt::format("{}: {}", file, text));
+    };
+    auto warn = [&](std::string text) {
+        report.warnings.push_back(fmt::format("{}: {}", file, text));
+    };
 
     if (auto problem = LevelDataFile::Check(level)) {
         fail(*problem);
         return report;
     }
     if (board.emptyScrewCount >= static_cast<int32_t>(screws.size())) {
-        fail(fmt::format("screwControllerData.emptyScrewCount: {} spares leave no screw to complete; the "
-                         "level can never be won",
-                         board.emptyScrewCount));
+        fail(fmt::format(
+            "screwControllerData.emptyScrewCount: {} spares leave no screw to complete; the "
+            "level can never be won",
+            board.emptyScrewCount));
     } else if (std::string problem = ColourProblem(board); !problem.empty()) {
         fail("screwControllerData: " + problem);
     }
@@ -109,41 +117,59 @@ LevelReport LevelValidator::Check(const LevelDataSo& level, const std::string& f
     for (size_t i = 0; i < screws.size(); ++i) {
         const SingleScrewData& s = screws[i];
         if (s.maxCapacity > SingleScrewData::ShownCapacity)
-            warn(fmt::format("screwControllerData.allScrewDataList[{}].maxCapacity: {} is more than the {} nuts a "
-                             "screw is built to show; a full stack stands above the rod",
-                             i, s.maxCapacity, SingleScrewData::ShownCapacity));
+            warn(
+                fmt::format("screwControllerData.allScrewDataList[{}].maxCapacity: {} is more than "
+                            "the {} nuts a "
+                            "screw is built to show; a full stack stands above the rod",
+                            i, s.maxCapacity, SingleScrewData::ShownCapacity));
         if (s.id != static_cast<int32_t>(i))
-            warn(fmt::format("screwControllerData.allScrewDataList[{}].id: id {} is not the screw's board index", i, s.id));
+            warn(fmt::format(
+                "screwControllerData.allScrewDataList[{}].id: id {} is not the screw's board index",
+                i, s.id));
         if (!s.nutLevelList)
-            warn(fmt::format("screwControllerData.allScrewDataList[{}].nutLevelList: missing; the screw starts empty", i));
+            warn(
+                fmt::format("screwControllerData.allScrewDataList[{}].nutLevelList: missing; the "
+                            "screw starts empty",
+                            i));
         std::vector<NutColors> fromLevels;
         if (s.nutLevelList)
             for (int32_t l : *s.nutLevelList) fromLevels.push_back(static_cast<NutColors>(l));
         if (fromLevels != s.nutColors)
-            warn(fmt::format("screwControllerData.allScrewDataList[{}].nutColors: differs from nutLevelList (the game "
-                             "plays nutLevelList; the counts describe nutColors); run `threadlock-levels convert`",
-                             i));
+            warn(
+                fmt::format("screwControllerData.allScrewDataList[{}].nutColors: differs from "
+                            "nutLevelList (the game "
+                            "plays nutLevelList; the counts describe nutColors); run "
+                            "`threadlock-levels convert`",
+                            i));
         if (s.nutLevelList && !s.nutLevelList->empty() &&
             static_cast<int32_t>(s.nutLevelList->size()) == s.maxCapacity &&
             std::all_of(s.nutLevelList->begin(), s.nutLevelList->end(),
                         [&](int32_t l) { return l == s.nutLevelList->front(); }))
-            warn(fmt::format("screwControllerData.allScrewDataList[{}]: starts full of one colour; it counts as "
-                             "completed only after its nuts leave and come back",
-                             i));
+            warn(fmt::format(
+                "screwControllerData.allScrewDataList[{}]: starts full of one colour; it counts as "
+                "completed only after its nuts leave and come back",
+                i));
     }
     LevelDataSo recounted = level;
     recounted.CalculateLevelData();
     if (recounted != level)
-        warn(fmt::format("colour counts are stale (CalculateLevelData gives blue {}, red {}, yellow {}, green {}, "
-                         "purple {}, brown {}, total {}); run `threadlock-levels stats --write`",
-                         recounted.blueCount, recounted.redCount, recounted.yellowCount, recounted.greenCount,
-                         recounted.purpleCount, recounted.brownCount, recounted.total));
+        warn(fmt::format(
+            "colour counts are stale (CalculateLevelData gives blue {}, red {}, yellow {}, green "
+            "{}, "
+            "purple {}, brown {}, total {}); run `threadlock-levels stats --write`",
+            recounted.blueCount, recounted.redCount, recounted.yellowCount, recounted.greenCount,
+            recounted.purpleCount, recounted.brownCount, recounted.total));
 
     report.solution = LevelSolver::Solve(LevelBoard::FromRecord(board), limits);
     switch (report.solution.status) {
-        case SolveStatus::Winnable: break;
-        case SolveStatus::NotWinnable: fail("not winnable: " + report.solution.note); break;
-        case SolveStatus::Unknown: fail("could not be proved winnable: " + report.solution.note); break;
+        case SolveStatus::Winnable:
+            break;
+        case SolveStatus::NotWinnable:
+            fail("not winnable: " + report.solution.note);
+            break;
+        case SolveStatus::Unknown:
+            fail("could not be proved winnable: " + report.solution.note);
+            break;
     }
     return report;
 }

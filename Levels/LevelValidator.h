@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/Data/Level System/LevelDataFile.h"
 #include "Levels/LevelSolver.h"
+#include "Scripts/Data/Level System/LevelDataFile.h"
 
 struct LevelReport {
     std::string file;
@@ -36,7 +36,8 @@ struct LevelReport {
 class LevelValidator {
 public:
     // Checks a loaded record; `file` names it in the messages.
-    static LevelReport Check(const LevelDataSo& level, const std::string& file, const SolveLimits& limits = {});
+    static LevelReport Check(const LevelDataSo& level, const std::string& file,
+                             const SolveLimits& limits = {});
     // Whether the colour counts fill exactly (screws - spares) distinct screws; the reason
     // when they do not.
     static std::string ColourProblem(const ScrewControllerData& board);

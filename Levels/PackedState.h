@@ -21,18 +21,29 @@
 
 namespace PackedState {
 
-inline constexpr int MaxCapacity = 15;  // 3 bits per nut below the capacity field: 20 would fit, 15 keeps the packed form small
+inline constexpr int MaxCapacity =
+    15;  // 3 bits per nut below the capacity field: 20 would fit, 15 keeps the packed form small
 inline constexpr int MaxLevels = 6;
 inline constexpr uint64_t NutMask = (1ull << 60) - 1;
 inline constexpr uint64_t InPlay = 1ull << 60;
 // Bit 0 of each of the 20 three-bit groups.
 inline constexpr uint64_t Ones = 0x0249249249249249ull;
 
-inline constexpr int Capacity(uint64_t w) { return static_cast<int>(w >> 60); }
-inline constexpr uint64_t Nuts(uint64_t w) { return w & NutMask; }
-inline constexpr bool IsCompleted(uint64_t w) { return w < InPlay; }
-inline constexpr int Count(uint64_t w) { return (std::bit_width(Nuts(w)) + 2) / 3; }
-inline constexpr uint64_t GroupMask(int groups) { return (1ull << (3 * groups)) - 1; }
+inline constexpr int Capacity(uint64_t w) {
+    return static_cast<int>(w >> 60);
+}
+inline constexpr uint64_t Nuts(uint64_t w) {
+    return w & NutMask;
+}
+inline constexpr bool IsCompleted(uint64_t w) {
+    return w < InPlay;
+}
+inline constexpr int Count(uint64_t w) {
+    return (std::bit_width(Nuts(w)) + 2) / 3;
+}
+inline constexpr uint64_t GroupMask(int groups) {
+    return (1ull << (3 * groups)) - 1;
+}
 // The top nut's level + 1 (0 for an empty screw).
 inline constexpr int Top(uint64_t w, int count) {
     return count == 0 ? 0 : static_cast<int>((w >> (3 * (count - 1))) & 7);
@@ -63,9 +74,13 @@ inline uint64_t MakeScrew(int capacity, const int32_t* levels, int count) {
     for (int i = 0; i < count; ++i) w |= static_cast<uint64_t>(levels[i] + 1) << (3 * i);
     return w;
 }
-inline uint64_t MakeCompleted(int level) { return 7 | static_cast<uint64_t>(level + 1) << 3; }
+inline uint64_t MakeCompleted(int level) {
+    return 7 | static_cast<uint64_t>(level + 1) << 3;
+}
 // The level of a completed screw's word.
-inline int CompletedLevel(uint64_t w) { return static_cast<int>(w >> 3) - 1; }
+inline int CompletedLevel(uint64_t w) {
+    return static_cast<int>(w >> 3) - 1;
+}
 
 // Packs sorted words into `out` (PackedWords() long) and back. Each screw takes a fixed
 // field and no field straddles two words, so packing is a shift and an or per screw. The
@@ -75,7 +90,9 @@ class Packer {
 public:
     Packer() = default;
     Packer(int screws, int maxCapacity, int uniformCapacity)
-        : _screws(screws), _nutBits(std::max(3 * maxCapacity, 6)), _uniformCapacity(uniformCapacity) {
+        : _screws(screws),
+          _nutBits(std::max(3 * maxCapacity, 6)),
+          _uniformCapacity(uniformCapacity) {
         _bits = uniformCapacity > 0 ? _nutBits : _nutBits + 4;
         const int perWord = 64 / _bits;
         _words = (screws + perWord - 1) / perWord;
@@ -92,7 +109,8 @@ public:
         } else {
             const int nutBits = _nutBits;
             PackWith(s, out, [nutBits](uint64_t x) {
-                return x < InPlay ? x : (x & NutMask) | static_cast<uint64_t>(Capacity(x)) << nutBits;
+                return x < InPlay ? x
+                                  : (x & NutMask) | static_cast<uint64_t>(Capacity(x)) << nutBits;
             });
         }
     }
@@ -156,7 +174,8 @@ inline uint64_t Fold(uint64_t a, uint64_t b) {
 // Words two at a time, each pair folded into the running value. The constants have their
 // top bits set, which no packed word has, so no factor is ever zero.
 inline uint64_t Hash(const uint64_t* packed, int words) {
-    constexpr uint64_t K0 = 0xa0761d6478bd642full, K1 = 0xe7037ed1a0b428dbull, K2 = 0xf1357aea2e62a9c5ull;
+    constexpr uint64_t K0 = 0xa0761d6478bd642full, K1 = 0xe7037ed1a0b428dbull,
+                       K2 = 0xf1357aea2e62a9c5ull;
     uint64_t h = K2 ^ static_cast<uint64_t>(words);
     int i = 0;
     for (; i + 1 < words; i += 2) h = Fold(packed[i] ^ K0 ^ h, packed[i + 1] ^ K1);
@@ -188,12 +207,15 @@ inline constexpr SmallStackTable MakeSmallStackTable() {
         const int run = count == 0 ? 0 : Run(nuts, count, top);
         const int boundaries = count == 0 ? 0 : Boundaries(nuts);
         const int bottom = static_cast<int>(nuts & 7);
-        t.facts[nuts] = static_cast<uint32_t>(count | top << 4 | run << 8 | boundaries << 12 | bottom << 16);
+        t.facts[nuts] =
+            static_cast<uint32_t>(count | top << 4 | run << 8 | boundaries << 12 | bottom << 16);
     }
     return t;
 }
 inline constexpr SmallStackTable SmallStacks = MakeSmallStackTable();
-inline const uint32_t* SmallStackFacts() { return SmallStacks.facts; }
+inline const uint32_t* SmallStackFacts() {
+    return SmallStacks.facts;
+}
 
 inline ScrewFacts Facts(uint64_t w, const uint32_t* small = SmallStackFacts()) {
     ScrewFacts f;
@@ -249,7 +271,8 @@ inline int ListMoves(const uint64_t* s, int n, int completed, Move* out) {
         const ScrewFacts f = Facts(s[k], small);
         facts[k] = f;
         first[k] = k == completed || s[k - 1] != s[k];
-        if (first[k] && f.count < f.capacity) takers[f.top][takerCount[f.top]++] = static_cast<uint8_t>(k);
+        if (first[k] && f.count < f.capacity)
+            takers[f.top][takerCount[f.top]++] = static_cast<uint8_t>(k);
     }
     int count = 0;
     for (int i = completed; i < n; ++i) {
@@ -268,14 +291,17 @@ inline int ListMoves(const uint64_t* s, int n, int completed, Move* out) {
                 ++j;
             }
             const ScrewFacts& b = facts[j];
-            if (b.count == 0 && a.run == a.count && a.capacity == b.capacity && a.count < a.capacity) continue;
+            if (b.count == 0 && a.run == a.count && a.capacity == b.capacity &&
+                a.count < a.capacity)
+                continue;
             const int freeSlots = b.capacity - b.count;
             const int moved = a.run < freeSlots ? a.run : freeSlots;
             const uint64_t block = (Ones * static_cast<uint64_t>(a.top)) & GroupMask(moved);
             Move& m = out[count++];
             m.from = s[i] & ~(GroupMask(a.count) & ~GroupMask(a.count - moved));
             m.to = s[j] | block << (3 * b.count);
-            if (b.count + moved == b.capacity && (b.count == 0 || b.run == b.count)) m.to = MakeCompleted(a.top - 1);
+            if (b.count + moved == b.capacity && (b.count == 0 || b.run == b.count))
+                m.to = MakeCompleted(a.top - 1);
             m.i = static_cast<uint8_t>(i);
             m.j = static_cast<uint8_t>(j);
             m.moved = static_cast<uint8_t>(moved);
@@ -317,8 +343,8 @@ inline void MakeChild(const uint64_t* s, int n, const Move& m, uint64_t* child) 
 // Calls visit(child, fromIndex, toIndex, nutsMoved) for every move of ListMoves, in its
 // order. `child` is sorted; `moves` is scratch room.
 template <class Visit>
-inline void ForEachMove(const uint64_t* s, int n, int completed, uint64_t* child, std::vector<Move>& moves,
-                        Visit&& visit) {
+inline void ForEachMove(const uint64_t* s, int n, int completed, uint64_t* child,
+                        std::vector<Move>& moves, Visit&& visit) {
     moves.resize(static_cast<size_t>(n) * (n - 1) + 1);
     const int count = ListMoves(s, n, completed, moves.data());
     for (int k = 0; k < count; ++k) {

@@ -107,7 +107,8 @@ public:
         int completed = 0;
         int activeByLevel[PackedState::MaxLevels] = {};
         int boundaries = 0;
-        int bottoms[PackedState::MaxLevels + 1] = {};  // by bottom level + 1, screws in play with nuts
+        int bottoms[PackedState::MaxLevels + 1] =
+            {};  // by bottom level + 1, screws in play with nuts
     };
     bool Incremental() const { return _uniformCapacity > 0; }
 
@@ -118,7 +119,8 @@ public:
         return m;
     }
     // The summary after a move that turned the words `from` and `to` into `newFrom` and `newTo`.
-    Summary Step(const Summary& parent, uint64_t from, uint64_t to, uint64_t newFrom, uint64_t newTo) const {
+    Summary Step(const Summary& parent, uint64_t from, uint64_t to, uint64_t newFrom,
+                 uint64_t newTo) const {
         Summary m = parent;
         Add(m, from, -1);
         Add(m, to, -1);

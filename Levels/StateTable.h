@@ -4,10 +4,11 @@
 //
 // Open addressing with linear probing. A slot is one word (16 bits of hash, 16 bits the
 // caller may use, the index); keys are kept once, packed tight, in the order of their
-// indices, and read only when a slot's hash bits match. Callers hash first and Prefetch the slot while they prepare other states: a search spends
-// most of its time waiting for memory. Large tables ask the system for huge pages, since a
-// probe lands anywhere in them and with small pages nearly every one would also miss the
-// processor's address cache. Internal to the level solver and the level analysis.
+// indices, and read only when a slot's hash bits match. Callers hash first and Prefetch the slot
+// while they prepare other states: a search spends most of its time waiting for memory. Large
+// tables ask the system for huge pages, since a probe lands anywhere in them and with small pages
+// nearly every one would also miss the processor's address cache. Internal to the level solver and
+// the level analysis.
 
 #include <cstdint>
 #include <cstdlib>
@@ -38,7 +39,8 @@ public:
             // A huge page must start on a 2 MiB boundary: map one more and start on it. A
             // fresh mapping reads as zero.
             _mappedBytes = _bytes + HugePage;
-            void* p = mmap(nullptr, _mappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            void* p = mmap(nullptr, _mappedBytes, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (p != MAP_FAILED) {
                 Place(p);
                 madvise(_data, _bytes, MADV_HUGEPAGE);
@@ -53,7 +55,9 @@ public:
         if (!_data) throw std::bad_alloc();
         if (zeroed) std::memset(_data, 0, rounded);
     }
-    ZeroedWords(ZeroedWords&& other) noexcept { Swap(other); }
+    ZeroedWords(ZeroedWords&& other) noexcept {
+        Swap(other);
+    }
     ZeroedWords& operator=(ZeroedWords&& other) noexcept {
         ZeroedWords gone(std::move(other));
         Swap(gone);
@@ -71,15 +75,22 @@ public:
         std::free(_data);
     }
 
-    uint64_t* Data() { return _data; }
-    const uint64_t* Data() const { return _data; }
-    size_t Bytes() const { return _bytes; }
+    uint64_t* Data() {
+        return _data;
+    }
+    const uint64_t* Data() const {
+        return _data;
+    }
+    size_t Bytes() const {
+        return _bytes;
+    }
 
 private:
     static constexpr size_t HugePage = size_t{2} << 20;
     void Place(void* mapped) {
         _mapped = mapped;
-        const uintptr_t start = (reinterpret_cast<uintptr_t>(mapped) + HugePage - 1) & ~(HugePage - 1);
+        const uintptr_t start =
+            (reinterpret_cast<uintptr_t>(mapped) + HugePage - 1) & ~(HugePage - 1);
         _data = reinterpret_cast<uint64_t*>(start);
     }
     void Swap(ZeroedWords& other) {
@@ -111,8 +122,9 @@ public:
     }
     size_t Size() const { return _size; }
     T* At(size_t index) {
-        return index < FirstSize ? _first.get() + index * _width
-                                 : Block(index >> _shift) + (index & ((size_t{1} << _shift) - 1)) * _width;
+        return index < FirstSize
+                   ? _first.get() + index * _width
+                   : Block(index >> _shift) + (index & ((size_t{1} << _shift) - 1)) * _width;
     }
     const T* At(size_t index) const { return const_cast<BlockArray*>(this)->At(index); }
     T& operator[](size_t index) { return *At(index); }
@@ -127,7 +139,9 @@ public:
         return At(_size++);
     }
     void push_back(const T& value) { *Append() = value; }
-    size_t Bytes() const { return (_first ? FirstSize * _width * sizeof(T) : 0) + _blocks.size() * BlockBytes(); }
+    size_t Bytes() const {
+        return (_first ? FirstSize * _width * sizeof(T) : 0) + _blocks.size() * BlockBytes();
+    }
 
 private:
     size_t BlockBytes() const { return (size_t{1} << _shift) * _width * sizeof(T); }
@@ -145,7 +159,8 @@ public:
     // be other than zero: a compact 14-screw key is 28 bytes of 32, and storing just those is
     // an eighth less memory for every state.
     explicit StateTable(int words, int keyBytes = 0)
-        : _words(words), _keyBytes(keyBytes > 0 ? keyBytes : words * 8),
+        : _words(words),
+          _keyBytes(keyBytes > 0 ? keyBytes : words * 8),
           _keys(static_cast<size_t>((_keyBytes + 1) / 2)) {
         Rebuild(size_t{1} << 10);
     }
@@ -159,8 +174,12 @@ public:
     }
 
     template <int W = 0>
-    uint64_t HashOf(const uint64_t* packed) const { return PackedState::Hash(packed, W > 0 ? W : _words); }
-    void Prefetch(uint64_t hash) const { __builtin_prefetch(_slots.Data() + (static_cast<size_t>(hash) & _mask)); }
+    uint64_t HashOf(const uint64_t* packed) const {
+        return PackedState::Hash(packed, W > 0 ? W : _words);
+    }
+    void Prefetch(uint64_t hash) const {
+        __builtin_prefetch(_slots.Data() + (static_cast<size_t>(hash) & _mask));
+    }
     void PrefetchKey(uint32_t index) const { __builtin_prefetch(_keys.At(index)); }
 
     struct Entry {
@@ -208,7 +227,8 @@ private:
     void Rebuild(size_t slots) {
         std::vector<uint16_t> aux(_count);
         for (size_t p = 0; _count > 0 && p <= _mask; ++p)
-            if (const uint64_t s = _slots.Data()[p]; s != 0) aux[(s & 0xffffffffu) - 1] = static_cast<uint16_t>(s >> 32);
+            if (const uint64_t s = _slots.Data()[p]; s != 0)
+                aux[(s & 0xffffffffu) - 1] = static_cast<uint16_t>(s >> 32);
         _slots = ZeroedWords();
         _slots = ZeroedWords(slots);
         _mask = slots - 1;
@@ -218,7 +238,8 @@ private:
             const uint64_t hash = HashOf(key.data());
             size_t pos = static_cast<size_t>(hash) & _mask;
             while (_slots.Data()[pos] != 0) pos = (pos + 1) & _mask;
-            _slots.Data()[pos] = (hash >> 48 << 48) | static_cast<uint64_t>(aux[index]) << 32 | (index + 1);
+            _slots.Data()[pos] =
+                (hash >> 48 << 48) | static_cast<uint64_t>(aux[index]) << 32 | (index + 1);
         }
     }
 

@@ -20,7 +20,8 @@
 namespace {
 // The per-user data folder: $XDG_DATA_HOME/threadlock, else ~/.local/share/threadlock.
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "threadlock";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "threadlock";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "threadlock";
     return std::filesystem::path("threadlock-data");
@@ -66,28 +67,34 @@ int main(int argc, char** argv) {
     // a window without --seconds stays open until it is closed.
     const RunSetup setup{.waitForUser = mode == Mode::Window, .endless = mode == Mode::Window};
     int status = 0;
-    std::unique_ptr<HeadlessRunner> run = HeadlessRunner::Start(*options, DataDirOf(*options), setup, status);
+    std::unique_ptr<HeadlessRunner> run =
+        HeadlessRunner::Start(*options, DataDirOf(*options), setup, status);
     if (!run) return status;
     if (mode == Mode::Window) Log::Info("Random seed: " + std::to_string(options->seed));
 
-    const RenderConfig render{.fontPath = GameAssets::FontPath(GameAssets::DefaultAssetsDir()).string()};
+    const RenderConfig render{.fontPath =
+                                  GameAssets::FontPath(GameAssets::DefaultAssetsDir()).string()};
     std::unique_ptr<Driver> driver;
     OffscreenDriver* offscreen = nullptr;
     switch (mode) {
         case Mode::Window:
-            driver = std::make_unique<WindowDriver>(run->GetEngine(), GlWindowConfig{.title = "Threadlock"}, render);
+            driver = std::make_unique<WindowDriver>(run->GetEngine(),
+                                                    GlWindowConfig{.title = "Threadlock"}, render);
             break;
         case Mode::Headless:
             driver = std::make_unique<HeadlessDriver>(run->GetEngine());
             break;
         case Mode::Screenshot:
-            driver = std::make_unique<OffscreenDriver>(run->GetEngine(), OffscreenConfig{.render = render});
+            driver = std::make_unique<OffscreenDriver>(run->GetEngine(),
+                                                       OffscreenConfig{.render = render});
             offscreen = static_cast<OffscreenDriver*>(driver.get());
             break;
     }
     if (!driver->Init(error)) {
         if (mode == Mode::Window)
-            std::fprintf(stderr, "threadlock: can't open the window: %s (--headless runs without one)\n", error.c_str());
+            std::fprintf(stderr,
+                         "threadlock: can't open the window: %s (--headless runs without one)\n",
+                         error.c_str());
         else
             std::fprintf(stderr, "threadlock: --screenshot: %s\n", error.c_str());
         return run->Finish(1);

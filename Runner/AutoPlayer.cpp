@@ -1,13 +1,14 @@
 #include "Runner/AutoPlayer.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <unistd.h>
 
 #include <fmt/format.h>
 
+#include "Levels/LevelSolver.h"
 #include "Platform/App/Engine.h"
 #include "Platform/App/TraceRecorder.h"
 #include "Platform/Core/FullScreenCover.h"
@@ -33,7 +34,6 @@
 #include "Scripts/UI/TapToStartScreenController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
-#include "Levels/LevelSolver.h"
 
 namespace {
 constexpr int64_t NsPerSecond = 1'000'000'000;
@@ -47,7 +47,8 @@ double ResidentMb() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     if (!(statm >> pages >> resident)) return 0;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
 }
 
 bool SameStacks(const LevelBoard& a, const LevelBoard& b) {
@@ -65,9 +66,11 @@ AutoPlayer::AutoPlayer(const AutoPlayConfig& config)
     channel.OnLevelCompleted.Subscribe(this, &AutoPlayer::OnLevelCompleted);
     channel.OnLevelFailed.Subscribe(this, &AutoPlayer::OnLevelFailed);
     channel.OnLevelDurationEnded.Subscribe(this, &AutoPlayer::OnLevelDurationEnded);
-    SharedAssets::Get<ScrewEventSo>().OnNutsTransferred.Subscribe(this, &AutoPlayer::OnNutsTransferred);
+    SharedAssets::Get<ScrewEventSo>().OnNutsTransferred.Subscribe(this,
+                                                                  &AutoPlayer::OnNutsTransferred);
     SharedAssets::Get<ScrewEventSo>().OnNoMovesLeft.Subscribe(this, &AutoPlayer::OnNoMovesLeft);
-    SharedAssets::Get<PowerUpEventSo>().OnRollbackPowerUp.Subscribe(this, &AutoPlayer::OnRollbackPowerUp);
+    SharedAssets::Get<PowerUpEventSo>().OnRollbackPowerUp.Subscribe(this,
+                                                                    &AutoPlayer::OnRollbackPowerUp);
 }
 
 AutoPlayer::~AutoPlayer() {
@@ -76,9 +79,11 @@ AutoPlayer::~AutoPlayer() {
     channel.OnLevelCompleted.Unsubscribe(this, &AutoPlayer::OnLevelCompleted);
     channel.OnLevelFailed.Unsubscribe(this, &AutoPlayer::OnLevelFailed);
     channel.OnLevelDurationEnded.Unsubscribe(this, &AutoPlayer::OnLevelDurationEnded);
-    SharedAssets::Get<ScrewEventSo>().OnNutsTransferred.Unsubscribe(this, &AutoPlayer::OnNutsTransferred);
+    SharedAssets::Get<ScrewEventSo>().OnNutsTransferred.Unsubscribe(this,
+                                                                    &AutoPlayer::OnNutsTransferred);
     SharedAssets::Get<ScrewEventSo>().OnNoMovesLeft.Unsubscribe(this, &AutoPlayer::OnNoMovesLeft);
-    SharedAssets::Get<PowerUpEventSo>().OnRollbackPowerUp.Unsubscribe(this, &AutoPlayer::OnRollbackPowerUp);
+    SharedAssets::Get<PowerUpEventSo>().OnRollbackPowerUp.Unsubscribe(
+        this, &AutoPlayer::OnRollbackPowerUp);
 }
 
 // --- events ---
@@ -145,7 +150,8 @@ void AutoPlayer::OnClock() {
     if (_done || Failed()) return;
     if (Time::RunTimeNs() - _lastProgressNs > static_cast<int64_t>(_config.watchdogSeconds * 1e9)) {
         Stop(fmt::format("Autoplay: no level has ended for {:g} s of run time (level {} of {}, {})",
-                         _config.watchdogSeconds, _ended + 1, _config.levels, _inLevel ? LevelName() : "between levels"));
+                         _config.watchdogSeconds, _ended + 1, _config.levels,
+                         _inLevel ? LevelName() : "between levels"));
         return;
     }
     // The player's hand rests while an advertisement covers the game.
@@ -202,11 +208,11 @@ void AutoPlayer::DrawAdBehaviour() {
                  : r < 0.88f ? RewardedBehaviour::NoFill
                              : RewardedBehaviour::FailOpen;
     const float i = _random.NextFloat(0.0f, 1.0f);
-    c.interstitial = i < 0.70f ? InterstitialBehaviour::Close
+    c.interstitial = i < 0.70f   ? InterstitialBehaviour::Close
                      : i < 0.85f ? InterstitialBehaviour::FailOpen
                                  : InterstitialBehaviour::NoFill;
-    c.loadSeconds = 0.05 * _random.NextInt(2, 21);   // 0.1 to 1 s
-    c.watchSeconds = 0.5 * _random.NextInt(2, 11);   // 1 to 5 s
+    c.loadSeconds = 0.05 * _random.NextInt(2, 21);  // 0.1 to 1 s
+    c.watchSeconds = 0.5 * _random.NextInt(2, 11);  // 1 to 5 s
     ads->SetConfig(c);
 }
 
@@ -229,8 +235,8 @@ void AutoPlayer::EndLevel(Outcome outcome) {
         trace->Write("autoplay", f);
     }
     if (_config.progress) {
-        std::string line = fmt::format("autoplay {:>5}/{}: {:<22} {:<6} {:>3} moves {:>7.2f} s", _ended,
-                                       _config.levels, l.name, result, l.moves, seconds);
+        std::string line = fmt::format("autoplay {:>5}/{}: {:<22} {:<6} {:>3} moves {:>7.2f} s",
+                                       _ended, _config.levels, l.name, result, l.moves, seconds);
         if (_ended % 100 == 0) line += fmt::format("  (resident {:.1f} MB)", ResidentMb());
         std::fprintf(_config.progress, "%s\n", line.c_str());
         // Each line as it happens: through a pipe stdout is fully buffered, and a watcher
@@ -240,7 +246,8 @@ void AutoPlayer::EndLevel(Outcome outcome) {
 }
 
 std::string AutoPlayer::LevelName() const {
-    const LevelDataSo* record = _level.parts.levelManager ? _level.parts.levelManager->SelectedLevel() : nullptr;
+    const LevelDataSo* record =
+        _level.parts.levelManager ? _level.parts.levelManager->SelectedLevel() : nullptr;
     return record ? record->name : "no level chosen yet";
 }
 
@@ -252,13 +259,17 @@ void AutoPlayer::Stop(const std::string& failure) {
 
 std::string AutoPlayer::Summary(double wallSeconds) const {
     return fmt::format(
-        "autoplay: {} of {} levels played: {} won, {} failed{}; {} moves; {:.1f} s of game time; {:.2f} s of wall "
+        "autoplay: {} of {} levels played: {} won, {} failed{}; {} moves; {:.1f} s of game time; "
+        "{:.2f} s of wall "
         "time; resident {:.1f} MB",
-        _ended, _config.levels, _won, _failed, _skipped ? fmt::format(", {} skipped", _skipped) : std::string(),
-        _totalMoves, Time::time(), wallSeconds, ResidentMb());
+        _ended, _config.levels, _won, _failed,
+        _skipped ? fmt::format(", {} skipped", _skipped) : std::string(), _totalMoves, Time::time(),
+        wallSeconds, ResidentMb());
 }
 
-void AutoPlayer::Wait(int minFrames, int maxFrames) { _cooldownFrames = _random.NextInt(minFrames, maxFrames + 1); }
+void AutoPlayer::Wait(int minFrames, int maxFrames) {
+    _cooldownFrames = _random.NextInt(minFrames, maxFrames + 1);
+}
 
 // --- decisions ---
 
@@ -270,26 +281,33 @@ void AutoPlayer::Decide() {
     // the scene's third frame).
     if (!l.started && !l.tappedStart && Time::frameCount() - l.startFrame >= 3) {
         TapToStartScreenController* start = l.parts.tapToStart.Get();
-        if (start && start->gameObject()->ActiveInHierarchy() && start->transform().LocalScale().x == 1.0f) {
+        if (start && start->gameObject()->ActiveInHierarchy() &&
+            start->transform().LocalScale().x == 1.0f) {
             RunnerControls::TapReference({540, 960});
             l.tappedStart = true;
             Wait(5, 20);
             return;
         }
     }
-    if (l.outcome == Outcome::Won) return AnswerEndScreen(RunnerButton::LevelCompletedStandard, RunnerButton::LevelCompletedRewarded);
-    if (l.outcome == Outcome::Failed) return AnswerEndScreen(RunnerButton::LevelFailStandard, RunnerButton::LevelFailRewarded);
-    if (TimerPopUp* popUp = l.parts.timerPopUp.Get(); popUp && popUp->IsOpen()) return AnswerTimeUp();
+    if (l.outcome == Outcome::Won)
+        return AnswerEndScreen(RunnerButton::LevelCompletedStandard,
+                               RunnerButton::LevelCompletedRewarded);
+    if (l.outcome == Outcome::Failed)
+        return AnswerEndScreen(RunnerButton::LevelFailStandard, RunnerButton::LevelFailRewarded);
+    if (TimerPopUp* popUp = l.parts.timerPopUp.Get(); popUp && popUp->IsOpen())
+        return AnswerTimeUp();
     if (l.started) PlayBoard();
 }
 
 void AutoPlayer::AnswerTimeUp() {
     Level& l = _level;
-    if (l.timeUpChoice == Choice::Undecided) l.timeUpChoice = Chance(0.5f) ? Choice::Rewarded : Choice::Standard;
+    if (l.timeUpChoice == Choice::Undecided)
+        l.timeUpChoice = Chance(0.5f) ? Choice::Rewarded : Choice::Standard;
     if (l.skipped) l.timeUpChoice = Choice::Standard;  // no more time for a level given up
     // When the advertisement gave no time, declining is what is left.
     const bool reward = l.timeUpChoice == Choice::Rewarded && !l.timeUpRewardTried;
-    const RunnerButton button = reward ? RunnerButton::TimerPopUpReward : RunnerButton::TimerPopUpNoThanks;
+    const RunnerButton button =
+        reward ? RunnerButton::TimerPopUpReward : RunnerButton::TimerPopUpNoThanks;
     if (!Clickable(button) || !Press(button)) return;
     if (reward) l.timeUpRewardTried = true;
     Wait(10, 30);
@@ -298,7 +316,8 @@ void AutoPlayer::AnswerTimeUp() {
 void AutoPlayer::AnswerEndScreen(RunnerButton standard, RunnerButton rewarded) {
     Level& l = _level;
     if (l.endStandardClicked) return;
-    if (l.endChoice == Choice::Undecided) l.endChoice = Chance(0.4f) ? Choice::Rewarded : Choice::Standard;
+    if (l.endChoice == Choice::Undecided)
+        l.endChoice = Chance(0.4f) ? Choice::Rewarded : Choice::Standard;
     // The fail screen's rewarded button goes on to the next level: the way out of a skipped one.
     if (l.skipped) l.endChoice = Choice::Rewarded;
     if (l.endChoice == Choice::Rewarded && !l.endRewardTried) {
@@ -317,7 +336,8 @@ void AutoPlayer::AnswerEndScreen(RunnerButton standard, RunnerButton rewarded) {
 
 void AutoPlayer::PlayBoard() {
     Level& l = _level;
-    if (!l.skipped && _skippedNames.count(LevelName())) Skip(LevelName() + " was skipped earlier in the run");
+    if (!l.skipped && _skippedNames.count(LevelName()))
+        Skip(LevelName() + " was skipped earlier in the run");
     if (l.skipped) return;  // its countdown ends it
     ClickManager* clicks = l.parts.clickManager.Get();
     if (!clicks || !clicks->CanClick()) return;
@@ -366,7 +386,8 @@ void AutoPlayer::PlayBoard() {
         Log::Error("Autoplay: no \"no moves left\" notice within 3 s of a losing move");
     }
 
-    if (l.restartAfterMoves >= 0 && l.moves >= l.restartAfterMoves && Clickable(RunnerButton::RestartLevel)) {
+    if (l.restartAfterMoves >= 0 && l.moves >= l.restartAfterMoves &&
+        Clickable(RunnerButton::RestartLevel)) {
         l.restartAfterMoves = -1;
         if (Press(RunnerButton::RestartLevel)) l.restarted = true;
         Wait(20, 40);
@@ -406,10 +427,11 @@ void AutoPlayer::PlayBoard() {
     }
     // Only where a countdown can end the level should the undo and restart not play (the
     // career's first level has none), and only from a board at rest, every completion in.
-    if (l.blunderAfterMoves >= 0 && l.moves >= l.blunderAfterMoves && now - l.lastChangeNs >= SettleNs &&
-        l.parts.timer && l.parts.timer->IsShown()) {
+    if (l.blunderAfterMoves >= 0 && l.moves >= l.blunderAfterMoves &&
+        now - l.lastChangeNs >= SettleNs && l.parts.timer && l.parts.timer->IsShown()) {
         l.blunderAfterMoves = -1;
-        if (const std::optional<LevelMove> losing = LosingMove(live); losing && TapScrew(losing->from)) {
+        if (const std::optional<LevelMove> losing = LosingMove(live);
+            losing && TapScrew(losing->from)) {
             l.pending = *losing;
             l.blundered = true;
             l.blunderNs = now;
@@ -419,7 +441,8 @@ void AutoPlayer::PlayBoard() {
     }
     const LevelMove& next = l.plan[l.planIndex];
     const int from = live.IndexOfId(next.from), to = live.IndexOfId(next.to);
-    if (from < 0 || to < 0 || live.MovableCount(static_cast<size_t>(from), static_cast<size_t>(to)) == 0) {
+    if (from < 0 || to < 0 ||
+        live.MovableCount(static_cast<size_t>(from), static_cast<size_t>(to)) == 0) {
         l.needPlan = true;
         return;
     }
@@ -445,7 +468,8 @@ void AutoPlayer::PlanFromBoard(const LevelBoard& live) {
     // as well as the search for a win.
     const auto wallStart = std::chrono::steady_clock::now();
     auto overBudget = [&] {
-        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const double spent =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         if (l.planWallSeconds + spent < _config.planBudgetSeconds) return false;
         l.plan.clear();
         Skip(fmt::format("{} can't be planned within {:g} s of wall time ({} screws)", LevelName(),
@@ -455,7 +479,10 @@ void AutoPlayer::PlanFromBoard(const LevelBoard& live) {
     struct Spent {
         double& total;
         std::chrono::steady_clock::time_point start;
-        ~Spent() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+        ~Spent() {
+            total +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
     } spent{l.planWallSeconds, wallStart};
     SolveResult solved = LevelSolver::Solve(live, limits);
     if (solved.status != SolveStatus::Winnable && overBudget()) return;
@@ -465,14 +492,19 @@ void AutoPlayer::PlanFromBoard(const LevelBoard& live) {
     }
     // No way to win from here (or none found): restart if the power-up plays, and meanwhile
     // make some legal move, so that the level still ends, by the countdown if nothing else.
-    Log::Info(fmt::format("Autoplay: no win found from this board ({}: {}); a legal move instead:\n{}",
-                          SolveStatusName(solved.status), solved.note, live.Describe()));
-    if (solved.status == SolveStatus::NotWinnable && l.restartAfterMoves < 0) l.restartAfterMoves = l.moves;
+    Log::Info(
+        fmt::format("Autoplay: no win found from this board ({}: {}); a legal move instead:\n{}",
+                    SolveStatusName(solved.status), solved.note, live.Describe()));
+    if (solved.status == SolveStatus::NotWinnable && l.restartAfterMoves < 0)
+        l.restartAfterMoves = l.moves;
     std::vector<LevelMove> legal;
     for (size_t a = 0; a < live.screws.size(); ++a)
         for (size_t b = 0; b < live.screws.size(); ++b)
-            if (a != b && live.MovableCount(a, b) > 0) legal.push_back({live.screws[a].id, live.screws[b].id, 0});
-    if (!legal.empty()) l.plan.push_back(legal[static_cast<size_t>(_random.NextInt(0, static_cast<int>(legal.size())))]);
+            if (a != b && live.MovableCount(a, b) > 0)
+                legal.push_back({live.screws[a].id, live.screws[b].id, 0});
+    if (!legal.empty())
+        l.plan.push_back(
+            legal[static_cast<size_t>(_random.NextInt(0, static_cast<int>(legal.size())))]);
     overBudget();
 }
 

@@ -43,10 +43,10 @@
 #include <string>
 #include <vector>
 
+#include "Levels/LevelBoard.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/Ref.h"
 #include "Runner/LevelSceneParts.h"
-#include "Levels/LevelBoard.h"
 
 class NutTransferData;
 class ScrewController;

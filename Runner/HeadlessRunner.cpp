@@ -49,7 +49,8 @@ class ErrorsOnlyToStderr {
 public:
     ErrorsOnlyToStderr() {
         _sink = Log::AddSink([](LogLevel level, std::string_view text) {
-            if (level == LogLevel::Error) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+            if (level == LogLevel::Error)
+                std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
         });
         Log::SetEchoToStderr(false);
     }
@@ -87,9 +88,12 @@ struct HeadlessRunner::Run {
 HeadlessRunner::HeadlessRunner(std::unique_ptr<Run> run) : _run(std::move(run)) {}
 HeadlessRunner::~HeadlessRunner() = default;
 
-Engine& HeadlessRunner::GetEngine() { return _run->engine; }
+Engine& HeadlessRunner::GetEngine() {
+    return _run->engine;
+}
 
-std::unique_ptr<HeadlessRunner> HeadlessRunner::Start(const GameCommandLine& options, const std::filesystem::path& dataDir,
+std::unique_ptr<HeadlessRunner> HeadlessRunner::Start(const GameCommandLine& options,
+                                                      const std::filesystem::path& dataDir,
                                                       const RunSetup& setup, int& status) {
     // The script is checked whole before anything of the run exists.
     std::vector<RunnerScriptLine> lines;
@@ -112,7 +116,8 @@ std::unique_ptr<HeadlessRunner> HeadlessRunner::Start(const GameCommandLine& opt
 
     auto run = std::make_unique<Run>(options.seed);
     if (!options.tracePath.empty() && !run->trace.Open(options.tracePath)) {
-        std::fprintf(stderr, "threadlock: --trace: %s can't be opened for writing\n", options.tracePath.c_str());
+        std::fprintf(stderr, "threadlock: --trace: %s can't be opened for writing\n",
+                     options.tracePath.c_str());
         status = 2;
         return nullptr;
     }
@@ -132,7 +137,8 @@ std::unique_ptr<HeadlessRunner> HeadlessRunner::Start(const GameCommandLine& opt
     }
     run->store.SetWriteListener(&TraceRecorder::RecordStoreWrite);
     PlayerPrefs::Use(&run->store);
-    Services::UseSimulated({.dataDir = dataDir, .seed = options.seed, .waitForUser = setup.waitForUser});
+    Services::UseSimulated(
+        {.dataDir = dataDir, .seed = options.seed, .waitForUser = setup.waitForUser});
 
     ScriptPlayer& script = run->script.emplace(std::move(lines));
     script.ApplyBeforeFirstFrame();
@@ -142,12 +148,13 @@ std::unique_ptr<HeadlessRunner> HeadlessRunner::Start(const GameCommandLine& opt
     run->progress = options.tracePath == "-" ? stderr : stdout;
     if (options.autoplay > 0) {
         run->quietLog.emplace();
-        run->autoplay = std::make_unique<AutoPlayer>(AutoPlayConfig{.levels = options.autoplay,
-                                                                    .seed = options.seed,
-                                                                    .planBudgetSeconds = options.planSeconds,
-                                                                    .progress = run->progress});
-        run->autoplayHook =
-            run->engine.AddStepHook(FrameStep::Clock, [autoplay = run->autoplay.get()] { autoplay->OnClock(); });
+        run->autoplay =
+            std::make_unique<AutoPlayer>(AutoPlayConfig{.levels = options.autoplay,
+                                                        .seed = options.seed,
+                                                        .planBudgetSeconds = options.planSeconds,
+                                                        .progress = run->progress});
+        run->autoplayHook = run->engine.AddStepHook(
+            FrameStep::Clock, [autoplay = run->autoplay.get()] { autoplay->OnClock(); });
     }
 
     run->engine.Boot(0);
@@ -167,7 +174,8 @@ int HeadlessRunner::Drive(Driver& driver) {
         std::fprintf(stderr, "threadlock: stopped: %s\n", e.what());
         status = 1;
     }
-    _run->wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    _run->wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return status;
 }
 

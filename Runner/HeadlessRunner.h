@@ -31,7 +31,8 @@ public:
     // Sets a run up as far as its first frame; nothing when it can't, with the exit status in
     // status (2 bad arguments or script, or a data folder another copy of the game holds; 1
     // assets that can't be used) and the message written.
-    static std::unique_ptr<HeadlessRunner> Start(const GameCommandLine& options, const std::filesystem::path& dataDir,
+    static std::unique_ptr<HeadlessRunner> Start(const GameCommandLine& options,
+                                                 const std::filesystem::path& dataDir,
                                                  const RunSetup& setup, int& status);
     ~HeadlessRunner();
     HeadlessRunner(const HeadlessRunner&) = delete;

@@ -4,8 +4,8 @@
 #include "Platform/UI/CanvasGroup.h"
 #include "Scripts/Managers/ClickManager.h"
 #include "Scripts/Managers/LevelManager.h"
-#include "Scripts/PowerUps/PowerUpController.h"
 #include "Scripts/PowerUps/HintPowerUp.h"
+#include "Scripts/PowerUps/PowerUpController.h"
 #include "Scripts/PowerUps/RestartLevelPowerUp.h"
 #include "Scripts/PowerUps/RollbackPowerUp.h"
 #include "Scripts/Screw/ScrewController.h"
@@ -42,10 +42,12 @@ LevelSceneParts LevelSceneParts::Find() {
         for (const auto& owned : obj->Components()) {
             Component* c = owned.get();
             if (c->IsDestroyed()) continue;
-            Take(c, p.levelManager) || Take(c, p.clickManager) || Take(c, p.timer) || Take(c, p.timerPopUp) ||
-                Take(c, p.levelCompletedScreen) || Take(c, p.levelFailScreen) || Take(c, p.powerUpController) ||
-                Take(c, p.rollbackPowerUp) || Take(c, p.restartLevelPowerUp) || Take(c, p.hintPowerUp) || Take(c, p.tapToStart) ||
-                Take(c, p.toast) || Take(c, p.moneyCounter) || Take(c, p.rewardSystem) || Take(c, p.settings) ||
+            Take(c, p.levelManager) || Take(c, p.clickManager) || Take(c, p.timer) ||
+                Take(c, p.timerPopUp) || Take(c, p.levelCompletedScreen) ||
+                Take(c, p.levelFailScreen) || Take(c, p.powerUpController) ||
+                Take(c, p.rollbackPowerUp) || Take(c, p.restartLevelPowerUp) ||
+                Take(c, p.hintPowerUp) || Take(c, p.tapToStart) || Take(c, p.toast) ||
+                Take(c, p.moneyCounter) || Take(c, p.rewardSystem) || Take(c, p.settings) ||
                 Take(c, p.sceneTransition);
         }
     }
@@ -58,15 +60,22 @@ Button* LevelSceneParts::ButtonOf(RunnerButton button) const {
             return levelCompletedScreen ? levelCompletedScreen->standardButton.Get() : nullptr;
         case RunnerButton::LevelCompletedRewarded:
             return levelCompletedScreen ? levelCompletedScreen->rewardedButton.Get() : nullptr;
-        case RunnerButton::LevelFailStandard: return levelFailScreen ? levelFailScreen->standardButton.Get() : nullptr;
-        case RunnerButton::LevelFailRewarded: return levelFailScreen ? levelFailScreen->rewardedButton.Get() : nullptr;
-        case RunnerButton::TimerPopUpReward: return timerPopUp ? timerPopUp->rewardButton.Get() : nullptr;
-        case RunnerButton::TimerPopUpNoThanks: return timerPopUp ? timerPopUp->noThxButton.Get() : nullptr;
-        case RunnerButton::Rollback: return rollbackPowerUp ? rollbackPowerUp->rollbackButton.Get() : nullptr;
+        case RunnerButton::LevelFailStandard:
+            return levelFailScreen ? levelFailScreen->standardButton.Get() : nullptr;
+        case RunnerButton::LevelFailRewarded:
+            return levelFailScreen ? levelFailScreen->rewardedButton.Get() : nullptr;
+        case RunnerButton::TimerPopUpReward:
+            return timerPopUp ? timerPopUp->rewardButton.Get() : nullptr;
+        case RunnerButton::TimerPopUpNoThanks:
+            return timerPopUp ? timerPopUp->noThxButton.Get() : nullptr;
+        case RunnerButton::Rollback:
+            return rollbackPowerUp ? rollbackPowerUp->rollbackButton.Get() : nullptr;
         case RunnerButton::RestartLevel:
             return restartLevelPowerUp ? restartLevelPowerUp->restartLevelButton.Get() : nullptr;
-        case RunnerButton::Hint: return hintPowerUp ? hintPowerUp->hintButton.Get() : nullptr;
-        case RunnerButton::Haptic: return settings ? settings->hapticButton.Get() : nullptr;
+        case RunnerButton::Hint:
+            return hintPowerUp ? hintPowerUp->hintButton.Get() : nullptr;
+        case RunnerButton::Haptic:
+            return settings ? settings->hapticButton.Get() : nullptr;
     }
     return nullptr;
 }

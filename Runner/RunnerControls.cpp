@@ -21,7 +21,8 @@ bool RunnerControls::TapScrew(int id, std::string& error) {
     if (!collider) collider = screw->gameObject()->GetComponentInChildren<Collider>(true);
     Camera* camera = Camera::main();
     if (!collider || !camera) {
-        error = fmt::format("screw {} can't be seen: {}", id, collider ? "no main camera" : "it has no collider");
+        error = fmt::format("screw {} can't be seen: {}", id,
+                            collider ? "no main camera" : "it has no collider");
         return false;
     }
     const Vector3 p = camera->WorldToScreenPoint(collider->WorldCenter());

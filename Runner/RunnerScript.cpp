@@ -30,9 +30,15 @@ constexpr std::array<std::pair<RunnerButton, std::string_view>, 10> ButtonNames{
 }};
 
 constexpr std::array<RunnerButton, 10> ButtonOrder{
-    RunnerButton::LevelCompletedStandard, RunnerButton::LevelCompletedRewarded, RunnerButton::LevelFailStandard,
-    RunnerButton::LevelFailRewarded,      RunnerButton::TimerPopUpReward,       RunnerButton::TimerPopUpNoThanks,
-    RunnerButton::Rollback,               RunnerButton::RestartLevel,           RunnerButton::Haptic,
+    RunnerButton::LevelCompletedStandard,
+    RunnerButton::LevelCompletedRewarded,
+    RunnerButton::LevelFailStandard,
+    RunnerButton::LevelFailRewarded,
+    RunnerButton::TimerPopUpReward,
+    RunnerButton::TimerPopUpNoThanks,
+    RunnerButton::Rollback,
+    RunnerButton::RestartLevel,
+    RunnerButton::Haptic,
     RunnerButton::Hint,
 };
 
@@ -56,14 +62,17 @@ public:
     // Empty when the line is good; otherwise "<field>: <problem>".
     std::string Read(double previousSeconds) {
         auto t = _object.find("t");
-        if (t == _object.end()) return "t: missing (every line needs the game time it takes effect at)";
+        if (t == _object.end())
+            return "t: missing (every line needs the game time it takes effect at)";
         if (!t->is_number() || !std::isfinite(t->get<double>()) || t->get<double>() < 0 ||
             t->get<double>() > MaxSeconds)
-            return fmt::format("t: must be a number of seconds from 0 to {:g}, not {}", MaxSeconds, t->dump());
+            return fmt::format("t: must be a number of seconds from 0 to {:g}, not {}", MaxSeconds,
+                               t->dump());
         _line.seconds = t->get<double>();
         if (_line.seconds < previousSeconds)
-            return fmt::format("t: {:g} is before the line above ({:g}); lines must be in order of t", _line.seconds,
-                               previousSeconds);
+            return fmt::format(
+                "t: {:g} is before the line above ({:g}); lines must be in order of t",
+                _line.seconds, previousSeconds);
         _line.timeNs = std::llround(_line.seconds * 1e9);
 
         std::string action;
@@ -71,60 +80,80 @@ public:
             const std::string& key = it.key();
             if (key == "t") continue;
             if (!IsAction(key))
-                return key + ": unknown key (an action is one of tap, click, ads, consent, platform, snapshot, quit)";
-            if (!action.empty()) return fmt::format("{}: one action a line, and this line already has {}", key, action);
+                return key +
+                       ": unknown key (an action is one of tap, click, ads, consent, platform, "
+                       "snapshot, quit)";
+            if (!action.empty())
+                return fmt::format("{}: one action a line, and this line already has {}", key,
+                                   action);
             action = key;
         }
-        if (action.empty()) return "action: missing (one of tap, click, ads, consent, platform, snapshot, quit)";
+        if (action.empty())
+            return "action: missing (one of tap, click, ads, consent, platform, snapshot, quit)";
         const json& value = _object.at(action);
         if (action == "tap") return ReadTap(value);
         if (action == "click") return ReadClick(value);
         if (action == "ads") return ReadAds(value);
         if (action == "consent") return ReadConsent(value);
         if (action == "platform") return ReadPlatform(value);
-        if (action == "snapshot") return ReadFlag(value, "snapshot", RunnerScriptLine::Kind::Snapshot);
+        if (action == "snapshot")
+            return ReadFlag(value, "snapshot", RunnerScriptLine::Kind::Snapshot);
         return ReadFlag(value, "quit", RunnerScriptLine::Kind::Quit);
     }
 
 private:
     static bool IsAction(const std::string& key) {
-        for (std::string_view a : {"tap", "click", "ads", "consent", "platform", "snapshot", "quit"})
+        for (std::string_view a :
+             {"tap", "click", "ads", "consent", "platform", "snapshot", "quit"})
             if (key == a) return true;
         return false;
     }
 
     std::string ReadTap(const json& tap) {
-        if (!tap.is_object()) return "tap: must be an object: {\"screw\":id} or {\"x\":..,\"y\":..}";
+        if (!tap.is_object())
+            return "tap: must be an object: {\"screw\":id} or {\"x\":..,\"y\":..}";
         for (auto it = tap.begin(); it != tap.end(); ++it)
             if (it.key() != "screw" && it.key() != "x" && it.key() != "y")
                 return "tap." + it.key() + ": unknown key (screw, or x and y)";
         if (tap.contains("screw")) {
-            if (tap.contains("x") || tap.contains("y")) return "tap.screw: a tap is at a screw or at x, y, not both";
+            if (tap.contains("x") || tap.contains("y"))
+                return "tap.screw: a tap is at a screw or at x, y, not both";
             const json& id = tap["screw"];
             // Ids are any 32-bit integers, as a level record may give them (negative ones too).
-            const bool fits = id.is_number_unsigned()  ? id.get<uint64_t>() <= std::numeric_limits<int32_t>::max()
-                              : id.is_number_integer() ? id.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                                                             id.get<int64_t>() <= std::numeric_limits<int32_t>::max()
-                                                       : false;
-            if (!fits) return "tap.screw: must be a screw Id, a 32-bit whole number, not " + id.dump();
+            const bool fits = id.is_number_unsigned()
+                                  ? id.get<uint64_t>() <= std::numeric_limits<int32_t>::max()
+                              : id.is_number_integer()
+                                  ? id.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                        id.get<int64_t>() <= std::numeric_limits<int32_t>::max()
+                                  : false;
+            if (!fits)
+                return "tap.screw: must be a screw Id, a 32-bit whole number, not " + id.dump();
             _line.kind = RunnerScriptLine::Kind::TapScrew;
             _line.screwId = static_cast<int32_t>(id.get<int64_t>());
             return {};
         }
-        if (!tap.contains("x")) return "tap.x: missing (a tap is at {\"screw\":id} or at {\"x\":..,\"y\":..})";
-        if (!tap.contains("y")) return "tap.y: missing (a tap is at {\"screw\":id} or at {\"x\":..,\"y\":..})";
+        if (!tap.contains("x"))
+            return "tap.x: missing (a tap is at {\"screw\":id} or at {\"x\":..,\"y\":..})";
+        if (!tap.contains("y"))
+            return "tap.y: missing (a tap is at {\"screw\":id} or at {\"x\":..,\"y\":..})";
         float x = 0, y = 0;
-        if (std::string e = ReadCoordinate(tap["x"], "tap.x", Canvas::ReferenceWidth, x); !e.empty()) return e;
-        if (std::string e = ReadCoordinate(tap["y"], "tap.y", Canvas::ReferenceHeight, y); !e.empty()) return e;
+        if (std::string e = ReadCoordinate(tap["x"], "tap.x", Canvas::ReferenceWidth, x);
+            !e.empty())
+            return e;
+        if (std::string e = ReadCoordinate(tap["y"], "tap.y", Canvas::ReferenceHeight, y);
+            !e.empty())
+            return e;
         _line.kind = RunnerScriptLine::Kind::TapPoint;
         _line.referencePoint = {x, y};
         return {};
     }
 
     static std::string ReadCoordinate(const json& v, const char* field, float limit, float& out) {
-        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 || v.get<double>() > limit)
-            return fmt::format("{}: must be a number from 0 to {:g} on the reference screen, not {}", field, limit,
-                               v.dump());
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 ||
+            v.get<double>() > limit)
+            return fmt::format(
+                "{}: must be a number from 0 to {:g} on the reference screen, not {}", field, limit,
+                v.dump());
         out = static_cast<float>(v.get<double>());
         return {};
     }
@@ -144,7 +173,8 @@ private:
     }
 
     std::string ReadAds(const json& ads) {
-        if (!ads.is_object()) return "ads: must be an object (rewarded, interstitial, load_seconds, watch_seconds)";
+        if (!ads.is_object())
+            return "ads: must be an object (rewarded, interstitial, load_seconds, watch_seconds)";
         RunnerAdsSettings s;
         for (auto it = ads.begin(); it != ads.end(); ++it) {
             const std::string& key = it.key();
@@ -153,17 +183,24 @@ private:
                 for (auto& [name, b] : RewardedNames)
                     if (v.is_string() && v.get<std::string>() == name) s.rewarded = b;
                 if (!s.rewarded)
-                    return "ads.rewarded: must be one of watch, close_early, fail_open, no_fill, not " + v.dump();
+                    return "ads.rewarded: must be one of watch, close_early, fail_open, no_fill, "
+                           "not " +
+                           v.dump();
             } else if (key == "interstitial") {
                 for (auto& [name, b] : InterstitialNames)
                     if (v.is_string() && v.get<std::string>() == name) s.interstitial = b;
-                if (!s.interstitial) return "ads.interstitial: must be one of close, fail_open, no_fill, not " + v.dump();
+                if (!s.interstitial)
+                    return "ads.interstitial: must be one of close, fail_open, no_fill, not " +
+                           v.dump();
             } else if (key == "load_seconds" || key == "watch_seconds") {
-                if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 || v.get<double>() > 3600)
-                    return "ads." + key + ": must be a number of seconds from 0 to 3600, not " + v.dump();
+                if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 ||
+                    v.get<double>() > 3600)
+                    return "ads." + key + ": must be a number of seconds from 0 to 3600, not " +
+                           v.dump();
                 (key == "load_seconds" ? s.loadSeconds : s.watchSeconds) = v.get<double>();
             } else {
-                return "ads." + key + ": unknown key (rewarded, interstitial, load_seconds, watch_seconds)";
+                return "ads." + key +
+                       ": unknown key (rewarded, interstitial, load_seconds, watch_seconds)";
             }
         }
         _line.kind = RunnerScriptLine::Kind::Ads;
@@ -185,10 +222,12 @@ private:
     std::string ReadPlatform(const json& value) {
         std::optional<PlatformKind> platform;
         if (value.is_string()) platform = RuntimePlatform::Parse(value.get<std::string>());
-        if (!platform) return "platform: must be \"android\", \"ios\" or \"desktop\", not " + value.dump();
+        if (!platform)
+            return "platform: must be \"android\", \"ios\" or \"desktop\", not " + value.dump();
         // Nothing may have read the platform yet when it changes.
         if (_line.timeNs != 0)
-            return fmt::format("platform: only before the first frame (t 0), not at t {:g}", _line.seconds);
+            return fmt::format("platform: only before the first frame (t 0), not at t {:g}",
+                               _line.seconds);
         _line.kind = RunnerScriptLine::Kind::Platform;
         _line.platform = *platform;
         return {};
@@ -268,8 +307,9 @@ RunnerScript::Result RunnerScript::Parse(std::string_view text, std::string_view
             return result;
         };
         if (size_t depth = NestingDepth(raw); depth > MaxNesting)
-            return fail(fmt::format("too deeply nested: arrays and objects {} levels deep; a line takes at most {}",
-                                    depth, MaxNesting));
+            return fail(fmt::format(
+                "too deeply nested: arrays and objects {} levels deep; a line takes at most {}",
+                depth, MaxNesting));
         json object;
         try {
             object = json::parse(raw);
@@ -299,4 +339,6 @@ std::optional<RunnerButton> RunnerScript::ParseButton(std::string_view name) {
     return std::nullopt;
 }
 
-std::span<const RunnerButton> RunnerScript::AllButtons() { return ButtonOrder; }
+std::span<const RunnerButton> RunnerScript::AllButtons() {
+    return ButtonOrder;
+}

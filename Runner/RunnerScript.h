@@ -2,11 +2,13 @@
 // The headless runner's input script: JSON Lines, one timed action a line.
 //
 //   {"t":1.0,"tap":{"screw":2}}            a press where the camera sees screw 2
-//   {"t":1.0,"tap":{"x":540,"y":960}}      a press on the 1080 x 1920 reference screen, origin top left
+//   {"t":1.0,"tap":{"x":540,"y":960}}      a press on the 1080 x 1920 reference screen, origin top
+//   left
 //   {"t":3.0,"click":"TimerPopUp.rewardButton"}
 //   {"t":0,"ads":{"rewarded":"watch","interstitial":"close","load_seconds":0.5,"watch_seconds":5}}
 //   {"t":0,"consent":"accept"}             or "decline"
-//   {"t":0,"platform":"ios"}               android, ios, desktop; only at t 0 (before the first frame)
+//   {"t":0,"platform":"ios"}               android, ios, desktop; only at t 0 (before the first
+//   frame)
 //   {"t":2.0,"snapshot":true}
 //   {"t":9.0,"quit":true}
 //
@@ -63,7 +65,7 @@ struct RunnerScriptLine {
     double seconds = 0;  // t
     int64_t timeNs = 0;  // t in whole nanoseconds of run time
     Kind kind = Kind::Snapshot;
-    int screwId = 0;          // TapScrew
+    int screwId = 0;           // TapScrew
     Vector2 referencePoint{};  // TapPoint: reference screen, origin top left
     RunnerButton button = RunnerButton::LevelCompletedStandard;  // Click
     RunnerAdsSettings ads;                                       // Ads

@@ -85,7 +85,8 @@ json RunnerSnapshot::Take(const LevelSceneParts& parts) {
         }
     }
     s["board"] = board;
-    const SingleScrew* selected = parts.clickManager ? parts.clickManager->SelectedScrew() : nullptr;
+    const SingleScrew* selected =
+        parts.clickManager ? parts.clickManager->SelectedScrew() : nullptr;
     s["selected"] = selected ? json(selected->Id()) : json(nullptr);
 
     if (const GameTimerController* timer = parts.timer.Get())
@@ -107,8 +108,10 @@ json RunnerSnapshot::Take(const LevelSceneParts& parts) {
     s["ui"] = ui;
 
     json texts;
-    texts["rewardText"] = parts.levelCompletedScreen ? TextOf(parts.levelCompletedScreen->rewardText) : json(nullptr);
-    texts["multiplierTxt"] = parts.rewardSystem ? TextOf(parts.rewardSystem->multiplierTxt) : json(nullptr);
+    texts["rewardText"] =
+        parts.levelCompletedScreen ? TextOf(parts.levelCompletedScreen->rewardText) : json(nullptr);
+    texts["multiplierTxt"] =
+        parts.rewardSystem ? TextOf(parts.rewardSystem->multiplierTxt) : json(nullptr);
     texts["moneyTxt"] = parts.moneyCounter ? TextOf(parts.moneyCounter->moneyTxt) : json(nullptr);
     texts["timerTxt"] = parts.timer ? TextOf(parts.timer->timerTxt) : json(nullptr);
     texts["toastMessageTxt"] = parts.toast ? TextOf(parts.toast->toastMessageTxt) : json(nullptr);
@@ -124,7 +127,8 @@ json RunnerSnapshot::Take(const LevelSceneParts& parts) {
             json reads = nullptr;
             if (const Transform* field = image->gameObject()->transform.Parent())
                 for (const Transform* child : field->Children())
-                    if (const Text* label = child->gameObject()->GetComponent<Text>()) reads = label->text;
+                    if (const Text* label = child->gameObject()->GetComponent<Text>())
+                        reads = label->text;
             lit.push_back(json{{"field", i}, {"reads", reads}});
         }
         s["meter"] = json{{"lit", lit}};

@@ -8,7 +8,8 @@
 //   selected  the Id of the screw whose nut is lifted, or null
 //   timer     {"shown":..,"text":..}
 //   ui        panels by class name, buttons by Component.field: active, scale (one number when
-//             uniform), alpha (the group's; a button's as drawn), interactable and enabled (buttons)
+//             uniform), alpha (the group's; a button's as drawn), interactable and enabled
+//             (buttons)
 //   texts     rewardText, multiplierTxt, moneyTxt, timerTxt, toastMessageTxt
 //   store     Level, Money, HapticStatus
 

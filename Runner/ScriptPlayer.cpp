@@ -17,11 +17,13 @@
 void ScriptPlayer::ApplyBeforeFirstFrame() {
     for (const RunnerScriptLine& line : _lines)
         if (line.kind == RunnerScriptLine::Kind::Platform && !RuntimePlatform::Set(line.platform))
-            Log::Error(fmt::format("Script line {}: platform: the first frame has run already", line.lineNumber));
+            Log::Error(fmt::format("Script line {}: platform: the first frame has run already",
+                                   line.lineNumber));
 }
 
 void ScriptPlayer::OnClock() {
-    while (_next < _lines.size() && _lines[_next].timeNs <= Time::RunTimeNs()) Apply(_lines[_next++]);
+    while (_next < _lines.size() && _lines[_next].timeNs <= Time::RunTimeNs())
+        Apply(_lines[_next++]);
 }
 
 void ScriptPlayer::Apply(const RunnerScriptLine& line) {
@@ -31,9 +33,12 @@ void ScriptPlayer::Apply(const RunnerScriptLine& line) {
         case RunnerScriptLine::Kind::TapScrew:
             if (!RunnerControls::TapScrew(line.screwId, error)) field = "tap.screw";
             break;
-        case RunnerScriptLine::Kind::TapPoint: RunnerControls::TapReference(line.referencePoint); break;
+        case RunnerScriptLine::Kind::TapPoint:
+            RunnerControls::TapReference(line.referencePoint);
+            break;
         case RunnerScriptLine::Kind::Click:
-            if (!RunnerControls::Click(LevelSceneParts::Find(), line.button, error)) field = "click";
+            if (!RunnerControls::Click(LevelSceneParts::Find(), line.button, error))
+                field = "click";
             break;
         case RunnerScriptLine::Kind::Ads:
             if (SimulatedAdNetwork* ads = Services::SimulatedAds()) {
@@ -51,12 +56,15 @@ void ScriptPlayer::Apply(const RunnerScriptLine& line) {
                 error = "the simulated consent service is not in use";
             }
             break;
-        case RunnerScriptLine::Kind::Platform: break;  // before the first frame
+        case RunnerScriptLine::Kind::Platform:
+            break;  // before the first frame
         case RunnerScriptLine::Kind::Snapshot:
             if (TraceRecorder* trace = TraceRecorder::Current())
                 trace->Write("snapshot", RunnerSnapshot::Take(LevelSceneParts::Find()));
             break;
-        case RunnerScriptLine::Kind::Quit: Application::Quit(); break;
+        case RunnerScriptLine::Kind::Quit:
+            Application::Quit();
+            break;
     }
     if (field) Log::Error(fmt::format("Script line {}: {}: {}", line.lineNumber, field, error));
 }

@@ -2,7 +2,8 @@
 // Plays a checked script (RunnerScript) into a running game. The engine calls OnClock at the
 // frame's Clock step, right after the clocks advance and before input is read, so a line due
 // at t acts in the first step whose run time is at least t and its press is seen in that
-// same frame (a press under a full-screen advertisement lands on it, not on the game). Platform lines act before the first frame (ApplyBeforeFirstFrame).
+// same frame (a press under a full-screen advertisement lands on it, not on the game). Platform
+// lines act before the first frame (ApplyBeforeFirstFrame).
 //
 // A line that has nothing to act on at its moment (a tap on a screw not on the board, a click
 // on a button not in the scene) writes an error line to the log, and the script goes on.

@@ -9,8 +9,12 @@
 
 namespace {
 constexpr float Pi = MeshBuilder::Pi;
-Vector3 Flat(float angle, float radius, float y) { return MeshBuilder::Around(angle, radius, y); }
-Vector3 Dir(float angle) { return MeshBuilder::Outward(angle); }
+Vector3 Flat(float angle, float radius, float y) {
+    return MeshBuilder::Around(angle, radius, y);
+}
+Vector3 Dir(float angle) {
+    return MeshBuilder::Outward(angle);
+}
 
 // The rounded tip of a rod: a half sphere of the rod's radius centred at tipCentre.
 void RoundTip(MeshBuilder& w, float radius, float tipCentre, int latitudes, int around) {
@@ -57,13 +61,16 @@ MeshData BoardMeshes::Nut() {
         // The side is a decal face: it carries the material's symbol.
         w.Quad(w.Vertex(Flat(a0, R, y0), n, {0, 0}, 1), w.Vertex(Flat(a1, R, y0), n, {1, 0}, 1),
                w.Vertex(Flat(a1, R, y1), n, {1, 1}, 1), w.Vertex(Flat(a0, R, y1), n, {0, 1}, 1));
-        w.FlatQuad(Flat(a0, R, y1), Flat(a1, R, y1), Flat(a1, inset, h), Flat(a0, inset, h), n + up);
-        w.FlatQuad(Flat(a0, R, y0), Flat(a1, R, y0), Flat(a1, inset, -h), Flat(a0, inset, -h), n - up);
+        w.FlatQuad(Flat(a0, R, y1), Flat(a1, R, y1), Flat(a1, inset, h), Flat(a0, inset, h),
+                   n + up);
+        w.FlatQuad(Flat(a0, R, y0), Flat(a1, R, y0), Flat(a1, inset, -h), Flat(a0, inset, -h),
+                   n - up);
         // Top and bottom rings: the hexagon's edge to the hole's arc, HoleSteps steps a side.
         for (float y : {h, -h}) {
             const Vector3 n2(0, y > 0 ? 1.0f : -1.0f, 0);
             for (int j = 0; j < HoleSteps; ++j) {
-                const float t0 = static_cast<float>(j) / HoleSteps, t1 = static_cast<float>(j + 1) / HoleSteps;
+                const float t0 = static_cast<float>(j) / HoleSteps,
+                            t1 = static_cast<float>(j + 1) / HoleSteps;
                 const Vector3 e0 = glm::mix(Flat(a0, inset, y), Flat(a1, inset, y), t0);
                 const Vector3 e1 = glm::mix(Flat(a0, inset, y), Flat(a1, inset, y), t1);
                 const float c0 = a0 + (a1 - a0) * t0, c1 = a0 + (a1 - a0) * t1;
@@ -97,7 +104,8 @@ MeshData BoardMeshes::Rod() {
         float t = y / pitch - angle / (2 * Pi);
         t -= std::floor(t);
         const float ridge = Smoothstep(0.15f, 0.5f, t) * (1 - Smoothstep(0.5f, 0.85f, t));
-        const float fade = Smoothstep(0.02f, 0.1f, y) * (1 - Smoothstep(tipCentre - 0.12f, tipCentre - 0.02f, y));
+        const float fade =
+            Smoothstep(0.02f, 0.1f, y) * (1 - Smoothstep(tipCentre - 0.12f, tipCentre - 0.02f, y));
         return core + thread * ridge * fade;
     };
     auto surface = [&](float angle, float y) { return Flat(angle, radius(angle, y), y); };
@@ -135,7 +143,8 @@ MeshData BoardMeshes::NutShadow() {
     const uint32_t top = w.Vertex({0, h, 0}, up), bottom = w.Vertex({0, -h, 0}, -up);
     for (int k = 0; k < 6; ++k) {
         const float a0 = corner(k), a1 = corner(k + 1);
-        w.FlatQuad(Flat(a0, R, -h), Flat(a1, R, -h), Flat(a1, R, h), Flat(a0, R, h), Dir(a0 + Pi / 6));
+        w.FlatQuad(Flat(a0, R, -h), Flat(a1, R, -h), Flat(a1, R, h), Flat(a0, R, h),
+                   Dir(a0 + Pi / 6));
         w.Triangle(top, w.Vertex(Flat(a0, R, h), up), w.Vertex(Flat(a1, R, h), up));
         w.Triangle(bottom, w.Vertex(Flat(a0, R, -h), -up), w.Vertex(Flat(a1, R, -h), -up));
     }
@@ -155,13 +164,16 @@ MeshData BoardMeshes::Base() {
     });
     w.ClosedGrid(1, segments, [&](int row, int c) {
         const float a = 2 * Pi * static_cast<float>(c) / segments;
-        return std::pair{row == 0 ? Flat(a, R, height - bevel) : Flat(a, R - bevel, height), Dir(a) + up};
+        return std::pair{row == 0 ? Flat(a, R, height - bevel) : Flat(a, R - bevel, height),
+                         Dir(a) + up};
     });
     const uint32_t centre = w.Vertex({0, height, 0}, up);
     const auto rim = static_cast<uint32_t>(w.mesh.vertices.size());
-    for (int c = 0; c < segments; ++c) w.Vertex(Flat(2 * Pi * static_cast<float>(c) / segments, R - bevel, height), up);
     for (int c = 0; c < segments; ++c)
-        w.Triangle(centre, rim + static_cast<uint32_t>(c), rim + static_cast<uint32_t>((c + 1) % segments));
+        w.Vertex(Flat(2 * Pi * static_cast<float>(c) / segments, R - bevel, height), up);
+    for (int c = 0; c < segments; ++c)
+        w.Triangle(centre, rim + static_cast<uint32_t>(c),
+                   rim + static_cast<uint32_t>((c + 1) % segments));
     return std::move(w.mesh);
 }
 
@@ -178,9 +190,11 @@ MeshData BoardMeshes::BaseShadow() {
         const Vector3 face = y > 0 ? up : -up;
         const uint32_t centre = w.Vertex({0, y, 0}, face);
         const auto rim = static_cast<uint32_t>(w.mesh.vertices.size());
-        for (int c = 0; c < segments; ++c) w.Vertex(Flat(2 * Pi * static_cast<float>(c) / segments, R, y), face);
         for (int c = 0; c < segments; ++c)
-            w.Triangle(centre, rim + static_cast<uint32_t>(c), rim + static_cast<uint32_t>((c + 1) % segments));
+            w.Vertex(Flat(2 * Pi * static_cast<float>(c) / segments, R, y), face);
+        for (int c = 0; c < segments; ++c)
+            w.Triangle(centre, rim + static_cast<uint32_t>(c),
+                       rim + static_cast<uint32_t>((c + 1) % segments));
     }
     return std::move(w.mesh);
 }

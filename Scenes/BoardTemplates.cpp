@@ -23,46 +23,49 @@ std::unique_ptr<BoardTemplates> BoardTemplates::Make(const GameAssets& assets) {
                  nut->nutAnimationSo = &a->nutAnimationSo;
                  nut->nutMeshRenderer = renderer;
              }};
-    t.screw = {"Screw", [a, nutTemplate](GameObject& root) {
-                   root.layer = LayerMask::NameToLayer("Screw");
-                   auto* rod = root.AddComponent<MeshRenderer>();
-                   rod->mesh = &a->meshes.rod;
-                   rod->material = &a->screwMaterial;
-                   auto* base = GameObject::Create("Base", &root.transform);
-                   auto* baseRenderer = base->AddComponent<MeshRenderer>();
-                   baseRenderer->mesh = &a->meshes.base;
-                   baseRenderer->material = &a->screwMaterial;
-                   // Tall enough for the shown capacity of nuts and the hovering one above them.
-                   auto* collider = root.AddComponent<CapsuleCollider>();
-                   collider->radius = 0.42f;
-                   collider->height = 2.6f;
-                   collider->center = {0, 1.2f, 0};
+    t.screw = {
+        "Screw", [a, nutTemplate](GameObject& root) {
+            root.layer = LayerMask::NameToLayer("Screw");
+            auto* rod = root.AddComponent<MeshRenderer>();
+            rod->mesh = &a->meshes.rod;
+            rod->material = &a->screwMaterial;
+            auto* base = GameObject::Create("Base", &root.transform);
+            auto* baseRenderer = base->AddComponent<MeshRenderer>();
+            baseRenderer->mesh = &a->meshes.base;
+            baseRenderer->material = &a->screwMaterial;
+            // Tall enough for the shown capacity of nuts and the hovering one above them.
+            auto* collider = root.AddComponent<CapsuleCollider>();
+            collider->radius = 0.42f;
+            collider->height = 2.6f;
+            collider->center = {0, 1.2f, 0};
 
-                   auto* start = GameObject::Create("NutStartPoint", &root.transform);
-                   start->transform.SetLocalPosition({0, NutStartHeight, 0});
-                   auto* spawn = GameObject::Create("NutSpawnPoint", &root.transform);
-                   spawn->transform.SetLocalPosition({0, NutStartHeight + NutOffset * SingleScrewData::ShownCapacity + 0.45f, 0});
+            auto* start = GameObject::Create("NutStartPoint", &root.transform);
+            start->transform.SetLocalPosition({0, NutStartHeight, 0});
+            auto* spawn = GameObject::Create("NutSpawnPoint", &root.transform);
+            spawn->transform.SetLocalPosition(
+                {0, NutStartHeight + NutOffset * SingleScrewData::ShownCapacity + 0.45f, 0});
 
-                   auto* effect = GameObject::Create("CompletedParticle", &root.transform);
-                   effect->transform.SetLocalPosition({0, 2.0f, 0});
-                   auto* burst = effect->AddComponent<ParticleSystem>();
-                   burst->startColor = {1.0f, 0.85f, 0.3f, 1};
-                   burst->burstCount = 40;
-                   auto* sparkles = GameObject::Create("Sparkles", &effect->transform)->AddComponent<ParticleSystem>();
-                   sparkles->startColor = {1, 1, 1, 1};
-                   sparkles->burstCount = 20;
-                   sparkles->startSize = 0.05f;
+            auto* effect = GameObject::Create("CompletedParticle", &root.transform);
+            effect->transform.SetLocalPosition({0, 2.0f, 0});
+            auto* burst = effect->AddComponent<ParticleSystem>();
+            burst->startColor = {1.0f, 0.85f, 0.3f, 1};
+            burst->burstCount = 40;
+            auto* sparkles =
+                GameObject::Create("Sparkles", &effect->transform)->AddComponent<ParticleSystem>();
+            sparkles->startColor = {1, 1, 1, 1};
+            sparkles->burstCount = 20;
+            sparkles->startSize = 0.05f;
 
-                   auto* screw = root.AddComponent<SingleScrew>();
-                   screw->nutPrefab = nutTemplate;
-                   screw->nutStartPoint = &start->transform;
-                   screw->nutSpawnPoint = &spawn->transform;
-                   screw->nutOffset = NutOffset;
-                   screw->nutAnimationSo = &a->nutAnimationSo;
-                   screw->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
-                   screw->screwCompletedParticle = burst;
-                   screw->baseRenderer = baseRenderer;
-                   screw->markedMaterial = &a->hintMaterial;
-               }};
+            auto* screw = root.AddComponent<SingleScrew>();
+            screw->nutPrefab = nutTemplate;
+            screw->nutStartPoint = &start->transform;
+            screw->nutSpawnPoint = &spawn->transform;
+            screw->nutOffset = NutOffset;
+            screw->nutAnimationSo = &a->nutAnimationSo;
+            screw->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
+            screw->screwCompletedParticle = burst;
+            screw->baseRenderer = baseRenderer;
+            screw->markedMaterial = &a->hintMaterial;
+        }};
     return owned;
 }

@@ -42,7 +42,8 @@ std::filesystem::path GameAssets::FontPath(const std::filesystem::path& assetsDi
 }
 
 std::unique_ptr<GameAssets> GameAssets::Load(const std::filesystem::path& assetsDir,
-                                             const std::filesystem::path& levelsDir, std::string& error) {
+                                             const std::filesystem::path& levelsDir,
+                                             std::string& error) {
     auto assets = std::make_unique<GameAssets>();
     assets->assetsDir = assetsDir;
     auto pack = LevelDataFile::LoadPack(levelsDir.empty() ? assetsDir / "Levels" : levelsDir);

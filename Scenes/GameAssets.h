@@ -21,11 +21,14 @@ struct GameAssets {
     NutAnimationSo nutAnimationSo;
     NutMaterialSo nutMaterialSo;
     AudioClip pickNutSound, placeNutSound, winSound, loseSound;
-    Material screwMaterial{.name = "Screw", .color = {0.78f, 0.80f, 0.84f, 1}, .metallic = 0.9f, .smoothness = 0.7f};
+    Material screwMaterial{
+        .name = "Screw", .color = {0.78f, 0.80f, 0.84f, 1}, .metallic = 0.9f, .smoothness = 0.7f};
     // The base of the screw a hint points to.
-    Material hintMaterial{.name = "Hint", .color = {1.0f, 0.78f, 0.22f, 1}, .metallic = 0.2f, .smoothness = 0.6f};
+    Material hintMaterial{
+        .name = "Hint", .color = {1.0f, 0.78f, 0.22f, 1}, .metallic = 0.2f, .smoothness = 0.6f};
     BoardMeshes meshes;
-    Material plateMaterial{.name = "Plate", .color = {0.22f, 0.25f, 0.33f, 1}, .metallic = 0.0f, .smoothness = 0.3f};
+    Material plateMaterial{
+        .name = "Plate", .color = {0.22f, 0.25f, 0.33f, 1}, .metallic = 0.0f, .smoothness = 0.3f};
 
     // The bundled assets folder (the source tree's Assets/ unless THREADLOCK_ASSETS is set).
     static std::filesystem::path DefaultAssetsDir();
@@ -34,5 +37,6 @@ struct GameAssets {
     // Loads the assets; levelsDir empty means the bundled pack. On failure, nothing and a
     // message naming the file and the field.
     static std::unique_ptr<GameAssets> Load(const std::filesystem::path& assetsDir,
-                                            const std::filesystem::path& levelsDir, std::string& error);
+                                            const std::filesystem::path& levelsDir,
+                                            std::string& error);
 };

@@ -3,11 +3,14 @@
 #include <cstdint>
 
 const char* GameCommandLine::Usage() {
-    return "usage: threadlock [--headless] [--data-dir DIR] [--levels DIR] [--script FILE|-] [--trace FILE|-]\n"
-           "                  [--seed N] [--seconds S] [--autoplay N] [--plan-seconds S] [--screenshot FILE]\n";
+    return "usage: threadlock [--headless] [--data-dir DIR] [--levels DIR] [--script FILE|-] "
+           "[--trace FILE|-]\n"
+           "                  [--seed N] [--seconds S] [--autoplay N] [--plan-seconds S] "
+           "[--screenshot FILE]\n";
 }
 
-std::optional<GameCommandLine> GameCommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+std::optional<GameCommandLine> GameCommandLine::Parse(const std::vector<std::string>& args,
+                                                      std::string& error) {
     GameCommandLine game;
     const CommandLine::Option own[] = {
         {"--levels",
@@ -27,7 +30,8 @@ std::optional<GameCommandLine> GameCommandLine::Parse(const std::vector<std::str
          }},
         {"--plan-seconds",
          [&game](const std::string& value, std::string& problem) {
-             if (!ParseNumber(value, game.planSeconds) || game.planSeconds <= 0 || game.planSeconds > 1e6) {
+             if (!ParseNumber(value, game.planSeconds) || game.planSeconds <= 0 ||
+                 game.planSeconds > 1e6) {
                  problem = "'" + value + "' is not a number of seconds above 0 and up to 1000000";
                  return false;
              }

@@ -3,7 +3,8 @@
 #include "Platform/App/Engine.h"
 #include "Scenes/GameCommandLine.h"
 
-std::unique_ptr<GameContent> RegisterGameScenes(Engine& engine, std::unique_ptr<GameAssets> assets) {
+std::unique_ptr<GameContent> RegisterGameScenes(Engine& engine,
+                                                std::unique_ptr<GameAssets> assets) {
     auto content = std::make_unique<GameContent>();
     content->assets = std::move(assets);
     content->templates = BoardTemplates::Make(*content->assets);
@@ -13,7 +14,8 @@ std::unique_ptr<GameContent> RegisterGameScenes(Engine& engine, std::unique_ptr<
     return content;
 }
 
-std::unique_ptr<GameContent> RegisterGameScenes(Engine& engine, const GameCommandLine& options, std::string& error) {
+std::unique_ptr<GameContent> RegisterGameScenes(Engine& engine, const GameCommandLine& options,
+                                                std::string& error) {
     auto assets = GameAssets::Load(GameAssets::DefaultAssetsDir(), options.levelsDir, error);
     if (!assets) return nullptr;
     return RegisterGameScenes(engine, std::move(assets));

@@ -18,7 +18,8 @@ struct GameContent {
 
 // Loads the assets and registers both scenes; nothing (and a message naming the file and
 // the field) when the assets can't be used.
-std::unique_ptr<GameContent> RegisterGameScenes(Engine& engine, const GameCommandLine& options, std::string& error);
+std::unique_ptr<GameContent> RegisterGameScenes(Engine& engine, const GameCommandLine& options,
+                                                std::string& error);
 // The same, from already loaded assets (tests).
 std::unique_ptr<GameContent> RegisterGameScenes(Engine& engine, std::unique_ptr<GameAssets> assets);
 

@@ -7,11 +7,11 @@
 #include "Platform/Render/MeshRenderer.h"
 #include "Platform/Render/ParticleSystem.h"
 #include "Scenes/GameScenes.h"
+#include "Scripts/ConfettieController.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/PowerUpEventSo.h"
 #include "Scripts/Data/ScrewEventSo.h"
 #include "Scripts/Data/UIEventSo.h"
-#include "Scripts/ConfettieController.h"
 #include "Scripts/Managers/AudioManager.h"
 #include "Scripts/Managers/ClickManager.h"
 #include "Scripts/Managers/GameManager.h"
@@ -49,12 +49,14 @@ void BuildLevelScene(const GameContent& content) {
     // One entry per listed record, a bad one played by its stand-in, so that every level
     // number plays what the pack lists for it. A pack made or changed in code (its records not
     // the ones its list was read into) plays its records as they stand.
-    auto slotsOf = [](const std::vector<LevelPack::Slot>& slots, const std::vector<LevelDataSo>& records) {
+    auto slotsOf = [](const std::vector<LevelPack::Slot>& slots,
+                      const std::vector<LevelDataSo>& records) {
         size_t own = 0;
         bool inRange = true;
         for (const auto& slot : slots) {
             own += slot.standIn.empty();
-            inRange = inRange && slot.record >= 0 && static_cast<size_t>(slot.record) < records.size();
+            inRange =
+                inRange && slot.record >= 0 && static_cast<size_t>(slot.record) < records.size();
         }
         if (!slots.empty() && inRange && own == records.size()) return slots;
         std::vector<LevelPack::Slot> all;
@@ -67,7 +69,8 @@ void BuildLevelScene(const GameContent& content) {
     }
     for (const auto& slot : slotsOf(a.pack.secondaryLevelSlots, a.pack.secondaryLevelDatas)) {
         if (a.pack.secondaryLevelDatas.empty()) break;
-        levels->secondaryLevelDatas.push_back(&a.pack.secondaryLevelDatas[static_cast<size_t>(slot.record)]);
+        levels->secondaryLevelDatas.push_back(
+            &a.pack.secondaryLevelDatas[static_cast<size_t>(slot.record)]);
         levels->secondaryLevelStandIns.push_back(slot.standIn);
     }
 
@@ -101,17 +104,21 @@ void BuildLevelScene(const GameContent& content) {
     // Four bursts over the board, each with a child effect, played one after another on a win.
     auto* confetti = GameObject::Create("Confetti")->AddComponent<ConfettieController>();
     confetti->levelEventSo = &levelEventSo;
-    const Vector3 spots[4] = {{-1.6f, 3.2f, 0.8f}, {1.6f, 3.2f, 0.8f}, {-0.8f, 3.6f, -0.8f}, {0.8f, 3.6f, -0.8f}};
-    const glm::vec4 colours[4] = {{1, 0.3f, 0.35f, 1}, {0.3f, 0.6f, 1, 1}, {1, 0.85f, 0.2f, 1}, {0.4f, 0.9f, 0.4f, 1}};
+    const Vector3 spots[4] = {
+        {-1.6f, 3.2f, 0.8f}, {1.6f, 3.2f, 0.8f}, {-0.8f, 3.6f, -0.8f}, {0.8f, 3.6f, -0.8f}};
+    const glm::vec4 colours[4] = {
+        {1, 0.3f, 0.35f, 1}, {0.3f, 0.6f, 1, 1}, {1, 0.85f, 0.2f, 1}, {0.4f, 0.9f, 0.4f, 1}};
     for (int i = 0; i < 4; ++i) {
-        auto* burst = GameObject::Create("ConfettiBurst" + std::to_string(i), &confetti->transform());
+        auto* burst =
+            GameObject::Create("ConfettiBurst" + std::to_string(i), &confetti->transform());
         burst->transform.SetPosition(spots[i]);
         auto* effect = burst->AddComponent<ParticleSystem>();
         effect->startColor = colours[i];
         effect->burstCount = 60;
         effect->startSpeed = 4.5f;
         effect->durationSeconds = 1.6f;
-        auto* streamers = GameObject::Create("Streamers", &burst->transform)->AddComponent<ParticleSystem>();
+        auto* streamers =
+            GameObject::Create("Streamers", &burst->transform)->AddComponent<ParticleSystem>();
         streamers->startColor = {1, 1, 1, 1};
         streamers->burstCount = 25;
         streamers->startSize = 0.06f;

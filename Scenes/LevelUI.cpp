@@ -10,8 +10,8 @@
 #include "Scripts/Data/PowerUpEventSo.h"
 #include "Scripts/Data/ScrewEventSo.h"
 #include "Scripts/Data/UIEventSo.h"
-#include "Scripts/PowerUps/PowerUpController.h"
 #include "Scripts/PowerUps/HintPowerUp.h"
+#include "Scripts/PowerUps/PowerUpController.h"
 #include "Scripts/PowerUps/RestartLevelPowerUp.h"
 #include "Scripts/PowerUps/RollbackPowerUp.h"
 #include "Scripts/UI/BannerArea.h"
@@ -34,7 +34,8 @@ namespace {
 void BuildHud(Transform* root) {
     auto& levelEventSo = SharedAssets::Get<LevelEventSo>();
 
-    auto settings = MakeButton("Settings", root, TopLeft, {36, -40}, {300, 110}, Quiet, "Haptics: On", 40);
+    auto settings =
+        MakeButton("Settings", root, TopLeft, {36, -40}, {300, 110}, Quiet, "Haptics: On", 40);
     auto* settingsController = settings.object->AddComponent<SettingsController>();
     settingsController->hapticButton = settings.button;
     settingsController->hapticTxt = settings.label;
@@ -47,12 +48,14 @@ void BuildHud(Transform* root) {
 
     GameObject* money = Box("MoneyCounter", root, TopRight, {-36, -40}, {320, 110});
     AddImage(money, Panel, "rounded");
-    GameObject* icon = Box("MoneyIcon", &money->transform, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}}, {58, 0}, {76, 76});
+    GameObject* icon = Box("MoneyIcon", &money->transform, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}},
+                           {58, 0}, {76, 76});
     AddImage(icon, Accent, "coin");
     GameObject* coinTemplate = Box("Coin", &money->transform, Center, {0, 0}, {64, 64});
     AddImage(coinTemplate, Accent, "coin");
     coinTemplate->transform.SetLocalScale({0, 0, 0});
-    GameObject* amount = Box("MoneyText", &money->transform, {{0, 0}, {1, 1}, {0.5f, 0.5f}}, {50, 0}, {-110, 0});
+    GameObject* amount =
+        Box("MoneyText", &money->transform, {{0, 0}, {1, 1}, {0.5f, 0.5f}}, {50, 0}, {-110, 0});
     auto* counter = money->AddComponent<MoneyCounterController>();
     counter->uiEventSo = &SharedAssets::Get<UIEventSo>();
     counter->moneyTxt = AddText(amount, "0", 56);
@@ -66,17 +69,20 @@ void BuildPowerUps(Transform* root) {
     auto* powerUps = panel->AddComponent<PowerUpController>();
     powerUps->levelEventSo = &SharedAssets::Get<LevelEventSo>();
     powerUps->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
-    auto undo = MakeButton("Undo", &panel->transform, Center, {-245, 0}, {225, 130}, Accent, "Undo", 52);
+    auto undo =
+        MakeButton("Undo", &panel->transform, Center, {-245, 0}, {225, 130}, Accent, "Undo", 52);
     auto* rollback = undo.object->AddComponent<RollbackPowerUp>();
     rollback->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
     rollback->rollbackButton = undo.button;
-    auto hint = MakeButton("Hint", &panel->transform, Center, {0, 0}, {225, 130}, Accent, "Hint", 52);
+    auto hint =
+        MakeButton("Hint", &panel->transform, Center, {0, 0}, {225, 130}, Accent, "Hint", 52);
     auto* hintPowerUp = hint.object->AddComponent<HintPowerUp>();
     hintPowerUp->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
     hintPowerUp->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
     hintPowerUp->levelEventSo = &SharedAssets::Get<LevelEventSo>();
     hintPowerUp->hintButton = hint.button;
-    auto again = MakeButton("Restart", &panel->transform, Center, {245, 0}, {225, 130}, Accent, "Restart", 52);
+    auto again = MakeButton("Restart", &panel->transform, Center, {245, 0}, {225, 130}, Accent,
+                            "Restart", 52);
     auto* restart = again.object->AddComponent<RestartLevelPowerUp>();
     restart->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
     restart->restartLevelButton = again.button;
@@ -104,11 +110,14 @@ void BuildTimerPopUp(Transform* root) {
     GameObject* popUp = Box("TimerPopUp", root, Center, {0, 0}, {840, 780});
     AddImage(popUp, Panel, "rounded");
     popUp->transform.SetLocalScale({0, 0, 0});  // placed closed
-    Label(&Box("Title", &popUp->transform, Top, {0, -60}, {760, 140})->transform, "Time's up!", 96, Accent);
-    Label(&Box("Hint", &popUp->transform, Top, {0, -210}, {760, 90})->transform, "Watch an ad for 30 more seconds",
-          42);
-    auto reward = MakeButton("RewardButton", &popUp->transform, Center, {0, -20}, {620, 150}, Go, "+30 s", 64);
-    auto noThanks = MakeButton("NoThxButton", &popUp->transform, Center, {0, -230}, {460, 120}, Quiet, "No thanks", 48);
+    Label(&Box("Title", &popUp->transform, Top, {0, -60}, {760, 140})->transform, "Time's up!", 96,
+          Accent);
+    Label(&Box("Hint", &popUp->transform, Top, {0, -210}, {760, 90})->transform,
+          "Watch an ad for 30 more seconds", 42);
+    auto reward = MakeButton("RewardButton", &popUp->transform, Center, {0, -20}, {620, 150}, Go,
+                             "+30 s", 64);
+    auto noThanks = MakeButton("NoThxButton", &popUp->transform, Center, {0, -230}, {460, 120},
+                               Quiet, "No thanks", 48);
     auto* controller = popUp->AddComponent<TimerPopUp>();
     controller->levelEventSo = &SharedAssets::Get<LevelEventSo>();
     controller->rewardButton = reward.button;
@@ -119,14 +128,16 @@ void BuildTimerPopUp(Transform* root) {
 // An end screen's frame: hidden, the board out of reach, its title; the screen component
 // set up with its channel and opacity groups. Returns the screen and the content block.
 template <class Screen>
-std::pair<Screen*, GameObject*> EndScreenFrame(const std::string& name, Transform* root, const std::string& title) {
+std::pair<Screen*, GameObject*> EndScreenFrame(const std::string& name, Transform* root,
+                                               const std::string& title) {
     GameObject* screen = Box(name, root, Fill, {0, 0}, {0, 0});
     screen->transform.SetLocalScale({0, 0, 0});
     auto* group = screen->AddComponent<CanvasGroup>();
     AddImage(screen, Shade)->raycastTarget = true;  // the board's buttons are out of reach
     GameObject* content = Box("Content", &screen->transform, Fill, {0, 0}, {0, 0});
     auto* textGroup = content->AddComponent<CanvasGroup>();
-    Label(&Box("Title", &content->transform, Top, {0, -330}, {1000, 160})->transform, title, 110, Accent);
+    Label(&Box("Title", &content->transform, Top, {0, -330}, {1000, 160})->transform, title, 110,
+          Accent);
     auto* component = screen->AddComponent<Screen>();
     component->uiEventSo = &SharedAssets::Get<UIEventSo>();
     component->canvasGroup = group;
@@ -135,7 +146,8 @@ std::pair<Screen*, GameObject*> EndScreenFrame(const std::string& name, Transfor
 }
 
 LevelCompletedScreen* BuildWinScreen(Transform* root) {
-    auto [win, content] = EndScreenFrame<LevelCompletedScreen>("LevelCompletedScreen", root, "Level complete!");
+    auto [win, content] =
+        EndScreenFrame<LevelCompletedScreen>("LevelCompletedScreen", root, "Level complete!");
 
     GameObject* reward = Box("Reward", &content->transform, Center, {0, 330}, {620, 200});
     AddImage(reward, Panel, "rounded");
@@ -147,7 +159,7 @@ LevelCompletedScreen* BuildWinScreen(Transform* root) {
     const int multipliers[7] = {2, 3, 4, 5, 4, 3, 2};
     for (int i = 0; i < 7; ++i) {
         GameObject* field = Box("Field" + std::to_string(i), &meter->transform, Center,
-                                 {-360.0f + 120.0f * static_cast<float>(i), -30}, {112, 120});
+                                {-360.0f + 120.0f * static_cast<float>(i), -30}, {112, 120});
         AddImage(field, {0.30f, 0.33f, 0.45f, 1}, "rounded");
         Label(&field->transform, "x" + std::to_string(multipliers[i]), 46);
         GameObject* lit = Box("Lit", &field->transform, Fill, {0, 0}, {0, 0});
@@ -155,25 +167,31 @@ LevelCompletedScreen* BuildWinScreen(Transform* root) {
         highlight->SetEnabled(i == 0);  // image 0 alone on, as the sweep starts
         rewards->rewardImages.push_back(highlight);
     }
-    for (int s = 0; s < 8; ++s) rewards->rewardPoints.push_back(-420.0f + 120.0f * static_cast<float>(s));
+    for (int s = 0; s < 8; ++s)
+        rewards->rewardPoints.push_back(-420.0f + 120.0f * static_cast<float>(s));
     GameObject* arrow = Box("Arrow", &meter->transform, Center, {-420, 70}, {56, 70});
     AddImage(arrow, White, "arrow");
     rewards->rewardArrowRectTransform = arrow->GetComponent<RectTransform>();
     win->rewardSystemController = rewards;
     win->rewardSystemRectTransform = meter->GetComponent<RectTransform>();
 
-    auto rewarded = MakeButton("RewardedButton", &content->transform, Center, {0, -230}, {660, 160}, Go, "Get X2", 68);
+    auto rewarded = MakeButton("RewardedButton", &content->transform, Center, {0, -230}, {660, 160},
+                               Go, "Get X2", 68);
     rewards->multiplierTxt = rewarded.label;
-    auto standard = MakeButton("StandardButton", &content->transform, Center, {0, -440}, {420, 120}, Quiet, "Claim", 52);
+    auto standard = MakeButton("StandardButton", &content->transform, Center, {0, -440}, {420, 120},
+                               Quiet, "Claim", 52);
     win->rewardedButton = rewarded.button;
     win->standardButton = standard.button;
     return win;
 }
 
 LevelFailScreenController* BuildLoseScreen(Transform* root) {
-    auto [lose, content] = EndScreenFrame<LevelFailScreenController>("LevelFailScreen", root, "Out of time");
-    auto rewarded = MakeButton("RewardedButton", &content->transform, Center, {0, -60}, {660, 160}, Go, "Skip level", 64);
-    auto standard = MakeButton("StandardButton", &content->transform, Center, {0, -280}, {460, 120}, Quiet, "Try again", 52);
+    auto [lose, content] =
+        EndScreenFrame<LevelFailScreenController>("LevelFailScreen", root, "Out of time");
+    auto rewarded = MakeButton("RewardedButton", &content->transform, Center, {0, -60}, {660, 160},
+                               Go, "Skip level", 64);
+    auto standard = MakeButton("StandardButton", &content->transform, Center, {0, -280}, {460, 120},
+                               Quiet, "Try again", 52);
     lose->rewardedButton = rewarded.button;
     lose->standardButton = standard.button;
     return lose;

@@ -2,7 +2,8 @@
 
 namespace ui {
 
-GameObject* Box(const std::string& name, Transform* parent, Anchor anchor, Vector2 position, Vector2 size) {
+GameObject* Box(const std::string& name, Transform* parent, Anchor anchor, Vector2 position,
+                Vector2 size) {
     GameObject* obj = GameObject::Create(name, parent);
     auto* rect = obj->AddComponent<RectTransform>();
     rect->anchorMin = anchor.min;
@@ -32,8 +33,8 @@ Text* Label(Transform* parent, const std::string& text, float fontSize, glm::vec
     return AddText(Box("Label", parent, Fill, {0, 0}, {0, 0}), text, fontSize, color);
 }
 
-ButtonParts MakeButton(const std::string& name, Transform* parent, Anchor anchor, Vector2 position, Vector2 size,
-                       glm::vec4 color, const std::string& label, float fontSize) {
+ButtonParts MakeButton(const std::string& name, Transform* parent, Anchor anchor, Vector2 position,
+                       Vector2 size, glm::vec4 color, const std::string& label, float fontSize) {
     GameObject* obj = Box(name, parent, anchor, position, size);
     AddImage(obj, color, "rounded");
     auto* button = obj->AddComponent<Button>();

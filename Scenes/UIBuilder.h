@@ -34,7 +34,8 @@ inline constexpr glm::vec4 White{1, 1, 1, 1};
 inline constexpr glm::vec4 Ink{0.08f, 0.09f, 0.14f, 1};
 
 // An object with a rectangle.
-GameObject* Box(const std::string& name, Transform* parent, Anchor anchor, Vector2 position, Vector2 size);
+GameObject* Box(const std::string& name, Transform* parent, Anchor anchor, Vector2 position,
+                Vector2 size);
 Image* AddImage(GameObject* obj, glm::vec4 color, const std::string& sprite = {});
 Text* AddText(GameObject* obj, const std::string& text, float fontSize, glm::vec4 color = White);
 // A label filling its parent's rectangle.
@@ -45,7 +46,8 @@ struct ButtonParts {
     Button* button;
     Text* label;
 };
-ButtonParts MakeButton(const std::string& name, Transform* parent, Anchor anchor, Vector2 position, Vector2 size,
-                       glm::vec4 color, const std::string& label, float fontSize = 54);
+ButtonParts MakeButton(const std::string& name, Transform* parent, Anchor anchor, Vector2 position,
+                       Vector2 size, glm::vec4 color, const std::string& label,
+                       float fontSize = 54);
 
 }  // namespace ui

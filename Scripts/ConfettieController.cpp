@@ -3,15 +3,20 @@
 #include "Scripts/Data/LevelEventSo.h"
 
 void ConfettieController::Start() {
-    levelEventSo->OnLevelCompleted.Subscribe<&ConfettieController::LevelEventSo_OnLevelCompleted>(this);
+    levelEventSo->OnLevelCompleted.Subscribe<&ConfettieController::LevelEventSo_OnLevelCompleted>(
+        this);
     _subscribed = true;
 }
 
 void ConfettieController::OnDestroy() {
-    if (_subscribed) levelEventSo->OnLevelCompleted.Unsubscribe<&ConfettieController::LevelEventSo_OnLevelCompleted>(this);
+    if (_subscribed)
+        levelEventSo->OnLevelCompleted
+            .Unsubscribe<&ConfettieController::LevelEventSo_OnLevelCompleted>(this);
 }
 
-void ConfettieController::LevelEventSo_OnLevelCompleted(int) { Tasks::Start(*this, PlayParticles()); }
+void ConfettieController::LevelEventSo_OnLevelCompleted(int) {
+    Tasks::Start(*this, PlayParticles());
+}
 
 Task ConfettieController::PlayParticles() {
     const std::vector<Ref<ParticleSystem>> effects = particles;

@@ -25,7 +25,8 @@ bool CommandLine::ParseNumber(const std::string& s, double& out) {
     return true;
 }
 
-std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::span<const Option> programOptions,
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
+                                              std::span<const Option> programOptions,
                                               std::string& error) {
     CommandLine cl;
     for (size_t i = 0; i < args.size(); ++i) {

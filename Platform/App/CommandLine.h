@@ -15,13 +15,13 @@
 struct CommandLine {
     bool headless = false;
     bool help = false;
-    std::string dataDir;     // --data-dir; empty: the per-user data folder
-    std::string scriptPath;  // --script; "-" for standard input
-    std::string tracePath;   // --trace; "-" for standard output
-    uint64_t seed = 1;       // --seed
-    bool seedGiven = false;  // --seed was on the command line
-    double seconds = 600;    // --seconds
-    bool secondsGiven = false;  // --seconds was on the command line
+    std::string dataDir;         // --data-dir; empty: the per-user data folder
+    std::string scriptPath;      // --script; "-" for standard input
+    std::string tracePath;       // --trace; "-" for standard output
+    uint64_t seed = 1;           // --seed
+    bool seedGiven = false;      // --seed was on the command line
+    double seconds = 600;        // --seconds
+    bool secondsGiven = false;   // --seconds was on the command line
     std::string screenshotPath;  // --screenshot FILE
 
     // One of the program's own options, which takes a value: read keeps it, or answers false
@@ -33,7 +33,8 @@ struct CommandLine {
 
     // Parses argv, the engine's options and the program's; on failure returns nothing and
     // sets error.
-    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::span<const Option> programOptions,
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args,
+                                            std::span<const Option> programOptions,
                                             std::string& error);
     // A whole number from 0 up, written in decimal with nothing around it.
     static bool ParseWholeNumber(const std::string& text, uint64_t& out);

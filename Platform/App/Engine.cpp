@@ -33,7 +33,7 @@ struct Engine::State {
     explicit State(uint64_t seed) : random(seed) {}
     // Ending the run: hooks and destructors that run here still see the whole state.
     ~State() {
-        Tasks::KillAll();   // first: their locals may hold references to objects
+        Tasks::KillAll();  // first: their locals may hold references to objects
         Tweens::KillAll();
         World::DestroyAll();
     }
@@ -75,7 +75,9 @@ void Engine::RegisterScene(int buildIndex, World::SceneBuilder builder) {
     World::RegisterScene(buildIndex, std::move(builder));
 }
 
-void Engine::Boot(int firstScene) { World::LoadScene(firstScene); }
+void Engine::Boot(int firstScene) {
+    World::LoadScene(firstScene);
+}
 
 // --- step hooks ---
 
@@ -136,22 +138,22 @@ void Engine::RunFrame(int64_t stepNs) {
         RunCoveredStep(stepNs);
         return;
     }
-    Time::BeginFrame(stepNs);                // 1
+    Time::BeginFrame(stepNs);  // 1
     RunHooks(FrameStep::Clock);
-    Input::BeginFrame();                     // 2
-    UIInput::DispatchPress();                // buttons get the press before any Update
+    Input::BeginFrame();       // 2
+    UIInput::DispatchPress();  // buttons get the press before any Update
     RunHooks(FrameStep::Input);
     Services::BeginFrame();  // simulated SDK answers due now join the queue
     MainThreadQueue::RunPending();
-    World::ApplyPendingSceneLoad();          // 3
-    World::StartPass();                      // 4
-    World::UpdatePass();                     // 5
-    Tasks::ResumeDue();                      // 6
-    Tweens::Update();                        // 7
+    World::ApplyPendingSceneLoad();  // 3
+    World::StartPass();              // 4
+    World::UpdatePass();             // 5
+    Tasks::ResumeDue();              // 6
+    Tweens::Update();                // 7
     RunHooks(FrameStep::Tweens);
-    RunHooks(FrameStep::Draw);               // 8
-    World::EndOfFramePass();                 // 9
-    PlayerPrefs::Store().EndOfFrame();       // what changed this frame goes to disk
+    RunHooks(FrameStep::Draw);          // 8
+    World::EndOfFramePass();            // 9
+    PlayerPrefs::Store().EndOfFrame();  // what changed this frame goes to disk
     RunHooks(FrameStep::EndOfFrame);
     if (_quitRequested) Quit();
 }

@@ -50,8 +50,12 @@ struct EngineConfig {
 class [[nodiscard("a step hook lives as long as its handle: keep the StepHook")]] StepHook {
 public:
     StepHook() = default;
-    ~StepHook() { Remove(); }
-    StepHook(StepHook&& o) noexcept : _id(o._id) { o._id = 0; }
+    ~StepHook() {
+        Remove();
+    }
+    StepHook(StepHook && o) noexcept : _id(o._id) {
+        o._id = 0;
+    }
     StepHook& operator=(StepHook&& o) noexcept {
         if (this != &o) {
             Remove();

@@ -1,7 +1,7 @@
 #include "Platform/App/GlWindow.h"
 
-#include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 
 #include <cstdlib>
 
@@ -21,7 +21,9 @@ void RequestContext(int samples) {
 }
 }  // namespace
 
-void GlWindow::UseOffscreenDriver() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+void GlWindow::UseOffscreenDriver() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
 
 std::unique_ptr<GlWindow> GlWindow::Open(const GlWindowConfig& config, std::string& error) {
     // GL ES through EGL also on desktop X11, where SDL would otherwise pick desktop GL.
@@ -37,8 +39,8 @@ std::unique_ptr<GlWindow> GlWindow::Open(const GlWindowConfig& config, std::stri
     flags |= config.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     for (int samples : {config.samples, 0}) {
         RequestContext(samples);
-        w->_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                      config.height, flags);
+        w->_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
         if (w->_window) w->_context = SDL_GL_CreateContext(w->_window);
         if (w->_context) break;
         error = std::string("can't make a GL ES 3.0 context: ") + SDL_GetError();
@@ -58,20 +60,27 @@ GlWindow::~GlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void GlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_window, &width, &height); }
+void GlWindow::DrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(_window, &width, &height);
+}
 
-void GlWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(_window, &width, &height); }
+void GlWindow::WindowSize(int& width, int& height) const {
+    SDL_GetWindowSize(_window, &width, &height);
+}
 
 float GlWindow::Dpi() const {
     float ddpi = 0;
     const int display = SDL_GetWindowDisplayIndex(_window);
-    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) return ddpi;
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        return ddpi;
     int w, h;
     DrawableSize(w, h);
     return 440.0f * static_cast<float>(w) / 1080.0f;
 }
 
-void GlWindow::Swap() { SDL_GL_SwapWindow(_window); }
+void GlWindow::Swap() {
+    SDL_GL_SwapWindow(_window);
+}
 
 std::string GlWindow::Describe() const {
     auto str = [](GLenum what) {
@@ -80,5 +89,6 @@ std::string GlWindow::Describe() const {
     };
     int samples = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
-    return str(GL_VERSION) + " on " + str(GL_RENDERER) + ", " + std::to_string(samples) + "x multisampling";
+    return str(GL_VERSION) + " on " + str(GL_RENDERER) + ", " + std::to_string(samples) +
+           "x multisampling";
 }

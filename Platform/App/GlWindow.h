@@ -14,7 +14,7 @@ struct SDL_Window;
 
 struct GlWindowConfig {
     std::string title{};  // the program names its window
-    int width = 540;  // in points; portrait by default
+    int width = 540;      // in points; portrait by default
     int height = 960;
     bool visible = true;
     bool resizable = true;

@@ -5,7 +5,9 @@
 #include "Platform/App/Screenshot.h"
 #include "Platform/Core/Screen.h"
 
-OffscreenDriver::~OffscreenDriver() { Shutdown(); }
+OffscreenDriver::~OffscreenDriver() {
+    Shutdown();
+}
 
 void OffscreenDriver::Shutdown() {
     if (_renderer) _renderer->Shutdown();
@@ -20,7 +22,12 @@ bool OffscreenDriver::Init(std::string& error) {
     _renderer = std::make_unique<GlesRenderer>();
     _renderer->Prepare(config);
     GlWindow::UseOffscreenDriver();
-    _window = GlWindow::Open({.width = width, .height = height, .visible = false, .resizable = false, .samples = samples}, error);
+    _window = GlWindow::Open({.width = width,
+                              .height = height,
+                              .visible = false,
+                              .resizable = false,
+                              .samples = samples},
+                             error);
     if (!_window) {
         _renderer.reset();
         return false;

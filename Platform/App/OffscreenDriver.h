@@ -21,7 +21,8 @@ struct OffscreenConfig {
 
 class OffscreenDriver final : public Driver {
 public:
-    OffscreenDriver(Engine& engine, OffscreenConfig config) : _engine(engine), _config(std::move(config)) {}
+    OffscreenDriver(Engine& engine, OffscreenConfig config)
+        : _engine(engine), _config(std::move(config)) {}
     ~OffscreenDriver() override;
 
     // Makes the frame and the renderer; false with a message when no GL ES context can be made.

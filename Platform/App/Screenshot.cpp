@@ -20,7 +20,8 @@ bool Screenshot::Capture(RenderBackend& renderer, const std::string& path, std::
 
 bool Screenshot::WritePng(const PixelImage& image, const std::string& path, std::string& error) {
     if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+        image.rgba.size() !=
+            static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
         error = path + ": the picture has no pixels";
         return false;
     }
@@ -34,7 +35,8 @@ bool Screenshot::WritePng(const PixelImage& image, const std::string& path, std:
             dst[i + 3] = 255;
         }
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, flipped.data(), static_cast<int>(row))) {
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, flipped.data(),
+                        static_cast<int>(row))) {
         error = path + ": can't write the PNG file";
         return false;
     }

@@ -13,10 +13,13 @@
 namespace {
 // A rectangle given by its centre and size in reference units, in screen pixels.
 Rect Centred(float s, Vector2 centre, Vector2 size) {
-    const Vector2 c(static_cast<float>(Screen::width()) * 0.5f + centre.x * s, static_cast<float>(Screen::height()) * 0.5f + centre.y * s);
+    const Vector2 c(static_cast<float>(Screen::width()) * 0.5f + centre.x * s,
+                    static_cast<float>(Screen::height()) * 0.5f + centre.y * s);
     return {c - size * s * 0.5f, size * s};
 }
-Rect Whole() { return {{0, 0}, {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}}; }
+Rect Whole() {
+    return {{0, 0}, {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}};
+}
 }  // namespace
 
 ServiceOverlay::Layout ServiceOverlay::Current() {
@@ -34,7 +37,8 @@ ServiceOverlay::Layout ServiceOverlay::Current() {
             l.adClose = {{w - side - margin, h - side - margin}, {side, side}};
         }
     }
-    if (SimulatedConsent* consent = Services::SimulatedConsentService(); consent && consent->IsFormShowing()) {
+    if (SimulatedConsent* consent = Services::SimulatedConsentService();
+        consent && consent->IsFormShowing()) {
         l.consentShowing = true;
         l.consentCard = Centred(l.scale, {0, 0}, {900, 1000});
         l.consentAccept = Centred(l.scale, {0, -180}, {640, 150});
@@ -48,8 +52,10 @@ void ServiceOverlay::Paint(GlesRenderer& r) {
     const float s = l.scale;
     if (!l.banner.IsEmpty()) {
         r.FillRect(l.banner, {0.93f, 0.94f, 0.96f, 1});
-        r.FillRect({l.banner.min + Vector2(0, l.banner.size.y - 2 * s), {l.banner.size.x, 2 * s}}, {0.6f, 0.62f, 0.68f, 1});
-        r.DrawText("Banner", l.banner, std::min(l.banner.size.y * 0.55f, 60 * s), {0.25f, 0.27f, 0.33f, 1});
+        r.FillRect({l.banner.min + Vector2(0, l.banner.size.y - 2 * s), {l.banner.size.x, 2 * s}},
+                   {0.6f, 0.62f, 0.68f, 1});
+        r.DrawText("Banner", l.banner, std::min(l.banner.size.y * 0.55f, 60 * s),
+                   {0.25f, 0.27f, 0.33f, 1});
     }
     if (l.adShowing) {
         const AdOverlayState ad = Services::SimulatedAds()->Overlay();
@@ -58,12 +64,13 @@ void ServiceOverlay::Paint(GlesRenderer& r) {
         const int seconds = static_cast<int>(std::ceil(ad.secondsLeft - 1e-9));
         std::string line;
         if (ad.format == AdFormat::Rewarded)
-            line = ad.rewardGranted ? "Reward granted" : "Reward in " + std::to_string(seconds) + " s";
+            line =
+                ad.rewardGranted ? "Reward granted" : "Reward in " + std::to_string(seconds) + " s";
         else
             line = seconds > 0 ? "Closes in " + std::to_string(seconds) + " s" : "";
         r.DrawText(line, Centred(s, {0, 80}, {1000, 100}), 64 * s, {0.99f, 0.74f, 0.16f, 1});
-        r.DrawText(ad.format == AdFormat::Rewarded ? "Rewarded" : "Interstitial", Centred(s, {0, -60}, {1000, 80}), 44 * s,
-                   {0.6f, 0.63f, 0.72f, 1});
+        r.DrawText(ad.format == AdFormat::Rewarded ? "Rewarded" : "Interstitial",
+                   Centred(s, {0, -60}, {1000, 80}), 44 * s, {0.6f, 0.63f, 0.72f, 1});
         r.FillRect(l.adClose, {0.25f, 0.27f, 0.34f, 1}, l.adClose.size.x * 0.5f);
         r.DrawText("\u2715", l.adClose, 80 * s, {1, 1, 1, 1});
     }
@@ -85,8 +92,10 @@ bool ServiceOverlay::HandlePress(Vector2 p) {
     const Layout l = Current();
     if (l.consentShowing) {
         SimulatedConsent* consent = Services::SimulatedConsentService();
-        if (l.consentAccept.Contains(p)) consent->Accept();
-        else if (l.consentDecline.Contains(p)) consent->Decline();
+        if (l.consentAccept.Contains(p))
+            consent->Accept();
+        else if (l.consentDecline.Contains(p))
+            consent->Decline();
         return true;
     }
     if (l.adShowing) {

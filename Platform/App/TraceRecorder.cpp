@@ -18,7 +18,9 @@
 #include "Platform/Services/SimulatedAdNetwork.h"
 #include "Platform/Services/SimulatedConsent.h"
 
-TraceRecorder::~TraceRecorder() { Close(); }
+TraceRecorder::~TraceRecorder() {
+    Close();
+}
 
 bool TraceRecorder::Open(const std::string& path) {
     Close();
@@ -41,8 +43,10 @@ bool TraceRecorder::Open(const std::string& path) {
         if (::fstat(::fileno(_file), &info) == 0 && S_ISREG(info.st_mode)) {
             const bool written = std::fputc('\n', _file) != EOF && std::fflush(_file) == 0;
             const int err = errno;
-            if (!written || ::ftruncate(::fileno(_file), 0) != 0 || std::fseek(_file, 0, SEEK_SET) != 0) {
-                Log::Error("Trace file " + path + " can't be written (" + std::system_category().message(err) + ")");
+            if (!written || ::ftruncate(::fileno(_file), 0) != 0 ||
+                std::fseek(_file, 0, SEEK_SET) != 0) {
+                Log::Error("Trace file " + path + " can't be written (" +
+                           std::system_category().message(err) + ")");
                 std::fclose(_file);
                 _file = nullptr;
                 return false;
@@ -97,14 +101,15 @@ void TraceRecorder::Attach() {
     LocalAnalytics::SetListener([](const nlohmann::ordered_json& event) {
         if (s_current) s_current->Write("analytics", event);
     });
-    SimulatedConsent::SetListener([](std::string_view what, ConsentStatus status, std::string_view answer) {
-        if (!s_current) return;
-        Fields f;
-        f["what"] = std::string(what);
-        f["status"] = std::string(ConsentStatusName(status));
-        if (!answer.empty()) f["answer"] = std::string(answer);
-        s_current->Write("consent", f);
-    });
+    SimulatedConsent::SetListener(
+        [](std::string_view what, ConsentStatus status, std::string_view answer) {
+            if (!s_current) return;
+            Fields f;
+            f["what"] = std::string(what);
+            f["status"] = std::string(ConsentStatusName(status));
+            if (!answer.empty()) f["answer"] = std::string(answer);
+            s_current->Write("consent", f);
+        });
 }
 
 void TraceRecorder::Close() {
@@ -142,13 +147,15 @@ void TraceRecorder::Write(std::string_view kind, const Fields& fields) {
     line["t"] = static_cast<double>(Time::RunTimeNs()) / 1e9;
     line["frame"] = Time::StepCount();
     // The game's clock stands still under a full-screen advertisement; from then on it lags.
-    if (Time::TimeNs() != Time::RunTimeNs()) line["game_t"] = static_cast<double>(Time::TimeNs()) / 1e9;
+    if (Time::TimeNs() != Time::RunTimeNs())
+        line["game_t"] = static_cast<double>(Time::TimeNs()) / 1e9;
     line["kind"] = std::string(kind);
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text += '\n';
     if (_file) {
-        if (std::fwrite(text.data(), 1, text.size(), _file) != text.size() || std::ferror(_file)) StopOnWriteFailure();
+        if (std::fwrite(text.data(), 1, text.size(), _file) != text.size() || std::ferror(_file))
+            StopOnWriteFailure();
     } else {
         _memory += text;
     }
@@ -157,7 +164,8 @@ void TraceRecorder::Write(std::string_view kind, const Fields& fields) {
 
 void TraceRecorder::StopOnWriteFailure() {
     const int err = errno;
-    _writeFailure = "Trace file " + _path + " can't be written (" + std::system_category().message(err != 0 ? err : EIO) +
+    _writeFailure = "Trace file " + _path + " can't be written (" +
+                    std::system_category().message(err != 0 ? err : EIO) +
                     "); the trace stops here";
     if (_ownsFile) std::fclose(_file);
     _file = nullptr;
@@ -166,7 +174,8 @@ void TraceRecorder::StopOnWriteFailure() {
     Log::Error(_writeFailure);
 }
 
-void TraceRecorder::OnRaise(const char* channel, const char* event, const std::string& payloadJson) {
+void TraceRecorder::OnRaise(const char* channel, const char* event,
+                            const std::string& payloadJson) {
     if (!s_current) return;
     Fields f;
     f["channel"] = channel;
@@ -178,7 +187,8 @@ void TraceRecorder::OnRaise(const char* channel, const char* event, const std::s
     s_current->Write("event", f);
 }
 
-void TraceRecorder::RecordStoreWrite(std::string_view key, std::variant<std::int32_t, float> value) {
+void TraceRecorder::RecordStoreWrite(std::string_view key,
+                                     std::variant<std::int32_t, float> value) {
     if (!s_current) return;
     Fields f;
     f["key"] = std::string(key);

@@ -18,11 +18,15 @@
 WindowDriver::WindowDriver(Engine& engine, GlWindowConfig window, RenderConfig render)
     : _engine(engine), _windowConfig(std::move(window)), _renderConfig(std::move(render)) {
     const double tick = 1e9 / static_cast<double>(SDL_GetPerformanceFrequency());
-    _clock.nowNs = [tick] { return static_cast<int64_t>(static_cast<double>(SDL_GetPerformanceCounter()) * tick); };
+    _clock.nowNs = [tick] {
+        return static_cast<int64_t>(static_cast<double>(SDL_GetPerformanceCounter()) * tick);
+    };
     _clock.waitNs = [](int64_t ns) { SDL_Delay(static_cast<Uint32>(ns / 1'000'000)); };
 }
 
-WindowDriver::~WindowDriver() { Shutdown(); }
+WindowDriver::~WindowDriver() {
+    Shutdown();
+}
 
 void WindowDriver::Shutdown() {
     _drawHook.Remove();
@@ -111,7 +115,8 @@ void WindowDriver::PumpEvents() {
                 Application::Quit();
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                     UpdateScreen();
                 break;
             // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID; the finger events
@@ -121,11 +126,13 @@ void WindowDriver::PumpEvents() {
                     press(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) Input::InjectRelease();
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    Input::InjectRelease();
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    Input::InjectMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                    Input::InjectMove(
+                        ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_FINGERDOWN:
                 if (_finger < 0) {
@@ -136,8 +143,9 @@ void WindowDriver::PumpEvents() {
                 break;
             case SDL_FINGERMOTION:
                 if (e.tfinger.fingerId == _finger)
-                    Input::InjectMove({e.tfinger.x * static_cast<float>(Screen::width()),
-                                       (1.0f - e.tfinger.y) * static_cast<float>(Screen::height())});
+                    Input::InjectMove(
+                        {e.tfinger.x * static_cast<float>(Screen::width()),
+                         (1.0f - e.tfinger.y) * static_cast<float>(Screen::height())});
                 break;
             case SDL_FINGERUP:
                 if (e.tfinger.fingerId == _finger) {

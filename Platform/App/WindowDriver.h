@@ -64,7 +64,7 @@ private:
     std::unique_ptr<GlesRenderer> _renderer;
     StepHook _drawHook;  // draws with _renderer; removed before the renderer goes
     bool _audioOpen = false;
-    int64_t _finger = -1;  // the touch that is the primary pointer, -1 when none
+    int64_t _finger = -1;   // the touch that is the primary pointer, -1 when none
     bool _running = false;  // a Frame has run, so _lastNs holds its start
     int64_t _lastNs = 0;
 };

@@ -10,6 +10,7 @@ struct AudioClip {
     int sampleRate = 44100;
     std::vector<int16_t> samples;
     float LengthSeconds() const {
-        return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0.0f;
+        return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate)
+                              : 0.0f;
     }
 };

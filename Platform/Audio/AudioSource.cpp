@@ -7,18 +7,26 @@ class NullAudio : public AudioBackend {
 public:
     void Play(const AudioClip&, float) override {}
 };
-AudioState& S() { return RunState<AudioState>::Get(); }
+AudioState& S() {
+    return RunState<AudioState>::Get();
+}
 }  // namespace
 
 AudioState::AudioState() : backend(std::make_unique<NullAudio>()) {}
 AudioState::~AudioState() = default;
 
-AudioBackend& AudioBackend::Current() { return *S().backend; }
+AudioBackend& AudioBackend::Current() {
+    return *S().backend;
+}
 void AudioBackend::Install(std::unique_ptr<AudioBackend> backend) {
     S().backend = backend ? std::move(backend) : std::make_unique<NullAudio>();
 }
-void AudioBackend::SetPlayListener(PlayListener listener) { S().listener = listener; }
-AudioBackend::PlayListener AudioBackend::Listener() { return S().listener; }
+void AudioBackend::SetPlayListener(PlayListener listener) {
+    S().listener = listener;
+}
+AudioBackend::PlayListener AudioBackend::Listener() {
+    return S().listener;
+}
 
 void AudioSource::PlayOneShot(const AudioClip* clip) {
     if (!clip) return;

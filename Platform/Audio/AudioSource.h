@@ -1,8 +1,8 @@
 #pragma once
 // Plays clips from its object's place.
 
-#include "Platform/Core/Component.h"
 #include "Platform/Audio/AudioClip.h"
+#include "Platform/Core/Component.h"
 
 class AudioSource : public Component {
 public:

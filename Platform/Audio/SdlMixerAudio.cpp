@@ -15,8 +15,13 @@ namespace {
 std::vector<uint8_t> WavOf(const AudioClip& clip) {
     const auto dataBytes = static_cast<uint32_t>(clip.samples.size() * sizeof(int16_t));
     std::vector<uint8_t> wav(44 + dataBytes);
-    auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) wav[at + i] = static_cast<uint8_t>(v >> (8 * i)); };
-    auto put16 = [&](size_t at, uint16_t v) { wav[at] = static_cast<uint8_t>(v); wav[at + 1] = static_cast<uint8_t>(v >> 8); };
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    auto put16 = [&](size_t at, uint16_t v) {
+        wav[at] = static_cast<uint8_t>(v);
+        wav[at + 1] = static_cast<uint8_t>(v >> 8);
+    };
     std::memcpy(&wav[0], "RIFF", 4);
     put32(4, 36 + dataBytes);
     std::memcpy(&wav[8], "WAVEfmt ", 8);
@@ -29,7 +34,8 @@ std::vector<uint8_t> WavOf(const AudioClip& clip) {
     put16(34, 16);
     std::memcpy(&wav[36], "data", 4);
     put32(40, dataBytes);
-    for (size_t i = 0; i < clip.samples.size(); ++i) put16(44 + 2 * i, static_cast<uint16_t>(clip.samples[i]));
+    for (size_t i = 0; i < clip.samples.size(); ++i)
+        put16(44 + 2 * i, static_cast<uint16_t>(clip.samples[i]));
     return wav;
 }
 }  // namespace
@@ -51,7 +57,8 @@ SdlMixerAudio::~SdlMixerAudio() {
 
 Mix_Chunk* SdlMixerAudio::ChunkFor(const AudioClip& clip) {
     auto it = _chunks.find(&clip);
-    if (it != _chunks.end() && it->second.name == clip.name && it->second.samples == clip.samples.size())
+    if (it != _chunks.end() && it->second.name == clip.name &&
+        it->second.samples == clip.samples.size())
         return it->second.chunk;
     if (it != _chunks.end()) {
         Mix_HaltChannel(-1);  // the old chunk may still be playing
@@ -60,7 +67,8 @@ Mix_Chunk* SdlMixerAudio::ChunkFor(const AudioClip& clip) {
     }
     if (clip.samples.empty() || clip.sampleRate <= 0) return nullptr;
     const std::vector<uint8_t> wav = WavOf(clip);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    Mix_Chunk* chunk =
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) {
         Log::Error("Sound " + clip.name + " can't be played: " + Mix_GetError());
         return nullptr;

@@ -53,14 +53,16 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _wantsUpdate = false;
-    bool _live = false;  // OnEnable ran and OnDisable has not since
+    bool _live = false;         // OnEnable ran and OnDisable has not since
     int32_t _orderIndex = -1;   // position in the world's creation-order list
     int32_t _updateIndex = -1;  // position in the world's per-frame list, -1 if none
 };
 
 #include "Platform/Core/GameObject.h"
 
-inline Transform& Component::transform() const { return _gameObject->transform; }
+inline Transform& Component::transform() const {
+    return _gameObject->transform;
+}
 
 template <class T>
 T* Component::GetComponent() const {

@@ -43,4 +43,6 @@ void Component::SetEnabled(bool enabled) {
     World::UpdateLive(this);
 }
 
-bool Component::isActiveAndEnabled() const { return _enabled && _gameObject && _gameObject->ActiveInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return _enabled && _gameObject && _gameObject->ActiveInHierarchy();
+}

@@ -69,7 +69,8 @@ T* GameObject::AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     // Only components that write their own Update are visited every frame.
-    constexpr bool wantsUpdate = !std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>;
+    constexpr bool wantsUpdate =
+        !std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>;
     AttachComponent(std::move(c), wantsUpdate);
     return raw;
 }

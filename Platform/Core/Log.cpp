@@ -23,8 +23,12 @@ int g_nextSinkId = 1;
 bool g_echo = true;
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     std::vector<SinkEntry> sinks;
@@ -60,11 +64,14 @@ void Log::SetEchoToStderr(bool echo) {
 }
 
 LogRecorder::LogRecorder() {
-    _sinkId = Log::AddSink(
-        [this](LogLevel level, std::string_view text) { _lines.push_back({level, std::string(text)}); });
+    _sinkId = Log::AddSink([this](LogLevel level, std::string_view text) {
+        _lines.push_back({level, std::string(text)});
+    });
 }
 
-LogRecorder::~LogRecorder() { Log::RemoveSink(_sinkId); }
+LogRecorder::~LogRecorder() {
+    Log::RemoveSink(_sinkId);
+}
 
 int LogRecorder::Count(std::string_view text) const {
     int n = 0;

@@ -1,7 +1,9 @@
 #include "Platform/Core/MainThreadQueue.h"
 
 namespace {
-MainThreadQueueState& S() { return RunState<MainThreadQueueState>::Get(); }
+MainThreadQueueState& S() {
+    return RunState<MainThreadQueueState>::Get();
+}
 }  // namespace
 
 void MainThreadQueue::Post(std::function<void()> work) {

@@ -41,7 +41,8 @@ Vector3 ToEuler(const Quaternion& qIn) {
 }
 
 bool Approximately(const Vector3& a, const Vector3& b, float eps) {
-    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
+    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps &&
+           std::fabs(a.z - b.z) <= eps;
 }
 
 }  // namespace Math

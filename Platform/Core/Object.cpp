@@ -31,7 +31,9 @@ Object::Object() {
     _generation = slots[_slot].generation;
 }
 
-Object::~Object() { ReleaseSlot(); }
+Object::~Object() {
+    ReleaseSlot();
+}
 
 void Object::ReleaseSlot() {
     auto& slots = Slots();
@@ -45,7 +47,8 @@ void Object::ReleaseSlot() {
 
 bool Object::IsAlive(uint32_t slot, uint32_t generation) {
     auto& slots = Slots();
-    return slot < slots.size() && slots[slot].generation == generation && slots[slot].ptr != nullptr;
+    return slot < slots.size() && slots[slot].generation == generation &&
+           slots[slot].ptr != nullptr;
 }
 
 Object* Object::Lookup(uint32_t slot, uint32_t generation) {

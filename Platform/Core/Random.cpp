@@ -34,7 +34,8 @@ int Random::NextInt(int minInclusive, int maxExclusive) {
 
 float Random::NextFloat(float minInclusive, float maxInclusive) {
     double u = static_cast<double>(NextU32()) / 4294967295.0;
-    double v = static_cast<double>(minInclusive) + (static_cast<double>(maxInclusive) - minInclusive) * u;
+    double v =
+        static_cast<double>(minInclusive) + (static_cast<double>(maxInclusive) - minInclusive) * u;
     auto f = static_cast<float>(v);
     float lo = minInclusive < maxInclusive ? minInclusive : maxInclusive;
     float hi = minInclusive < maxInclusive ? maxInclusive : minInclusive;

@@ -11,8 +11,12 @@ public:
     static int GetActiveSceneIndex() { return World::ActiveSceneIndex(); }
 };
 
-inline void DontDestroyOnLoad(GameObject* obj) { World::DontDestroyOnLoad(obj); }
-inline void Destroy(GameObject* obj) { World::Destroy(obj); }
+inline void DontDestroyOnLoad(GameObject* obj) {
+    World::DontDestroyOnLoad(obj);
+}
+inline void Destroy(GameObject* obj) {
+    World::Destroy(obj);
+}
 inline GameObject* Instantiate(const Template& t, Transform* parent = nullptr) {
     return World::Instantiate(t, parent);
 }

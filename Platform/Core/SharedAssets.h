@@ -18,13 +18,15 @@ public:
     SharedAssetsState& operator=(const SharedAssetsState&) = delete;
     // The latest made goes first: a later asset may point at an earlier one.
     ~SharedAssetsState() {
-        for (auto it = _made.rbegin(); it != _made.rend(); ++it) _slots[*it].destroy(_slots[*it].instance);
+        for (auto it = _made.rbegin(); it != _made.rend(); ++it)
+            _slots[*it].destroy(_slots[*it].instance);
     }
 
     template <class T>
     T& Get() {
         const size_t index = IndexOf<T>();
-        if (index < _slots.size() && _slots[index].instance) return *static_cast<T*>(_slots[index].instance);
+        if (index < _slots.size() && _slots[index].instance)
+            return *static_cast<T*>(_slots[index].instance);
         // Made before its slot is touched: a constructor may ask for other assets.
         auto made = std::make_unique<T>();
         if (index >= _slots.size()) _slots.resize(index + 1);

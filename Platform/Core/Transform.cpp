@@ -10,12 +10,14 @@
 namespace {
 // Inverse of a scale factor; a zero scale (a hidden panel) maps everything to 0
 // instead of infinity.
-float SafeInverse(float s) { return std::fabs(s) < 1e-12f ? 0.0f : 1.0f / s; }
+float SafeInverse(float s) {
+    return std::fabs(s) < 1e-12f ? 0.0f : 1.0f / s;
+}
 }  // namespace
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
+                      glm::mat4_cast(_localRotation) * glm::scale(glm::mat4(1.0f), _localScale);
     return _parent ? _parent->LocalToWorldMatrix() * local : local;
 }
 
@@ -31,20 +33,26 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
             unrotated.z * SafeInverse(_localScale.z)};
 }
 
-Vector3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+Vector3 Transform::Position() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
 
 void Transform::SetPosition(const Vector3& worldPosition) {
     _localPosition = _parent ? _parent->InverseTransformPoint(worldPosition) : worldPosition;
 }
 
-Quaternion Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
+Quaternion Transform::Rotation() const {
+    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+}
 
 void Transform::SetRotation(const Quaternion& worldRotation) {
     Quaternion q = _parent ? glm::inverse(_parent->Rotation()) * worldRotation : worldRotation;
     _localRotation = glm::normalize(q);
 }
 
-Vector3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+Vector3 Transform::LossyScale() const {
+    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent || parent == this) return;

@@ -3,13 +3,14 @@
 #include "Platform/Core/GameObject.h"
 
 namespace {
-Transform& TransformOf(Object& target) { return static_cast<GameObject&>(target).transform; }
+Transform& TransformOf(Object& target) {
+    return static_cast<GameObject&>(target).transform;
+}
 }  // namespace
 
 namespace TransformProperties {
-const AnimatedProperty Position{
-    "position", [](Object& o) { return TransformOf(o).Position(); },
-    [](Object& o, const Vector3& v) { TransformOf(o).SetPosition(v); }};
+const AnimatedProperty Position{"position", [](Object& o) { return TransformOf(o).Position(); },
+                                [](Object& o, const Vector3& v) { TransformOf(o).SetPosition(v); }};
 const AnimatedProperty LocalPosition{
     "localPosition", [](Object& o) { return TransformOf(o).LocalPosition(); },
     [](Object& o, const Vector3& v) { TransformOf(o).SetLocalPosition(v); }};

@@ -12,7 +12,9 @@
 
 namespace {
 // --- state ---
-WorldState& W() { return RunState<WorldState>::Get(); }
+WorldState& W() {
+    return RunState<WorldState>::Get();
+}
 
 void NotifyDestroyed(Object* o) {
     if (o->watchFlags == 0) return;
@@ -27,14 +29,18 @@ void Compact(std::vector<T*>& v) {
 
 // --- creation ---
 
-std::unique_ptr<GameObject> World::NewObject() { return std::unique_ptr<GameObject>(new GameObject()); }
+std::unique_ptr<GameObject> World::NewObject() {
+    return std::unique_ptr<GameObject>(new GameObject());
+}
 
 void World::Adopt(std::unique_ptr<GameObject> obj) {
     obj->_worldIndex = static_cast<int32_t>(W().objects.size());
     W().objects.push_back(std::move(obj));
 }
 
-void World::BeginCreation() { ++W().creationDepth; }
+void World::BeginCreation() {
+    ++W().creationDepth;
+}
 
 void World::EndCreation() {
     if (--W().creationDepth > 0) return;
@@ -67,7 +73,8 @@ void World::RunAwake(Component* c) {
 }
 
 void World::UpdateLive(Component* c) {
-    const bool live = c->_awoken && !c->IsDestroyed() && !c->_gameObject->_destroying && c->isActiveAndEnabled();
+    const bool live =
+        c->_awoken && !c->IsDestroyed() && !c->_gameObject->_destroying && c->isActiveAndEnabled();
     if (live == c->_live) return;
     c->_live = live;
     if (live)
@@ -94,7 +101,8 @@ void World::OnActivated(GameObject* obj) {
             if (c->_awoken) {
                 UpdateLive(c);
             } else if (W().creationDepth > 0) {
-                if (std::find(W().pendingAwake.begin(), W().pendingAwake.end(), c) == W().pendingAwake.end())
+                if (std::find(W().pendingAwake.begin(), W().pendingAwake.end(), c) ==
+                    W().pendingAwake.end())
                     W().pendingAwake.push_back(c);
             } else {
                 RunAwake(c);
@@ -113,7 +121,8 @@ GameObject* World::Instantiate(const Template& t, Transform* parent) {
 // --- destruction ---
 
 void World::AddDestroyListener(DestroyListener listener) {
-    if (std::find(W().destroyListeners.begin(), W().destroyListeners.end(), listener) == W().destroyListeners.end())
+    if (std::find(W().destroyListeners.begin(), W().destroyListeners.end(), listener) ==
+        W().destroyListeners.end())
         W().destroyListeners.push_back(listener);
 }
 
@@ -156,7 +165,8 @@ void World::DestroyImmediate(GameObject* obj) {
     for (GameObject* o : order) {
         for (auto& c : o->_components) {
             if (c->_orderIndex >= 0) W().components[static_cast<size_t>(c->_orderIndex)] = nullptr;
-            if (c->_updateIndex >= 0) W().updatables[static_cast<size_t>(c->_updateIndex)] = nullptr;
+            if (c->_updateIndex >= 0)
+                W().updatables[static_cast<size_t>(c->_updateIndex)] = nullptr;
             c->ReleaseSlot();
         }
         o->ReleaseSlot();
@@ -189,9 +199,13 @@ void World::DestroyImmediate(Component* c) {
 
 // --- scenes ---
 
-void World::RegisterScene(int buildIndex, SceneBuilder builder) { W().scenes[buildIndex] = std::move(builder); }
+void World::RegisterScene(int buildIndex, SceneBuilder builder) {
+    W().scenes[buildIndex] = std::move(builder);
+}
 
-void World::LoadScene(int buildIndex) { W().pendingScene = buildIndex; }
+void World::LoadScene(int buildIndex) {
+    W().pendingScene = buildIndex;
+}
 
 void World::DontDestroyOnLoad(GameObject* obj) {
     if (!obj) return;
@@ -200,7 +214,9 @@ void World::DontDestroyOnLoad(GameObject* obj) {
     obj->_survivesLoads = true;
 }
 
-void World::SetSceneLoadedListener(std::function<void(int)> listener) { W().sceneLoaded = std::move(listener); }
+void World::SetSceneLoadedListener(std::function<void(int)> listener) {
+    W().sceneLoaded = std::move(listener);
+}
 
 void World::ApplyPendingSceneLoad() {
     if (W().pendingScene < 0) return;
@@ -281,10 +297,14 @@ void World::EndOfFramePass() {
     std::erase_if(W().pendingAwake, [](Component* c) { return c->IsDestroyed(); });
     Compact(W().components);
     Compact(W().updatables);
-    for (size_t i = 0; i < W().components.size(); ++i) W().components[i]->_orderIndex = static_cast<int32_t>(i);
-    for (size_t i = 0; i < W().updatables.size(); ++i) W().updatables[i]->_updateIndex = static_cast<int32_t>(i);
-    W().objects.erase(std::remove(W().objects.begin(), W().objects.end(), nullptr), W().objects.end());
-    for (size_t i = 0; i < W().objects.size(); ++i) W().objects[i]->_worldIndex = static_cast<int32_t>(i);
+    for (size_t i = 0; i < W().components.size(); ++i)
+        W().components[i]->_orderIndex = static_cast<int32_t>(i);
+    for (size_t i = 0; i < W().updatables.size(); ++i)
+        W().updatables[i]->_updateIndex = static_cast<int32_t>(i);
+    W().objects.erase(std::remove(W().objects.begin(), W().objects.end(), nullptr),
+                      W().objects.end());
+    for (size_t i = 0; i < W().objects.size(); ++i)
+        W().objects[i]->_worldIndex = static_cast<int32_t>(i);
     W().deadComponents.clear();
     W().deadObjects.clear();
 }
@@ -309,9 +329,13 @@ void World::DestroyAll() {
     EndOfFramePass();
 }
 
-int World::ActiveSceneIndex() { return W().activeScene; }
+int World::ActiveSceneIndex() {
+    return W().activeScene;
+}
 
-bool World::HasPendingLoad() { return W().pendingScene >= 0; }
+bool World::HasPendingLoad() {
+    return W().pendingScene >= 0;
+}
 
 std::vector<GameObject*> World::AllObjects() {
     std::vector<GameObject*> out;

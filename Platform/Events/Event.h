@@ -22,7 +22,8 @@
 
 // Told of every raise before its subscribers run (the trace's event lines).
 // payloadJson is empty for events without payload.
-using EventRaiseObserver = void (*)(const char* channel, const char* event, const std::string& payloadJson);
+using EventRaiseObserver = void (*)(const char* channel, const char* event,
+                                    const std::string& payloadJson);
 
 namespace events_detail {
 inline EventRaiseObserver g_observer = nullptr;
@@ -30,13 +31,17 @@ inline EventRaiseObserver g_observer = nullptr;
 
 class Events {
 public:
-    static void SetRaiseObserver(EventRaiseObserver observer) { events_detail::g_observer = observer; }
+    static void SetRaiseObserver(EventRaiseObserver observer) {
+        events_detail::g_observer = observer;
+    }
     static EventRaiseObserver RaiseObserver() { return events_detail::g_observer; }
 };
 
 // How a payload is written in the trace; the game adds overloads for its own record types
 // next to their declarations.
-inline std::string TracePayloadJson(int value) { return std::to_string(value); }
+inline std::string TracePayloadJson(int value) {
+    return std::to_string(value);
+}
 
 template <class Owner, class... Args>
 class Event {

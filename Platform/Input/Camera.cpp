@@ -13,14 +13,18 @@ std::vector<Camera*>& Cameras() {
 }
 }  // namespace
 
-Camera::Camera() { Cameras().push_back(this); }
+Camera::Camera() {
+    Cameras().push_back(this);
+}
 
 Camera::~Camera() {
     auto& c = Cameras();
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
 }
 
-float Camera::Aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
+float Camera::Aspect() const {
+    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+}
 
 Ray Camera::ScreenPointToRay(const Vector3& screenPoint) const {
     float ndcX = 2.0f * screenPoint.x / static_cast<float>(Screen::width()) - 1.0f;

@@ -30,14 +30,18 @@ bool RaySphere(const Ray& r, const Vector3& c, float radius, float& t) {
 }
 }  // namespace
 
-Collider::Collider() { List().push_back(this); }
+Collider::Collider() {
+    List().push_back(this);
+}
 
 Collider::~Collider() {
     auto& l = List();
     l.erase(std::remove(l.begin(), l.end(), this), l.end());
 }
 
-const std::vector<Collider*>& Collider::All() { return List(); }
+const std::vector<Collider*>& Collider::All() {
+    return List();
+}
 
 bool BoxCollider::Intersect(const Ray& ray, float maxDistance, float& distance) const {
     // Slab test in the box's local space; the hit point is taken back to world space so the
@@ -87,7 +91,8 @@ bool CapsuleCollider::Intersect(const Ray& ray, float maxDistance, float& distan
     if (abab > 1e-12f) {
         Vector3 dPerp = ray.direction - ab * (glm::dot(ray.direction, ab) / abab);
         Vector3 oPerp = ao - ab * (glm::dot(ao, ab) / abab);
-        float qa = glm::dot(dPerp, dPerp), qb = 2 * glm::dot(dPerp, oPerp), qc = glm::dot(oPerp, oPerp) - r * r;
+        float qa = glm::dot(dPerp, dPerp), qb = 2 * glm::dot(dPerp, oPerp),
+              qc = glm::dot(oPerp, oPerp) - r * r;
         if (qa > 1e-12f) {
             float disc = qb * qb - 4 * qa * qc;
             if (disc >= 0) {

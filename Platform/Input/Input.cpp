@@ -1,19 +1,31 @@
 #include "Platform/Input/Input.h"
 
 namespace {
-InputState& S() { return RunState<InputState>::Get(); }
+InputState& S() {
+    return RunState<InputState>::Get();
+}
 using Pending = InputState::Pending;
 }  // namespace
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && S().downThisFrame; }
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && S().downThisFrame;
+}
 
-bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
+bool Input::GetMouseButton(int button) {
+    return button == 0 && S().held;
+}
 
-void Input::InjectPress(Vector2 p) { S().pending.push_back({Pending::Press, p}); }
+void Input::InjectPress(Vector2 p) {
+    S().pending.push_back({Pending::Press, p});
+}
 
-void Input::InjectMove(Vector2 p) { S().pending.push_back({Pending::Move, p}); }
+void Input::InjectMove(Vector2 p) {
+    S().pending.push_back({Pending::Move, p});
+}
 
-void Input::InjectRelease() { S().pending.push_back({Pending::Release, S().position}); }
+void Input::InjectRelease() {
+    S().pending.push_back({Pending::Release, S().position});
+}
 
 void Input::BeginFrame() {
     InputState& s = S();

@@ -3,7 +3,9 @@
 #include <array>
 
 namespace {
-std::array<std::string, 32>& Names() { return RunState<LayerMaskState>::Get().names; }
+std::array<std::string, 32>& Names() {
+    return RunState<LayerMaskState>::Get().names;
+}
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {

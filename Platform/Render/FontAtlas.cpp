@@ -23,7 +23,11 @@ namespace {
 // Decodes one UTF-8 sequence at i; a broken sequence reads as U+FFFD and moves one byte on.
 uint32_t NextCodepoint(std::string_view s, size_t& i) {
     const auto c = static_cast<unsigned char>(s[i]);
-    const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xe ? 2 : (c >> 3) == 0x1e ? 3 : -1;
+    const int extra = c < 0x80           ? 0
+                      : (c >> 5) == 0x6  ? 1
+                      : (c >> 4) == 0xe  ? 2
+                      : (c >> 3) == 0x1e ? 3
+                                         : -1;
     if (extra == 0) {
         ++i;
         return c;
@@ -67,7 +71,8 @@ bool FontAtlas::Load(const std::string& path, std::string& error) {
     if (!ReadTextFile(path, bytes, error, TextFile::LargeFileLimit)) return false;
     face->bytes.assign(bytes.begin(), bytes.end());
     if (face->bytes.empty() || stbtt_GetNumberOfFonts(face->bytes.data()) < 1 ||
-        !stbtt_InitFont(&face->info, face->bytes.data(), stbtt_GetFontOffsetForIndex(face->bytes.data(), 0))) {
+        !stbtt_InitFont(&face->info, face->bytes.data(),
+                        stbtt_GetFontOffsetForIndex(face->bytes.data(), 0))) {
         error = path + ": not a TrueType font";
         return false;
     }
@@ -79,7 +84,8 @@ bool FontAtlas::Load(const std::string& path, std::string& error) {
     std::vector<uint32_t> set;
     for (uint32_t c = 32; c < 127; ++c) set.push_back(c);
     for (uint32_t c = 160; c < 256; ++c) set.push_back(c);
-    for (uint32_t c : {0x2026u, 0x2022u, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2713u, 0x2715u, 0x20acu, 0xfffdu})
+    for (uint32_t c :
+         {0x2026u, 0x2022u, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2713u, 0x2715u, 0x20acu, 0xfffdu})
         set.push_back(c);
 
     // The distance fields are the slow part of the start-up (stb_truetype measures every pixel
@@ -91,7 +97,8 @@ bool FontAtlas::Load(const std::string& path, std::string& error) {
         int w = 0, h = 0, xoff = 0, yoff = 0;
     };
     std::vector<Bitmap> bitmaps(set.size());
-    for (size_t i = 0; i < set.size(); ++i) bitmaps[i].index = stbtt_FindGlyphIndex(&face->info, static_cast<int>(set[i]));
+    for (size_t i = 0; i < set.size(); ++i)
+        bitmaps[i].index = stbtt_FindGlyphIndex(&face->info, static_cast<int>(set[i]));
     const float onEdge = 128, distScale = 128.0f / Padding;
     const stbtt_fontinfo& info = face->info;
     std::atomic<size_t> next{0};
@@ -99,8 +106,9 @@ bool FontAtlas::Load(const std::string& path, std::string& error) {
         for (size_t i; (i = next.fetch_add(1)) < bitmaps.size();) {
             Bitmap& b = bitmaps[i];
             if (b.index == 0 && set[i] != ' ') continue;  // not in the face
-            b.data = stbtt_GetGlyphSDF(&info, _scale, b.index, Padding, static_cast<unsigned char>(onEdge), distScale, &b.w,
-                                       &b.h, &b.xoff, &b.yoff);
+            b.data = stbtt_GetGlyphSDF(&info, _scale, b.index, Padding,
+                                       static_cast<unsigned char>(onEdge), distScale, &b.w, &b.h,
+                                       &b.xoff, &b.yoff);
         }
     };
     {
@@ -152,8 +160,11 @@ bool FontAtlas::Load(const std::string& path, std::string& error) {
         if (!b.data) continue;
         const Glyph& g = _glyphs[set[i]];
         for (int row = 0; row < b.h; ++row)
-            std::memcpy(&_pixels[static_cast<size_t>(g.atlasY + row) * static_cast<size_t>(_atlasWidth) + static_cast<size_t>(g.atlasX)],
-                        b.data + static_cast<size_t>(row) * static_cast<size_t>(b.w), static_cast<size_t>(b.w));
+            std::memcpy(
+                &_pixels[static_cast<size_t>(g.atlasY + row) * static_cast<size_t>(_atlasWidth) +
+                         static_cast<size_t>(g.atlasX)],
+                b.data + static_cast<size_t>(row) * static_cast<size_t>(b.w),
+                static_cast<size_t>(b.w));
         stbtt_FreeSDF(b.data, nullptr);
     }
     _face = std::move(face);
@@ -184,8 +195,8 @@ float FontAtlas::LineWidth(std::string_view utf8, float size) const {
     return width * k;
 }
 
-std::vector<FontAtlas::PlacedGlyph> FontAtlas::Layout(std::string_view utf8, const Rect& rect, float size,
-                                                      TextAlignment alignment) const {
+std::vector<FontAtlas::PlacedGlyph> FontAtlas::Layout(std::string_view utf8, const Rect& rect,
+                                                      float size, TextAlignment alignment) const {
     std::vector<PlacedGlyph> out;
     if (!Loaded() || size <= 0) return out;
     const float k = size / BaseSize;
@@ -234,10 +245,14 @@ std::vector<FontAtlas::PlacedGlyph> FontAtlas::Layout(std::string_view utf8, con
     const float blockHeight = size * static_cast<float>(lines.size());
     float top;
     switch (alignment) {
-        case TextAlignment::UpperLeft: case TextAlignment::UpperCenter: case TextAlignment::UpperRight:
+        case TextAlignment::UpperLeft:
+        case TextAlignment::UpperCenter:
+        case TextAlignment::UpperRight:
             top = rect.Max().y;
             break;
-        case TextAlignment::LowerLeft: case TextAlignment::LowerCenter: case TextAlignment::LowerRight:
+        case TextAlignment::LowerLeft:
+        case TextAlignment::LowerCenter:
+        case TextAlignment::LowerRight:
             top = rect.min.y + blockHeight;
             break;
         default:
@@ -248,7 +263,9 @@ std::vector<FontAtlas::PlacedGlyph> FontAtlas::Layout(std::string_view utf8, con
     for (size_t l = 0; l < lines.size(); ++l) {
         const auto [b, e] = lines[l];
         const float w = widthOf(b, e);
-        float pen = column == 0 ? rect.min.x : column == 1 ? rect.Center().x - w * 0.5f : rect.Max().x - w;
+        float pen = column == 0   ? rect.min.x
+                    : column == 1 ? rect.Center().x - w * 0.5f
+                                  : rect.Max().x - w;
         const float baseline = top - size * static_cast<float>(l) - _ascent * k;
         const Glyph* previous = nullptr;
         for (size_t i = b; i < e; ++i) {
@@ -258,8 +275,10 @@ std::vector<FontAtlas::PlacedGlyph> FontAtlas::Layout(std::string_view utf8, con
                 PlacedGlyph p;
                 p.min = {pen + g.left * k, baseline + (g.top - g.h) * k};
                 p.max = {pen + (g.left + g.w) * k, baseline + g.top * k};
-                p.uvMin = {static_cast<float>(g.atlasX) / atlasW, static_cast<float>(g.atlasY) / atlasH};
-                p.uvMax = {(static_cast<float>(g.atlasX) + g.w) / atlasW, (static_cast<float>(g.atlasY) + g.h) / atlasH};
+                p.uvMin = {static_cast<float>(g.atlasX) / atlasW,
+                           static_cast<float>(g.atlasY) / atlasH};
+                p.uvMax = {(static_cast<float>(g.atlasX) + g.w) / atlasW,
+                           (static_cast<float>(g.atlasY) + g.h) / atlasH};
                 out.push_back(p);
             }
             pen += g.advance * k;

@@ -46,13 +46,14 @@ public:
         Vector2 uvMin, uvMax;  // in the atlas; uvMin.y is the quad's top edge
     };
     // The glyph quads of a text set in a rectangle at a size (see above).
-    std::vector<PlacedGlyph> Layout(std::string_view utf8, const Rect& rect, float size, TextAlignment alignment) const;
+    std::vector<PlacedGlyph> Layout(std::string_view utf8, const Rect& rect, float size,
+                                    TextAlignment alignment) const;
     // The width of one line of text at a size (breaks ignored).
     float LineWidth(std::string_view utf8, float size) const;
 
 private:
     struct Glyph {
-        float advance = 0;                   // atlas pixels
+        float advance = 0;                      // atlas pixels
         float left = 0, top = 0, w = 0, h = 0;  // bitmap offset from the pen (top is up) and size
         int atlasX = 0, atlasY = 0;
         int index = 0;  // glyph index in the face, for kerning
@@ -65,6 +66,6 @@ private:
     std::unordered_map<uint32_t, Glyph> _glyphs;
     std::vector<uint8_t> _pixels;
     int _atlasWidth = 0, _atlasHeight = 0;
-    float _scale = 1;  // font units to atlas pixels
+    float _scale = 1;   // font units to atlas pixels
     float _ascent = 0;  // atlas pixels above the baseline
 };

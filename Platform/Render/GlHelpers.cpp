@@ -26,7 +26,8 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
 }
 }  // namespace
 
-GLuint gl::Link(std::string_view vs, std::string_view fs, std::string& error, std::string_view fsPrelude) {
+GLuint gl::Link(std::string_view vs, std::string_view fs, std::string& error,
+                std::string_view fsPrelude) {
     GLuint v = Compile(GL_VERTEX_SHADER, std::string(vs), error);
     if (!v) return 0;
     GLuint f = Compile(GL_FRAGMENT_SHADER, std::string(fsPrelude) + std::string(fs), error);

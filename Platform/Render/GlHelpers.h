@@ -9,5 +9,6 @@
 namespace gl {
 // A linked program from vertex and fragment source; fsPrelude goes before the fragment source
 // (its #version line and defines). 0 and a message in error if it fails.
-GLuint Link(std::string_view vs, std::string_view fs, std::string& error, std::string_view fsPrelude = "");
+GLuint Link(std::string_view vs, std::string_view fs, std::string& error,
+            std::string_view fsPrelude = "");
 }  // namespace gl

@@ -41,7 +41,8 @@ void GlesRenderer::Prepare(const RenderConfig& config) {
     if (_ready || _preparing.joinable() || config.fontPath.empty()) return;
     _preparedFont = config.fontPath;
     try {
-        _preparing = std::jthread([this] { _preparedFontLoaded = _font.Load(_preparedFont, _preparedFontError); });
+        _preparing = std::jthread(
+            [this] { _preparedFontLoaded = _font.Load(_preparedFont, _preparedFontError); });
     } catch (const std::system_error&) {
         _preparedFont.clear();  // no thread to spare: Init reads the font itself
     }
@@ -74,8 +75,10 @@ bool GlesRenderer::InitInterface(std::string& error) {
     Gpu& g = *_gpu;
     for (int shapes = 0; shapes < 2; ++shapes) {
         auto& ui = g.ui[shapes];
-        const std::string prelude = "#version 300 es\n#define SHAPES " + std::to_string(shapes) + "\n";
-        ui.id = gl::Link(render_shaders::InterfaceVert, render_shaders::InterfaceFrag, error, prelude);
+        const std::string prelude =
+            "#version 300 es\n#define SHAPES " + std::to_string(shapes) + "\n";
+        ui.id =
+            gl::Link(render_shaders::InterfaceVert, render_shaders::InterfaceFrag, error, prelude);
         if (!ui.id) return false;
         ui.screen = glGetUniformLocation(ui.id, "uScreen");
         ui.atlas = glGetUniformLocation(ui.id, "uAtlas");
@@ -87,15 +90,20 @@ bool GlesRenderer::InitInterface(std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
     const auto ustride = static_cast<GLsizei>(sizeof(UiVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, ustride, reinterpret_cast<void*>(offsetof(UiVertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, ustride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ustride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ustride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, ustride, reinterpret_cast<void*>(offsetof(UiVertex, lx)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, ustride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, lx)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, ustride, reinterpret_cast<void*>(offsetof(UiVertex, halfW)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, ustride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, halfW)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, ustride, reinterpret_cast<void*>(offsetof(UiVertex, r)));
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, ustride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, r)));
     glBindVertexArray(0);
 
     return true;
@@ -111,21 +119,21 @@ void GlesRenderer::InitFont(const RenderConfig& config) {
         fontLoaded = !config.fontPath.empty() && _font.Load(config.fontPath, fontError);
     _preparedFont.clear();
     if (!fontLoaded)
-        Log::Error(config.fontPath.empty() ? "No font given: texts are not drawn" : fontError + ": texts are not drawn");
+        Log::Error(config.fontPath.empty() ? "No font given: texts are not drawn"
+                                           : fontError + ": texts are not drawn");
     glGenTextures(1, &_gpu->atlas);
     glBindTexture(GL_TEXTURE_2D, _gpu->atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const uint8_t blank = 0;
     if (_font.Loaded())
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _font.AtlasWidth(), _font.AtlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     _font.AtlasPixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _font.AtlasWidth(), _font.AtlasHeight(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, _font.AtlasPixels().data());
     else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &blank);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-
 }
 
 void GlesRenderer::Shutdown() {
@@ -188,27 +196,41 @@ void GlesRenderer::DrawBackdrop() {
 
 // --- the interface ---
 
-void GlesRenderer::PushQuad(const glm::mat3& toScreen, const Rect& local, glm::vec4 color, Shape shape,
-                            float radiusUnits, Vector2 uvMin, Vector2 uvMax) {
+void GlesRenderer::PushQuad(const glm::mat3& toScreen, const Rect& local, glm::vec4 color,
+                            Shape shape, float radiusUnits, Vector2 uvMin, Vector2 uvMax) {
     if (local.IsEmpty() || color.a <= 0) return;
     // Pixels per unit along each axis of the widget, for the shapes' edges.
     const float sx = glm::length(Vector2(toScreen[0])), sy = glm::length(Vector2(toScreen[1]));
     const float hw = local.size.x * 0.5f * sx, hh = local.size.y * 0.5f * sy;
     const float radius = radiusUnits * std::min(sx, sy);
-    const Vector2 corners[4] = {local.min, {local.Max().x, local.min.y}, local.Max(), {local.min.x, local.Max().y}};
-    const Vector2 uvs[4] = {{uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
+    const Vector2 corners[4] = {
+        local.min, {local.Max().x, local.min.y}, local.Max(), {local.min.x, local.Max().y}};
+    const Vector2 uvs[4] = {
+        {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
     const Vector2 signs[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     UiVertex v[4];
     for (int i = 0; i < 4; ++i) {
         const glm::vec3 s = toScreen * glm::vec3(corners[i], 1);
-        v[i] = {s.x, s.y, uvs[i].x, uvs[i].y, signs[i].x * hw, signs[i].y * hh, hw, hh, radius,
-                static_cast<float>(shape), color.r, color.g, color.b, color.a};
+        v[i] = {s.x,
+                s.y,
+                uvs[i].x,
+                uvs[i].y,
+                signs[i].x * hw,
+                signs[i].y * hh,
+                hw,
+                hh,
+                radius,
+                static_cast<float>(shape),
+                color.r,
+                color.g,
+                color.b,
+                color.a};
     }
     _ui.insert(_ui.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
 }
 
-void GlesRenderer::PushText(const glm::mat3& toScreen, std::string_view text, const Rect& local, float size,
-                            glm::vec4 color, TextAlignment alignment) {
+void GlesRenderer::PushText(const glm::mat3& toScreen, std::string_view text, const Rect& local,
+                            float size, glm::vec4 color, TextAlignment alignment) {
     if (text.empty() || color.a <= 0 || !_font.Loaded()) return;
     for (const auto& g : _font.Layout(text, local, size, alignment))
         PushQuad(toScreen, Rect{g.min, g.max - g.min}, color, Shape::Glyph, 0, g.uvMin, g.uvMax);
@@ -269,13 +291,16 @@ void GlesRenderer::FlushUi(float depth) {
     }
     glBindVertexArray(_gpu->uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, _gpu->uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_ui.size() * sizeof(UiVertex)), _ui.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_ui.size() * sizeof(UiVertex)),
+                 _ui.data(), GL_STREAM_DRAW);
     // In order, one draw per run of quads that share a program (six vertices a quad).
     int current = -1;
     for (size_t first = 0; first < _ui.size();) {
         const int program = _ui[first].shape == static_cast<float>(Shape::Rect) ? 0 : 1;
         size_t end = first + 6;
-        while (end < _ui.size() && (_ui[end].shape == static_cast<float>(Shape::Rect) ? 0 : 1) == program) end += 6;
+        while (end < _ui.size() &&
+               (_ui[end].shape == static_cast<float>(Shape::Rect) ? 0 : 1) == program)
+            end += 6;
         if (program != current) glUseProgram(_gpu->ui[current = program].id);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(end - first));
         ++_drawCalls;
@@ -290,13 +315,17 @@ void GlesRenderer::FlushUi(float depth) {
 
 // --- overlays ---
 
-void GlesRenderer::AddOverlay(std::function<void(GlesRenderer&)> painter) { _overlays.push_back(std::move(painter)); }
-
-void GlesRenderer::FillRect(const Rect& rect, glm::vec4 color, float cornerRadiusPx) {
-    PushQuad(glm::mat3(1.0f), rect, color, cornerRadiusPx > 0 ? Shape::Rounded : Shape::Rect, cornerRadiusPx);
+void GlesRenderer::AddOverlay(std::function<void(GlesRenderer&)> painter) {
+    _overlays.push_back(std::move(painter));
 }
 
-void GlesRenderer::DrawText(std::string_view text, const Rect& rect, float sizePx, glm::vec4 color, TextAlignment alignment) {
+void GlesRenderer::FillRect(const Rect& rect, glm::vec4 color, float cornerRadiusPx) {
+    PushQuad(glm::mat3(1.0f), rect, color, cornerRadiusPx > 0 ? Shape::Rounded : Shape::Rect,
+             cornerRadiusPx);
+}
+
+void GlesRenderer::DrawText(std::string_view text, const Rect& rect, float sizePx, glm::vec4 color,
+                            TextAlignment alignment) {
     PushText(glm::mat3(1.0f), text, rect, sizePx, color, alignment);
 }
 

@@ -73,10 +73,10 @@ private:
     void DrawBackdrop();
     void DrawCanvases();
     // A quad of the given local rectangle mapped to the screen by toScreen (units to pixels).
-    void PushQuad(const glm::mat3& toScreen, const Rect& local, glm::vec4 color, Shape shape, float radiusUnits,
-                  Vector2 uvMin = {0, 0}, Vector2 uvMax = {0, 0});
-    void PushText(const glm::mat3& toScreen, std::string_view text, const Rect& local, float size, glm::vec4 color,
-                  TextAlignment alignment);
+    void PushQuad(const glm::mat3& toScreen, const Rect& local, glm::vec4 color, Shape shape,
+                  float radiusUnits, Vector2 uvMin = {0, 0}, Vector2 uvMax = {0, 0});
+    void PushText(const glm::mat3& toScreen, std::string_view text, const Rect& local, float size,
+                  glm::vec4 color, TextAlignment alignment);
     // Draws the collected quads. depth > 0: opaque, at that depth (in clip space), tested and
     // not written, for the backdrop; else blended over everything.
     void FlushUi(float depth = 0);

@@ -46,7 +46,8 @@ std::vector<Vector3> Corners(const MeshData& data, bool sheet) {
     for (uint32_t i : data.indices) corners.push_back(data.vertices[i].position);
     if (sheet)
         for (size_t t = 0; t < data.indices.size(); t += 3)
-            for (size_t k : {0, 2, 1}) corners.push_back(data.vertices[data.indices[t + k]].position);
+            for (size_t k : {0, 2, 1})
+                corners.push_back(data.vertices[data.indices[t + k]].position);
     return corners;
 }
 }  // namespace
@@ -55,7 +56,8 @@ std::vector<Vector3> Corners(const MeshData& data, bool sheet) {
 
 GlesScene::~GlesScene() = default;
 
-bool GlesScene::MakeLitProgram(LitProgram& m, const std::string& fsPrelude, const std::string& fs, std::string& error) {
+bool GlesScene::MakeLitProgram(LitProgram& m, const std::string& fsPrelude, const std::string& fs,
+                               std::string& error) {
     m.id = gl::Link(render_shaders::MeshVert, fs, error, fsPrelude);
     if (!m.id) return false;
     const GLuint p = m.id;
@@ -79,7 +81,8 @@ bool GlesScene::MakeLitProgram(LitProgram& m, const std::string& fsPrelude, cons
 bool GlesScene::Init(std::string& error) {
     if (!MakeLitProgram(_plain, "#version 300 es\n", render_shaders::MeshFrag, error)) return false;
     _depth = gl::Link(render_shaders::DepthVert, render_shaders::DepthFrag, error);
-    if (_depth) _particle = gl::Link(render_shaders::ParticleVert, render_shaders::ParticleFrag, error);
+    if (_depth)
+        _particle = gl::Link(render_shaders::ParticleVert, render_shaders::ParticleFrag, error);
     if (!_particle) return false;
     _depthLightViewProj = glGetUniformLocation(_depth, "uLightViewProj");
     _pViewProj = glGetUniformLocation(_particle, "uViewProj");
@@ -109,14 +112,16 @@ bool GlesScene::Init(std::string& error) {
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, pstride, nullptr);
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(sizeof(float) * 4));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride,
+                          reinterpret_cast<void*>(sizeof(float) * 4));
     glVertexAttribDivisor(2, 1);
     glBindVertexArray(0);
 
     // The shadow map: depth only, compared in the shader with filtering.
     glGenTextures(1, &_shadowTex);
     glBindTexture(GL_TEXTURE_2D, _shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowSize, ShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowSize, ShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -159,7 +164,8 @@ void GlesScene::Shutdown() {
     glDeleteVertexArrays(1, &_particleVao);
     glDeleteTextures(1, &_shadowTex);
     glDeleteFramebuffers(1, &_shadowFbo);
-    _casterVbo = _casterVao = _particleCorners = _particleInstances = _particleVao = _shadowTex = _shadowFbo = 0;
+    _casterVbo = _casterVao = _particleCorners = _particleInstances = _particleVao = _shadowTex =
+        _shadowFbo = 0;
     _shadowKey = 0;
     _ready = false;
 }
@@ -173,21 +179,27 @@ GlesScene::GpuMesh GlesScene::Upload(const MeshData& data) {
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &g.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, decal)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, decal)));
     glBindVertexArray(0);
     g.count = static_cast<GLsizei>(data.indices.size());
     return g;
@@ -220,11 +232,14 @@ const GlesScene::GpuMesh* GlesScene::MeshFor(const Mesh& mesh, Vector3 size) {
     GpuMesh* g = nullptr;
     if (!d.buildForSize) {
         auto it = _meshes.find(mesh.ResourceId());
-        if (it == _meshes.end()) it = _meshes.emplace(mesh.ResourceId(), make(d.data, mesh.Problem())).first;
+        if (it == _meshes.end())
+            it = _meshes.emplace(mesh.ResourceId(), make(d.data, mesh.Problem())).first;
         g = &it->second;
     } else {
-        const auto key = std::make_tuple(mesh.ResourceId(), static_cast<int>(std::lround(size.x * 1000)),
-                                         static_cast<int>(std::lround(size.y * 1000)), static_cast<int>(std::lround(size.z * 1000)));
+        const auto key =
+            std::make_tuple(mesh.ResourceId(), static_cast<int>(std::lround(size.x * 1000)),
+                            static_cast<int>(std::lround(size.y * 1000)),
+                            static_cast<int>(std::lround(size.z * 1000)));
         auto it = _sized.find(key);
         if (it == _sized.end()) {
             const MeshData data = d.buildForSize(size);
@@ -242,10 +257,12 @@ const GlesScene::LitProgram& GlesScene::ProgramFor(const Material* material) {
     if (it == _shaded.end()) {
         LitProgram program;
         std::string fs(render_shaders::MeshFrag), error;
-        if (const size_t at = fs.find(SurfaceMark); at != std::string::npos) fs.replace(at, SurfaceMark.size(), shader->source);
+        if (const size_t at = fs.find(SurfaceMark); at != std::string::npos)
+            fs.replace(at, SurfaceMark.size(), shader->source);
         if (!MakeLitProgram(program, "#version 300 es\n#define SURFACE 1\n", fs, error)) {
-            Log::Error(fmt::format("surface shader {}: source: does not compile ({}); its materials are drawn plain",
-                                   shader->name, error));
+            Log::Error(fmt::format(
+                "surface shader {}: source: does not compile ({}); its materials are drawn plain",
+                shader->name, error));
             program = {};
             program.failed = true;
         }
@@ -305,7 +322,8 @@ bool GlesScene::Begin(int width, int height) {
         _items.push_back({mesh, model, r->material, nullptr, r->mesh->desc.drawLast});
         const Vector3 p = t.Position();
         const float reach =
-            0.5f * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}) + r->mesh->desc.extent;
+            0.5f * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}) +
+            r->mesh->desc.extent;
         _lo = glm::min(_lo, p - reach);
         _hi = glm::max(_hi, p + reach);
         if (mesh->castsShadow) {
@@ -313,11 +331,12 @@ bool GlesScene::Begin(int width, int height) {
             _castHi = glm::max(_castHi, p + reach);
         }
     }
-    for (const ParticleSystem* e : DrawList::Effects()) _effects.push_back({e, e->transform().Position()});
+    for (const ParticleSystem* e : DrawList::Effects())
+        _effects.push_back({e, e->transform().Position()});
 
     const float aspect = static_cast<float>(_width) / static_cast<float>(_height);
-    const glm::mat4 proj = glm::perspectiveLH_NO(camera->fieldOfView * Math::Deg2Rad, aspect, camera->nearClipPlane,
-                                                 camera->farClipPlane);
+    const glm::mat4 proj = glm::perspectiveLH_NO(camera->fieldOfView * Math::Deg2Rad, aspect,
+                                                 camera->nearClipPlane, camera->farClipPlane);
     const Transform& ct = camera->transform();
     _viewProj = proj * ViewMatrix(ct.Position(), ct.Rotation());
     _eye = ct.Position();
@@ -336,10 +355,13 @@ void GlesScene::DrawShadowMap() {
     // enough to reach everything drawn.
     const bool anyCaster = _castLo.x <= _castHi.x;
     const Vector3 centre = anyCaster ? (_castLo + _castHi) * 0.5f : (_lo + _hi) * 0.5f;
-    const float width = (anyCaster ? glm::length(_castHi - _castLo) : glm::length(_hi - _lo)) * 0.5f + 0.1f;
-    const float reach = glm::length(_hi - _lo) * 0.5f + glm::length(centre - (_lo + _hi) * 0.5f) + 0.1f;
+    const float width =
+        (anyCaster ? glm::length(_castHi - _castLo) : glm::length(_hi - _lo)) * 0.5f + 0.1f;
+    const float reach =
+        glm::length(_hi - _lo) * 0.5f + glm::length(centre - (_lo + _hi) * 0.5f) + 0.1f;
     const glm::mat4 view = glm::lookAtLH(centre + LightDir * (reach * 2), centre, Vector3(0, 0, 1));
-    _lightViewProj = glm::orthoLH_NO(-width, width, -width, width, reach * 0.5f, reach * 3.5f) * view;
+    _lightViewProj =
+        glm::orthoLH_NO(-width, width, -width, width, reach * 0.5f, reach * 3.5f) * view;
 
     // The map is redrawn only when a caster or the light's frame moved: a scene at rest (most
     // frames) reuses it.
@@ -379,13 +401,15 @@ void GlesScene::DrawShadowMap() {
         const size_t* order = Order[glm::determinant(glm::mat3(item.model)) < 0 ? 1 : 0];
         const std::vector<Vector3>& shape = item.mesh->caster;
         for (size_t t = 0; t + 2 < shape.size(); t += 3)
-            for (int k = 0; k < 3; ++k) corners.push_back(Vector3(item.model * glm::vec4(shape[t + order[k]], 1.0f)));
+            for (int k = 0; k < 3; ++k)
+                corners.push_back(Vector3(item.model * glm::vec4(shape[t + order[k]], 1.0f)));
     }
     glUseProgram(_depth);
     glUniformMatrix4fv(_depthLightViewProj, 1, GL_FALSE, &_lightViewProj[0][0]);
     glBindVertexArray(_casterVao);
     glBindBuffer(GL_ARRAY_BUFFER, _casterVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(Vector3)), corners.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(Vector3)),
+                 corners.data(), GL_STREAM_DRAW);
     if (!corners.empty()) {
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size()));
         ++_drawCalls;
@@ -414,14 +438,18 @@ void GlesScene::DrawMeshes() {
     std::vector<const LitProgram*> programs;
     for (Item& item : _items) {
         item.program = &ProgramFor(item.material);
-        if (item.program != &_plain && std::find(programs.begin(), programs.end(), item.program) == programs.end())
+        if (item.program != &_plain &&
+            std::find(programs.begin(), programs.end(), item.program) == programs.end())
             programs.push_back(item.program);
     }
     programs.push_back(&_plain);
-    std::stable_partition(_items.begin(), _items.end(), [](const Item& item) { return !item.last; });
+    std::stable_partition(_items.begin(), _items.end(),
+                          [](const Item& item) { return !item.last; });
     for (const LitProgram* program : programs) {
         const LitProgram& m = *program;
-        if (std::none_of(_items.begin(), _items.end(), [&](const Item& item) { return item.program == program; })) continue;
+        if (std::none_of(_items.begin(), _items.end(),
+                         [&](const Item& item) { return item.program == program; }))
+            continue;
         glUseProgram(m.id);
         glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, &_viewProj[0][0]);
         glUniformMatrix4fv(m.lightViewProj, 1, GL_FALSE, &_lightViewProj[0][0]);
@@ -453,19 +481,22 @@ void GlesScene::DrawMeshes() {
 
 void GlesScene::DrawParticles() {
     _particles.clear();
-    for (const auto& [effect, origin] : _effects) ParticleSimulation::Simulate(*effect, origin, Time::TimeNs(), _particles);
+    for (const auto& [effect, origin] : _effects)
+        ParticleSimulation::Simulate(*effect, origin, Time::TimeNs(), _particles);
     if (!_particles.empty()) {
         std::vector<float> data;
         data.reserve(_particles.size() * 8);
         for (const Particle& p : _particles)
-            data.insert(data.end(), {p.position.x, p.position.y, p.position.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a});
+            data.insert(data.end(), {p.position.x, p.position.y, p.position.z, p.size, p.color.r,
+                                     p.color.g, p.color.b, p.color.a});
         glUseProgram(_particle);
         glUniformMatrix4fv(_pViewProj, 1, GL_FALSE, &_viewProj[0][0]);
         glUniform3fv(_pRight, 1, &_right.x);
         glUniform3fv(_pUp, 1, &_up.x);
         glBindVertexArray(_particleVao);
         glBindBuffer(GL_ARRAY_BUFFER, _particleInstances);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
+                     data.data(), GL_STREAM_DRAW);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

@@ -57,8 +57,8 @@ private:
     };
     struct LitProgram {
         GLuint id = 0;
-        GLint model, viewProj, lightViewProj, normalMat, color, metallic, smoothness, decalAspect, cameraPos, lightDir,
-            lightColor, sky, ground, shadow;
+        GLint model, viewProj, lightViewProj, normalMat, color, metallic, smoothness, decalAspect,
+            cameraPos, lightDir, lightColor, sky, ground, shadow;
         std::weak_ptr<const void> owner;  // the SurfaceShader's token; none for the plain one
         bool failed = false;              // did not compile (logged once): drawn plain
     };
@@ -74,7 +74,8 @@ private:
     // be drawn.
     const GpuMesh* MeshFor(const Mesh& mesh, Vector3 size);
     const LitProgram& ProgramFor(const Material* material);
-    bool MakeLitProgram(LitProgram& program, const std::string& fsPrelude, const std::string& fs, std::string& error);
+    bool MakeLitProgram(LitProgram& program, const std::string& fsPrelude, const std::string& fs,
+                        std::string& error);
     // Gives back the uploads of meshes and shaders the game has freed.
     void ReleaseOrphans();
     static GpuMesh Upload(const struct MeshData& data);
@@ -90,8 +91,9 @@ private:
     GLint _depthLightViewProj = -1;
     GLint _pViewProj = -1, _pRight = -1, _pUp = -1;
 
-    std::unordered_map<uint64_t, GpuMesh> _meshes;                      // by mesh
-    std::map<std::tuple<uint64_t, int, int, int>, GpuMesh> _sized;      // by mesh and size in thousandths
+    std::unordered_map<uint64_t, GpuMesh> _meshes;  // by mesh
+    std::map<std::tuple<uint64_t, int, int, int>, GpuMesh>
+        _sized;  // by mesh and size in thousandths
 
     GLuint _casterVao = 0, _casterVbo = 0;
     std::vector<Vector3> _casterCorners;  // the frame's casters, in the world

@@ -16,10 +16,11 @@ Mesh::Mesh(MeshDesc description) : desc(std::move(description)) {
 
 std::string Mesh::Check(const std::string& name, const char* field, const MeshData& data) {
     if (data.indices.size() % 3 != 0)
-        return fmt::format("{}: {}: {} indices is not a whole number of triangles", name, field, data.indices.size());
+        return fmt::format("{}: {}: {} indices is not a whole number of triangles", name, field,
+                           data.indices.size());
     for (size_t i = 0; i < data.indices.size(); ++i)
         if (data.indices[i] >= data.vertices.size())
-            return fmt::format("{}: {}: index {} is {}, past the last of {} vertices", name, field, i, data.indices[i],
-                               data.vertices.size());
+            return fmt::format("{}: {}: index {} is {}, past the last of {} vertices", name, field,
+                               i, data.indices[i], data.vertices.size());
     return {};
 }

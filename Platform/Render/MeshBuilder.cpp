@@ -43,8 +43,9 @@ MeshData MeshShapes::RoundedBox(Vector3 size, float cornerRadius, float bevel) {
     // The outline: four quarter circles, counter-clockwise from the +x +z corner.
     const int steps = 8;
     std::vector<std::pair<Vector2, Vector2>> outline;  // centre of the corner, direction
-    const std::array<Vector2, 4> centres{Vector2(half.x - cr, half.z - cr), Vector2(-(half.x - cr), half.z - cr),
-                                         Vector2(-(half.x - cr), -(half.z - cr)), Vector2(half.x - cr, -(half.z - cr))};
+    const std::array<Vector2, 4> centres{
+        Vector2(half.x - cr, half.z - cr), Vector2(-(half.x - cr), half.z - cr),
+        Vector2(-(half.x - cr), -(half.z - cr)), Vector2(half.x - cr, -(half.z - cr))};
     for (int c = 0; c < 4; ++c)
         for (int s = 0; s <= steps; ++s) {
             const float a = (static_cast<float>(c) + static_cast<float>(s) / steps) * Pi / 2;
@@ -55,11 +56,17 @@ MeshData MeshShapes::RoundedBox(Vector3 size, float cornerRadius, float bevel) {
         const auto& [centre, dir] = outline[static_cast<size_t>(i)];
         return Vector3(centre.x + dir.x * radius, y, centre.y + dir.y * radius);
     };
-    auto normal = [&](int i) { return Vector3(outline[static_cast<size_t>(i)].second.x, 0, outline[static_cast<size_t>(i)].second.y); };
+    auto normal = [&](int i) {
+        return Vector3(outline[static_cast<size_t>(i)].second.x, 0,
+                       outline[static_cast<size_t>(i)].second.y);
+    };
     const Vector3 up(0, 1, 0);
-    w.ClosedGrid(1, n, [&](int row, int i) { return std::pair{at(i, cr, row == 0 ? -half.y : half.y - bevel), normal(i)}; });
     w.ClosedGrid(1, n, [&](int row, int i) {
-        return std::pair{row == 0 ? at(i, cr, half.y - bevel) : at(i, cr - bevel, half.y), normal(i) + up};
+        return std::pair{at(i, cr, row == 0 ? -half.y : half.y - bevel), normal(i)};
+    });
+    w.ClosedGrid(1, n, [&](int row, int i) {
+        return std::pair{row == 0 ? at(i, cr, half.y - bevel) : at(i, cr - bevel, half.y),
+                         normal(i) + up};
     });
     for (float y : {half.y, -half.y}) {
         const Vector3 face(0, y > 0 ? 1.0f : -1.0f, 0);
@@ -67,7 +74,9 @@ MeshData MeshShapes::RoundedBox(Vector3 size, float cornerRadius, float bevel) {
         const uint32_t centre = w.Vertex({0, y, 0}, face);
         const auto rim = static_cast<uint32_t>(w.mesh.vertices.size());
         for (int i = 0; i < n; ++i) w.Vertex(at(i, radius, y), face);
-        for (int i = 0; i < n; ++i) w.Triangle(centre, rim + static_cast<uint32_t>(i), rim + static_cast<uint32_t>((i + 1) % n));
+        for (int i = 0; i < n; ++i)
+            w.Triangle(centre, rim + static_cast<uint32_t>(i),
+                       rim + static_cast<uint32_t>((i + 1) % n));
     }
     return std::move(w.mesh);
 }
@@ -83,7 +92,8 @@ MeshData MeshShapes::Cube() {
             u[(axis + 1) % 3] = 1;
             v[(axis + 2) % 3] = 1;
             const Vector3 c = n * 0.5f;
-            w.FlatQuad(c - (u + v) * 0.5f, c + (u - v) * 0.5f, c + (u + v) * 0.5f, c + (v - u) * 0.5f, n);
+            w.FlatQuad(c - (u + v) * 0.5f, c + (u - v) * 0.5f, c + (u + v) * 0.5f,
+                       c + (v - u) * 0.5f, n);
         }
     return std::move(w.mesh);
 }

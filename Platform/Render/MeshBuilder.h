@@ -40,14 +40,18 @@ public:
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c) {
                 const int c1 = (c + 1) % cols;
-                auto at = [&](int rr, int cc) { return base + static_cast<uint32_t>(rr * cols + cc); };
+                auto at = [&](int rr, int cc) {
+                    return base + static_cast<uint32_t>(rr * cols + cc);
+                };
                 Quad(at(r, c), at(r, c1), at(r + 1, c1), at(r + 1, c));
             }
     }
 
     // The point at angle (radians, from +x towards +z) on the circle of radius around the y
     // axis at height y, and the outward direction there.
-    static Vector3 Around(float angle, float radius, float y) { return {radius * std::cos(angle), y, radius * std::sin(angle)}; }
+    static Vector3 Around(float angle, float radius, float y) {
+        return {radius * std::cos(angle), y, radius * std::sin(angle)};
+    }
     static Vector3 Outward(float angle) { return {std::cos(angle), 0, std::sin(angle)}; }
 };
 

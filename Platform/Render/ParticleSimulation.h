@@ -26,5 +26,6 @@ public:
     // Appends the particles alive at nowNs of game time for an effect played at startedAtNs
     // from origin (nothing when it never played, or before the start, or once every particle
     // has died).
-    static void Simulate(const ParticleSystem& effect, Vector3 origin, int64_t nowNs, std::vector<Particle>& out);
+    static void Simulate(const ParticleSystem& effect, Vector3 origin, int64_t nowNs,
+                         std::vector<Particle>& out);
 };

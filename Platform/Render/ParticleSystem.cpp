@@ -12,9 +12,16 @@ void ParticleSystem::Play(bool withChildren) {
 }
 
 bool ParticleSystem::IsPlaying() const {
-    return _startedAtNs >= 0 && Time::TimeNs() - _startedAtNs < static_cast<int64_t>(durationSeconds * 1e9);
+    return _startedAtNs >= 0 &&
+           Time::TimeNs() - _startedAtNs < static_cast<int64_t>(durationSeconds * 1e9);
 }
 
-ParticleSystem::~ParticleSystem() { DrawList::Leave(this); }
-void ParticleSystem::OnEnable() { DrawList::Join(this); }
-void ParticleSystem::OnDisable() { DrawList::Leave(this); }
+ParticleSystem::~ParticleSystem() {
+    DrawList::Leave(this);
+}
+void ParticleSystem::OnEnable() {
+    DrawList::Join(this);
+}
+void ParticleSystem::OnDisable() {
+    DrawList::Leave(this);
+}

@@ -27,7 +27,9 @@ struct PixelImage {
 
     bool Empty() const { return rgba.empty(); }
     // The pixel at x, y (origin bottom left); the caller keeps x, y inside.
-    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    const uint8_t* At(int x, int y) const {
+        return &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    }
 };
 
 class RenderBackend {

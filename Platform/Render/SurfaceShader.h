@@ -19,7 +19,8 @@
 
 class SurfaceShader : public RenderResource {
 public:
-    SurfaceShader(std::string name, std::string source) : name(std::move(name)), source(std::move(source)) {}
+    SurfaceShader(std::string name, std::string source)
+        : name(std::move(name)), source(std::move(source)) {}
 
     const std::string name;
     const std::string source;

@@ -27,7 +27,9 @@ struct AdError {
     std::string domain;
     std::string message;
     // The text the game writes to its log.
-    std::string ToString() const { return fmt::format("Code: {}, Domain: {}, Message: {}", code, domain, message); }
+    std::string ToString() const {
+        return fmt::format("Code: {}, Domain: {}, Message: {}", code, domain, message);
+    }
 };
 
 // An ad request; the game sends no targeting parameters.
@@ -101,7 +103,8 @@ public:
     // Exactly one of the two is set: the advertisement, or the error.
     using InterstitialLoadHandler =
         std::function<void(std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error)>;
-    using RewardedLoadHandler = std::function<void(std::shared_ptr<RewardedAd> ad, std::optional<AdError> error)>;
+    using RewardedLoadHandler =
+        std::function<void(std::shared_ptr<RewardedAd> ad, std::optional<AdError> error)>;
 
     virtual ~AdSdk() = default;
     virtual void Initialize(InitializeHandler onComplete) = 0;

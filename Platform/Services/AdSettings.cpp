@@ -37,25 +37,30 @@ AdSettings AdSettings::Parse(std::string_view text, std::string_view source) {
     ReadId(r, j, "rewardedId", s.rewardedId);
     if (const json* v = AssetFields::Member(j, "consentTestDeviceId")) {
         if (!v->is_string() || v->get<std::string>().size() != 36)
-            UseDefault(r, "consentTestDeviceId", "expected a string of 36 characters, found " +
-                       (v->is_string() ? fmt::format("one of {}", v->get<std::string>().size()) : AssetFields::Describe(*v)));
+            UseDefault(r, "consentTestDeviceId",
+                       "expected a string of 36 characters, found " +
+                           (v->is_string() ? fmt::format("one of {}", v->get<std::string>().size())
+                                           : AssetFields::Describe(*v)));
         else
             s.consentTestDeviceId = v->get<std::string>();
     }
     if (const json* v = AssetFields::Member(j, "debugGeography")) {
         auto g = v->is_string() ? ParseDebugGeography(v->get<std::string>()) : std::nullopt;
         if (!g)
-            UseDefault(r, "debugGeography", "expected \"disabled\", \"eea\" or \"not_eea\", found " + v->dump());
+            UseDefault(r, "debugGeography",
+                       "expected \"disabled\", \"eea\" or \"not_eea\", found " + v->dump());
         else
             s.debugGeography = *g;
     }
     if (const json* v = AssetFields::Member(j, "tagForUnderAgeOfConsent")) {
         AssetFields check{""};
-        if (!check.Bool(*v, "", s.tagForUnderAgeOfConsent)) UseDefault(r, "tagForUnderAgeOfConsent", check.Error());
+        if (!check.Bool(*v, "", s.tagForUnderAgeOfConsent))
+            UseDefault(r, "tagForUnderAgeOfConsent", check.Error());
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
-        static const char* known[] = {"bannerId",       "interstitialId",          "rewardedId",
-                                      "consentTestDeviceId", "debugGeography", "tagForUnderAgeOfConsent"};
+        static const char* known[] = {"bannerId",       "interstitialId",
+                                      "rewardedId",     "consentTestDeviceId",
+                                      "debugGeography", "tagForUnderAgeOfConsent"};
         bool found = false;
         for (const char* k : known) found = found || it.key() == k;
         if (!found) Log::Error(r.Message(it.key(), "unknown key; it is ignored"));

@@ -25,8 +25,10 @@ public:
     virtual void RequestTrackingAuthorization(TrackingHandler onAnswer) = 0;
     virtual void Initialize() = 0;
     // p1 and p2: the first and second tier of the progression ("World", "3").
-    virtual void NewProgressionEvent(ProgressionStatus status, std::string_view p1, std::string_view p2) = 0;
-    virtual void NewAdEvent(AdAction action, AdType type, std::string_view network, std::string_view placement) = 0;
+    virtual void NewProgressionEvent(ProgressionStatus status, std::string_view p1,
+                                     std::string_view p2) = 0;
+    virtual void NewAdEvent(AdAction action, AdType type, std::string_view network,
+                            std::string_view placement) = 0;
 };
 
 // The texts these values travel as: "start", "fail", "complete"; "reward_received";

@@ -52,7 +52,8 @@ class ConsentSdk {
 public:
     using UpdateHandler = std::function<void(std::optional<FormError> error)>;
     // Exactly one of the two is set: the form, or the error.
-    using LoadFormHandler = std::function<void(std::shared_ptr<ConsentForm> form, std::optional<FormError> error)>;
+    using LoadFormHandler =
+        std::function<void(std::shared_ptr<ConsentForm> form, std::optional<FormError> error)>;
 
     virtual ~ConsentSdk() = default;
     // Asks for the consent information that applies to this user now.

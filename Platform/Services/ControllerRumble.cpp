@@ -4,21 +4,33 @@
 
 ControllerRumble::Burst ControllerRumble::BurstFor(HapticPreset preset) {
     switch (preset) {
-        case HapticPreset::Selection: return {0, 12000, 20};
-        case HapticPreset::Success: return {20000, 40000, 180};
-        case HapticPreset::Warning: return {30000, 30000, 150};
-        case HapticPreset::Failure: return {45000, 20000, 250};
-        case HapticPreset::LightImpact: return {0, 18000, 30};
-        case HapticPreset::MediumImpact: return {16000, 30000, 40};
-        case HapticPreset::HeavyImpact: return {40000, 40000, 60};
-        case HapticPreset::RigidImpact: return {0, 45000, 25};
-        case HapticPreset::SoftImpact: return {14000, 0, 35};
-        case HapticPreset::None: return {};
+        case HapticPreset::Selection:
+            return {0, 12000, 20};
+        case HapticPreset::Success:
+            return {20000, 40000, 180};
+        case HapticPreset::Warning:
+            return {30000, 30000, 150};
+        case HapticPreset::Failure:
+            return {45000, 20000, 250};
+        case HapticPreset::LightImpact:
+            return {0, 18000, 30};
+        case HapticPreset::MediumImpact:
+            return {16000, 30000, 40};
+        case HapticPreset::HeavyImpact:
+            return {40000, 40000, 60};
+        case HapticPreset::RigidImpact:
+            return {0, 45000, 25};
+        case HapticPreset::SoftImpact:
+            return {14000, 0, 35};
+        case HapticPreset::None:
+            return {};
     }
     return {};
 }
 
-ControllerRumble::ControllerRumble() { _subsystemUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }
+ControllerRumble::ControllerRumble() {
+    _subsystemUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
 
 ControllerRumble::~ControllerRumble() {
     if (_controller) SDL_GameControllerClose(_controller);
@@ -45,5 +57,6 @@ void ControllerRumble::Vibrate(HapticPreset preset) {
 }
 
 void ControllerRumble::Stop() {
-    if (_controller && SDL_GameControllerGetAttached(_controller)) SDL_GameControllerRumble(_controller, 0, 0, 0);
+    if (_controller && SDL_GameControllerGetAttached(_controller))
+        SDL_GameControllerRumble(_controller, 0, 0, 0);
 }

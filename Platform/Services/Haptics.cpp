@@ -1,21 +1,33 @@
 #include "Platform/Services/Haptics.h"
 
 namespace {
-HapticsState& S() { return RunState<HapticsState>::Get(); }
+HapticsState& S() {
+    return RunState<HapticsState>::Get();
+}
 }  // namespace
 
 std::string_view HapticPresetName(HapticPreset preset) {
     switch (preset) {
-        case HapticPreset::Selection: return "Selection";
-        case HapticPreset::Success: return "Success";
-        case HapticPreset::Warning: return "Warning";
-        case HapticPreset::Failure: return "Failure";
-        case HapticPreset::LightImpact: return "LightImpact";
-        case HapticPreset::MediumImpact: return "MediumImpact";
-        case HapticPreset::HeavyImpact: return "HeavyImpact";
-        case HapticPreset::RigidImpact: return "RigidImpact";
-        case HapticPreset::SoftImpact: return "SoftImpact";
-        case HapticPreset::None: return "None";
+        case HapticPreset::Selection:
+            return "Selection";
+        case HapticPreset::Success:
+            return "Success";
+        case HapticPreset::Warning:
+            return "Warning";
+        case HapticPreset::Failure:
+            return "Failure";
+        case HapticPreset::LightImpact:
+            return "LightImpact";
+        case HapticPreset::MediumImpact:
+            return "MediumImpact";
+        case HapticPreset::HeavyImpact:
+            return "HeavyImpact";
+        case HapticPreset::RigidImpact:
+            return "RigidImpact";
+        case HapticPreset::SoftImpact:
+            return "SoftImpact";
+        case HapticPreset::None:
+            return "None";
     }
     return "None";
 }
@@ -34,10 +46,18 @@ void Haptics::SetHapticsActive(bool active) {
     if (!active && s.backend) s.backend->Stop();
 }
 
-bool Haptics::IsHapticsActive() { return S().active; }
+bool Haptics::IsHapticsActive() {
+    return S().active;
+}
 
-int Haptics::VibrationCount() { return S().vibrations; }
+int Haptics::VibrationCount() {
+    return S().vibrations;
+}
 
-void Haptics::Install(std::unique_ptr<HapticsBackend> backend) { S().backend = std::move(backend); }
+void Haptics::Install(std::unique_ptr<HapticsBackend> backend) {
+    S().backend = std::move(backend);
+}
 
-void Haptics::SetListener(Listener listener) { S().listener = listener; }
+void Haptics::SetListener(Listener listener) {
+    S().listener = listener;
+}

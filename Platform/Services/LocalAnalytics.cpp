@@ -42,9 +42,12 @@ void LocalAnalytics::RequestTrackingAuthorization(TrackingHandler onAnswer) {
     });
 }
 
-void LocalAnalytics::Initialize() { _initializeRequested = true; }
+void LocalAnalytics::Initialize() {
+    _initializeRequested = true;
+}
 
-void LocalAnalytics::NewProgressionEvent(ProgressionStatus status, std::string_view p1, std::string_view p2) {
+void LocalAnalytics::NewProgressionEvent(ProgressionStatus status, std::string_view p1,
+                                         std::string_view p2) {
     nlohmann::ordered_json e;
     e["type"] = "progression";
     e["status"] = std::string(ProgressionStatusName(status));
@@ -53,7 +56,8 @@ void LocalAnalytics::NewProgressionEvent(ProgressionStatus status, std::string_v
     Add(std::move(e));
 }
 
-void LocalAnalytics::NewAdEvent(AdAction action, AdType type, std::string_view network, std::string_view placement) {
+void LocalAnalytics::NewAdEvent(AdAction action, AdType type, std::string_view network,
+                                std::string_view placement) {
     nlohmann::ordered_json e;
     e["type"] = "ad";
     e["action"] = std::string(AdActionName(action));
@@ -65,7 +69,8 @@ void LocalAnalytics::NewAdEvent(AdAction action, AdType type, std::string_view n
 
 void LocalAnalytics::Add(nlohmann::ordered_json event) {
     ++_eventCount;
-    if (ServicesState* s = RunState<ServicesState>::Find(); s && s->analyticsListener) s->analyticsListener(event);
+    if (ServicesState* s = RunState<ServicesState>::Find(); s && s->analyticsListener)
+        s->analyticsListener(event);
     if (_config.file.empty()) return;
     nlohmann::ordered_json line;
     line["t"] = static_cast<double>(Time::TimeNs()) * 1e-9;
@@ -117,8 +122,9 @@ void LocalAnalytics::ReportFailure() {
     }
     // One line per run of failures, not one per frame.
     if (failed && !_failureReported)
-        Log::Error(fmt::format("Analytics file {} can't be written ({}); its events are kept and tried again",
-                               _config.file.string(), why));
+        Log::Error(fmt::format(
+            "Analytics file {} can't be written ({}); its events are kept and tried again",
+            _config.file.string(), why));
     _failureReported = failed;
 }
 
@@ -144,7 +150,9 @@ void LocalAnalytics::RunWriter() {
 }
 
 namespace {
-std::string ErrnoText(int err) { return std::strerror(err != 0 ? err : EIO); }
+std::string ErrnoText(int err) {
+    return std::strerror(err != 0 ? err : EIO);
+}
 }  // namespace
 
 std::string LocalAnalytics::Append(const std::string& bytes) {
@@ -167,8 +175,9 @@ std::string LocalAnalytics::Append(const std::string& bytes) {
     if (::fstatvfs(fd, &disk) == 0) {
         const uint64_t free = static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize;
         if (free < bytes.size() + _config.keepFreeBytes)
-            return fmt::format("the disk is nearly full: {} bytes free, and {} are kept for saved progress", free,
-                               _config.keepFreeBytes);
+            return fmt::format(
+                "the disk is nearly full: {} bytes free, and {} are kept for saved progress", free,
+                _config.keepFreeBytes);
     }
 
     std::string out;

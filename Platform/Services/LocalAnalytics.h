@@ -55,8 +55,10 @@ public:
     bool IsInitializeRequested() const override { return _initializeRequested; }
     void RequestTrackingAuthorization(TrackingHandler onAnswer) override;
     void Initialize() override;
-    void NewProgressionEvent(ProgressionStatus status, std::string_view p1, std::string_view p2) override;
-    void NewAdEvent(AdAction action, AdType type, std::string_view network, std::string_view placement) override;
+    void NewProgressionEvent(ProgressionStatus status, std::string_view p1,
+                             std::string_view p2) override;
+    void NewAdEvent(AdAction action, AdType type, std::string_view network,
+                    std::string_view placement) override;
 
     LocalAnalyticsConfig& Config() { return _config; }
     // The frame loop, once a frame: hands this frame's events to the writer and reports a
@@ -102,6 +104,5 @@ private:
     // Writer thread only: whether the file's end is known to be a line's end (it is checked
     // at the first write and after any failure).
     bool _tailChecked = false;
-    std::thread _writer;        // last: it starts after everything it uses
-
+    std::thread _writer;  // last: it starts after everything it uses
 };

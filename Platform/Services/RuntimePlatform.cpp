@@ -3,7 +3,9 @@
 #include "Platform/Core/Time.h"
 #include "Platform/Services/ServicesState.h"
 
-PlatformKind RuntimePlatform::Current() { return RunState<ServicesState>::Get().platform; }
+PlatformKind RuntimePlatform::Current() {
+    return RunState<ServicesState>::Get().platform;
+}
 
 bool RuntimePlatform::Set(PlatformKind platform) {
     if (Time::frameCount() > 0) return false;
@@ -19,9 +21,12 @@ std::optional<PlatformKind> RuntimePlatform::Parse(std::string_view text) {
 
 std::string_view RuntimePlatform::Name(PlatformKind platform) {
     switch (platform) {
-        case PlatformKind::Android: return "android";
-        case PlatformKind::IOS: return "ios";
-        case PlatformKind::Desktop: return "desktop";
+        case PlatformKind::Android:
+            return "android";
+        case PlatformKind::IOS:
+            return "ios";
+        case PlatformKind::Desktop:
+            return "desktop";
     }
     return "desktop";
 }

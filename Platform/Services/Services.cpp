@@ -4,12 +4,14 @@
 #include "Platform/Services/LocalAnalytics.h"
 #include "Platform/Services/RuntimePlatform.h"
 #include "Platform/Services/SdkCallbackThread.h"
+#include "Platform/Services/ServicesState.h"
 #include "Platform/Services/SimulatedAdNetwork.h"
 #include "Platform/Services/SimulatedConsent.h"
-#include "Platform/Services/ServicesState.h"
 
 namespace {
-ServicesState& State() { return RunState<ServicesState>::Get(); }
+ServicesState& State() {
+    return RunState<ServicesState>::Get();
+}
 
 void EnsureInstalled() {
     auto& s = State();
@@ -81,10 +83,18 @@ void Services::UseSimulated(const SimulatedServicesConfig& config) {
     s.analytics = std::move(analyticsSdk);
 }
 
-SimulatedAdNetwork* Services::SimulatedAds() { return State().simulatedAds; }
-SimulatedConsent* Services::SimulatedConsentService() { return State().simulatedConsent; }
-LocalAnalytics* Services::LocalAnalyticsService() { return State().localAnalytics; }
-SdkCallbackThread* Services::CallbackThread() { return State().thread.get(); }
+SimulatedAdNetwork* Services::SimulatedAds() {
+    return State().simulatedAds;
+}
+SimulatedConsent* Services::SimulatedConsentService() {
+    return State().simulatedConsent;
+}
+LocalAnalytics* Services::LocalAnalyticsService() {
+    return State().localAnalytics;
+}
+SdkCallbackThread* Services::CallbackThread() {
+    return State().thread.get();
+}
 
 void Services::BeginFrame() {
     auto& s = State();
@@ -97,6 +107,12 @@ void Services::Quit() {
     if (auto* analytics = State().localAnalytics) analytics->Flush();
 }
 
-void SimulatedAdNetwork::SetListener(Listener listener) { State().adListener = listener; }
-void SimulatedConsent::SetListener(Listener listener) { State().consentListener = listener; }
-void LocalAnalytics::SetListener(Listener listener) { State().analyticsListener = listener; }
+void SimulatedAdNetwork::SetListener(Listener listener) {
+    State().adListener = listener;
+}
+void SimulatedConsent::SetListener(Listener listener) {
+    State().consentListener = listener;
+}
+void LocalAnalytics::SetListener(Listener listener) {
+    State().analyticsListener = listener;
+}

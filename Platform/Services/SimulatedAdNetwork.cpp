@@ -23,7 +23,9 @@
 namespace {
 constexpr const char* ErrorDomain = "SimulatedAdNetwork";
 
-int64_t SecondsToNs(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e9)); }
+int64_t SecondsToNs(double seconds) {
+    return static_cast<int64_t>(std::llround(seconds * 1e9));
+}
 
 class SimFullScreen;
 class SimBanner;
@@ -44,11 +46,12 @@ struct SimulatedAdNetwork::Core {
 
     int64_t DueIn(double seconds) const { return Time::RunTimeNs() + SecondsToNs(seconds); }
     static void Note(AdFormat format, std::string_view what) {
-        if (ServicesState* s = RunState<ServicesState>::Find(); s && s->adListener) s->adListener(format, what);
+        if (ServicesState* s = RunState<ServicesState>::Find(); s && s->adListener)
+            s->adListener(format, what);
     }
     std::string NewResponseInfo(const std::string& unitId) {
-        return fmt::format("Response ID: sim-{:08x}, Adapter: SimulatedAdNetwork, Ad unit: {}", random.NextU32(),
-                           unitId);
+        return fmt::format("Response ID: sim-{:08x}, Adapter: SimulatedAdNetwork, Ad unit: {}",
+                           random.NextU32(), unitId);
     }
 };
 
@@ -88,10 +91,14 @@ public:
     bool BeginShow(Core& c, bool failOpen) {
         Core::Note(format, "show");
         AdError why{0, ErrorDomain, ""};
-        if (_destroyed) why = {1, ErrorDomain, "The ad has been destroyed."};
-        else if (_shown) why = {1, ErrorDomain, "The ad has already been shown."};
-        else if (c.showing) why = {2, ErrorDomain, "Another ad is showing."};
-        else if (failOpen) why = {4, ErrorDomain, "The ad failed to open (simulated)."};
+        if (_destroyed)
+            why = {1, ErrorDomain, "The ad has been destroyed."};
+        else if (_shown)
+            why = {1, ErrorDomain, "The ad has already been shown."};
+        else if (c.showing)
+            why = {2, ErrorDomain, "Another ad is showing."};
+        else if (failOpen)
+            why = {4, ErrorDomain, "The ad failed to open (simulated)."};
         if (!why.message.empty()) {
             _shown = true;
             ScheduleFailToOpen(c, why);
@@ -181,7 +188,9 @@ class SimInterstitial final : public InterstitialAd {
 public:
     explicit SimInterstitial(std::shared_ptr<SimFullScreen> ad) : _ad(std::move(ad)) {}
     void AddClosedHandler(ClosedHandler h) override { _ad->AddClosed(std::move(h)); }
-    void AddFailedToOpenHandler(FailedToOpenHandler h) override { _ad->AddFailedToOpen(std::move(h)); }
+    void AddFailedToOpenHandler(FailedToOpenHandler h) override {
+        _ad->AddFailedToOpen(std::move(h));
+    }
     bool CanShowAd() const override { return _ad->CanShow(); }
     void Destroy() override { _ad->Destroy(); }
     std::string ResponseInfoText() const override { return _ad->responseInfo; }
@@ -189,7 +198,8 @@ public:
         auto core = _ad->core.lock();
         if (!core) return;
         const bool failOpen = core->config.interstitial == InterstitialBehaviour::FailOpen;
-        if (_ad->BeginShow(*core, failOpen)) _ad->ScheduleFinish(*core, core->showEndNs, false, nullptr);
+        if (_ad->BeginShow(*core, failOpen))
+            _ad->ScheduleFinish(*core, core->showEndNs, false, nullptr);
     }
 
 private:
@@ -200,7 +210,9 @@ class SimRewarded final : public RewardedAd {
 public:
     explicit SimRewarded(std::shared_ptr<SimFullScreen> ad) : _ad(std::move(ad)) {}
     void AddClosedHandler(ClosedHandler h) override { _ad->AddClosed(std::move(h)); }
-    void AddFailedToOpenHandler(FailedToOpenHandler h) override { _ad->AddFailedToOpen(std::move(h)); }
+    void AddFailedToOpenHandler(FailedToOpenHandler h) override {
+        _ad->AddFailedToOpen(std::move(h));
+    }
     bool CanShowAd() const override { return _ad->CanShow(); }
     void Destroy() override { _ad->Destroy(); }
     std::string ResponseInfoText() const override { return _ad->responseInfo; }
@@ -210,7 +222,8 @@ public:
         const RewardedBehaviour behaviour = core->config.rewarded;
         if (!_ad->BeginShow(*core, behaviour == RewardedBehaviour::FailOpen)) return;
         if (behaviour == RewardedBehaviour::CloseEarly)
-            _ad->ScheduleFinish(*core, core->DueIn(core->config.watchSeconds / 2), false, std::move(onReward));
+            _ad->ScheduleFinish(*core, core->DueIn(core->config.watchSeconds / 2), false,
+                                std::move(onReward));
         else
             _ad->ScheduleFinish(*core, core->showEndNs, true, std::move(onReward));
     }
@@ -223,7 +236,8 @@ private:
 
 class SimBanner final : public BannerView {
 public:
-    SimBanner(std::weak_ptr<Core> core, uint64_t id, AdSize size) : size(size), _core(std::move(core)), _id(id) {}
+    SimBanner(std::weak_ptr<Core> core, uint64_t id, AdSize size)
+        : size(size), _core(std::move(core)), _id(id) {}
     ~SimBanner() override {
         if (auto c = _core.lock()) c->banners.erase(_id);
     }
@@ -279,7 +293,8 @@ void SimulatedAdNetwork::Initialize(InitializeHandler onComplete) {
     });
 }
 
-std::unique_ptr<BannerView> SimulatedAdNetwork::CreateBannerView(const std::string&, AdSize size, AdPosition) {
+std::unique_ptr<BannerView> SimulatedAdNetwork::CreateBannerView(const std::string&, AdSize size,
+                                                                 AdPosition) {
     const uint64_t id = _core->nextBannerId++;
     auto banner = std::make_unique<SimBanner>(_core, id, size);
     _core->banners[id] = banner.get();
@@ -289,38 +304,48 @@ std::unique_ptr<BannerView> SimulatedAdNetwork::CreateBannerView(const std::stri
 namespace {
 // Schedules a load's answer: an advertisement made by make(), or the error.
 template <class AdPtr, class Handler, class Make>
-void ScheduleLoad(Core& c, const std::weak_ptr<Core>& weak, AdFormat format, const std::string& unitId, bool noFill,
-                  Handler onLoaded, Make make) {
+void ScheduleLoad(Core& c, const std::weak_ptr<Core>& weak, AdFormat format,
+                  const std::string& unitId, bool noFill, Handler onLoaded, Make make) {
     Core::Note(format, "load");
     std::optional<AdError> error;
-    if (unitId.empty()) error = AdError{1, ErrorDomain, "Invalid ad unit ID."};
-    else if (noFill) error = AdError{3, ErrorDomain, "No fill."};
+    if (unitId.empty())
+        error = AdError{1, ErrorDomain, "Invalid ad unit ID."};
+    else if (noFill)
+        error = AdError{3, ErrorDomain, "No fill."};
     AdPtr ad;
     if (!error) ad = make(std::make_shared<SimFullScreen>(weak, format, c.NewResponseInfo(unitId)));
-    c.thread->Schedule(c.DueIn(c.config.loadSeconds), [weak, format, ad, error, onLoaded = std::move(onLoaded)] {
-        OnMain(weak, [format, failed = error.has_value()](Core&) {
-            Core::Note(format, failed ? "load_failed" : "loaded");
-        });
-        if (onLoaded) onLoaded(ad, error);
-    });
+    c.thread->Schedule(c.DueIn(c.config.loadSeconds),
+                       [weak, format, ad, error, onLoaded = std::move(onLoaded)] {
+                           OnMain(weak, [format, failed = error.has_value()](Core&) {
+                               Core::Note(format, failed ? "load_failed" : "loaded");
+                           });
+                           if (onLoaded) onLoaded(ad, error);
+                       });
 }
 }  // namespace
 
 void SimulatedAdNetwork::LoadInterstitialAd(const std::string& unitId, const AdRequest&,
                                             InterstitialLoadHandler onLoaded) {
     ScheduleLoad<std::shared_ptr<InterstitialAd>>(
-        *_core, _core, AdFormat::Interstitial, unitId, _core->config.interstitial == InterstitialBehaviour::NoFill,
-        std::move(onLoaded), [](std::shared_ptr<SimFullScreen> ad) { return std::make_shared<SimInterstitial>(ad); });
+        *_core, _core, AdFormat::Interstitial, unitId,
+        _core->config.interstitial == InterstitialBehaviour::NoFill, std::move(onLoaded),
+        [](std::shared_ptr<SimFullScreen> ad) { return std::make_shared<SimInterstitial>(ad); });
 }
 
-void SimulatedAdNetwork::LoadRewardedAd(const std::string& unitId, const AdRequest&, RewardedLoadHandler onLoaded) {
+void SimulatedAdNetwork::LoadRewardedAd(const std::string& unitId, const AdRequest&,
+                                        RewardedLoadHandler onLoaded) {
     ScheduleLoad<std::shared_ptr<RewardedAd>>(
-        *_core, _core, AdFormat::Rewarded, unitId, _core->config.rewarded == RewardedBehaviour::NoFill,
-        std::move(onLoaded), [](std::shared_ptr<SimFullScreen> ad) { return std::make_shared<SimRewarded>(ad); });
+        *_core, _core, AdFormat::Rewarded, unitId,
+        _core->config.rewarded == RewardedBehaviour::NoFill, std::move(onLoaded),
+        [](std::shared_ptr<SimFullScreen> ad) { return std::make_shared<SimRewarded>(ad); });
 }
 
-const SimulatedAdConfig& SimulatedAdNetwork::Config() const { return _core->config; }
-void SimulatedAdNetwork::SetConfig(const SimulatedAdConfig& config) { _core->config = config; }
+const SimulatedAdConfig& SimulatedAdNetwork::Config() const {
+    return _core->config;
+}
+void SimulatedAdNetwork::SetConfig(const SimulatedAdConfig& config) {
+    _core->config = config;
+}
 
 AdOverlayState SimulatedAdNetwork::Overlay() const {
     AdOverlayState s;
@@ -346,9 +371,12 @@ void SimulatedAdNetwork::PressClose() {
 
 std::string_view SimulatedAdNetwork::FormatName(AdFormat format) {
     switch (format) {
-        case AdFormat::Banner: return "banner";
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::Rewarded: return "rewarded";
+        case AdFormat::Banner:
+            return "banner";
+        case AdFormat::Interstitial:
+            return "interstitial";
+        case AdFormat::Rewarded:
+            return "rewarded";
     }
     return "banner";
 }
@@ -378,7 +406,8 @@ bool SimulatedAdNetwork::ApplyScriptSettings(const nlohmann::json& ads, std::str
             for (auto& [name, b] : names)
                 if (v.is_string() && v.get<std::string>() == name) next.rewarded = b, found = true;
             if (!found) {
-                r.Fail(field, "expected one of watch, close_early, fail_open, no_fill, found " + v.dump());
+                r.Fail(field,
+                       "expected one of watch, close_early, fail_open, no_fill, found " + v.dump());
                 return fail();
             }
         } else if (key == "interstitial") {
@@ -388,13 +417,15 @@ bool SimulatedAdNetwork::ApplyScriptSettings(const nlohmann::json& ads, std::str
                 {"no_fill", InterstitialBehaviour::NoFill}};
             bool found = false;
             for (auto& [name, b] : names)
-                if (v.is_string() && v.get<std::string>() == name) next.interstitial = b, found = true;
+                if (v.is_string() && v.get<std::string>() == name)
+                    next.interstitial = b, found = true;
             if (!found) {
                 r.Fail(field, "expected one of close, fail_open, no_fill, found " + v.dump());
                 return fail();
             }
         } else if (key == "load_seconds" || key == "watch_seconds") {
-            if (!r.DoubleIn(v, field, 0, 3600, key == "load_seconds" ? next.loadSeconds : next.watchSeconds))
+            if (!r.DoubleIn(v, field, 0, 3600,
+                            key == "load_seconds" ? next.loadSeconds : next.watchSeconds))
                 return fail();
         } else {
             r.Fail(field, "unknown key (rewarded, interstitial, load_seconds, watch_seconds)");

@@ -43,8 +43,8 @@ enum class InterstitialBehaviour { Close, FailOpen, NoFill };
 struct SimulatedAdConfig {
     RewardedBehaviour rewarded = RewardedBehaviour::Watch;
     InterstitialBehaviour interstitial = InterstitialBehaviour::Close;
-    double loadSeconds = 0.5;   // run time from a load to its answer
-    double watchSeconds = 5.0;  // run time a shown advertisement runs
+    double loadSeconds = 0.5;    // run time from a load to its answer
+    double watchSeconds = 5.0;   // run time a shown advertisement runs
     Reward reward{"Reward", 1};  // what a rewarded advertisement grants
 };
 
@@ -52,9 +52,9 @@ struct SimulatedAdConfig {
 struct AdOverlayState {
     bool showing = false;
     AdFormat format = AdFormat::Interstitial;
-    double secondsLeft = 0;       // the countdown
-    bool rewardGranted = false;   // a rewarded advertisement whose time has run out
-    std::string responseInfo;     // which advertisement it is
+    double secondsLeft = 0;      // the countdown
+    bool rewardGranted = false;  // a rewarded advertisement whose time has run out
+    std::string responseInfo;    // which advertisement it is
 };
 
 struct BannerState {
@@ -72,7 +72,8 @@ public:
                                                  AdPosition position) override;
     void LoadInterstitialAd(const std::string& unitId, const AdRequest& request,
                             InterstitialLoadHandler onLoaded) override;
-    void LoadRewardedAd(const std::string& unitId, const AdRequest& request, RewardedLoadHandler onLoaded) override;
+    void LoadRewardedAd(const std::string& unitId, const AdRequest& request,
+                        RewardedLoadHandler onLoaded) override;
 
     const SimulatedAdConfig& Config() const;
     void SetConfig(const SimulatedAdConfig& config);

@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 class SimForm;
-int64_t SecondsToNs(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e9)); }
+int64_t SecondsToNs(double seconds) {
+    return static_cast<int64_t>(std::llround(seconds * 1e9));
+}
 }  // namespace
 
 // --- state and the answer file (main thread) ---
@@ -62,11 +64,14 @@ struct SimulatedConsent::Core {
             Log::Error(r.Message("", "not a JSON object; consent is asked again"));
             return;
         }
-        if (const nlohmann::json* answer = AssetFields::Member(j, "answer"); answer && answer->is_string()) {
+        if (const nlohmann::json* answer = AssetFields::Member(j, "answer");
+            answer && answer->is_string()) {
             if (*answer == "accept") stored = ConsentAnswer::Accept;
             if (*answer == "decline") stored = ConsentAnswer::Decline;
         }
-        if (!stored) Log::Error(r.Message("answer", "must be \"accept\" or \"decline\"; consent is asked again"));
+        if (!stored)
+            Log::Error(
+                r.Message("answer", "must be \"accept\" or \"decline\"; consent is asked again"));
     }
 
     // Replaces the file in one step, so a crash leaves the old answer or the new one.
@@ -90,7 +95,8 @@ struct SimulatedConsent::Core {
         }
         if (!why.empty()) {
             fs::remove(tmp, ec);
-            Log::Error(file.string() + ": can't be written (" + why + "); the consent answer is kept for this run only");
+            Log::Error(file.string() + ": can't be written (" + why +
+                       "); the consent answer is kept for this run only");
         }
     }
 };
@@ -125,7 +131,8 @@ public:
         }
         _onDismissed = std::move(onDismissed);
         core->showingForm = shared_from_this();
-        if (!core->config.waitForUser) Answer(*core, core->config.formAnswer, core->DueIn(core->config.answerSeconds));
+        if (!core->config.waitForUser)
+            Answer(*core, core->config.formAnswer, core->DueIn(core->config.answerSeconds));
     }
 
     // Main thread: the user's answer reaches the game at dueNs (the first one given counts).
@@ -157,7 +164,8 @@ private:
 
 // --- the service ---
 
-SimulatedConsent::SimulatedConsent(std::shared_ptr<SdkCallbackThread> thread, SimulatedConsentConfig config)
+SimulatedConsent::SimulatedConsent(std::shared_ptr<SdkCallbackThread> thread,
+                                   SimulatedConsentConfig config)
     : _core(std::make_shared<Core>()) {
     _core->thread = std::move(thread);
     _core->config = std::move(config);
@@ -175,23 +183,29 @@ void SimulatedConsent::Update(const ConsentRequestParameters& parameters, Update
     else if (parameters.consentDebugSettings.debugGeography == DebugGeography::EEA)
         next = ConsentStatus::Required;
     std::weak_ptr<Core> weak = _core;
-    _core->thread->Schedule(_core->DueIn(_core->config.responseSeconds), [weak, next, error, onUpdated] {
-        if (!error)
-            OnMain(weak, [next](Core& c) {
-                c.status = next;
-                c.Note("status");
-            });
-        if (onUpdated) onUpdated(error);
-    });
+    _core->thread->Schedule(_core->DueIn(_core->config.responseSeconds),
+                            [weak, next, error, onUpdated] {
+                                if (!error)
+                                    OnMain(weak, [next](Core& c) {
+                                        c.status = next;
+                                        c.Note("status");
+                                    });
+                                if (onUpdated) onUpdated(error);
+                            });
 }
 
-bool SimulatedConsent::IsConsentFormAvailable() const { return _core->config.formAvailable; }
+bool SimulatedConsent::IsConsentFormAvailable() const {
+    return _core->config.formAvailable;
+}
 
-ConsentStatus SimulatedConsent::GetConsentStatus() const { return _core->status.load(); }
+ConsentStatus SimulatedConsent::GetConsentStatus() const {
+    return _core->status.load();
+}
 
 void SimulatedConsent::LoadConsentForm(LoadFormHandler onLoaded) {
     std::optional<FormError> error = _core->config.loadError;
-    if (!error && !_core->config.formAvailable) error = FormError{3, "No available form can be built."};
+    if (!error && !_core->config.formAvailable)
+        error = FormError{3, "No available form can be built."};
     std::shared_ptr<ConsentForm> form;
     if (!error) form = std::make_shared<SimForm>(_core);
     _core->thread->Schedule(_core->DueIn(_core->config.responseSeconds), [form, error, onLoaded] {
@@ -199,9 +213,13 @@ void SimulatedConsent::LoadConsentForm(LoadFormHandler onLoaded) {
     });
 }
 
-SimulatedConsentConfig& SimulatedConsent::Config() { return _core->config; }
+SimulatedConsentConfig& SimulatedConsent::Config() {
+    return _core->config;
+}
 
-void SimulatedConsent::SetFormAnswer(ConsentAnswer answer) { _core->config.formAnswer = answer; }
+void SimulatedConsent::SetFormAnswer(ConsentAnswer answer) {
+    _core->config.formAnswer = answer;
+}
 
 bool SimulatedConsent::ApplyScriptAnswer(const nlohmann::json& value, std::string& error) {
     if (value == "accept") {
@@ -216,23 +234,32 @@ bool SimulatedConsent::ApplyScriptAnswer(const nlohmann::json& value, std::strin
     return false;
 }
 
-bool SimulatedConsent::IsFormShowing() const { return _core->showingForm != nullptr; }
+bool SimulatedConsent::IsFormShowing() const {
+    return _core->showingForm != nullptr;
+}
 
 void SimulatedConsent::Accept() {
-    if (_core->showingForm) _core->showingForm->Answer(*_core, ConsentAnswer::Accept, Time::RunTimeNs());
+    if (_core->showingForm)
+        _core->showingForm->Answer(*_core, ConsentAnswer::Accept, Time::RunTimeNs());
 }
 
 void SimulatedConsent::Decline() {
-    if (_core->showingForm) _core->showingForm->Answer(*_core, ConsentAnswer::Decline, Time::RunTimeNs());
+    if (_core->showingForm)
+        _core->showingForm->Answer(*_core, ConsentAnswer::Decline, Time::RunTimeNs());
 }
 
-std::optional<ConsentAnswer> SimulatedConsent::StoredAnswer() const { return _core->stored; }
+std::optional<ConsentAnswer> SimulatedConsent::StoredAnswer() const {
+    return _core->stored;
+}
 
 std::string_view SimulatedConsent::AnswerName(ConsentAnswer answer) {
     switch (answer) {
-        case ConsentAnswer::Accept: return "accept";
-        case ConsentAnswer::Decline: return "decline";
-        case ConsentAnswer::Dismiss: return "dismiss";
+        case ConsentAnswer::Accept:
+            return "accept";
+        case ConsentAnswer::Decline:
+            return "decline";
+        case ConsentAnswer::Dismiss:
+            return "dismiss";
     }
     return "dismiss";
 }

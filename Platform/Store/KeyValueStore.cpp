@@ -31,17 +31,22 @@ constexpr std::size_t StoreFileLimit = 16u << 20;
 // Reads a whole file; on Unusable, error says why in words that follow "is damaged: ".
 ReadOutcome ReadWholeFile(const fs::path& path, std::string& bytes, std::string& error) {
     switch (TextFile::Read(path, StoreFileLimit, bytes, error)) {
-        case TextFile::Outcome::Read: return ReadOutcome::Read;
-        case TextFile::Outcome::Missing: return ReadOutcome::Missing;
-        case TextFile::Outcome::Failed: break;
+        case TextFile::Outcome::Read:
+            return ReadOutcome::Read;
+        case TextFile::Outcome::Missing:
+            return ReadOutcome::Missing;
+        case TextFile::Outcome::Failed:
+            break;
     }
     return ReadOutcome::Unusable;
 }
 
 // Reads and decodes a store file; on Unusable, error says what is wrong.
-ReadOutcome LoadFile(const fs::path& path, std::string& bytes, StoreEntries& entries, std::string& error) {
+ReadOutcome LoadFile(const fs::path& path, std::string& bytes, StoreEntries& entries,
+                     std::string& error) {
     ReadOutcome outcome = ReadWholeFile(path, bytes, error);
-    if (outcome == ReadOutcome::Read && !StoreFormat::Decode(bytes, entries, error)) return ReadOutcome::Unusable;
+    if (outcome == ReadOutcome::Read && !StoreFormat::Decode(bytes, entries, error))
+        return ReadOutcome::Unusable;
     return outcome;
 }
 
@@ -66,7 +71,9 @@ std::optional<fs::path> KeepAside(const fs::path& file, std::string& error) {
 
 KeyValueStore::KeyValueStore() = default;
 
-KeyValueStore::~KeyValueStore() { Close(); }
+KeyValueStore::~KeyValueStore() {
+    Close();
+}
 
 KeyValueStore::OpenStatus KeyValueStore::Open(const fs::path& dataDir, std::string_view fileName) {
     Close();
@@ -80,7 +87,8 @@ KeyValueStore::OpenStatus KeyValueStore::Open(const fs::path& dataDir, std::stri
     _file = folder / fileName;
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (!ec && !fs::is_directory(folder, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+    if (!ec && !fs::is_directory(folder, ec) && !ec)
+        ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) {
         Log::Error("Store folder " + Quoted(folder) + " cannot be used (" + ec.message() +
                    "); nothing will be saved this run");
@@ -95,7 +103,8 @@ KeyValueStore::OpenStatus KeyValueStore::Open(const fs::path& dataDir, std::stri
         _folderLock = -1;
         if (err == EWOULDBLOCK) {
             Log::Error("Data folder " + Quoted(folder) +
-                       " is in use by another copy of the game; close it first (nothing was read or saved)");
+                       " is in use by another copy of the game; close it first (nothing was read "
+                       "or saved)");
             return OpenStatus::InUse;
         }
         // A file system without locks: nothing to guard with; carry on as before.
@@ -113,7 +122,8 @@ KeyValueStore::OpenStatus KeyValueStore::Open(const fs::path& dataDir, std::stri
 
     const fs::path backupFile = StoreWriter::BackupPath(_file);
     std::string backupBytes, backupError;
-    // Only a damaged file is worth looking past: with no file at all and no backup it is a first run.
+    // Only a damaged file is worth looking past: with no file at all and no backup it is a first
+    // run.
     ReadOutcome backup = LoadFile(backupFile, backupBytes, _values, backupError);
     if (main == ReadOutcome::Missing && backup == ReadOutcome::Missing) {
         _writer = std::make_unique<StoreWriter>(_file, std::nullopt);
@@ -144,8 +154,9 @@ KeyValueStore::OpenStatus KeyValueStore::Open(const fs::path& dataDir, std::stri
         line += "; there is no backup, starting with an empty store";
         status = OpenStatus::Reset;
     } else {
-        line += main == ReadOutcome::Missing ? "; the backup is damaged, starting with an empty store"
-                                             : "; the backup is damaged too, starting with an empty store";
+        line += main == ReadOutcome::Missing
+                    ? "; the backup is damaged, starting with an empty store"
+                    : "; the backup is damaged too, starting with an empty store";
         backupLine = "Store backup " + Quoted(backupFile) + " is damaged: " + backupError;
         std::string renameError;
         if (auto aside = KeepAside(backupFile, renameError)) {
@@ -193,9 +204,13 @@ float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
     return v ? *v : defaultValue;
 }
 
-void KeyValueStore::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
+void KeyValueStore::SetInt(std::string_view key, std::int32_t value) {
+    Set(key, value);
+}
 
-void KeyValueStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void KeyValueStore::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
 
 void KeyValueStore::Set(std::string_view key, Value value) {
     auto it = _values.find(key);
@@ -205,7 +220,8 @@ void KeyValueStore::Set(std::string_view key, Value value) {
     } else {
         // Floats compare by bits: -0 replacing 0 is a change, a NaN replacing the same NaN is not.
         auto bits = [](const Value& v) {
-            return v.index() == 0 ? static_cast<std::uint32_t>(std::get<0>(v)) : std::bit_cast<std::uint32_t>(std::get<1>(v));
+            return v.index() == 0 ? static_cast<std::uint32_t>(std::get<0>(v))
+                                  : std::bit_cast<std::uint32_t>(std::get<1>(v));
         };
         if (it->second.index() != value.index() || bits(it->second) != bits(value)) {
             it->second = value;
@@ -215,7 +231,9 @@ void KeyValueStore::Set(std::string_view key, Value value) {
     if (_writeListener) _writeListener(key, value);
 }
 
-bool KeyValueStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool KeyValueStore::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
 
 void KeyValueStore::DeleteKey(std::string_view key) {
     auto it = _values.find(key);
@@ -261,7 +279,9 @@ void KeyValueStore::ReportWriterStatus() {
     }
 }
 
-void KeyValueStore::SetWriteListener(WriteListener listener) { _writeListener = std::move(listener); }
+void KeyValueStore::SetWriteListener(WriteListener listener) {
+    _writeListener = std::move(listener);
+}
 
 KeyValueStore::Stats KeyValueStore::GetStats() const {
     if (!_writer) return {};

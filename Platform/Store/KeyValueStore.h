@@ -16,8 +16,8 @@
 // contents is kept beside it (StoreWriter.h), so a crash or power cut leaves either the old or
 // the new values. Open never throws and never fails the game: a damaged file (bad checksum, cut
 // short, empty, unreadable, a folder in its place...) gets an error line that names the file
-// and what is wrong, is renamed to "<file>.damaged-<n>" to be looked at later (never over an earlier
-// one), and the backup, or else an empty store, is used; the next frame writes a good file
+// and what is wrong, is renamed to "<file>.damaged-<n>" to be looked at later (never over an
+// earlier one), and the backup, or else an empty store, is used; the next frame writes a good file
 // again. A missing file is a first run: an empty store and no message. A folder that cannot be
 // used gets an error line and the store keeps its values in memory only for the run. A folder
 // another copy of the game holds open gets an error line and nothing is read or written. Failed
@@ -68,7 +68,8 @@ public:
 
     // Loads "<dataDir>/<fileName>", creating the folder if needed; closes a store already open.
     // What was in memory before is replaced by the file's contents. Never throws.
-    OpenStatus Open(const std::filesystem::path& dataDir, std::string_view fileName = DefaultFileName);
+    OpenStatus Open(const std::filesystem::path& dataDir,
+                    std::string_view fileName = DefaultFileName);
     // Writes what changed, waits for the disk and detaches from the file; values stay readable
     // and later changes are kept in memory only. Safe to call more than once.
     void Close();
@@ -116,7 +117,7 @@ private:
     int _folderLock = -1;
     WriteListener _writeListener;
     bool _dirty = false;
-    int _reportedFailed = 0;      // failures already looked at
+    int _reportedFailed = 0;        // failures already looked at
     bool _lastWriteFailed = false;  // the latest finished write failed: Flush retries it
     std::string _reportedError;
 };

@@ -39,10 +39,18 @@ int HexDigit(char c) {
 void AppendEscapedKey(std::string& out, std::string_view key) {
     for (unsigned char c : key) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
             default:
                 if (c < 0x20 || c == 0x7f) {
                     out += "\\x";
@@ -69,10 +77,18 @@ bool UnescapeKey(std::string_view text, std::string& key, std::string& error) {
         }
         char e = text[++i];
         switch (e) {
-            case '\\': key += '\\'; break;
-            case 't': key += '\t'; break;
-            case 'n': key += '\n'; break;
-            case 'r': key += '\r'; break;
+            case '\\':
+                key += '\\';
+                break;
+            case 't':
+                key += '\t';
+                break;
+            case 'n':
+                key += '\n';
+                break;
+            case 'r':
+                key += '\r';
+                break;
             case 'x': {
                 int hi = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
                 int lo = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
@@ -100,13 +116,14 @@ bool ParseWhole(std::string_view text, T& value) {
     return ec == std::errc() && ptr == end;
 }
 
-bool ParseHeader(std::string_view line, std::size_t& bodyBytes, std::uint32_t& crc, std::string& error) {
+bool ParseHeader(std::string_view line, std::size_t& bodyBytes, std::uint32_t& crc,
+                 std::string& error) {
     std::string_view rest = line.substr(Magic.size());
     std::size_t space = rest.find(' ');
     std::string_view version = rest.substr(0, space);
     if (version != Version) {
-        error = "format version '" + std::string(version) + "' is not supported (this build reads version " +
-                std::string(Version) + ")";
+        error = "format version '" + std::string(version) +
+                "' is not supported (this build reads version " + std::string(Version) + ")";
         return false;
     }
     error = "the header line is malformed";
@@ -115,7 +132,8 @@ bool ParseHeader(std::string_view line, std::size_t& bodyBytes, std::uint32_t& c
     if (!rest.starts_with("bytes=")) return false;
     rest.remove_prefix(6);
     space = rest.find(' ');
-    if (space == std::string_view::npos || !ParseWhole(rest.substr(0, space), bodyBytes)) return false;
+    if (space == std::string_view::npos || !ParseWhole(rest.substr(0, space), bodyBytes))
+        return false;
     rest = rest.substr(space + 1);
     if (!rest.starts_with("crc32=") || rest.size() != 6 + 8) return false;
     rest.remove_prefix(6);
@@ -222,18 +240,19 @@ bool StoreFormat::Decode(std::string_view bytes, StoreEntries& entries, std::str
     if (!ParseHeader(header, bodyBytes, crc, error)) return false;
     std::string_view body = bytes.substr(newline + 1);
     if (body.size() < bodyBytes) {
-        error = "truncated: the header promises " + std::to_string(bodyBytes) + " bytes of entries, the file holds " +
-                std::to_string(body.size());
+        error = "truncated: the header promises " + std::to_string(bodyBytes) +
+                " bytes of entries, the file holds " + std::to_string(body.size());
         return false;
     }
     if (body.size() > bodyBytes) {
-        error = "the file holds " + std::to_string(body.size()) + " bytes of entries where the header promises " +
-                std::to_string(bodyBytes);
+        error = "the file holds " + std::to_string(body.size()) +
+                " bytes of entries where the header promises " + std::to_string(bodyBytes);
         return false;
     }
     std::uint32_t actual = Crc32(body);
     if (actual != crc) {
-        error = "bad checksum: the header says " + Hex8(crc) + ", the entries hash to " + Hex8(actual);
+        error =
+            "bad checksum: the header says " + Hex8(crc) + ", the entries hash to " + Hex8(actual);
         return false;
     }
     int lineNumber = 1;

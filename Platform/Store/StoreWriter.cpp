@@ -13,7 +13,9 @@ std::string Quoted(const std::filesystem::path& p) {
     return "\"" + p.native() + "\"";
 }
 
-std::string ErrnoText(int err) { return std::system_category().message(err); }
+std::string ErrnoText(int err) {
+    return std::system_category().message(err);
+}
 
 // Writes bytes to a fresh temporary file, syncs it and renames it over target. On failure the
 // temporary file is removed and target is left as it was.
@@ -45,7 +47,8 @@ std::string WriteAndReplace(const std::filesystem::path& target, const std::file
         return message;
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
-        std::string message = "cannot rename " + Quoted(temp) + " to " + Quoted(target) + ": " + ErrnoText(errno);
+        std::string message =
+            "cannot rename " + Quoted(temp) + " to " + Quoted(target) + ": " + ErrnoText(errno);
         ::unlink(temp.c_str());
         return message;
     }
@@ -57,15 +60,20 @@ std::string SyncFolder(std::filesystem::path folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return "cannot open the folder " + Quoted(folder) + ": " + ErrnoText(errno);
     std::string message;
-    if (::fsync(fd) != 0) message = "cannot sync the folder " + Quoted(folder) + ": " + ErrnoText(errno);
+    if (::fsync(fd) != 0)
+        message = "cannot sync the folder " + Quoted(folder) + ": " + ErrnoText(errno);
     ::close(fd);
     return message;
 }
 
 }  // namespace
 
-std::filesystem::path StoreWriter::TempPath(const std::filesystem::path& file) { return file.string() + ".tmp"; }
-std::filesystem::path StoreWriter::BackupPath(const std::filesystem::path& file) { return file.string() + ".bak"; }
+std::filesystem::path StoreWriter::TempPath(const std::filesystem::path& file) {
+    return file.string() + ".tmp";
+}
+std::filesystem::path StoreWriter::BackupPath(const std::filesystem::path& file) {
+    return file.string() + ".bak";
+}
 std::filesystem::path StoreWriter::BackupTempPath(const std::filesystem::path& file) {
     return file.string() + ".bak.tmp";
 }
@@ -137,7 +145,8 @@ void StoreWriter::Run() {
 
 std::string StoreWriter::Commit(const std::string& bytes) {
     std::string backupError;
-    if (_fileBytes) backupError = WriteAndReplace(BackupPath(_file), BackupTempPath(_file), *_fileBytes);
+    if (_fileBytes)
+        backupError = WriteAndReplace(BackupPath(_file), BackupTempPath(_file), *_fileBytes);
     std::string error = WriteAndReplace(_file, TempPath(_file), bytes);
     if (!error.empty()) return "Store could not save " + Quoted(_file) + ": " + error;
     _fileBytes = bytes;
@@ -145,6 +154,7 @@ std::string StoreWriter::Commit(const std::string& bytes) {
     // point at its older, equally whole, contents.
     error = SyncFolder(_file.parent_path());
     if (!error.empty()) return "Store could not save " + Quoted(_file) + ": " + error;
-    if (!backupError.empty()) return "Store could not save its backup " + Quoted(BackupPath(_file)) + ": " + backupError;
+    if (!backupError.empty())
+        return "Store could not save its backup " + Quoted(BackupPath(_file)) + ": " + backupError;
     return {};
 }

@@ -23,11 +23,12 @@
 class StoreWriter {
 public:
     struct Status {
-        int submitted = 0;      // snapshots handed to Submit
-        int written = 0;        // snapshots put on disk (fewer than submitted when coalesced)
-        int failed = 0;         // snapshots whose write failed
-        int finished = 0;       // written + failed
-        std::string lastError;    // what went wrong with the latest finished snapshot; empty if it was written
+        int submitted = 0;        // snapshots handed to Submit
+        int written = 0;          // snapshots put on disk (fewer than submitted when coalesced)
+        int failed = 0;           // snapshots whose write failed
+        int finished = 0;         // written + failed
+        std::string lastError;    // what went wrong with the latest finished snapshot; empty if it
+                                  // was written
         std::string lastFailure;  // what went wrong with the latest failed snapshot, however old
     };
 

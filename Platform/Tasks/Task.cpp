@@ -28,7 +28,7 @@ void* AllocateFrame(std::size_t size) {
         g_free[cls] = n->next;
         return n;
     }
-    return ::operator new(cls * kClassBytes);
+    return ::operator new(cls* kClassBytes);
 }
 
 void FreeFrame(void* p, std::size_t size) {
@@ -48,7 +48,9 @@ using namespace tasks_detail;
 constexpr uint8_t kWatchTasks = 1;
 
 // --- task slots ---
-TaskState& T() { return RunState<TaskState>::Get(); }
+TaskState& T() {
+    return RunState<TaskState>::Get();
+}
 
 Slot* SlotOf(uint32_t index, uint32_t generation) {
     if (index >= T().slots.size()) return nullptr;
@@ -119,7 +121,8 @@ void OnObjectDestroyed(Object* obj) {
     if (!(obj->watchFlags & kWatchTasks)) return;
     for (uint32_t i = 0; i < T().slots.size(); ++i) {
         Slot& s = T().slots[i];
-        if (s.alive && s.owner == obj && s.ownerSlot == obj->SlotIndex() && s.ownerGeneration == obj->SlotGeneration())
+        if (s.alive && s.owner == obj && s.ownerSlot == obj->SlotIndex() &&
+            s.ownerGeneration == obj->SlotGeneration())
             TaskHandle{i, s.generation}.Kill();
     }
 }
@@ -172,7 +175,8 @@ void WaitMs::await_suspend(std::coroutine_handle<> h) {
 }
 
 void WaitUnscaledMs::await_suspend(std::coroutine_handle<> h) {
-    AddWait(WaitKind::UnscaledTime, Time::UnscaledTimeNs() + static_cast<int64_t>(ms) * 1'000'000, h);
+    AddWait(WaitKind::UnscaledTime, Time::UnscaledTimeNs() + static_cast<int64_t>(ms) * 1'000'000,
+            h);
 }
 
 void WaitFrames::await_suspend(std::coroutine_handle<> h) {
@@ -181,7 +185,8 @@ void WaitFrames::await_suspend(std::coroutine_handle<> h) {
 
 void WaitFor::await_suspend(std::coroutine_handle<> h) {
     uint32_t token = ParkCurrent(h);
-    T().taskWaiters.push_back({T().current, T().slots[T().current].generation, token, other.index, other.generation});
+    T().taskWaiters.push_back(
+        {T().current, T().slots[T().current].generation, token, other.index, other.generation});
 }
 
 void TaskWaker::Wake() const {
@@ -191,7 +196,9 @@ void TaskWaker::Wake() const {
     T().readyAdded = true;
 }
 
-bool TaskHandle::IsRunning() const { return SlotOf(index, generation) != nullptr; }
+bool TaskHandle::IsRunning() const {
+    return SlotOf(index, generation) != nullptr;
+}
 
 void TaskHandle::Kill() {
     Slot* s = SlotOf(index, generation);
@@ -208,11 +215,17 @@ void TaskHandle::RequestStop() {
     if (Slot* s = SlotOf(index, generation)) s->stopRequested = true;
 }
 
-TaskHandle Tasks::Start(Component& owner, Task task) { return StartImpl(&owner, std::move(task)); }
+TaskHandle Tasks::Start(Component& owner, Task task) {
+    return StartImpl(&owner, std::move(task));
+}
 
-TaskHandle Tasks::StartFree(Task task) { return StartImpl(nullptr, std::move(task)); }
+TaskHandle Tasks::StartFree(Task task) {
+    return StartImpl(nullptr, std::move(task));
+}
 
-bool Tasks::IsStopRequested() { return T().current != UINT32_MAX && T().slots[T().current].stopRequested; }
+bool Tasks::IsStopRequested() {
+    return T().current != UINT32_MAX && T().slots[T().current].stopRequested;
+}
 
 TaskWaker Tasks::SuspendCurrent(std::coroutine_handle<> h) {
     uint32_t token = ParkCurrent(h);
@@ -238,10 +251,18 @@ void Tasks::ResumeDue() {
             if (!s.alive || s.token != e.token) continue;  // ended, killed or woken another way
             bool due;
             switch (e.kind) {
-                case WaitKind::Frames: due = frame >= e.until; break;
-                case WaitKind::GameTime: due = frame > e.askedFrame && now >= e.until; break;
-                case WaitKind::UnscaledTime: due = frame > e.askedFrame && unscaledNow >= e.until; break;
-                default: due = true; break;
+                case WaitKind::Frames:
+                    due = frame >= e.until;
+                    break;
+                case WaitKind::GameTime:
+                    due = frame > e.askedFrame && now >= e.until;
+                    break;
+                case WaitKind::UnscaledTime:
+                    due = frame > e.askedFrame && unscaledNow >= e.until;
+                    break;
+                default:
+                    due = true;
+                    break;
             }
             if (due)
                 t.due.push_back({e.index, e.token});
@@ -253,7 +274,7 @@ void Tasks::ResumeDue() {
         for (const DueEntry& d : t.due) {
             Slot& s = t.slots[d.index];
             if (!s.alive || s.token != d.token) continue;  // killed by a task resumed before it
-            s.token = 0;  // this suspension is over
+            s.token = 0;                                   // this suspension is over
             Run(d.index);
         }
     } while (t.readyAdded);
@@ -266,4 +287,6 @@ void Tasks::KillAll() {
     T().taskWaiters.clear();
 }
 
-int Tasks::RunningCount() { return T().running; }
+int Tasks::RunningCount() {
+    return T().running;
+}

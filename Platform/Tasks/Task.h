@@ -53,7 +53,9 @@ public:
     struct promise_type {
         std::coroutine_handle<> continuation;  // the task that awaits this one, if any
 
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Task get_return_object() {
+            return Task(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -76,7 +78,7 @@ public:
 
     Task() = default;
     explicit Task(std::coroutine_handle<promise_type> h) : _h(h) {}
-    Task(Task&& o) noexcept : _h(std::exchange(o._h, {})) {}
+    Task(Task && o) noexcept : _h(std::exchange(o._h, {})) {}
     Task& operator=(Task&& o) noexcept {
         if (this != &o) {
             if (_h) _h.destroy();
@@ -103,10 +105,16 @@ public:
             if (child && child.promise().error) std::rethrow_exception(child.promise().error);
         }
     };
-    Awaiter operator co_await() & { return {_h}; }
-    Awaiter operator co_await() && { return {_h}; }
+    Awaiter operator co_await()& {
+        return {_h};
+    }
+    Awaiter operator co_await()&& {
+        return {_h};
+    }
 
-    std::coroutine_handle<promise_type> Release() { return std::exchange(_h, {}); }
+    std::coroutine_handle<promise_type> Release() {
+        return std::exchange(_h, {});
+    }
 
 private:
     std::coroutine_handle<promise_type> _h;

@@ -30,10 +30,10 @@ enum class WaitKind : uint8_t { Frames, GameTime, UnscaledTime, Ready };
 
 // Kept small: the task step scans every waiting entry once a frame.
 struct WaitEntry {
-    int64_t until;        // frame number or time in ns
-    int64_t askedFrame;   // the frame in which the wait was asked
-    uint32_t index;       // the task's slot
-    uint32_t token;       // the suspension it belongs to; tokens never repeat
+    int64_t until;       // frame number or time in ns
+    int64_t askedFrame;  // the frame in which the wait was asked
+    uint32_t index;      // the task's slot
+    uint32_t token;      // the suspension it belongs to; tokens never repeat
     WaitKind kind;
 };
 

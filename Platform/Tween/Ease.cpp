@@ -4,17 +4,23 @@
 // not cancel exactly, still give exactly 0 and 1 at the ends.
 
 namespace {
-constexpr double kBack = 1.70158;           // Penner's overshoot
+constexpr double kBack = 1.70158;             // Penner's overshoot
 constexpr double kBackInOut = kBack * 1.525;  // the in-out curve overshoots a little more
 }  // namespace
 
 namespace Ease {
 
-float Linear(float t) { return t; }
+float Linear(float t) {
+    return t;
+}
 
-float InQuad(float t) { return t * t; }
+float InQuad(float t) {
+    return t * t;
+}
 
-float OutQuad(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
+float OutQuad(float t) {
+    return 1.0f - (1.0f - t) * (1.0f - t);
+}
 
 float InOutQuad(float t) {
     if (t < 0.5f) return 2.0f * t * t;
@@ -22,7 +28,9 @@ float InOutQuad(float t) {
     return 1.0f - u * u / 2.0f;
 }
 
-float InCubic(float t) { return t * t * t; }
+float InCubic(float t) {
+    return t * t * t;
+}
 
 float OutCubic(float t) {
     float u = 1.0f - t;
@@ -40,7 +48,9 @@ float InBack(float t) {
     return static_cast<float>((kBack + 1.0) * x * x * x - kBack * x * x);
 }
 
-float OutBack(float t) { return 1.0f - InBack(1.0f - t); }
+float OutBack(float t) {
+    return 1.0f - InBack(1.0f - t);
+}
 
 float InOutBack(float t) {
     double x = t;

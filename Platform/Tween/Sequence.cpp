@@ -17,7 +17,8 @@ uint32_t Open(uint32_t id, uint32_t generation) {
         return kNone;
     }
     if (h.flags & kOwned) {
-        Log::Error("Tween: a sequence placed in another takes no more items; fill it before placing it");
+        Log::Error(
+            "Tween: a sequence placed in another takes no more items; fill it before placing it");
         return kNone;
     }
     return id;
@@ -29,17 +30,21 @@ void Place(uint32_t seq, Item item, bool first) {
     std::vector<Item>& items = TS().itemLists[c.items];
     // Kept in order of start time; equal starts in the order placed (a prepended callback
     // goes before everything).
-    auto at = first ? items.begin()
-                    : std::upper_bound(items.begin(), items.end(), item.startNs,
-                                       [](int64_t start, const Item& i) { return start < i.startNs; });
+    auto at =
+        first ? items.begin()
+              : std::upper_bound(items.begin(), items.end(), item.startNs,
+                                 [](int64_t start, const Item& i) { return start < i.startNs; });
     items.insert(at, item);
     c.durationNs = std::max(c.durationNs, item.endNs);
 }
 }  // namespace
 
-bool SequenceTakesItems(uint32_t id, uint32_t generation) { return Open(id, generation) != kNone; }
+bool SequenceTakesItems(uint32_t id, uint32_t generation) {
+    return Open(id, generation) != kNone;
+}
 
-void SequenceAddTween(uint32_t id, uint32_t generation, Tween tween, Placement placement, float atSeconds) {
+void SequenceAddTween(uint32_t id, uint32_t generation, Tween tween, Placement placement,
+                      float atSeconds) {
     const uint32_t seq = Open(id, generation);
     const uint32_t child = Resolve(tween.index, tween.generation);
     if (seq == kNone || child == kNone) return;
@@ -65,10 +70,18 @@ void SequenceAddTween(uint32_t id, uint32_t generation, Tween tween, Placement p
     Cold& sc = ColdOf(seq);
     int64_t start = 0;
     switch (placement) {
-        case Placement::Append: start = sc.durationNs; break;
-        case Placement::Join: start = sc.lastPlacedNs; break;
-        case Placement::Insert: start = SecondsToNs(atSeconds); break;
-        case Placement::Prepend: start = 0; break;
+        case Placement::Append:
+            start = sc.durationNs;
+            break;
+        case Placement::Join:
+            start = sc.lastPlacedNs;
+            break;
+        case Placement::Insert:
+            start = SecondsToNs(atSeconds);
+            break;
+        case Placement::Prepend:
+            start = 0;
+            break;
     }
     sc.lastPlacedNs = start;
     ch.flags |= kOwned;
@@ -76,7 +89,8 @@ void SequenceAddTween(uint32_t id, uint32_t generation, Tween tween, Placement p
     Place(seq, {start, start + length, child, kNone}, false);
 }
 
-void SequenceAddCallback(uint32_t id, uint32_t generation, uint32_t box, Placement placement, float atSeconds) {
+void SequenceAddCallback(uint32_t id, uint32_t generation, uint32_t box, Placement placement,
+                         float atSeconds) {
     const uint32_t seq = Open(id, generation);
     if (seq == kNone) {
         DropBoxLater(box);

@@ -32,8 +32,10 @@ namespace tween_detail {
 enum class Placement : uint8_t { Append, Join, Insert, Prepend };
 // Whether the sequence still takes items (alive, not started).
 bool SequenceTakesItems(uint32_t id, uint32_t generation);
-void SequenceAddTween(uint32_t id, uint32_t generation, Tween tween, Placement placement, float atSeconds);
-void SequenceAddCallback(uint32_t id, uint32_t generation, uint32_t box, Placement placement, float atSeconds);
+void SequenceAddTween(uint32_t id, uint32_t generation, Tween tween, Placement placement,
+                      float atSeconds);
+void SequenceAddCallback(uint32_t id, uint32_t generation, uint32_t box, Placement placement,
+                         float atSeconds);
 void SequenceAddInterval(uint32_t id, uint32_t generation, float seconds, bool prepend);
 float SequenceDurationSeconds(uint32_t id, uint32_t generation);
 }  // namespace tween_detail
@@ -50,7 +52,9 @@ public:
 
     Sequence Append(Tween tween) const { return Add(tween, tween_detail::Placement::Append, 0); }
     Sequence Join(Tween tween) const { return Add(tween, tween_detail::Placement::Join, 0); }
-    Sequence Insert(float atSeconds, Tween tween) const { return Add(tween, tween_detail::Placement::Insert, atSeconds); }
+    Sequence Insert(float atSeconds, Tween tween) const {
+        return Add(tween, tween_detail::Placement::Insert, atSeconds);
+    }
     Sequence AppendInterval(float seconds) const {
         tween_detail::SequenceAddInterval(index, generation, seconds, false);
         return *this;
@@ -73,7 +77,9 @@ public:
     }
 
     // The length of one loop in seconds, as placed so far (0 when stale).
-    float DurationSeconds() const { return tween_detail::SequenceDurationSeconds(index, generation); }
+    float DurationSeconds() const {
+        return tween_detail::SequenceDurationSeconds(index, generation);
+    }
 
 private:
     Sequence Add(Tween tween, tween_detail::Placement placement, float atSeconds) const {
@@ -83,7 +89,8 @@ private:
     template <class F>
     Sequence AddCallback(F&& callback, tween_detail::Placement placement, float atSeconds) const {
         if (tween_detail::SequenceTakesItems(index, generation))
-            tween_detail::SequenceAddCallback(index, generation, tween_detail::MakeCallback(std::forward<F>(callback)),
+            tween_detail::SequenceAddCallback(index, generation,
+                                              tween_detail::MakeCallback(std::forward<F>(callback)),
                                               placement, atSeconds);
         return *this;
     }

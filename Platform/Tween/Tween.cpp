@@ -15,7 +15,8 @@ void SetDelay(uint32_t id, uint32_t generation, float seconds) {
     if (Resolve(id, generation) == kNone) return;
     Hot& h = HotOf(id);
     if (h.flags & kOwned) {
-        Log::Error("Tween: SetDelay on a tween placed in a sequence does nothing; set it before placing");
+        Log::Error(
+            "Tween: SetDelay on a tween placed in a sequence does nothing; set it before placing");
         return;
     }
     if ((h.flags & kStarted) || h.timeNs > 0) {
@@ -30,7 +31,8 @@ void SetDelay(uint32_t id, uint32_t generation, float seconds) {
 void SetLoops(uint32_t id, uint32_t generation, int loops, LoopType type) {
     if (Resolve(id, generation) == kNone) return;
     if (HotOf(id).flags & kOwned) {
-        Log::Error("Tween: SetLoops on a tween placed in a sequence does nothing; set it before placing");
+        Log::Error(
+            "Tween: SetLoops on a tween placed in a sequence does nothing; set it before placing");
         return;
     }
     Cold& c = ColdOf(id);
@@ -71,7 +73,8 @@ void SetOnUpdate(uint32_t id, uint32_t generation, uint32_t box) {
 void Kill(uint32_t id, uint32_t generation, bool complete) {
     if (Resolve(id, generation) == kNone) return;
     if (HotOf(id).flags & kOwned) {
-        Log::Error("Tween: a tween placed in a sequence is killed with its sequence; kill the sequence");
+        Log::Error(
+            "Tween: a tween placed in a sequence is killed with its sequence; kill the sequence");
         return;
     }
     if (complete)

@@ -43,7 +43,9 @@ void Kill(uint32_t id, uint32_t generation, bool complete);
 struct TweenAwaiter {
     uint32_t id, generation;
     bool await_ready() const noexcept { return !IsActive(id, generation); }
-    void await_suspend(std::coroutine_handle<> h) { AddWaiter(id, generation, Tasks::SuspendCurrent(h)); }
+    void await_suspend(std::coroutine_handle<> h) {
+        AddWaiter(id, generation, Tasks::SuspendCurrent(h));
+    }
     void await_resume() const noexcept {}
 };
 
@@ -83,13 +85,17 @@ public:
     // Runs once when it completes, after the final value is applied. Replaces an earlier one.
     template <class F>
     Self OnComplete(F&& callback) const {
-        if (IsActive()) tween_detail::SetOnComplete(index, generation, tween_detail::MakeCallback(std::forward<F>(callback)));
+        if (IsActive())
+            tween_detail::SetOnComplete(index, generation,
+                                        tween_detail::MakeCallback(std::forward<F>(callback)));
         return self();
     }
     // Runs after every advance, once the new value is applied. Replaces an earlier one.
     template <class F>
     Self OnUpdate(F&& callback) const {
-        if (IsActive()) tween_detail::SetOnUpdate(index, generation, tween_detail::MakeCallback(std::forward<F>(callback)));
+        if (IsActive())
+            tween_detail::SetOnUpdate(index, generation,
+                                      tween_detail::MakeCallback(std::forward<F>(callback)));
         return self();
     }
 

@@ -27,11 +27,11 @@ enum class Kind : uint8_t { Value, Call, Property, Sequence };
 // How a property tween goes from its start to its end; the property itself (how to read and
 // write it) belongs to the module that owns the target.
 enum class Motion : uint8_t {
-    Straight,  // mixes start and end
-    Jump,      // straight, plus hops of height param (count hops) on y
-    Turn,      // Euler angles, the short way round
+    Straight,       // mixes start and end
+    Jump,           // straight, plus hops of height param (count hops) on y
+    Turn,           // Euler angles, the short way round
     TurnBeyond360,  // Euler angles, to the very angles asked for (a turn to 360 is a full turn)
-    Punch,     // swings about the start by end (the strength) and comes back to it
+    Punch,          // swings about the start by end (the strength) and comes back to it
 };
 
 // Hot flags.
@@ -48,12 +48,12 @@ enum : uint8_t {
 // 64 bytes: what the step reads every frame. A value tween needs nothing else while it is
 // inside one loop.
 struct Hot {
-    int64_t timeNs = 0;          // time on its own axis: 0 when made, its delay included
-    int64_t cycleEndNs = 0;      // where the current loop ends on that axis
+    int64_t timeNs = 0;      // time on its own axis: 0 when made, its delay included
+    int64_t cycleEndNs = 0;  // where the current loop ends on that axis
     EaseFunction ease = Ease::OutQuad;
-    ValueSink sink = nullptr;    // value tweens
+    ValueSink sink = nullptr;  // value tweens
     void* sinkContext = nullptr;
-    float from = 0, to = 0;      // value tweens
+    float from = 0, to = 0;  // value tweens
     // Value tweens: progress t = tBase - (time left in the loop) * perNs, that is
     // 1 - left / length forwards and left / length backwards (perNs negative).
     float tBase = 1;
@@ -66,15 +66,15 @@ static_assert(sizeof(Hot) == 64, "the step walks every hot record each frame: ke
 
 // Kept at 128 bytes, two cache lines: making a tween clears one.
 struct Cold {
-    int64_t durationNs = 0;       // one loop
+    int64_t durationNs = 0;  // one loop
     int64_t delayNs = 0;
-    int64_t cycle = 0;            // sequences: the loop the playhead is in
-    int64_t cursorNs = -1;        // sequences: the playhead within that loop
-    int64_t lastPlacedNs = 0;     // sequences: start of the tween placed last (for Join)
+    int64_t cycle = 0;         // sequences: the loop the playhead is in
+    int64_t cursorNs = -1;     // sequences: the playhead within that loop
+    int64_t lastPlacedNs = 0;  // sequences: start of the tween placed last (for Join)
     Object* target = nullptr;
     const AnimatedProperty* property = nullptr;  // property tweens: what of the target moves
-    Vector3 start{0, 0, 0};       // the start values taken when it started
-    Vector3 end{0, 0, 0};         // the end values asked for (punch: the strength)
+    Vector3 start{0, 0, 0};                      // the start values taken when it started
+    Vector3 end{0, 0, 0};                        // the end values asked for (punch: the strength)
     Vector3 turnEnd{0, 0, 0};     // rotations: the end angles reached in the chosen mode
     float param = 0;              // jump height, punch elasticity
     int32_t count = 0;            // jump hops, punch vibrato
@@ -83,14 +83,15 @@ struct Cold {
     uint32_t items = kNone;       // sequences: index of the item list
     uint32_t onComplete = kNone;  // callback boxes
     uint32_t onUpdate = kNone;
-    uint32_t valueBox = kNone;    // value tweens whose function needed a box
+    uint32_t valueBox = kNone;  // value tweens whose function needed a box
     LoopType loopType = LoopType::Restart;
     Motion motion = Motion::Straight;
-    bool busy = false;            // being advanced or completed right now (stand-alone only)
+    bool busy = false;  // being advanced or completed right now (stand-alone only)
     bool hasWaiters = false;
 };
 
-static_assert(sizeof(Cold) <= 128, "making a tween clears its cold record: keep it within two cache lines");
+static_assert(sizeof(Cold) <= 128,
+              "making a tween clears its cold record: keep it within two cache lines");
 
 // One entry of a sequence's timeline: a tween (child) or a callback (box).
 struct Item {
@@ -142,13 +143,17 @@ struct TweenState {
 
 namespace tween_detail {
 
-inline TweenState& TS() { return RunState<TweenState>::Get(); }
+inline TweenState& TS() {
+    return RunState<TweenState>::Get();
+}
 
 inline Hot& HotOf(uint32_t id) {
     TweenState& s = TS();
     return s.hot[s.slots[id].pos];
 }
-inline Cold& ColdOf(uint32_t id) { return TS().cold[id]; }
+inline Cold& ColdOf(uint32_t id) {
+    return TS().cold[id];
+}
 // The id of a live handle, or kNone.
 inline uint32_t Resolve(uint32_t id, uint32_t generation) {
     const TweenState& ts = TS();

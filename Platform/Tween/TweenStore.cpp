@@ -25,7 +25,9 @@ struct CallbackScope {
     ~CallbackScope() { --TS().callbackDepth; }
 };
 
-bool Dead(uint32_t id) { return (HotOf(id).flags & kDead) != 0; }
+bool Dead(uint32_t id) {
+    return (HotOf(id).flags & kDead) != 0;
+}
 }  // namespace
 
 // --- callback boxes ---
@@ -37,17 +39,22 @@ uint32_t AllocateBox() {
         ts.freeBoxes.pop_back();
         return index;
     }
-    if (ts.boxCount % kBoxesPerChunk == 0) ts.boxChunks.push_back(std::make_unique<CallbackBox[]>(kBoxesPerChunk));
+    if (ts.boxCount % kBoxesPerChunk == 0)
+        ts.boxChunks.push_back(std::make_unique<CallbackBox[]>(kBoxesPerChunk));
     return ts.boxCount++;
 }
 
-CallbackBox& BoxAt(uint32_t index) { return TS().boxChunks[index / kBoxesPerChunk][index % kBoxesPerChunk]; }
+CallbackBox& BoxAt(uint32_t index) {
+    return TS().boxChunks[index / kBoxesPerChunk][index % kBoxesPerChunk];
+}
 
 void DropBoxLater(uint32_t box) {
     if (box != kNone) TS().boxGarbage.push_back(box);
 }
 
-void DropBox(uint32_t box) { DropBoxLater(box); }
+void DropBox(uint32_t box) {
+    DropBoxLater(box);
+}
 
 namespace {
 void FreeBoxNow(uint32_t index) {
@@ -146,7 +153,9 @@ uint32_t NewItemList() {
     return static_cast<uint32_t>(ts.itemLists.size() - 1);
 }
 
-bool IsActive(uint32_t id, uint32_t generation) { return Resolve(id, generation) != kNone; }
+bool IsActive(uint32_t id, uint32_t generation) {
+    return Resolve(id, generation) != kNone;
+}
 
 int64_t FullNs(uint32_t id) {
     const Cold& c = TS().cold[id];
@@ -156,7 +165,9 @@ int64_t FullNs(uint32_t id) {
     return c.delayNs + total;
 }
 
-int LiveCount() { return TS().live; }
+int LiveCount() {
+    return TS().live;
+}
 
 // --- death, waiters and targets ---
 
@@ -255,8 +266,12 @@ void Capture(uint32_t id) {
 }
 
 // Exact at both ends: mix(a, b, 1) is b.
-float Mix(float a, float b, float e) { return a * (1.0f - e) + b * e; }
-Vector3 Mix(const Vector3& a, const Vector3& b, float e) { return a * (1.0f - e) + b * e; }
+float Mix(float a, float b, float e) {
+    return a * (1.0f - e) + b * e;
+}
+Vector3 Mix(const Vector3& a, const Vector3& b, float e) {
+    return a * (1.0f - e) + b * e;
+}
 
 // Height of the hops at eased progress e, 0..1: a parabola per hop.
 float Hop(float e, int hops) {
@@ -273,13 +288,15 @@ Vector3 PunchPoint(int j, int parts, const Vector3& strength, float elasticity) 
 
 Vector3 PunchOffset(float t, EaseFunction ease, const Cold& c, int64_t durationNs) {
     const double perSecond = std::max(0, c.count);
-    int parts = static_cast<int>(std::min(perSecond * static_cast<double>(durationNs) * 1e-9, 1000.0));
+    int parts =
+        static_cast<int>(std::min(perSecond * static_cast<double>(durationNs) * 1e-9, 1000.0));
     if (parts < 2) parts = 2;
     const float elasticity = std::clamp(c.param, 0.0f, 1.0f);
     double x = static_cast<double>(t) * parts;
     int k = std::clamp(static_cast<int>(x), 0, parts - 1);
     float u = static_cast<float>(x - k);
-    return Mix(PunchPoint(k, parts, c.end, elasticity), PunchPoint(k + 1, parts, c.end, elasticity), ease(u));
+    return Mix(PunchPoint(k, parts, c.end, elasticity), PunchPoint(k + 1, parts, c.end, elasticity),
+               ease(u));
 }
 
 // Shows progress t (0..1 through one loop, before easing); false if a value function killed
@@ -303,20 +320,27 @@ bool Apply(uint32_t id, float t, uint32_t top) {
             const float e = h.ease(t);
             Vector3 v;
             switch (c.motion) {
-                case Motion::Straight: v = Mix(c.start, c.end, e); break;
+                case Motion::Straight:
+                    v = Mix(c.start, c.end, e);
+                    break;
                 case Motion::Jump:
                     v = Mix(c.start, c.end, e);
                     v.y += c.param * Hop(e, std::max(1, c.count));
                     break;
                 case Motion::Turn:
-                case Motion::TurnBeyond360: v = Mix(c.start, c.turnEnd, e); break;
-                case Motion::Punch: v = c.start + PunchOffset(t, h.ease, c, c.durationNs); break;
+                case Motion::TurnBeyond360:
+                    v = Mix(c.start, c.turnEnd, e);
+                    break;
+                case Motion::Punch:
+                    v = c.start + PunchOffset(t, h.ease, c, c.durationNs);
+                    break;
             }
             c.property->write(*c.target, v);
             break;
         }
         case Kind::Call:
-        case Kind::Sequence: break;
+        case Kind::Sequence:
+            break;
     }
     return true;
 }
@@ -333,12 +357,15 @@ struct Where {
 Where Locate(int64_t local, int64_t durationNs, int32_t loops) {
     if (durationNs <= 0) return {0, 0, true};
     int64_t total;
-    if (loops >= 0 && !__builtin_mul_overflow(static_cast<int64_t>(loops), durationNs, &total) && local >= total)
+    if (loops >= 0 && !__builtin_mul_overflow(static_cast<int64_t>(loops), durationNs, &total) &&
+        local >= total)
         return {loops - 1, durationNs, true};
     return {local / durationNs, local % durationNs, false};
 }
 
-bool Forward(int64_t cycle, LoopType type) { return type == LoopType::Restart || (cycle & 1) == 0; }
+bool Forward(int64_t cycle, LoopType type) {
+    return type == LoopType::Restart || (cycle & 1) == 0;
+}
 
 // After a move: completion when it reached its end for the first time, or open again.
 bool FinishOrReopen(uint32_t id, bool done, uint32_t top) {
@@ -377,7 +404,8 @@ bool EvaluateTween(uint32_t id, int64_t timeNs, uint32_t top) {
     const int64_t D = c->durationNs;
     const Where w = Locate(local, D, c->loops);
     const bool reversed = c->loopType == LoopType::Yoyo && (w.cycle & 1);
-    float t = D > 0 ? static_cast<float>(static_cast<double>(w.inCycle) / static_cast<double>(D)) : 1.0f;
+    float t =
+        D > 0 ? static_cast<float>(static_cast<double>(w.inCycle) / static_cast<double>(D)) : 1.0f;
     if (reversed) t = 1.0f - t;
     h->cycleEndNs = c->delayNs + (w.cycle + 1) * D;
     h->tBase = reversed ? 0.0f : 1.0f;
@@ -477,7 +505,9 @@ bool MoveItems(uint32_t seq, int64_t a, int64_t b, uint32_t top) {
             if (it.child == kNone) {
                 if (a < it.startNs && it.startNs <= b && !Fire(it.box, top)) return false;
             } else if (b >= it.startNs && a < it.endNs) {
-                if (!Evaluate(it.child, std::clamp(b - it.startNs, int64_t{0}, it.endNs - it.startNs), top)) return false;
+                if (!Evaluate(it.child,
+                              std::clamp(b - it.startNs, int64_t{0}, it.endNs - it.startNs), top))
+                    return false;
             }
         }
     } else {
@@ -486,7 +516,9 @@ bool MoveItems(uint32_t seq, int64_t a, int64_t b, uint32_t top) {
             if (it.child == kNone) {
                 if (b <= it.startNs && it.startNs < a && !Fire(it.box, top)) return false;
             } else if (b <= it.endNs && a > it.startNs) {
-                if (!Evaluate(it.child, std::clamp(b - it.startNs, int64_t{0}, it.endNs - it.startNs), top)) return false;
+                if (!Evaluate(it.child,
+                              std::clamp(b - it.startNs, int64_t{0}, it.endNs - it.startNs), top))
+                    return false;
             }
         }
     }
@@ -549,7 +581,8 @@ bool EvaluateSequence(uint32_t id, int64_t timeNs, uint32_t top) {
 }
 
 bool Evaluate(uint32_t id, int64_t timeNs, uint32_t top) {
-    return HotOf(id).kind == Kind::Sequence ? EvaluateSequence(id, timeNs, top) : EvaluateTween(id, timeNs, top);
+    return HotOf(id).kind == Kind::Sequence ? EvaluateSequence(id, timeNs, top)
+                                            : EvaluateTween(id, timeNs, top);
 }
 }  // namespace
 
@@ -588,10 +621,16 @@ void Complete(uint32_t id) {
 
 // --- packing ---
 
-bool InStep() { return TS().inStep; }
-void SetInStep(bool inStep) { TS().inStep = inStep; }
+bool InStep() {
+    return TS().inStep;
+}
+void SetInStep(bool inStep) {
+    TS().inStep = inStep;
+}
 
-size_t AdvanceableCount(int64_t frame) { return TS().bornFrame == frame ? TS().bornStart : TS().hot.size(); }
+size_t AdvanceableCount(int64_t frame) {
+    return TS().bornFrame == frame ? TS().bornStart : TS().hot.size();
+}
 
 namespace {
 void Release(uint32_t id) {
@@ -651,7 +690,8 @@ void ResetAfterKillAll() {
 
 TweenState::~TweenState() {
     for (uint32_t i = 0; i < boxCount; ++i) {
-        tween_detail::CallbackBox& box = boxChunks[i / tween_detail::kBoxesPerChunk][i % tween_detail::kBoxesPerChunk];
+        tween_detail::CallbackBox& box =
+            boxChunks[i / tween_detail::kBoxesPerChunk][i % tween_detail::kBoxesPerChunk];
         if (box.destroy) box.destroy(box.Callable());
     }
 }

@@ -24,9 +24,9 @@ inline constexpr uint32_t kNone = UINT32_MAX;
 using AnyFunction = void (*)();
 
 struct CallbackBox {
-    AnyFunction invoke = nullptr;                // the real signature is restored before the call
-    void (*destroy)(void* callable) = nullptr;   // null when nothing needs destroying
-    void* heap = nullptr;                        // the callable, when it did not fit in bytes
+    AnyFunction invoke = nullptr;               // the real signature is restored before the call
+    void (*destroy)(void* callable) = nullptr;  // null when nothing needs destroying
+    void* heap = nullptr;                       // the callable, when it did not fit in bytes
     alignas(16) unsigned char bytes[40];
     void* Callable() { return heap ? heap : static_cast<void*>(bytes); }
 };
@@ -38,7 +38,8 @@ template <class Fn, class F>
 void Emplace(CallbackBox& box, F&& f) {
     if constexpr (sizeof(Fn) <= sizeof(box.bytes) && alignof(Fn) <= 16) {
         ::new (static_cast<void*>(box.bytes)) Fn(std::forward<F>(f));
-        if constexpr (!std::is_trivially_destructible_v<Fn>) box.destroy = [](void* p) { static_cast<Fn*>(p)->~Fn(); };
+        if constexpr (!std::is_trivially_destructible_v<Fn>)
+            box.destroy = [](void* p) { static_cast<Fn*>(p)->~Fn(); };
     } else {
         box.heap = new Fn(std::forward<F>(f));
         box.destroy = [](void* p) { delete static_cast<Fn*>(p); };
@@ -49,7 +50,8 @@ void Emplace(CallbackBox& box, F&& f) {
 template <class F>
 uint32_t MakeCallback(F&& f) {
     using Fn = std::decay_t<F>;
-    static_assert(std::is_invocable_v<Fn&>, "a tween callback takes no arguments: write [captures]() { ... }");
+    static_assert(std::is_invocable_v<Fn&>,
+                  "a tween callback takes no arguments: write [captures]() { ... }");
     uint32_t index = AllocateBox();
     CallbackBox& box = BoxAt(index);
     Emplace<Fn>(box, std::forward<F>(f));
@@ -69,12 +71,14 @@ struct ValueCallback {
 template <class F>
 ValueCallback MakeValueCallback(F&& f) {
     using Fn = std::decay_t<F>;
-    static_assert(std::is_invocable_v<Fn&, float>,
-                  "a value tween's callback takes the value: write [captures](float value) { ... }");
+    static_assert(
+        std::is_invocable_v<Fn&, float>,
+        "a value tween's callback takes the value: write [captures](float value) { ... }");
     if constexpr (std::is_trivially_copyable_v<Fn> && sizeof(Fn) <= sizeof(void*) &&
                   alignof(Fn) <= alignof(void*) && std::is_invocable_v<const Fn&, float>) {
         ValueCallback c;
-        std::memcpy(static_cast<void*>(&c.context), static_cast<const void*>(std::addressof(f)), sizeof(Fn));
+        std::memcpy(static_cast<void*>(&c.context), static_cast<const void*>(std::addressof(f)),
+                    sizeof(Fn));
         c.sink = [](void* context, float value) {
             alignas(Fn) unsigned char bytes[sizeof(Fn)];
             std::memcpy(bytes, &context, sizeof(Fn));

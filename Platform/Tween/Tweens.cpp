@@ -10,8 +10,8 @@
 using namespace tween_detail;
 
 namespace {
-uint32_t NewPropertyTween(Motion motion, Object& target, const AnimatedProperty& property, float seconds,
-                          Vector3 end) {
+uint32_t NewPropertyTween(Motion motion, Object& target, const AnimatedProperty& property,
+                          float seconds, Vector3 end) {
     const uint32_t id = NewRecord(Kind::Property, SecondsToNs(seconds), &target);
     if (id != kNone) {
         Cold& c = ColdOf(id);
@@ -23,14 +23,18 @@ uint32_t NewPropertyTween(Motion motion, Object& target, const AnimatedProperty&
 }
 
 // A transform tween targets the transform's object.
-uint32_t NewTransformTween(Motion motion, const AnimatedProperty& property, Transform& transform, float seconds,
-                           Vector3 end) {
+uint32_t NewTransformTween(Motion motion, const AnimatedProperty& property, Transform& transform,
+                           float seconds, Vector3 end) {
     return NewPropertyTween(motion, *transform.gameObject(), property, seconds, end);
 }
 
-Motion TurnOf(RotateMode mode) { return mode == RotateMode::Beyond360 ? Motion::TurnBeyond360 : Motion::Turn; }
+Motion TurnOf(RotateMode mode) {
+    return mode == RotateMode::Beyond360 ? Motion::TurnBeyond360 : Motion::Turn;
+}
 
-Tween HandleOrEmpty(uint32_t id) { return id == kNone ? Tween{} : HandleOf(id); }
+Tween HandleOrEmpty(uint32_t id) {
+    return id == kNone ? Tween{} : HandleOf(id);
+}
 
 struct StepScope {
     StepScope() { SetInStep(true); }
@@ -39,11 +43,14 @@ struct StepScope {
 }  // namespace
 
 Tween Tweens::Move(Transform& transform, Vector3 worldPosition, float seconds) {
-    return HandleOrEmpty(NewTransformTween(Motion::Straight, TransformProperties::Position, transform, seconds, worldPosition));
+    return HandleOrEmpty(NewTransformTween(Motion::Straight, TransformProperties::Position,
+                                           transform, seconds, worldPosition));
 }
 
-Tween Tweens::LocalJump(Transform& transform, Vector3 localPosition, float height, int hops, float seconds) {
-    const uint32_t id = NewTransformTween(Motion::Jump, TransformProperties::LocalPosition, transform, seconds, localPosition);
+Tween Tweens::LocalJump(Transform& transform, Vector3 localPosition, float height, int hops,
+                        float seconds) {
+    const uint32_t id = NewTransformTween(Motion::Jump, TransformProperties::LocalPosition,
+                                          transform, seconds, localPosition);
     if (id != kNone) {
         ColdOf(id).param = height;
         ColdOf(id).count = hops < 1 ? 1 : hops;
@@ -51,21 +58,26 @@ Tween Tweens::LocalJump(Transform& transform, Vector3 localPosition, float heigh
     return HandleOrEmpty(id);
 }
 
-Tween Tweens::LocalRotate(Transform& transform, Vector3 localEulerDegrees, float seconds, RotateMode mode) {
-    return HandleOrEmpty(
-        NewTransformTween(TurnOf(mode), TransformProperties::LocalEulerAngles, transform, seconds, localEulerDegrees));
+Tween Tweens::LocalRotate(Transform& transform, Vector3 localEulerDegrees, float seconds,
+                          RotateMode mode) {
+    return HandleOrEmpty(NewTransformTween(TurnOf(mode), TransformProperties::LocalEulerAngles,
+                                           transform, seconds, localEulerDegrees));
 }
 
 Tween Tweens::Rotate(Transform& transform, Vector3 eulerDegrees, float seconds, RotateMode mode) {
-    return HandleOrEmpty(NewTransformTween(TurnOf(mode), TransformProperties::EulerAngles, transform, seconds, eulerDegrees));
+    return HandleOrEmpty(NewTransformTween(TurnOf(mode), TransformProperties::EulerAngles,
+                                           transform, seconds, eulerDegrees));
 }
 
 Tween Tweens::Scale(Transform& transform, Vector3 scale, float seconds) {
-    return HandleOrEmpty(NewTransformTween(Motion::Straight, TransformProperties::LocalScale, transform, seconds, scale));
+    return HandleOrEmpty(NewTransformTween(Motion::Straight, TransformProperties::LocalScale,
+                                           transform, seconds, scale));
 }
 
-Tween Tweens::PunchScale(Transform& transform, Vector3 strength, float seconds, int vibrato, float elasticity) {
-    const uint32_t id = NewTransformTween(Motion::Punch, TransformProperties::LocalScale, transform, seconds, strength);
+Tween Tweens::PunchScale(Transform& transform, Vector3 strength, float seconds, int vibrato,
+                         float elasticity) {
+    const uint32_t id = NewTransformTween(Motion::Punch, TransformProperties::LocalScale, transform,
+                                          seconds, strength);
     if (id != kNone) {
         ColdOf(id).count = vibrato;
         ColdOf(id).param = elasticity;
@@ -117,7 +129,9 @@ int Tweens::KillTweensOf(const Object& target) {
     return killed;
 }
 
-int Tweens::KillTweensOf(const Transform& transform) { return KillTweensOf(*transform.gameObject()); }
+int Tweens::KillTweensOf(const Transform& transform) {
+    return KillTweensOf(*transform.gameObject());
+}
 
 void Tweens::KillAll() {
     TweenState& ts = TS();
@@ -156,4 +170,6 @@ void Tweens::Update() {
     Pack();
 }
 
-int Tweens::ActiveCount() { return LiveCount(); }
+int Tweens::ActiveCount() {
+    return LiveCount();
+}

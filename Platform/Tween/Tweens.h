@@ -74,14 +74,16 @@ Tween LocalJump(Transform& transform, Vector3 localPosition, float height, int h
 Tween LocalRotate(Transform& transform, Vector3 localEulerDegrees, float seconds,
                   RotateMode mode = RotateMode::Shortest);
 // Turns the world Euler angles (degrees) to eulerDegrees.
-Tween Rotate(Transform& transform, Vector3 eulerDegrees, float seconds, RotateMode mode = RotateMode::Shortest);
+Tween Rotate(Transform& transform, Vector3 eulerDegrees, float seconds,
+             RotateMode mode = RotateMode::Shortest);
 // Scales the local scale to scale.
 Tween Scale(Transform& transform, Vector3 scale, float seconds);
 // Shakes the local scale about its start and brings it back there: first out by
 // strength, then swinging back past the start (by elasticity 0..1 of the swing) and out
 // again with ever smaller swings, vibrato swings a second (at least two parts: out and
 // back), each part eased by the tween's curve. Ends exactly on the start scale.
-Tween PunchScale(Transform& transform, Vector3 strength, float seconds, int vibrato = 10, float elasticity = 1.0f);
+Tween PunchScale(Transform& transform, Vector3 strength, float seconds, int vibrato = 10,
+                 float elasticity = 1.0f);
 
 // --- plain values ---
 // Runs from `from` to `to`, handing every value to onValue(float), each advance (and
@@ -90,13 +92,15 @@ Tween PunchScale(Transform& transform, Vector3 strength, float seconds, int vibr
 // record; others are boxed once.
 template <class F>
 Tween Value(float from, float to, float seconds, F&& onValue) {
-    return tween_detail::MakeValue(from, to, seconds, tween_detail::MakeValueCallback(std::forward<F>(onValue)));
+    return tween_detail::MakeValue(from, to, seconds,
+                                   tween_detail::MakeValueCallback(std::forward<F>(onValue)));
 }
 // Calls callback once `seconds` of game time (or of unscaled time) have passed; the
 // returned handle can cancel it.
 template <class F>
 Tween DelayedCall(float seconds, F&& callback, bool unscaled = false) {
-    return tween_detail::MakeCall(seconds, tween_detail::MakeCallback(std::forward<F>(callback)), unscaled);
+    return tween_detail::MakeCall(seconds, tween_detail::MakeCallback(std::forward<F>(callback)),
+                                  unscaled);
 }
 
 // --- sequences ---

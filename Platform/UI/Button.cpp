@@ -5,9 +5,13 @@
 
 Button::~Button() = default;
 
-bool Button::IsUsable() const { return !IsDestroyed() && interactable && isActiveAndEnabled(); }
+bool Button::IsUsable() const {
+    return !IsDestroyed() && interactable && isActiveAndEnabled();
+}
 
-UIPlacement Button::Placement() const { return UIPlacement::Of(*gameObject()); }
+UIPlacement Button::Placement() const {
+    return UIPlacement::Of(*gameObject());
+}
 
 std::optional<Vector2> Button::CenterOnScreen() const {
     const UIPlacement p = Placement();

@@ -26,7 +26,8 @@ T* EnabledWidget(const GameObject& obj) {
 }
 
 // Visitors must not change the tree while it is walked.
-void WalkNode(GameObject& obj, const UIPlacement& placement, float alpha, int depth, const Visitor& visitor) {
+void WalkNode(GameObject& obj, const UIPlacement& placement, float alpha, int depth,
+              const Visitor& visitor) {
     CanvasNode node;
     node.gameObject = &obj;
     node.placement = &placement;
@@ -65,7 +66,8 @@ void Canvas::Awake() {
 }
 
 float Canvas::ScaleFactor() const {
-    assert(referenceResolution.x > 0 && referenceResolution.y > 0 && "Canvas::referenceResolution must be positive");
+    assert(referenceResolution.x > 0 && referenceResolution.y > 0 &&
+           "Canvas::referenceResolution must be positive");
     return std::min(static_cast<float>(Screen::width()) / referenceResolution.x,
                     static_cast<float>(Screen::height()) / referenceResolution.y);
 }
@@ -73,7 +75,9 @@ float Canvas::ScaleFactor() const {
 UIPlacement Canvas::RootPlacement() const {
     const float s = ScaleFactor();
     UIPlacement p;
-    p.local = {{0, 0}, Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) / s};
+    p.local = {
+        {0, 0},
+        Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) / s};
     p.toScreen = glm::mat3(s, 0, 0, 0, s, 0, 0, 0, 1);
     p.onCanvas = true;
     return p;
@@ -93,7 +97,8 @@ void Canvas::WalkAll(const Visitor& visitor) {
     for (Canvas* c : s_canvases)
         if (!c->IsDestroyed() && c->isActiveAndEnabled() && IsRootCanvas(*c)) order.push_back(c);
     std::sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->_wakeOrder < b->_wakeOrder;
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                                  : a->_wakeOrder < b->_wakeOrder;
     });
     for (const Canvas* c : order) c->Walk(visitor);
 }

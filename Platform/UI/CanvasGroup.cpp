@@ -7,6 +7,7 @@ CanvasGroup::~CanvasGroup() = default;
 float CanvasGroup::EffectiveAlpha() const {
     float result = alpha;
     for (const Transform* t = transform().Parent(); t; t = t->Parent())
-        if (const auto* group = t->gameObject()->GetComponent<CanvasGroup>()) result *= group->alpha;
+        if (const auto* group = t->gameObject()->GetComponent<CanvasGroup>())
+            result *= group->alpha;
     return result;
 }

@@ -13,5 +13,7 @@ struct Rect {
     bool IsEmpty() const { return size.x <= 0 || size.y <= 0; }
     // Lower and left edges belong to the rectangle, upper and right edges do not, so two
     // rectangles that touch never both contain the point on their shared edge.
-    bool Contains(Vector2 p) const { return p.x >= min.x && p.y >= min.y && p.x < min.x + size.x && p.y < min.y + size.y; }
+    bool Contains(Vector2 p) const {
+        return p.x >= min.x && p.y >= min.y && p.x < min.x + size.x && p.y < min.y + size.y;
+    }
 };

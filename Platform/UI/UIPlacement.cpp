@@ -8,7 +8,9 @@
 #include "Platform/UI/RectTransform.h"
 
 namespace {
-float Determinant2(const glm::mat3& m) { return m[0][0] * m[1][1] - m[1][0] * m[0][1]; }
+float Determinant2(const glm::mat3& m) {
+    return m[0][0] * m[1][1] - m[1][0] * m[0][1];
+}
 
 Vector2 Apply(const glm::mat3& m, Vector2 p) {
     glm::vec3 r = m * glm::vec3(p, 1.0f);
@@ -18,7 +20,8 @@ Vector2 Apply(const glm::mat3& m, Vector2 p) {
 
 UIPlacement UIPlacement::Child(const GameObject& child) const {
     // Without a RectTransform an object fills its parent (a grouping node).
-    Vector2 anchorMin{0, 0}, anchorMax{1, 1}, pivot{0.5f, 0.5f}, anchoredPosition{0, 0}, sizeDelta{0, 0};
+    Vector2 anchorMin{0, 0}, anchorMax{1, 1}, pivot{0.5f, 0.5f}, anchoredPosition{0, 0},
+        sizeDelta{0, 0};
     if (const auto* rt = child.GetComponent<RectTransform>()) {
         anchorMin = rt->anchorMin;
         anchorMax = rt->anchorMax;
@@ -32,7 +35,8 @@ UIPlacement UIPlacement::Child(const GameObject& child) const {
     const Vector2 size = glm::max(hi - lo + sizeDelta, Vector2(0, 0));
     const Transform& t = child.transform;
     const Vector3 offset = t.LocalPosition();
-    const Vector2 pivotInParent = lo + (hi - lo) * pivot + anchoredPosition + Vector2(offset.x, offset.y);
+    const Vector2 pivotInParent =
+        lo + (hi - lo) * pivot + anchoredPosition + Vector2(offset.x, offset.y);
 
     // Turn and scale about the pivot, seen straight down the z axis.
     const glm::mat3 turn = glm::mat3_cast(t.LocalRotation());
@@ -71,7 +75,9 @@ UIPlacement UIPlacement::Of(const GameObject& obj) {
     return p;
 }
 
-bool UIPlacement::IsCollapsed() const { return Determinant2(toScreen) == 0.0f; }
+bool UIPlacement::IsCollapsed() const {
+    return Determinant2(toScreen) == 0.0f;
+}
 
 Rect UIPlacement::ScreenRect() const {
     const Vector2 corners[4] = {
@@ -88,7 +94,9 @@ Rect UIPlacement::ScreenRect() const {
     return {lo, hi - lo};
 }
 
-Vector2 UIPlacement::ScreenCenter() const { return Apply(toScreen, local.Center()); }
+Vector2 UIPlacement::ScreenCenter() const {
+    return Apply(toScreen, local.Center());
+}
 
 bool UIPlacement::Contains(Vector2 screenPoint) const {
     if (!onCanvas || local.IsEmpty() || IsCollapsed()) return false;

@@ -4,14 +4,17 @@
 #include "Platform/UI/RectTransform.h"
 
 namespace {
-CanvasGroup& Group(Object& o) { return static_cast<CanvasGroup&>(o); }
-RectTransform& RectOf(Object& o) { return static_cast<RectTransform&>(o); }
+CanvasGroup& Group(Object& o) {
+    return static_cast<CanvasGroup&>(o);
+}
+RectTransform& RectOf(Object& o) {
+    return static_cast<RectTransform&>(o);
+}
 }  // namespace
 
 namespace UIProperties {
-const AnimatedProperty Alpha{
-    "alpha", [](Object& o) { return Vector3(Group(o).alpha, 0.0f, 0.0f); },
-    [](Object& o, const Vector3& v) { Group(o).alpha = v.x; }};
+const AnimatedProperty Alpha{"alpha", [](Object& o) { return Vector3(Group(o).alpha, 0.0f, 0.0f); },
+                             [](Object& o, const Vector3& v) { Group(o).alpha = v.x; }};
 const AnimatedProperty AnchoredPosition{
     "anchoredPosition",
     [](Object& o) {
@@ -20,6 +23,7 @@ const AnimatedProperty AnchoredPosition{
     },
     [](Object& o, const Vector3& v) { RectOf(o).anchoredPosition = Vector2(v.x, v.y); }};
 const AnimatedProperty AnchoredPositionX{
-    "anchoredPosition.x", [](Object& o) { return Vector3(RectOf(o).anchoredPosition.x, 0.0f, 0.0f); },
+    "anchoredPosition.x",
+    [](Object& o) { return Vector3(RectOf(o).anchoredPosition.x, 0.0f, 0.0f); },
     [](Object& o, const Vector3& v) { RectOf(o).anchoredPosition.x = v.x; }};
 }  // namespace UIProperties

@@ -10,7 +10,8 @@ Tween Fade(CanvasGroup& group, float alpha, float seconds) {
 }
 
 Tween AnchorPos(RectTransform& rect, Vector2 anchoredPosition, float seconds) {
-    return To(rect, UIProperties::AnchoredPosition, Vector3(anchoredPosition.x, anchoredPosition.y, 0.0f), seconds);
+    return To(rect, UIProperties::AnchoredPosition,
+              Vector3(anchoredPosition.x, anchoredPosition.y, 0.0f), seconds);
 }
 
 Tween AnchorPosX(RectTransform& rect, float x, float seconds) {

@@ -10,14 +10,17 @@ std::string TracePayloadJson(const LevelDataSo* levelDataSo);
 
 class LevelEventSo {
 public:
-    Event<LevelEventSo, const LevelDataSo*> OnLevelDataSelected{"LevelEventSo", "OnLevelDataSelected"};
+    Event<LevelEventSo, const LevelDataSo*> OnLevelDataSelected{"LevelEventSo",
+                                                                "OnLevelDataSelected"};
     Event<LevelEventSo, int> OnLevelCompleted{"LevelEventSo", "OnLevelCompleted"};
     Event<LevelEventSo> OnLevelFailed{"LevelEventSo", "OnLevelFailed"};
     Event<LevelEventSo> OnLevelStarted{"LevelEventSo", "OnLevelStarted"};
     Event<LevelEventSo> OnLevelDurationEnded{"LevelEventSo", "OnLevelDurationEnded"};
     Event<LevelEventSo, int> OnLevelDurationIncreased{"LevelEventSo", "OnLevelDurationIncreased"};
 
-    void InvokeOnLevelDataSelected(const LevelDataSo* levelDataSo) { OnLevelDataSelected.Raise(levelDataSo); }
+    void InvokeOnLevelDataSelected(const LevelDataSo* levelDataSo) {
+        OnLevelDataSelected.Raise(levelDataSo);
+    }
     void InvokeOnLevelCompleted(int rewardCount) { OnLevelCompleted.Raise(rewardCount); }
     void InvokeOnLevelFailed() { OnLevelFailed.Raise(); }
     void InvokeOnLevelStarted() { OnLevelStarted.Raise(); }

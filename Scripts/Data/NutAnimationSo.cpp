@@ -32,7 +32,8 @@ std::optional<NutAnimationSo> NutAnimationSo::Parse(std::string_view text, std::
     NutAnimationSo a;
     if (!ReadFloat(r, j, "initPositionDurationPerNut", a.initPositionDurationPerNut) ||
         !ReadFloat(r, j, "initPositionScaleDurationPerNut", a.initPositionScaleDurationPerNut) ||
-        !ReadFloat(r, j, "initPositionRotationDurationPerTurn", a.initPositionRotationDurationPerTurn) ||
+        !ReadFloat(r, j, "initPositionRotationDurationPerTurn",
+                   a.initPositionRotationDurationPerTurn) ||
         !ReadInt(r, j, "initPositionRotationLoopCount", a.initPositionRotationLoopCount) ||
         !ReadFloat(r, j, "selectNutMoveDuration", a.selectNutMoveDuration) ||
         !ReadFloat(r, j, "selectNutRotationDurationPerTurn", a.selectNutRotationDurationPerTurn) ||
@@ -46,7 +47,8 @@ std::optional<NutAnimationSo> NutAnimationSo::Parse(std::string_view text, std::
     return a;
 }
 
-std::optional<NutAnimationSo> NutAnimationSo::Load(const std::filesystem::path& file, std::string& error) {
+std::optional<NutAnimationSo> NutAnimationSo::Load(const std::filesystem::path& file,
+                                                   std::string& error) {
     std::string text;
     if (!ReadTextFile(file, text, error)) return std::nullopt;
     return Parse(text, file.string(), error);

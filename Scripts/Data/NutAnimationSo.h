@@ -28,6 +28,8 @@ public:
     int32_t transferDelayBetweenNuts = 0;
 
     // Reads the asset; on failure returns nothing and sets error to "<file>: <field>: <why>".
-    static std::optional<NutAnimationSo> Load(const std::filesystem::path& file, std::string& error);
-    static std::optional<NutAnimationSo> Parse(std::string_view text, std::string_view source, std::string& error);
+    static std::optional<NutAnimationSo> Load(const std::filesystem::path& file,
+                                              std::string& error);
+    static std::optional<NutAnimationSo> Parse(std::string_view text, std::string_view source,
+                                               std::string& error);
 };

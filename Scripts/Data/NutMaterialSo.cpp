@@ -8,7 +8,8 @@
 #include "Scripts/Data/NutSymbols.h"
 
 const Material* NutMaterialSo::GetMaterial(int level) const {
-    if (level >= 0 && static_cast<size_t>(level) < nutMaterials.size()) return &nutMaterials[static_cast<size_t>(level)];
+    if (level >= 0 && static_cast<size_t>(level) < nutMaterials.size())
+        return &nutMaterials[static_cast<size_t>(level)];
     Log::Error("Nut material level is out of range!");
     return nutMaterials.empty() ? nullptr : &nutMaterials[0];
 }
@@ -38,7 +39,9 @@ std::optional<NutMaterialSo> NutMaterialSo::Parse(std::string_view text, std::st
         const std::string at = "nutMaterials[" + std::to_string(i) + "]";
         if (!r.Object(m, at)) return fail();
         Material mat;
-        if (const json* n = AssetFields::Member(m, "name"); n && !r.String(*n, at + ".name", mat.name)) return fail();
+        if (const json* n = AssetFields::Member(m, "name");
+            n && !r.String(*n, at + ".name", mat.name))
+            return fail();
         const json* c = r.Required(m, "color", at + ".color");
         if (!c || !r.Array(*c, at + ".color")) return fail();
         if (c->size() != 3 && c->size() != 4) {
@@ -46,7 +49,8 @@ std::optional<NutMaterialSo> NutMaterialSo::Parse(std::string_view text, std::st
             return fail();
         }
         for (size_t k = 0; k < c->size(); ++k)
-            if (!r.FloatIn((*c)[k], at + ".color[" + std::to_string(k) + "]", 0.0, 1.0, mat.color[static_cast<int>(k)]))
+            if (!r.FloatIn((*c)[k], at + ".color[" + std::to_string(k) + "]", 0.0, 1.0,
+                           mat.color[static_cast<int>(k)]))
                 return fail();
         if (const json* p = AssetFields::Member(m, "pattern")) {
             int32_t pattern = 0;
@@ -59,7 +63,8 @@ std::optional<NutMaterialSo> NutMaterialSo::Parse(std::string_view text, std::st
     return so;
 }
 
-std::optional<NutMaterialSo> NutMaterialSo::Load(const std::filesystem::path& file, std::string& error) {
+std::optional<NutMaterialSo> NutMaterialSo::Load(const std::filesystem::path& file,
+                                                 std::string& error) {
     std::string text;
     if (!ReadTextFile(file, text, error)) return std::nullopt;
     return Parse(text, file.string(), error);

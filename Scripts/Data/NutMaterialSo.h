@@ -20,5 +20,6 @@ public:
     const Material* GetMaterial(int level) const;
 
     static std::optional<NutMaterialSo> Load(const std::filesystem::path& file, std::string& error);
-    static std::optional<NutMaterialSo> Parse(std::string_view text, std::string_view source, std::string& error);
+    static std::optional<NutMaterialSo> Parse(std::string_view text, std::string_view source,
+                                              std::string& error);
 };

@@ -13,7 +13,8 @@ const SurfaceShader* NutSymbols::ShaderFor(int pattern) {
         std::array<std::unique_ptr<SurfaceShader>, Count> made;
         for (int k = 1; k <= Count; ++k)
             made[static_cast<size_t>(k - 1)] = std::make_unique<SurfaceShader>(
-                "NutSymbol" + std::to_string(k), "#define SYMBOLS " + std::to_string(k) + "\n" + nut_shaders::NutSymbolGlsl);
+                "NutSymbol" + std::to_string(k),
+                "#define SYMBOLS " + std::to_string(k) + "\n" + nut_shaders::NutSymbolGlsl);
         return made;
     }();
     if (pattern < 1 || pattern > Count) return nullptr;

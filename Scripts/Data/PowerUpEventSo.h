@@ -17,8 +17,8 @@ std::string TracePayloadJson(HintMove move);
 
 class PowerUpEventSo {
 public:
-    Event<PowerUpEventSo, const std::shared_ptr<NutTransferData>&> OnRollbackPowerUp{"PowerUpEventSo",
-                                                                                    "OnRollbackPowerUp"};
+    Event<PowerUpEventSo, const std::shared_ptr<NutTransferData>&> OnRollbackPowerUp{
+        "PowerUpEventSo", "OnRollbackPowerUp"};
     Event<PowerUpEventSo> OnRestartLevelPowerUp{"PowerUpEventSo", "OnRestartLevelPowerUp"};
     Event<PowerUpEventSo> OnCantRollback{"PowerUpEventSo", "OnCantRollback"};
     // A move of a win from the board as it stands, by screw ids.

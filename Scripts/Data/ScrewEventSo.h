@@ -14,8 +14,8 @@ std::string TracePayloadJson(const std::shared_ptr<NutTransferData>& nutTransfer
 class ScrewEventSo {
 public:
     Event<ScrewEventSo, SingleScrew*> OnScrewCompleted{"ScrewEventSo", "OnScrewCompleted"};
-    Event<ScrewEventSo, const std::shared_ptr<NutTransferData>&> OnNutsTransferred{"ScrewEventSo",
-                                                                                  "OnNutsTransferred"};
+    Event<ScrewEventSo, const std::shared_ptr<NutTransferData>&> OnNutsTransferred{
+        "ScrewEventSo", "OnNutsTransferred"};
 
     Event<ScrewEventSo> OnNoMovesLeft{"ScrewEventSo", "OnNoMovesLeft"};
 

@@ -8,8 +8,10 @@ public:
     Event<UIEventSo> OnTapToStartClicked{"UIEventSo", "OnTapToStartClicked"};
     Event<UIEventSo> OnNextLevelButtonClicked{"UIEventSo", "OnNextLevelButtonClicked"};
     Event<UIEventSo> OnRestartLevelButtonClicked{"UIEventSo", "OnRestartLevelButtonClicked"};
-    Event<UIEventSo> OnRewardedNextLevelButtonClicked{"UIEventSo", "OnRewardedNextLevelButtonClicked"};
-    Event<UIEventSo> OnRewardedRestartLevelButtonClicked{"UIEventSo", "OnRewardedRestartLevelButtonClicked"};
+    Event<UIEventSo> OnRewardedNextLevelButtonClicked{"UIEventSo",
+                                                      "OnRewardedNextLevelButtonClicked"};
+    Event<UIEventSo> OnRewardedRestartLevelButtonClicked{"UIEventSo",
+                                                         "OnRewardedRestartLevelButtonClicked"};
     Event<UIEventSo, int> OnMoneyAdded{"UIEventSo", "OnMoneyAdded"};
 
     void InvokeTapToStartClicked() { OnTapToStartClicked.Raise(); }

@@ -67,7 +67,8 @@ void AdManager::Start() {
 }
 
 void AdManager::OnDestroy() {
-    if (levelEventSo) levelEventSo->OnLevelStarted.Unsubscribe<&AdManager::LevelEventSo_OnLevelStarted>(this);
+    if (levelEventSo)
+        levelEventSo->OnLevelStarted.Unsubscribe<&AdManager::LevelEventSo_OnLevelStarted>(this);
 }
 
 void AdManager::LevelEventSo_OnLevelStarted() {
@@ -99,12 +100,14 @@ void AdManager::OnConsentInfoUpdated(std::optional<FormError> error) {
 
 void AdManager::LoadConsentForm() {
     Ref<AdManager> self(this);
-    Services::Consent().LoadConsentForm([self](std::shared_ptr<ConsentForm> form, std::optional<FormError> error) {
-        OnMain(self, [form, error](AdManager& m) { m.OnLoadConsentForm(form, error); });
-    });
+    Services::Consent().LoadConsentForm(
+        [self](std::shared_ptr<ConsentForm> form, std::optional<FormError> error) {
+            OnMain(self, [form, error](AdManager& m) { m.OnLoadConsentForm(form, error); });
+        });
 }
 
-void AdManager::OnLoadConsentForm(std::shared_ptr<ConsentForm> form, std::optional<FormError> error) {
+void AdManager::OnLoadConsentForm(std::shared_ptr<ConsentForm> form,
+                                  std::optional<FormError> error) {
     if (error) {
         Log::Error(error->ToString());
         return;
@@ -150,12 +153,14 @@ void AdManager::LoadInterstitialAd() {
     Log::Info("Loading the interstitial ad.");
     Ref<AdManager> self(this);
     Services::Ads().LoadInterstitialAd(
-        _interId, AdRequest{}, [self](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
+        _interId, AdRequest{},
+        [self](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
             OnMain(self, [ad, error](AdManager& m) { m.OnInterstitialLoaded(ad, error); });
         });
 }
 
-void AdManager::OnInterstitialLoaded(std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
+void AdManager::OnInterstitialLoaded(std::shared_ptr<InterstitialAd> ad,
+                                     std::optional<AdError> error) {
     if (!ad || error) {
         Log::Error("interstitial ad failed to load an ad with error : " + ErrorText(error));
         return;
@@ -179,7 +184,9 @@ void AdManager::ShowInterstitialAd(std::function<void()> onComplete, std::functi
     if (!_interstitialAd) {
         // Called without CanShowInter's yes: nothing to show. For the caller that is a failure
         // to open, told later as any answer is, so that it gets its buttons back.
-        Log::Error("Interstitial ad failed to open full screen content with error : no interstitial ad is loaded");
+        Log::Error(
+            "Interstitial ad failed to open full screen content with error : no interstitial ad is "
+            "loaded");
         if (onFail) MainThreadQueue::Post(std::move(onFail));
         LoadInterstitialAd();
         return;
@@ -189,7 +196,8 @@ void AdManager::ShowInterstitialAd(std::function<void()> onComplete, std::functi
     _lastInterTime = Time::time();
 }
 
-void AdManager::RegisterReloadHandler(InterstitialAd& interstitial, std::function<void()> onComplete,
+void AdManager::RegisterReloadHandler(InterstitialAd& interstitial,
+                                      std::function<void()> onComplete,
                                       std::function<void()> onFail) {
     Ref<AdManager> self(this);
     interstitial.AddClosedHandler([self, onComplete] {
@@ -201,7 +209,8 @@ void AdManager::RegisterReloadHandler(InterstitialAd& interstitial, std::functio
     });
     interstitial.AddFailedToOpenHandler([self, onFail](const AdError& error) {
         OnMain(self, [onFail, error](AdManager& m) {
-            Log::Error("Interstitial ad failed to open full screen content with error : " + error.ToString());
+            Log::Error("Interstitial ad failed to open full screen content with error : " +
+                       error.ToString());
             if (onFail) onFail();
             m.LoadInterstitialAd();
         });
@@ -217,10 +226,10 @@ void AdManager::LoadRewardedAd() {
     }
     Log::Info("Loading the rewarded ad.");
     Ref<AdManager> self(this);
-    Services::Ads().LoadRewardedAd(_rewId, AdRequest{},
-                                   [self](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
-                                       OnMain(self, [ad, error](AdManager& m) { m.OnRewardedLoaded(ad, error); });
-                                   });
+    Services::Ads().LoadRewardedAd(
+        _rewId, AdRequest{}, [self](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
+            OnMain(self, [ad, error](AdManager& m) { m.OnRewardedLoaded(ad, error); });
+        });
 }
 
 void AdManager::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
@@ -243,7 +252,8 @@ void AdManager::RegisterReloadHandler(RewardedAd& rewarded) {
     });
     rewarded.AddFailedToOpenHandler([self](const AdError& error) {
         OnMain(self, [error](AdManager& m) {
-            Log::Error("Rewarded ad failed to open full screen content with error : " + error.ToString());
+            Log::Error("Rewarded ad failed to open full screen content with error : " +
+                       error.ToString());
             m.LoadRewardedAd();
         });
     });
@@ -270,7 +280,8 @@ bool AdManager::ShowRewardedAd(std::function<void()> onReward, std::function<voi
     const bool ready = IsRewardedReady();
     if (ready) {
         // Behind the service's own handlers, attached when the advertisement was loaded.
-        if (auto closed = OnMainThread(std::move(onClosed))) _rewardedAd->AddClosedHandler(std::move(closed));
+        if (auto closed = OnMainThread(std::move(onClosed)))
+            _rewardedAd->AddClosedHandler(std::move(closed));
         if (auto failed = OnMainThread(std::move(onFailedToOpen)))
             _rewardedAd->AddFailedToOpenHandler([failed](const AdError&) { failed(); });
         Ref<AdManager> self(this);
@@ -278,8 +289,8 @@ bool AdManager::ShowRewardedAd(std::function<void()> onReward, std::function<voi
             OnMain(self, [onReward, reward](AdManager& m) {
                 m.adEventSo->InvokeRewardedAdShowed();
                 if (onReward) onReward();
-                Log::Info(fmt::format("Rewarded ad rewarded the user. Type: {0}, amount: {1}.", reward.type,
-                                      reward.amount));
+                Log::Info(fmt::format("Rewarded ad rewarded the user. Type: {0}, amount: {1}.",
+                                      reward.type, reward.amount));
             });
         });
     } else {

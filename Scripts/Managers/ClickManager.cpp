@@ -14,9 +14,12 @@
 
 void ClickManager::Start() {
     levelEventSo->OnLevelStarted.Subscribe<&ClickManager::LevelEventSo_OnLevelStarted>(this);
-    levelEventSo->OnLevelDurationEnded.Subscribe<&ClickManager::LevelEventSo_OnLevelDurationEnded>(this);
-    levelEventSo->OnLevelDurationIncreased.Subscribe<&ClickManager::LevelEventSo_OnLevelDurationIncreased>(this);
-    if (powerUpEventSo) powerUpEventSo->OnHintPowerUp.Subscribe<&ClickManager::PowerUpEventSo_OnHintPowerUp>(this);
+    levelEventSo->OnLevelDurationEnded.Subscribe<&ClickManager::LevelEventSo_OnLevelDurationEnded>(
+        this);
+    levelEventSo->OnLevelDurationIncreased
+        .Subscribe<&ClickManager::LevelEventSo_OnLevelDurationIncreased>(this);
+    if (powerUpEventSo)
+        powerUpEventSo->OnHintPowerUp.Subscribe<&ClickManager::PowerUpEventSo_OnHintPowerUp>(this);
     _screwLayer = LayerMask::GetMask("Screw");
     _mainCamera = Camera::main();
 }
@@ -24,9 +27,13 @@ void ClickManager::Start() {
 void ClickManager::OnDestroy() {
     if (!levelEventSo) return;
     levelEventSo->OnLevelStarted.Unsubscribe<&ClickManager::LevelEventSo_OnLevelStarted>(this);
-    levelEventSo->OnLevelDurationEnded.Unsubscribe<&ClickManager::LevelEventSo_OnLevelDurationEnded>(this);
-    levelEventSo->OnLevelDurationIncreased.Unsubscribe<&ClickManager::LevelEventSo_OnLevelDurationIncreased>(this);
-    if (powerUpEventSo) powerUpEventSo->OnHintPowerUp.Unsubscribe<&ClickManager::PowerUpEventSo_OnHintPowerUp>(this);
+    levelEventSo->OnLevelDurationEnded
+        .Unsubscribe<&ClickManager::LevelEventSo_OnLevelDurationEnded>(this);
+    levelEventSo->OnLevelDurationIncreased
+        .Unsubscribe<&ClickManager::LevelEventSo_OnLevelDurationIncreased>(this);
+    if (powerUpEventSo)
+        powerUpEventSo->OnHintPowerUp.Unsubscribe<&ClickManager::PowerUpEventSo_OnHintPowerUp>(
+            this);
 }
 
 void ClickManager::PowerUpEventSo_OnHintPowerUp(HintMove move) {
@@ -55,9 +62,13 @@ void ClickManager::Unmark() {
     _markedScrew.Reset();
 }
 
-void ClickManager::LevelEventSo_OnLevelStarted() { _canClick = true; }
+void ClickManager::LevelEventSo_OnLevelStarted() {
+    _canClick = true;
+}
 
-void ClickManager::LevelEventSo_OnLevelDurationEnded() { _canClick = false; }
+void ClickManager::LevelEventSo_OnLevelDurationEnded() {
+    _canClick = false;
+}
 
 void ClickManager::LevelEventSo_OnLevelDurationIncreased(int) {
     Log::Error("Level duration increased");
@@ -67,7 +78,8 @@ void ClickManager::LevelEventSo_OnLevelDurationIncreased(int) {
 void ClickManager::Update() {
     if (!_canClick || !Input::GetMouseButtonDown(0)) return;
     Unmark();
-    if (HapticManager* haptics = HapticManager::Instance.Get()) haptics->PlayHaptic(HapticPreset::SoftImpact);
+    if (HapticManager* haptics = HapticManager::Instance.Get())
+        haptics->PlayHaptic(HapticPreset::SoftImpact);
     SingleScrew* screw = CheckForScrew(Input::mousePosition());
     SingleScrew* selected = _selectedScrew.Get();
     if (!screw) {

@@ -11,13 +11,14 @@
 namespace {
 // The level number travels as stored, in plain decimal: the first level is "0".
 void SendProgression(ProgressionStatus status) {
-    Services::Analytics().NewProgressionEvent(status, "Level", std::to_string(PlayerPrefsManager::GetLevel()));
+    Services::Analytics().NewProgressionEvent(status, "Level",
+                                              std::to_string(PlayerPrefsManager::GetLevel()));
 }
 }  // namespace
 
 void GameAnalyticManager::SendRewardedAdEvent(const AdPlacement& placement) {
-    Services::Analytics().NewAdEvent(AdAction::RewardReceived, AdType::RewardedVideo, placement.network,
-                                     placement.placement);
+    Services::Analytics().NewAdEvent(AdAction::RewardReceived, AdType::RewardedVideo,
+                                     placement.network, placement.placement);
 }
 
 void GameAnalyticManager::Awake() {
@@ -38,16 +39,19 @@ void GameAnalyticManager::Start() {
 Task GameAnalyticManager::InitializeAfterOneFrame() {
     co_await WaitFrames(1);
     InitializeGameAnalytic();
-    levelEventSo->OnLevelCompleted.Subscribe<&GameAnalyticManager::LevelEventSo_OnLevelCompleted>(this);
+    levelEventSo->OnLevelCompleted.Subscribe<&GameAnalyticManager::LevelEventSo_OnLevelCompleted>(
+        this);
     levelEventSo->OnLevelFailed.Subscribe<&GameAnalyticManager::LevelEventSo_OnLevelFailed>(this);
     levelEventSo->OnLevelStarted.Subscribe<&GameAnalyticManager::LevelEventSo_OnLevelStarted>(this);
 }
 
 void GameAnalyticManager::OnDestroy() {
     if (!levelEventSo) return;
-    levelEventSo->OnLevelCompleted.Unsubscribe<&GameAnalyticManager::LevelEventSo_OnLevelCompleted>(this);
+    levelEventSo->OnLevelCompleted.Unsubscribe<&GameAnalyticManager::LevelEventSo_OnLevelCompleted>(
+        this);
     levelEventSo->OnLevelFailed.Unsubscribe<&GameAnalyticManager::LevelEventSo_OnLevelFailed>(this);
-    levelEventSo->OnLevelStarted.Unsubscribe<&GameAnalyticManager::LevelEventSo_OnLevelStarted>(this);
+    levelEventSo->OnLevelStarted.Unsubscribe<&GameAnalyticManager::LevelEventSo_OnLevelStarted>(
+        this);
 }
 
 void GameAnalyticManager::InitializeGameAnalytic() {
@@ -68,6 +72,12 @@ void GameAnalyticManager::OnTrackingAuthorization(TrackingAuthorizationStatus) {
     Services::Analytics().Initialize();
 }
 
-void GameAnalyticManager::LevelEventSo_OnLevelCompleted(int) { SendProgression(ProgressionStatus::Complete); }
-void GameAnalyticManager::LevelEventSo_OnLevelFailed() { SendProgression(ProgressionStatus::Fail); }
-void GameAnalyticManager::LevelEventSo_OnLevelStarted() { SendProgression(ProgressionStatus::Start); }
+void GameAnalyticManager::LevelEventSo_OnLevelCompleted(int) {
+    SendProgression(ProgressionStatus::Complete);
+}
+void GameAnalyticManager::LevelEventSo_OnLevelFailed() {
+    SendProgression(ProgressionStatus::Fail);
+}
+void GameAnalyticManager::LevelEventSo_OnLevelStarted() {
+    SendProgression(ProgressionStatus::Start);
+}

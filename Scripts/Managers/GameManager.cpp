@@ -7,40 +7,59 @@
 #include "Scripts/Managers/PlayerPrefsManager.h"
 #include "Scripts/UI/SceneTransition.h"
 
-void GameManager::Awake() { Time::SetTargetFrameRate(60); }
+void GameManager::Awake() {
+    Time::SetTargetFrameRate(60);
+}
 
 void GameManager::Start() {
-    uiEventSo->OnNextLevelButtonClicked.Subscribe<&GameManager::UiEventSo_OnNextLevelButtonClicked>(this);
-    uiEventSo->OnRewardedNextLevelButtonClicked.Subscribe<&GameManager::UiEventSo_OnRewardedNextLevelButtonClicked>(
+    uiEventSo->OnNextLevelButtonClicked.Subscribe<&GameManager::UiEventSo_OnNextLevelButtonClicked>(
         this);
-    uiEventSo->OnRestartLevelButtonClicked.Subscribe<&GameManager::UiEventSo_OnRestartLevelButtonClicked>(this);
+    uiEventSo->OnRewardedNextLevelButtonClicked
+        .Subscribe<&GameManager::UiEventSo_OnRewardedNextLevelButtonClicked>(this);
+    uiEventSo->OnRestartLevelButtonClicked
+        .Subscribe<&GameManager::UiEventSo_OnRestartLevelButtonClicked>(this);
     uiEventSo->OnRewardedRestartLevelButtonClicked
         .Subscribe<&GameManager::UiEventSo_OnRewardedRestartLevelButtonClicked>(this);
-    powerUpEventSo->OnRestartLevelPowerUp.Subscribe<&GameManager::PowerUpEventSo_OnRestartLevelPowerUp>(this);
+    powerUpEventSo->OnRestartLevelPowerUp
+        .Subscribe<&GameManager::PowerUpEventSo_OnRestartLevelPowerUp>(this);
     _subscribed = true;
 }
 
 void GameManager::OnDestroy() {
     if (!_subscribed) return;
-    uiEventSo->OnNextLevelButtonClicked.Unsubscribe<&GameManager::UiEventSo_OnNextLevelButtonClicked>(this);
+    uiEventSo->OnNextLevelButtonClicked
+        .Unsubscribe<&GameManager::UiEventSo_OnNextLevelButtonClicked>(this);
     uiEventSo->OnRewardedNextLevelButtonClicked
         .Unsubscribe<&GameManager::UiEventSo_OnRewardedNextLevelButtonClicked>(this);
-    uiEventSo->OnRestartLevelButtonClicked.Unsubscribe<&GameManager::UiEventSo_OnRestartLevelButtonClicked>(this);
+    uiEventSo->OnRestartLevelButtonClicked
+        .Unsubscribe<&GameManager::UiEventSo_OnRestartLevelButtonClicked>(this);
     uiEventSo->OnRewardedRestartLevelButtonClicked
         .Unsubscribe<&GameManager::UiEventSo_OnRewardedRestartLevelButtonClicked>(this);
-    powerUpEventSo->OnRestartLevelPowerUp.Unsubscribe<&GameManager::PowerUpEventSo_OnRestartLevelPowerUp>(this);
+    powerUpEventSo->OnRestartLevelPowerUp
+        .Unsubscribe<&GameManager::PowerUpEventSo_OnRestartLevelPowerUp>(this);
 }
 
-void GameManager::UiEventSo_OnNextLevelButtonClicked() { Tasks::StartFree(LeaveLevel(true, 2000)); }
-void GameManager::UiEventSo_OnRewardedNextLevelButtonClicked() { Tasks::StartFree(LeaveLevel(true, 2000)); }
-void GameManager::UiEventSo_OnRestartLevelButtonClicked() { Tasks::StartFree(LeaveLevel(false, 0)); }
-void GameManager::UiEventSo_OnRewardedRestartLevelButtonClicked() { Tasks::StartFree(LeaveLevel(true, 0)); }
-void GameManager::PowerUpEventSo_OnRestartLevelPowerUp() { Tasks::StartFree(LeaveLevel(false, 0)); }
+void GameManager::UiEventSo_OnNextLevelButtonClicked() {
+    Tasks::StartFree(LeaveLevel(true, 2000));
+}
+void GameManager::UiEventSo_OnRewardedNextLevelButtonClicked() {
+    Tasks::StartFree(LeaveLevel(true, 2000));
+}
+void GameManager::UiEventSo_OnRestartLevelButtonClicked() {
+    Tasks::StartFree(LeaveLevel(false, 0));
+}
+void GameManager::UiEventSo_OnRewardedRestartLevelButtonClicked() {
+    Tasks::StartFree(LeaveLevel(true, 0));
+}
+void GameManager::PowerUpEventSo_OnRestartLevelPowerUp() {
+    Tasks::StartFree(LeaveLevel(false, 0));
+}
 
 Task GameManager::LeaveLevel(bool nextLevel, int waitMs) {
     // Stored before the first wait: when the raise returns, the new number is there.
     if (nextLevel) PlayerPrefsManager::SetLevel(1);
     if (waitMs > 0) co_await WaitMs(waitMs);
-    if (SceneTransition* cover = SceneTransition::Instance.Get()) co_await cover->OpenScreenWithAnimAsync();
+    if (SceneTransition* cover = SceneTransition::Instance.Get())
+        co_await cover->OpenScreenWithAnimAsync();
     SceneManager::LoadScene(0);
 }

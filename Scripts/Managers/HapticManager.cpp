@@ -12,7 +12,9 @@ void HapticManager::Awake() {
     UpdateHapticStatus();
 }
 
-void HapticManager::UpdateHapticStatus() { Haptics::SetHapticsActive(PlayerPrefsManager::GetHapticStatus()); }
+void HapticManager::UpdateHapticStatus() {
+    Haptics::SetHapticsActive(PlayerPrefsManager::GetHapticStatus());
+}
 
 bool HapticManager::ToggleHapticStatus() {
     bool status = !PlayerPrefsManager::GetHapticStatus();
@@ -21,4 +23,6 @@ bool HapticManager::ToggleHapticStatus() {
     return status;
 }
 
-void HapticManager::PlayHaptic(HapticPreset preset) { Haptics::PlayPreset(preset); }
+void HapticManager::PlayHaptic(HapticPreset preset) {
+    Haptics::PlayPreset(preset);
+}

@@ -6,7 +6,9 @@
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 
-void LevelManager::Start() { Tasks::Start(*this, SelectAfterOneFrame()); }
+void LevelManager::Start() {
+    Tasks::Start(*this, SelectAfterOneFrame());
+}
 
 Task LevelManager::SelectAfterOneFrame() {
     co_await WaitFrames(1);
@@ -41,11 +43,12 @@ const LevelDataSo* LevelManager::SelectLevelData() const {
     }
     // A secondary list shorter than the main list would be read past its end.
     if (secondaryLevelDatas.empty()) {
-        Log::Error(fmt::format("No secondary level for level {}; playing main level {}", level, index));
+        Log::Error(
+            fmt::format("No secondary level for level {}; playing main level {}", level, index));
         return levelDatas[static_cast<size_t>(index)];
     }
     const size_t fallback = static_cast<size_t>(index) % secondaryLevelDatas.size();
-    Log::Error(fmt::format("Secondary level {} is missing for level {}; playing secondary level {}", index, level,
-                           fallback));
+    Log::Error(fmt::format("Secondary level {} is missing for level {}; playing secondary level {}",
+                           index, level, fallback));
     return secondaryLevelDatas[fallback];
 }

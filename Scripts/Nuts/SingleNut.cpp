@@ -11,7 +11,9 @@
 
 namespace {
 // A loop count of 0 in the tuning still plays the turn once.
-int Turns(int count) { return std::max(1, count); }
+int Turns(int count) {
+    return std::max(1, count);
+}
 
 void PlayHaptic() {
     if (HapticManager* h = HapticManager::Instance.Get()) h->PlayHaptic(HapticPreset::RigidImpact);
@@ -43,7 +45,8 @@ Sequence SingleNut::RotateNutSeq(bool isSelected) {
             (isSelected ? audio->pickNutSound : audio->placeNutSound).PlaySound();
     });
     seq.Append(Tweens::LocalRotate(transform(), {e.x, isSelected ? 360.0f : -360.0f, e.z},
-                                   nutAnimationSo->initPositionRotationDurationPerTurn, RotateMode::Beyond360)
+                                   nutAnimationSo->initPositionRotationDurationPerTurn,
+                                   RotateMode::Beyond360)
                    .SetEase(Ease::Linear));
     return seq;
 }
@@ -51,8 +54,11 @@ Sequence SingleNut::RotateNutSeq(bool isSelected) {
 Sequence SingleNut::SelectDeselectNutSeq(Vector3 localPos, bool isSelected) {
     PlayHaptic();  // at the tap, not when the nut moves
     Sequence seq = Tweens::NewSequence();
-    seq.Append(Tweens::Move(transform(), localPos, nutAnimationSo->selectNutMoveDuration).SetEase(Ease::Linear));
-    seq.Join(RotateNutSeq(isSelected).SetLoops(Turns(nutAnimationSo->initPositionRotationLoopCount), LoopType::Restart));
+    seq.Append(Tweens::Move(transform(), localPos, nutAnimationSo->selectNutMoveDuration)
+                   .SetEase(Ease::Linear));
+    seq.Join(
+        RotateNutSeq(isSelected)
+            .SetLoops(Turns(nutAnimationSo->initPositionRotationLoopCount), LoopType::Restart));
     return seq;
 }
 
@@ -60,7 +66,8 @@ Sequence SingleNut::InitializePositionSeq(Vector3 localPos) {
     const float s = nutAnimationSo->initPositionScaleDurationPerNut;
     Sequence seq = Tweens::NewSequence();
     seq.Append(Tweens::Scale(transform(), {1, 1, 1}, s).SetEase(Ease::Linear));
-    seq.Append(Tweens::Move(transform(), localPos, nutAnimationSo->initPositionDurationPerNut).SetEase(Ease::Linear));
+    seq.Append(Tweens::Move(transform(), localPos, nutAnimationSo->initPositionDurationPerNut)
+                   .SetEase(Ease::Linear));
     Sequence turn = RotateNutSeq(false);
     // The wait belongs to the turn, so every cycle waits before its sound and turn.
     turn.PrependInterval(s * 2.0f / 3.0f);
@@ -74,7 +81,8 @@ Task SingleNut::InitializePositionAsync(Vector3 localPos) {
     co_await seq;
 }
 
-Sequence SingleNut::TransferNutToOtherScrew(SingleScrew* fromScrew, SingleScrew* toScrew, bool isSelected) {
+Sequence SingleNut::TransferNutToOtherScrew(SingleScrew* fromScrew, SingleScrew* toScrew,
+                                            bool isSelected) {
     StopPunch();
     transform().SetParent(&toScrew->transform(), true);
     Vector3 slot = toScrew->GetAvailableNutPosition();
@@ -87,11 +95,13 @@ Sequence SingleNut::TransferNutToOtherScrew(SingleScrew* fromScrew, SingleScrew*
 
     Sequence seq = Tweens::NewSequence();
     if (!isSelected) seq.Append(SelectDeselectNutSeq(fromScrew->NutSpawnPoint()->Position(), true));
-    Tween jump = Tweens::LocalJump(transform(), landing, a.transferJumpHeight, 1, a.transferJumpDuration);
+    Tween jump =
+        Tweens::LocalJump(transform(), landing, a.transferJumpHeight, 1, a.transferJumpDuration);
     // The lifted nut flies evenly; the others keep the library's default curve.
     if (isSelected) jump.SetEase(Ease::Linear);
     seq.Append(jump);
-    seq.Join(Tweens::Rotate(transform(), {360.0f, e.y, e.z}, a.transferJumpDuration, RotateMode::Beyond360)
+    seq.Join(Tweens::Rotate(transform(), {360.0f, e.y, e.z}, a.transferJumpDuration,
+                            RotateMode::Beyond360)
                  .SetEase(Ease::Linear));
     seq.Append(SelectDeselectNutSeq(slot, false));
     return seq;
@@ -99,8 +109,9 @@ Sequence SingleNut::TransferNutToOtherScrew(SingleScrew* fromScrew, SingleScrew*
 
 void SingleNut::PunchScale(std::function<void()> onEnd) {
     StopPunch();
-    _punch = Tweens::PunchScale(transform(), {0.25f, 0.25f, 0.25f}, 0.5f, 1, 0.5f).OnComplete([this, onEnd] {
-        transform().SetLocalScale({1, 1, 1});
-        if (onEnd) onEnd();
-    });
+    _punch = Tweens::PunchScale(transform(), {0.25f, 0.25f, 0.25f}, 0.5f, 1, 0.5f)
+                 .OnComplete([this, onEnd] {
+                     transform().SetLocalScale({1, 1, 1});
+                     if (onEnd) onEnd();
+                 });
 }

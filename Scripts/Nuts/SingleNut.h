@@ -53,4 +53,3 @@ private:
     int _level = 0;
     Tween _punch;
 };
-

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "Levels/LevelSolver.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/PowerUpEventSo.h"
 #include "Scripts/Data/ScrewEventSo.h"
@@ -10,34 +11,44 @@
 #include "Scripts/Screw/NoWayOutChecker.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
-#include "Levels/LevelSolver.h"
 
-std::string TracePayloadJson(HintMove move) { return fmt::format("{{\"from\":{},\"to\":{}}}", move.from, move.to); }
+std::string TracePayloadJson(HintMove move) {
+    return fmt::format("{{\"from\":{},\"to\":{}}}", move.from, move.to);
+}
 
 void HintPowerUp::Start() {
     if (Button* b = hintButton.Get()) b->onClick.Subscribe<&HintPowerUp::OnHintButtonClicked>(this);
     if (levelEventSo) {
         levelEventSo->OnLevelStarted.Subscribe<&HintPowerUp::LevelEventSo_OnLevelStarted>(this);
-        levelEventSo->OnLevelDurationEnded.Subscribe<&HintPowerUp::LevelEventSo_OnLevelDurationEnded>(this);
-        levelEventSo->OnLevelDurationIncreased.Subscribe<&HintPowerUp::LevelEventSo_OnLevelDurationIncreased>(this);
+        levelEventSo->OnLevelDurationEnded
+            .Subscribe<&HintPowerUp::LevelEventSo_OnLevelDurationEnded>(this);
+        levelEventSo->OnLevelDurationIncreased
+            .Subscribe<&HintPowerUp::LevelEventSo_OnLevelDurationIncreased>(this);
     }
 }
 
 void HintPowerUp::OnDestroy() {
-    if (Button* b = hintButton.Get()) b->onClick.Unsubscribe<&HintPowerUp::OnHintButtonClicked>(this);
+    if (Button* b = hintButton.Get())
+        b->onClick.Unsubscribe<&HintPowerUp::OnHintButtonClicked>(this);
     if (levelEventSo) {
         levelEventSo->OnLevelStarted.Unsubscribe<&HintPowerUp::LevelEventSo_OnLevelStarted>(this);
-        levelEventSo->OnLevelDurationEnded.Unsubscribe<&HintPowerUp::LevelEventSo_OnLevelDurationEnded>(this);
-        levelEventSo->OnLevelDurationIncreased.Unsubscribe<&HintPowerUp::LevelEventSo_OnLevelDurationIncreased>(this);
+        levelEventSo->OnLevelDurationEnded
+            .Unsubscribe<&HintPowerUp::LevelEventSo_OnLevelDurationEnded>(this);
+        levelEventSo->OnLevelDurationIncreased
+            .Unsubscribe<&HintPowerUp::LevelEventSo_OnLevelDurationIncreased>(this);
     }
 }
 
-void HintPowerUp::LevelEventSo_OnLevelStarted() { _playing = true; }
+void HintPowerUp::LevelEventSo_OnLevelStarted() {
+    _playing = true;
+}
 void HintPowerUp::LevelEventSo_OnLevelDurationEnded() {
     _playing = false;
     _waiting = false;
 }
-void HintPowerUp::LevelEventSo_OnLevelDurationIncreased(int) { _playing = true; }
+void HintPowerUp::LevelEventSo_OnLevelDurationIncreased(int) {
+    _playing = true;
+}
 
 void HintPowerUp::OnHintButtonClicked() {
     if (_playing) _waiting = !Offer();

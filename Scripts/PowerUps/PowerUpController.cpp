@@ -13,7 +13,8 @@ void PowerUpController::Awake() {
 void PowerUpController::Start() {
     levelEventSo->OnLevelStarted.Subscribe<&PowerUpController::LevelEventSo_OnLevelStarted>(this);
     levelEventSo->OnLevelFailed.Subscribe<&PowerUpController::LevelEventSo_OnLevelFailed>(this);
-    if (screwEventSo) screwEventSo->OnNoMovesLeft.Subscribe<&PowerUpController::ScrewEventSo_OnNoMovesLeft>(this);
+    if (screwEventSo)
+        screwEventSo->OnNoMovesLeft.Subscribe<&PowerUpController::ScrewEventSo_OnNoMovesLeft>(this);
     _subscribed = true;
 }
 
@@ -21,11 +22,17 @@ void PowerUpController::OnDestroy() {
     if (!_subscribed) return;
     levelEventSo->OnLevelStarted.Unsubscribe<&PowerUpController::LevelEventSo_OnLevelStarted>(this);
     levelEventSo->OnLevelFailed.Unsubscribe<&PowerUpController::LevelEventSo_OnLevelFailed>(this);
-    if (screwEventSo) screwEventSo->OnNoMovesLeft.Unsubscribe<&PowerUpController::ScrewEventSo_OnNoMovesLeft>(this);
+    if (screwEventSo)
+        screwEventSo->OnNoMovesLeft.Unsubscribe<&PowerUpController::ScrewEventSo_OnNoMovesLeft>(
+            this);
 }
 
-void PowerUpController::LevelEventSo_OnLevelStarted() { OpenPowerUpPanel(); }
-void PowerUpController::LevelEventSo_OnLevelFailed() { ClosePowerUpPanel(); }
+void PowerUpController::LevelEventSo_OnLevelStarted() {
+    OpenPowerUpPanel();
+}
+void PowerUpController::LevelEventSo_OnLevelFailed() {
+    ClosePowerUpPanel();
+}
 
 void PowerUpController::ScrewEventSo_OnNoMovesLeft() {
     for (Transform* button : wayOutButtons) {
@@ -47,5 +54,7 @@ void PowerUpController::OpenPowerUpPanel() {
 void PowerUpController::ClosePowerUpPanel() {
     CanvasGroup* g = _canvasGroup.Get();
     if (!g) return;
-    Tweens::Fade(*g, 0.0f, 0.25f).SetEase(Ease::Linear).OnComplete([this] { transform().SetLocalScale({0, 0, 0}); });
+    Tweens::Fade(*g, 0.0f, 0.25f).SetEase(Ease::Linear).OnComplete([this] {
+        transform().SetLocalScale({0, 0, 0});
+    });
 }

@@ -6,7 +6,8 @@
 #include "Scripts/Managers/GameAnalyticManager.h"
 
 void RestartLevelPowerUp::Start() {
-    if (Button* b = restartLevelButton.Get()) b->onClick.Subscribe<&RestartLevelPowerUp::OnRestartLevelButtonClicked>(this);
+    if (Button* b = restartLevelButton.Get())
+        b->onClick.Subscribe<&RestartLevelPowerUp::OnRestartLevelButtonClicked>(this);
 }
 
 void RestartLevelPowerUp::OnDestroy() {

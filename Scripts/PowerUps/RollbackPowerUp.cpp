@@ -6,11 +6,13 @@
 #include "Scripts/Screw/ScrewController.h"
 
 void RollbackPowerUp::Start() {
-    if (Button* b = rollbackButton.Get()) b->onClick.Subscribe<&RollbackPowerUp::OnRollbackButtonClicked>(this);
+    if (Button* b = rollbackButton.Get())
+        b->onClick.Subscribe<&RollbackPowerUp::OnRollbackButtonClicked>(this);
 }
 
 void RollbackPowerUp::OnDestroy() {
-    if (Button* b = rollbackButton.Get()) b->onClick.Unsubscribe<&RollbackPowerUp::OnRollbackButtonClicked>(this);
+    if (Button* b = rollbackButton.Get())
+        b->onClick.Unsubscribe<&RollbackPowerUp::OnRollbackButtonClicked>(this);
 }
 
 void RollbackPowerUp::OnRollbackButtonClicked() {
@@ -31,7 +33,8 @@ void RollbackPowerUp::OnRollbackButtonClicked() {
                             nullptr,
                             [channel, move] {
                                 channel->InvokeRollbackPowerUp(move);
-                                GameAnalyticManager::SendRewardedAdEvent(GameAnalyticManager::RollbackPowerUp);
+                                GameAnalyticManager::SendRewardedAdEvent(
+                                    GameAnalyticManager::RollbackPowerUp);
                             },
                             giveBack);
     if (!shown) giveBack();

@@ -11,12 +11,16 @@
 NoWayOutChecker::NoWayOutChecker() = default;
 NoWayOutChecker::~NoWayOutChecker() = default;
 
-void NoWayOutChecker::Awake() { Instance = this; }
+void NoWayOutChecker::Awake() {
+    Instance = this;
+}
 
 void NoWayOutChecker::Start() {
     levelEventSo->OnLevelStarted.Subscribe<&NoWayOutChecker::LevelEventSo_OnLevelStarted>(this);
-    screwEventSo->OnNutsTransferred.Subscribe<&NoWayOutChecker::ScrewEventSo_OnNutsTransferred>(this);
-    powerUpEventSo->OnRollbackPowerUp.Subscribe<&NoWayOutChecker::PowerUpEventSo_OnRollbackPowerUp>(this);
+    screwEventSo->OnNutsTransferred.Subscribe<&NoWayOutChecker::ScrewEventSo_OnNutsTransferred>(
+        this);
+    powerUpEventSo->OnRollbackPowerUp.Subscribe<&NoWayOutChecker::PowerUpEventSo_OnRollbackPowerUp>(
+        this);
     levelEventSo->OnLevelCompleted.Subscribe<&NoWayOutChecker::LevelEventSo_OnLevelCompleted>(this);
     levelEventSo->OnLevelFailed.Subscribe<&NoWayOutChecker::LevelEventSo_OnLevelEnded>(this);
     _subscribed = true;
@@ -25,9 +29,12 @@ void NoWayOutChecker::Start() {
 void NoWayOutChecker::OnDestroy() {
     if (!_subscribed) return;
     levelEventSo->OnLevelStarted.Unsubscribe<&NoWayOutChecker::LevelEventSo_OnLevelStarted>(this);
-    screwEventSo->OnNutsTransferred.Unsubscribe<&NoWayOutChecker::ScrewEventSo_OnNutsTransferred>(this);
-    powerUpEventSo->OnRollbackPowerUp.Unsubscribe<&NoWayOutChecker::PowerUpEventSo_OnRollbackPowerUp>(this);
-    levelEventSo->OnLevelCompleted.Unsubscribe<&NoWayOutChecker::LevelEventSo_OnLevelCompleted>(this);
+    screwEventSo->OnNutsTransferred.Unsubscribe<&NoWayOutChecker::ScrewEventSo_OnNutsTransferred>(
+        this);
+    powerUpEventSo->OnRollbackPowerUp
+        .Unsubscribe<&NoWayOutChecker::PowerUpEventSo_OnRollbackPowerUp>(this);
+    levelEventSo->OnLevelCompleted.Unsubscribe<&NoWayOutChecker::LevelEventSo_OnLevelCompleted>(
+        this);
     levelEventSo->OnLevelFailed.Unsubscribe<&NoWayOutChecker::LevelEventSo_OnLevelEnded>(this);
 }
 
@@ -38,22 +45,28 @@ void NoWayOutChecker::ScrewEventSo_OnNutsTransferred(const std::shared_ptr<NutTr
     _dirty = true;
 }
 
-void NoWayOutChecker::PowerUpEventSo_OnRollbackPowerUp(const std::shared_ptr<NutTransferData>& move) {
+void NoWayOutChecker::PowerUpEventSo_OnRollbackPowerUp(
+    const std::shared_ptr<NutTransferData>& move) {
     if (move) _landedOn.insert(move->fromScrew.Get());
     _dirty = true;
 }
 
 // The hint may be asked for before the first move.
-void NoWayOutChecker::LevelEventSo_OnLevelStarted() { _dirty = true; }
+void NoWayOutChecker::LevelEventSo_OnLevelStarted() {
+    _dirty = true;
+}
 
-void NoWayOutChecker::LevelEventSo_OnLevelCompleted(int) { LevelEventSo_OnLevelEnded(); }
+void NoWayOutChecker::LevelEventSo_OnLevelCompleted(int) {
+    LevelEventSo_OnLevelEnded();
+}
 
 void NoWayOutChecker::LevelEventSo_OnLevelEnded() {
     _over = true;
     _search.reset();
 }
 
-LevelBoard NoWayOutChecker::ReadBoard(const ScrewController& controller, const std::set<const void*>& landedOn) {
+LevelBoard NoWayOutChecker::ReadBoard(const ScrewController& controller,
+                                      const std::set<const void*>& landedOn) {
     LevelBoard board;
     board.spareCount = controller.EmptyScrewCount();
     for (size_t i = 0; i < controller.allScrewList.size(); ++i) {

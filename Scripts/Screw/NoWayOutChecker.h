@@ -9,9 +9,9 @@
 #include <optional>
 #include <set>
 
+#include "Levels/LevelSolver.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
-#include "Levels/LevelSolver.h"
 
 class LevelEventSo;
 class NutTransferData;
@@ -42,7 +42,8 @@ public:
     // The board as the rules see it now. A screw that a move or an undo filled with one
     // colour counts as completed at once, though the game marks it so only when the nuts
     // have landed.
-    static LevelBoard ReadBoard(const ScrewController& controller, const std::set<const void*>& landedOn);
+    static LevelBoard ReadBoard(const ScrewController& controller,
+                                const std::set<const void*>& landedOn);
     const std::set<const void*>& LandedOn() const { return _landedOn; }
 
     // Whether a search is running, and whether the notice was given for the board as it is.

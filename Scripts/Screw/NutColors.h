@@ -22,12 +22,18 @@ inline constexpr int32_t NutColorCount = 6;
 // The name of a colour ("Blue"...), or an empty view for a value with no name.
 constexpr std::string_view NutColorName(NutColors color) {
     switch (color) {
-        case NutColors::Blue: return "Blue";
-        case NutColors::Red: return "Red";
-        case NutColors::Purple: return "Purple";
-        case NutColors::Yellow: return "Yellow";
-        case NutColors::Brown: return "Brown";
-        case NutColors::Green: return "Green";
+        case NutColors::Blue:
+            return "Blue";
+        case NutColors::Red:
+            return "Red";
+        case NutColors::Purple:
+            return "Purple";
+        case NutColors::Yellow:
+            return "Yellow";
+        case NutColors::Brown:
+            return "Brown";
+        case NutColors::Green:
+            return "Green";
     }
     return {};
 }

@@ -18,7 +18,8 @@ class NutTransferData {
 public:
     using NutList = std::vector<Ref<SingleNut>>;
 
-    NutTransferData(Ref<SingleScrew> fromScrew, Ref<SingleScrew> toScrew, std::shared_ptr<NutList> transferNutsList)
+    NutTransferData(Ref<SingleScrew> fromScrew, Ref<SingleScrew> toScrew,
+                    std::shared_ptr<NutList> transferNutsList)
         : fromScrew(fromScrew), toScrew(toScrew), transferNutsList(std::move(transferNutsList)) {}
 
     Ref<SingleScrew> fromScrew;

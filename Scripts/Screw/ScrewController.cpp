@@ -19,9 +19,11 @@ void ScrewController::Awake() {
 }
 
 void ScrewController::Start() {
-    levelEventSo->OnLevelDataSelected.Subscribe<&ScrewController::LevelEventSo_OnLevelDataSelected>(this);
+    levelEventSo->OnLevelDataSelected.Subscribe<&ScrewController::LevelEventSo_OnLevelDataSelected>(
+        this);
     screwEventSo->OnScrewCompleted.Subscribe<&ScrewController::ScrewEventSo_OnScrewCompleted>(this);
-    screwEventSo->OnNutsTransferred.Subscribe<&ScrewController::ScrewEventSo_OnNutsTransferred>(this);
+    screwEventSo->OnNutsTransferred.Subscribe<&ScrewController::ScrewEventSo_OnNutsTransferred>(
+        this);
     powerUpEventSo->OnRollbackPowerUp.Subscribe<&ScrewController::RollbackMove>(this);
     _subscribed = true;
     if (_isTest) InitScrewOnEditMode();
@@ -29,9 +31,12 @@ void ScrewController::Start() {
 
 void ScrewController::OnDestroy() {
     if (!_subscribed) return;
-    screwEventSo->OnScrewCompleted.Unsubscribe<&ScrewController::ScrewEventSo_OnScrewCompleted>(this);
-    levelEventSo->OnLevelDataSelected.Unsubscribe<&ScrewController::LevelEventSo_OnLevelDataSelected>(this);
-    screwEventSo->OnNutsTransferred.Unsubscribe<&ScrewController::ScrewEventSo_OnNutsTransferred>(this);
+    screwEventSo->OnScrewCompleted.Unsubscribe<&ScrewController::ScrewEventSo_OnScrewCompleted>(
+        this);
+    levelEventSo->OnLevelDataSelected
+        .Unsubscribe<&ScrewController::LevelEventSo_OnLevelDataSelected>(this);
+    screwEventSo->OnNutsTransferred.Unsubscribe<&ScrewController::ScrewEventSo_OnNutsTransferred>(
+        this);
     powerUpEventSo->OnRollbackPowerUp.Unsubscribe<&ScrewController::RollbackMove>(this);
 }
 
@@ -65,7 +70,8 @@ void ScrewController::ScrewEventSo_OnScrewCompleted(SingleScrew* completedScrew)
     const int n = static_cast<int>(_completedScrewList.size());
     if (n == static_cast<int>(allScrewList.size()) - _emptyScrewCount) {
         int reward = Random::Range(n * 100, n * 150);
-        if (HapticManager* haptics = HapticManager::Instance.Get()) haptics->PlayHaptic(HapticPreset::Success);
+        if (HapticManager* haptics = HapticManager::Instance.Get())
+            haptics->PlayHaptic(HapticPreset::Success);
         levelEventSo->InvokeOnLevelCompleted(reward);
     }
     // No move made before a completion can be undone afterwards.
@@ -111,18 +117,22 @@ Task ScrewController::RollbackMoveTask(std::shared_ptr<NutTransferData> data) {
     // may the board have moved on under the record: its nuts must still be the top of the
     // screw they went to, and the screw they came from must have room for them, or the undo
     // would put a nut in two stacks. Either way the player is told that nothing was undone.
-    if (!from || !to || from->IsCompleted() || to->IsCompleted() || !IsStillOnBoard(*data, *from, *to)) {
+    if (!from || !to || from->IsCompleted() || to->IsCompleted() ||
+        !IsStillOnBoard(*data, *from, *to)) {
         powerUpEventSo->InvokeCantRollback();
         co_return;
     }
     co_await from->TransferNutWithData(data);
 }
 
-bool ScrewController::IsStillOnBoard(const NutTransferData& move, const SingleScrew& from, const SingleScrew& to) {
+bool ScrewController::IsStillOnBoard(const NutTransferData& move, const SingleScrew& from,
+                                     const SingleScrew& to) {
     if (!move.transferNutsList || move.transferNutsList->empty()) return false;
     const auto& moved = *move.transferNutsList;
     const auto& onTarget = to.Nuts();
-    if (moved.size() > onTarget.size() || static_cast<int>(moved.size() + from.Nuts().size()) > from.MaxCapacity()) return false;
+    if (moved.size() > onTarget.size() ||
+        static_cast<int>(moved.size() + from.Nuts().size()) > from.MaxCapacity())
+        return false;
     const auto top = onTarget.end() - static_cast<std::ptrdiff_t>(moved.size());
     for (const Ref<SingleNut>& nut : moved) {
         SingleNut* n = nut.Get();
@@ -141,7 +151,9 @@ ScrewControllerData ScrewController::GetScrewControllerData() {
     return data;
 }
 
-void ScrewController::GenerateLevel() { GenerateScrewsWithData(levelDataSo, false); }
+void ScrewController::GenerateLevel() {
+    GenerateScrewsWithData(levelDataSo, false);
+}
 
 void ScrewController::ClearLevel() {
     for (SingleScrew* screw : allScrewList) World::DestroyImmediate(screw->gameObject());

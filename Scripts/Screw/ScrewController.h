@@ -65,7 +65,8 @@ private:
     void RollbackMove(const std::shared_ptr<NutTransferData>& data);
     Task RollbackMoveTask(std::shared_ptr<NutTransferData> data);
     // Whether the board still holds the move as it was recorded.
-    static bool IsStillOnBoard(const NutTransferData& move, const SingleScrew& from, const SingleScrew& to);
+    static bool IsStillOnBoard(const NutTransferData& move, const SingleScrew& from,
+                               const SingleScrew& to);
     void GenerateScrewsWithData(const LevelDataSo* selectedLevelData, bool withAnim);
 
     std::vector<SingleScrew*> _completedScrewList;

@@ -36,7 +36,8 @@ Task SingleScrew::GenerateNuts(bool withAnim) {
             auto* nut = obj->GetComponent<SingleNut>();
             if (!nut) continue;
             obj->transform.SetLocalScale({0, 0, 0});
-            obj->transform.SetLocalPosition(nutSpawnPoint ? nutSpawnPoint->LocalPosition() : Vector3(0, 0, 0));
+            obj->transform.SetLocalPosition(nutSpawnPoint ? nutSpawnPoint->LocalPosition()
+                                                          : Vector3(0, 0, 0));
             nut->Initialize(level);
             if (withAnim) {
                 Ref<SingleNut> alive(nut);
@@ -54,7 +55,9 @@ Task SingleScrew::GenerateNuts(bool withAnim) {
 
 // --- selection ---
 
-bool SingleScrew::IsSelectable() const { return !_isLocked && !_allNutsList.empty(); }
+bool SingleScrew::IsSelectable() const {
+    return !_isLocked && !_allNutsList.empty();
+}
 
 bool SingleScrew::SelectScrew() {
     if (!IsSelectable()) return false;
@@ -94,7 +97,9 @@ std::shared_ptr<NutTransferData::NutList> SingleScrew::AllTransferableNuts(int m
 
 namespace {
 // The "already finished" task the moves hand back.
-Task Finished() { co_return; }
+Task Finished() {
+    co_return;
+}
 }  // namespace
 
 Task SingleScrew::TransferNut(SingleScrew* fromScrew) {
@@ -105,7 +110,8 @@ Task SingleScrew::TransferNut(SingleScrew* fromScrew) {
         SingleNut* nut = (*moved)[i].Get();
         Sequence motion = nut->TransferNutToOtherScrew(fromScrew, this, i == 0);
         motion.SetDelay(static_cast<float>(i) * 0.05f);
-        if (i + 1 == moved->size()) motion.OnComplete([this, moved] { PunchScaleAndCheckForComplete(moved); });
+        if (i + 1 == moved->size())
+            motion.OnComplete([this, moved] { PunchScaleAndCheckForComplete(moved); });
     }
     screwEventSo->InvokeNutsTransferred(std::make_shared<NutTransferData>(fromScrew, this, moved));
     fromScrew->_isLocked = false;
@@ -126,14 +132,17 @@ Task SingleScrew::TransferNutWithData(const std::shared_ptr<NutTransferData>& da
         source->RemoveNut(nut);
         Sequence motion = nut->TransferNutToOtherScrew(source, this, false);
         motion.SetDelay(static_cast<float>(i) * 0.05f);
-        if (i + 1 == list->size()) motion.OnComplete([this, list] { PunchScaleAndCheckForComplete(list); });
+        if (i + 1 == list->size())
+            motion.OnComplete([this, list] { PunchScaleAndCheckForComplete(list); });
     }
     source->_isLocked = false;
     _isLocked = false;
     return Finished();
 }
 
-void SingleScrew::AddNut(SingleNut* nut) { _allNutsList.push_back(nut); }
+void SingleScrew::AddNut(SingleNut* nut) {
+    _allNutsList.push_back(nut);
+}
 
 void SingleScrew::SetMarked(bool marked) {
     MeshRenderer* base = baseRenderer.Get();
@@ -185,7 +194,9 @@ Vector3 SingleScrew::SlotPosition(int n) const {
     return base + Vector3(0, nutOffset * static_cast<float>(n), 0);
 }
 
-Vector3 SingleScrew::GetAvailableNutPosition() const { return SlotPosition(static_cast<int>(_allNutsList.size())); }
+Vector3 SingleScrew::GetAvailableNutPosition() const {
+    return SlotPosition(static_cast<int>(_allNutsList.size()));
+}
 
 // --- level tool ---
 
@@ -220,7 +231,9 @@ void SingleScrew::AddNut() {
 
 // --- trace ---
 
-std::string TracePayloadJson(SingleScrew* screw) { return std::to_string(screw ? screw->Id() : -1); }
+std::string TracePayloadJson(SingleScrew* screw) {
+    return std::to_string(screw ? screw->Id() : -1);
+}
 
 std::string TracePayloadJson(const std::shared_ptr<NutTransferData>& data) {
     nlohmann::ordered_json j;

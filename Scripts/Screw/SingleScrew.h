@@ -82,13 +82,17 @@ private:
     bool IsSelectable() const;
     bool IsAvailable() const { return static_cast<int>(_allNutsList.size()) < _maxCapacity; }
     SingleNut* GetLastNut() const { return _allNutsList.empty() ? nullptr : _allNutsList.back(); }
-    int GetAvailableCapacity() const { return _maxCapacity - static_cast<int>(_allNutsList.size()); }
+    int GetAvailableCapacity() const {
+        return _maxCapacity - static_cast<int>(_allNutsList.size());
+    }
     std::shared_ptr<NutTransferData::NutList> AllTransferableNuts(int maxCount);
     void RemoveNut(SingleNut* nut);
     bool CheckForComplete();
     void PunchScaleAndCheckForComplete(std::shared_ptr<NutTransferData::NutList> list);
     Vector3 SlotPosition(int n) const;
-    Vector3 GetLastNutPosition() const { return SlotPosition(static_cast<int>(_allNutsList.size()) - 1); }
+    Vector3 GetLastNutPosition() const {
+        return SlotPosition(static_cast<int>(_allNutsList.size()) - 1);
+    }
     Task GenerateNuts(bool withAnim);
 
     Ref<SingleNut> _selectedNut;

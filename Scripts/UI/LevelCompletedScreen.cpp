@@ -11,7 +11,9 @@
 #include "Scripts/UI/RewardSystem/RewardSystemController.h"
 
 namespace {
-std::string Plus(float value) { return fmt::format("+{}", static_cast<long long>(std::floor(value))); }
+std::string Plus(float value) {
+    return fmt::format("+{}", static_cast<long long>(std::floor(value)));
+}
 
 void SetAlpha(const Ref<CanvasGroup>& g, float alpha) {
     if (CanvasGroup* group = g.Get()) group->alpha = alpha;
@@ -50,7 +52,9 @@ void LevelCompletedScreen::OpenScreen(int rewardCount) {
                 LevelCompletedScreen* s2 = self.Get();
                 if (!s2) return;
                 if (Button* st = s2->standardButton.Get())
-                    Tweens::Scale(st->transform(), {1, 1, 1}, 0.25f).SetEase(Ease::Linear).SetDelay(1.0f);
+                    Tweens::Scale(st->transform(), {1, 1, 1}, 0.25f)
+                        .SetEase(Ease::Linear)
+                        .SetDelay(1.0f);
             });
     };
     auto meter = [self, rewardCount, buttons] {
@@ -59,11 +63,9 @@ void LevelCompletedScreen::OpenScreen(int rewardCount) {
         if (RewardSystemController* m = s->rewardSystemController.Get())
             s->_rewardMeterSequence = m->ArrowMovementSequence();
         Ref<Text> label = s->rewardText;
-        Tweens::Value(0.0f, static_cast<float>(rewardCount), 0.25f,
-                      [label](float v) {
-                          if (Text* t = label.Get()) t->text = Plus(v);
-                      })
-            .OnComplete(buttons);
+        Tweens::Value(0.0f, static_cast<float>(rewardCount), 0.25f, [label](float v) {
+            if (Text* t = label.Get()) t->text = Plus(v);
+        }).OnComplete(buttons);
     };
     auto blocks = [self, meter] {
         LevelCompletedScreen* s = self.Get();
@@ -72,7 +74,8 @@ void LevelCompletedScreen::OpenScreen(int rewardCount) {
             ScaleUp(r->transform(), 0.25f, [self, meter] {
                 LevelCompletedScreen* s2 = self.Get();
                 if (!s2) return;
-                if (RectTransform* sys = s2->rewardSystemRectTransform.Get()) ScaleUp(sys->transform(), 0.25f, meter);
+                if (RectTransform* sys = s2->rewardSystemRectTransform.Get())
+                    ScaleUp(sys->transform(), 0.25f, meter);
             });
     };
     Tweens::Fade(*group, 1.0f, 0.3f).SetEase(Ease::Linear).OnComplete([self, blocks] {
@@ -131,16 +134,14 @@ void LevelCompletedScreen::Payout() {
     const int multiplier = rewardSystemController ? rewardSystemController->CurMultiplier() : 1;
     moneyCount = moneyCount * multiplier;
     Ref<LevelCompletedScreen> self(this);
-    Tweens::Value(0.0f, static_cast<float>(moneyCount), 0.25f,
-                  [self](float v) {
-                      if (LevelCompletedScreen* s = self.Get())
-                          if (Text* t = s->rewardText.Get()) t->text = Plus(v);
-                  })
-        .OnComplete([self] {
-            LevelCompletedScreen* s = self.Get();
-            if (!s) return;
-            s->uiEventSo->InvokeMoneyAdded(2 * s->moneyCount);
-            s->uiEventSo->InvokeRewardedNextLevelButtonClicked();
-            GameAnalyticManager::SendRewardedAdEvent(GameAnalyticManager::RewardedMultiplier);
-        });
+    Tweens::Value(0.0f, static_cast<float>(moneyCount), 0.25f, [self](float v) {
+        if (LevelCompletedScreen* s = self.Get())
+            if (Text* t = s->rewardText.Get()) t->text = Plus(v);
+    }).OnComplete([self] {
+        LevelCompletedScreen* s = self.Get();
+        if (!s) return;
+        s->uiEventSo->InvokeMoneyAdded(2 * s->moneyCount);
+        s->uiEventSo->InvokeRewardedNextLevelButtonClicked();
+        GameAnalyticManager::SendRewardedAdEvent(GameAnalyticManager::RewardedMultiplier);
+    });
 }

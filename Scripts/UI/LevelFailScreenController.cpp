@@ -23,11 +23,15 @@ void LevelFailScreenController::OpenScreen(int) {
             LevelFailScreenController* s2 = self.Get();
             Button* rewarded = s2 ? s2->rewardedButton.Get() : nullptr;
             if (!rewarded) return;
-            Tweens::Scale(rewarded->transform(), {1, 1, 1}, 0.25f).SetEase(Ease::Linear).OnComplete([self] {
-                LevelFailScreenController* s3 = self.Get();
-                if (Button* standard = s3 ? s3->standardButton.Get() : nullptr)
-                    Tweens::Scale(standard->transform(), {1, 1, 1}, 0.25f).SetEase(Ease::Linear).SetDelay(1.0f);
-            });
+            Tweens::Scale(rewarded->transform(), {1, 1, 1}, 0.25f)
+                .SetEase(Ease::Linear)
+                .OnComplete([self] {
+                    LevelFailScreenController* s3 = self.Get();
+                    if (Button* standard = s3 ? s3->standardButton.Get() : nullptr)
+                        Tweens::Scale(standard->transform(), {1, 1, 1}, 0.25f)
+                            .SetEase(Ease::Linear)
+                            .SetDelay(1.0f);
+                });
         });
     });
 }
@@ -59,7 +63,8 @@ void LevelFailScreenController::OnRewardedButtonClicked() {
                             nullptr,
                             [channel] {
                                 channel->InvokeRewardedRestartLevelButtonClicked();
-                                GameAnalyticManager::SendRewardedAdEvent(GameAnalyticManager::RewardedRestartLevel);
+                                GameAnalyticManager::SendRewardedAdEvent(
+                                    GameAnalyticManager::RewardedRestartLevel);
                             },
                             giveBack);
     if (!shown) giveBack();

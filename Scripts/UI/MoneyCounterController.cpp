@@ -21,7 +21,8 @@ void MoneyCounterController::Start() {
 }
 
 void MoneyCounterController::OnDestroy() {
-    if (_subscribed) uiEventSo->OnMoneyAdded.Unsubscribe<&MoneyCounterController::UiEventSo_OnMoneyAdded>(this);
+    if (_subscribed)
+        uiEventSo->OnMoneyAdded.Unsubscribe<&MoneyCounterController::UiEventSo_OnMoneyAdded>(this);
 }
 
 void MoneyCounterController::CreateMoneyPool() {
@@ -50,10 +51,13 @@ void MoneyCounterController::CreateMoneyPool() {
     }
 }
 
-void MoneyCounterController::UiEventSo_OnMoneyAdded(int moneyCount) { Tasks::Start(*this, ShowMoneys(moneyCount)); }
+void MoneyCounterController::UiEventSo_OnMoneyAdded(int moneyCount) {
+    Tasks::Start(*this, ShowMoneys(moneyCount));
+}
 
 Task MoneyCounterController::ShowMoneys(int moneyCount) {
-    const int increment = static_cast<int>(std::floor(static_cast<float>(moneyCount) / static_cast<float>(CoinCount)));
+    const int increment = static_cast<int>(
+        std::floor(static_cast<float>(moneyCount) / static_cast<float>(CoinCount)));
     // Every coin adds the same share to the label; the last to land adds what is left, so the
     // label climbs by exactly the amount the screen showed.
     // Saved now, whole: a program that ends while the coins fly keeps the reward.
@@ -99,14 +103,16 @@ Task MoneyCounterController::ShowMoneys(int moneyCount) {
                     counter->_inFlight -= share;
                     counter->UpdateMoneyTxt();
                 }
-                if (HapticManager* h = HapticManager::Instance.Get()) h->PlayHaptic(HapticPreset::SoftImpact);
+                if (HapticManager* h = HapticManager::Instance.Get())
+                    h->PlayHaptic(HapticPreset::SoftImpact);
                 if (RectTransform* r = coin.Get()) r->transform().SetLocalScale({0, 0, 0});
             });
     }
 }
 
 void MoneyCounterController::UpdateMoneyTxt() {
-    if (Text* t = moneyTxt.Get()) t->text = GetMoneyText(PlayerPrefsManager::GetMoneyCount() - static_cast<float>(_inFlight));
+    if (Text* t = moneyTxt.Get())
+        t->text = GetMoneyText(PlayerPrefsManager::GetMoneyCount() - static_cast<float>(_inFlight));
 }
 
 std::string MoneyCounterController::GetMoneyText(float money) {

@@ -16,7 +16,9 @@ void SceneTransition::Awake() {
     Tasks::Start(*this, CloseScreenWithAnimAsync());
 }
 
-void SceneTransition::OnApplicationQuit() { SceneTransitionData::transitionStarted = false; }
+void SceneTransition::OnApplicationQuit() {
+    SceneTransitionData::transitionStarted = false;
+}
 
 void SceneTransition::ResetTransition() {
     transform().SetLocalScale({0, 0, 0});
@@ -44,5 +46,7 @@ Task SceneTransition::CloseScreenWithAnimAsync() {
     transform().SetLocalScale({1, 1, 1});
     SceneTransitionData::transitionStarted = false;
     if (!g) co_return;
-    co_await Tweens::Fade(*g, 0.0f, 0.75f).SetEase(Ease::Linear).OnComplete([this] { ResetTransition(); });
+    co_await Tweens::Fade(*g, 0.0f, 0.75f).SetEase(Ease::Linear).OnComplete([this] {
+        ResetTransition();
+    });
 }

@@ -4,12 +4,14 @@
 #include "Scripts/Managers/PlayerPrefsManager.h"
 
 void SettingsController::Start() {
-    if (Button* b = hapticButton.Get()) b->onClick.Subscribe<&SettingsController::OnHapticButtonClicked>(this);
+    if (Button* b = hapticButton.Get())
+        b->onClick.Subscribe<&SettingsController::OnHapticButtonClicked>(this);
     Show(PlayerPrefsManager::GetHapticStatus());
 }
 
 void SettingsController::OnDestroy() {
-    if (Button* b = hapticButton.Get()) b->onClick.Unsubscribe<&SettingsController::OnHapticButtonClicked>(this);
+    if (Button* b = hapticButton.Get())
+        b->onClick.Unsubscribe<&SettingsController::OnHapticButtonClicked>(this);
 }
 
 void SettingsController::OnHapticButtonClicked() {

@@ -8,7 +8,9 @@
 #include "Scripts/Data/TapToStartData.h"
 #include "Scripts/Data/UIEventSo.h"
 
-void TapToStartScreenController::Start() { Tasks::Start(*this, OpenAfterOneFrame()); }
+void TapToStartScreenController::Start() {
+    Tasks::Start(*this, OpenAfterOneFrame());
+}
 
 Task TapToStartScreenController::OpenAfterOneFrame() {
     co_await WaitFrames(1);
@@ -26,16 +28,20 @@ void TapToStartScreenController::Update() {
     if (Input::GetMouseButtonDown(0) && !UIInput::PressTakenByButton()) CloseScreen();
 }
 
-void TapToStartScreenController::OnApplicationQuit() { TapToStartData::IsFirstTime = true; }
+void TapToStartScreenController::OnApplicationQuit() {
+    TapToStartData::IsFirstTime = true;
+}
 
 void TapToStartScreenController::OpenScreen() {
     transform().SetLocalScale({1, 1, 1});
-    if (tapToStartTxtRectTransform) tapToStartBounceSeq = TapToStartBounceSeq(*tapToStartTxtRectTransform);
+    if (tapToStartTxtRectTransform)
+        tapToStartBounceSeq = TapToStartBounceSeq(*tapToStartTxtRectTransform);
 }
 
 Sequence TapToStartScreenController::TapToStartBounceSeq(Transform& rt) {
     Sequence seq = Tweens::NewSequence();
-    seq.Append(Tweens::Scale(rt, {bounceScale, bounceScale, bounceScale}, bounceDuration).SetEase(Ease::Linear));
+    seq.Append(Tweens::Scale(rt, {bounceScale, bounceScale, bounceScale}, bounceDuration)
+                   .SetEase(Ease::Linear));
     seq.SetLoops(Sequence::Endless, LoopType::Yoyo);
     return seq;
 }

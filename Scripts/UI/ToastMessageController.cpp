@@ -7,25 +7,39 @@
 #include "Scripts/Data/ScrewEventSo.h"
 
 void ToastMessageController::Start() {
-    adEventSo->OnRewardedAdNotReady.Subscribe<&ToastMessageController::AdEventSo_OnRewardedAdNotReady>(this);
-    powerUpEventSo->OnCantRollback.Subscribe<&ToastMessageController::PowerUpEventSo_OnCantRollback>(this);
-    if (screwEventSo) screwEventSo->OnNoMovesLeft.Subscribe<&ToastMessageController::ScrewEventSo_OnNoMovesLeft>(this);
+    adEventSo->OnRewardedAdNotReady
+        .Subscribe<&ToastMessageController::AdEventSo_OnRewardedAdNotReady>(this);
+    powerUpEventSo->OnCantRollback
+        .Subscribe<&ToastMessageController::PowerUpEventSo_OnCantRollback>(this);
+    if (screwEventSo)
+        screwEventSo->OnNoMovesLeft.Subscribe<&ToastMessageController::ScrewEventSo_OnNoMovesLeft>(
+            this);
     _subscribed = true;
 }
 
 void ToastMessageController::OnDestroy() {
     if (!_subscribed) return;
-    adEventSo->OnRewardedAdNotReady.Unsubscribe<&ToastMessageController::AdEventSo_OnRewardedAdNotReady>(this);
-    powerUpEventSo->OnCantRollback.Unsubscribe<&ToastMessageController::PowerUpEventSo_OnCantRollback>(this);
-    if (screwEventSo) screwEventSo->OnNoMovesLeft.Unsubscribe<&ToastMessageController::ScrewEventSo_OnNoMovesLeft>(this);
+    adEventSo->OnRewardedAdNotReady
+        .Unsubscribe<&ToastMessageController::AdEventSo_OnRewardedAdNotReady>(this);
+    powerUpEventSo->OnCantRollback
+        .Unsubscribe<&ToastMessageController::PowerUpEventSo_OnCantRollback>(this);
+    if (screwEventSo)
+        screwEventSo->OnNoMovesLeft
+            .Unsubscribe<&ToastMessageController::ScrewEventSo_OnNoMovesLeft>(this);
 }
 
-void ToastMessageController::AdEventSo_OnRewardedAdNotReady() { SetTextAndShow("No rewarded ad available!"); }
+void ToastMessageController::AdEventSo_OnRewardedAdNotReady() {
+    SetTextAndShow("No rewarded ad available!");
+}
 
-void ToastMessageController::PowerUpEventSo_OnCantRollback() { SetTextAndShow("You can't rollback!"); }
+void ToastMessageController::PowerUpEventSo_OnCantRollback() {
+    SetTextAndShow("You can't rollback!");
+}
 
 // Longer than the others: it tells the player what to do next.
-void ToastMessageController::ScrewEventSo_OnNoMovesLeft() { SetTextAndShow("No moves left: undo or restart", 2500); }
+void ToastMessageController::ScrewEventSo_OnNoMovesLeft() {
+    SetTextAndShow("No moves left: undo or restart", 2500);
+}
 
 void ToastMessageController::SetTextAndShow(const std::string& text, int holdMs) {
     Tasks::Start(*this, Show(text, holdMs));

@@ -10,17 +10,17 @@
 
 #include <fmt/format.h>
 
-#include "Platform/App/Engine.h"
-#include "Platform/Core/SharedAssets.h"
-#include "Runner/RunnerControls.h"
-#include "Scripts/Data/LevelEventSo.h"
-#include "Scripts/Data/ScrewEventSo.h"
 #include "Levels/LevelSolver.h"
+#include "Platform/App/Engine.h"
 #include "Platform/App/HeadlessDriver.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/SharedAssets.h"
 #include "Platform/Services/Services.h"
 #include "Runner/AutoPlayer.h"
+#include "Runner/RunnerControls.h"
 #include "Scenes/GameScenes.h"
+#include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Data/ScrewEventSo.h"
 
 namespace {
 
@@ -53,10 +53,13 @@ void BM_AutoplayLevels(benchmark::State& state) {
     }
     Log::RemoveSink(sink);
     Log::SetEchoToStderr(true);
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["levels/s"] =
-        benchmark::Counter(static_cast<double>(levels) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["game s/level"] = gameSeconds / (static_cast<double>(levels) * static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(levels) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+    state.counters["game s/level"] =
+        gameSeconds / (static_cast<double>(levels) * static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_AutoplayLevels)->Arg(100)->Unit(benchmark::kMillisecond);
 
@@ -77,7 +80,8 @@ void BM_NoMovesLeftInTheGame(benchmark::State& state) {
     }
     const LevelDataSo* largest = nullptr;
     for (const LevelDataSo& l : probe->pack.levelDatas)
-        if (!largest || l.screwControllerData.allScrewDataList.size() > largest->screwControllerData.allScrewDataList.size())
+        if (!largest || l.screwControllerData.allScrewDataList.size() >
+                            largest->screwControllerData.allScrewDataList.size())
             largest = &l;
     const LevelDataSo level = *largest;
     // Random moves from the start until the board is lost, by screw ids; of twenty such
@@ -93,7 +97,8 @@ void BM_NoMovesLeftInTheGame(benchmark::State& state) {
             std::vector<LevelMove> legal;
             for (size_t a = 0; a < b.screws.size(); ++a)
                 for (size_t t = 0; t < b.screws.size(); ++t)
-                    if (a != t && b.MovableCount(a, t) > 0) legal.push_back({b.screws[a].id, b.screws[t].id, 0});
+                    if (a != t && b.MovableCount(a, t) > 0)
+                        legal.push_back({b.screws[a].id, b.screws[t].id, 0});
             if (legal.empty()) break;
             LevelMove m = legal[random() % legal.size()];
             b.ApplyById(m);
@@ -113,7 +118,8 @@ void BM_NoMovesLeftInTheGame(benchmark::State& state) {
         state.SkipWithError("no losing line found");
         return;
     }
-    state.SetLabel(level.name + fmt::format(", {} moves, proof {} states", losing.size(), proofStates));
+    state.SetLabel(level.name +
+                   fmt::format(", {} moves, proof {} states", losing.size(), proofStates));
 
     int64_t noticeFrames = 0;
     double slowestChecking = 0, median = 0;
@@ -147,11 +153,12 @@ void BM_NoMovesLeftInTheGame(benchmark::State& state) {
             if (startFrame >= 0 && frame > startFrame + 1) {
                 frameMs.push_back(ms);
                 // From the first move on, every move is checked (a win found, or at last none).
-                if ((next > 0 || secondTap) && noticeFrame < 0) slowestChecking = std::max(slowestChecking, ms);
+                if ((next > 0 || secondTap) && noticeFrame < 0)
+                    slowestChecking = std::max(slowestChecking, ms);
             }
             if (flags.noticed && noticeFrame < 0) noticeFrame = frame;
             if (frame == 30) RunnerControls::TapReference({540, 960});  // the start screen
-            if (startFrame < 0 || frame < startFrame + 240) return;      // the nuts appear
+            if (startFrame < 0 || frame < startFrame + 240) return;     // the nuts appear
             if (noticeFrame >= 0 && frame > noticeFrame + 30) {
                 Application::Quit();
                 return;

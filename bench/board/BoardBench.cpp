@@ -35,9 +35,12 @@ void BM_BoardFrameWithFourNutMove(benchmark::State& state) {
         // Screws 0 and 1 hold five, so four of one colour never complete them and the nuts
         // can go back and forth; the rest are full and mixed.
         d.maxCapacity = i < 2 ? 5 : 4;
-        if (i == 0) d.nutLevelList = std::vector<int32_t>{2, 2, 2, 2};
-        else if (i == 1) d.nutLevelList = std::vector<int32_t>{};
-        else d.nutLevelList = std::vector<int32_t>{i % 6, (i + 1) % 6, (i + 3) % 6, (i + 4) % 6};
+        if (i == 0)
+            d.nutLevelList = std::vector<int32_t>{2, 2, 2, 2};
+        else if (i == 1)
+            d.nutLevelList = std::vector<int32_t>{};
+        else
+            d.nutLevelList = std::vector<int32_t>{i % 6, (i + 1) % 6, (i + 3) % 6, (i + 4) % 6};
         d.screwPosition = {-2.0f + static_cast<float>(i % 5), 0, i < 5 ? 1.0f : -1.0f};
         level.screwControllerData.allScrewDataList.push_back(d);
     }
@@ -76,7 +79,8 @@ void BM_BoardFrameWithFourNutMove(benchmark::State& state) {
     // Every move started must have carried all four nuts, or the frames timed were idle.
     if (moves != starts) state.SkipWithError("a move did not carry its four nuts");
     state.counters["moves"] = benchmark::Counter(static_cast<double>(moves));
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
 }
 BENCHMARK(BM_BoardFrameWithFourNutMove)->Unit(benchmark::kMicrosecond);
 

@@ -23,8 +23,9 @@ void BM_EventRaise4Subscribers(benchmark::State& state) {
     for (auto _ : state) ch.InvokeOnLevelCompleted(1);
     state.counters["allocs/raise"] =
         benchmark::Counter(static_cast<double>(AllocationCount() - before) / state.iterations());
-    state.counters["ns/subscriber"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 4, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/subscriber"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 4,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EventRaise4Subscribers);
 
@@ -50,8 +51,8 @@ void BM_CoroutineResume(benchmark::State& state) {
     }
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(AllocationCount() - before) / state.iterations());
-    state.counters["ns/resume"] = benchmark::Counter(static_cast<double>(resumes),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/resume"] = benchmark::Counter(
+        static_cast<double>(resumes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CoroutineResume)->Arg(1000);
 

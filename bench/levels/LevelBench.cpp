@@ -42,9 +42,9 @@
 #include <random>
 #include <thread>
 
-#include "Scripts/Data/Level System/LevelDataFile.h"
 #include "Levels/LevelGenerator.h"
 #include "Levels/LevelSolver.h"
+#include "Scripts/Data/Level System/LevelDataFile.h"
 
 extern char** environ;
 
@@ -63,17 +63,21 @@ void StatesPerSecond(benchmark::State& state, Solver solve) {
     const LevelBoard board = GeneratedBoard({14, 6, 4, 2}, 1);
     uint64_t states = 0, generated = 0;
     for (auto _ : state) {
-        SolveResult r = solve(board, SolveLimits{.maxStates = static_cast<uint64_t>(state.range(0)), .shortest = true});
+        SolveResult r = solve(board, SolveLimits{.maxStates = static_cast<uint64_t>(state.range(0)),
+                                                 .shortest = true});
         states += r.states;
         generated += r.generated;
         benchmark::DoNotOptimize(r.states);
     }
-    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
-    state.counters["moves_tried/s"] = benchmark::Counter(static_cast<double>(generated), benchmark::Counter::kIsRate);
+    state.counters["states/s"] =
+        benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+    state.counters["moves_tried/s"] =
+        benchmark::Counter(static_cast<double>(generated), benchmark::Counter::kIsRate);
 }
 
 void BM_SolverStatesPerSecond(benchmark::State& state) {
-    StatesPerSecond(state, [](const LevelBoard& b, SolveLimits l) { return LevelSolver::Solve(b, l); });
+    StatesPerSecond(state,
+                    [](const LevelBoard& b, SolveLimits l) { return LevelSolver::Solve(b, l); });
 }
 BENCHMARK(BM_SolverStatesPerSecond)->Unit(benchmark::kMillisecond)->Arg(100'000)->Arg(1'000'000);
 
@@ -87,7 +91,8 @@ BENCHMARK(BM_SolverStatesPerSecond_Wide)->Unit(benchmark::kMillisecond)->Arg(1'0
 
 // Every shipped board, main levels then secondary ones, with their names; empty on error.
 std::vector<std::pair<std::string, LevelBoard>> ShippedBoards(std::string& error) {
-    auto pack = LevelDataFile::LoadPack(std::filesystem::path(THREADLOCK_SOURCE_DIR) / "Assets" / "Levels");
+    auto pack =
+        LevelDataFile::LoadPack(std::filesystem::path(THREADLOCK_SOURCE_DIR) / "Assets" / "Levels");
     if (!pack) {
         error = pack.Error();
         return {};
@@ -115,8 +120,10 @@ void BM_SolverStatesPerSecond_ShippedPack(benchmark::State& state) {
             benchmark::DoNotOptimize(r.moves.data());
         }
     state.counters["levels"] = static_cast<double>(boards.size());
-    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
-    state.counters["moves_tried/s"] = benchmark::Counter(static_cast<double>(generated), benchmark::Counter::kIsRate);
+    state.counters["states/s"] =
+        benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+    state.counters["moves_tried/s"] =
+        benchmark::Counter(static_cast<double>(generated), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SolverStatesPerSecond_ShippedPack)->Unit(benchmark::kMillisecond);
 
@@ -174,7 +181,8 @@ void BM_GeneratePack100(benchmark::State& state) {
         const auto main = LevelGenerator::MainPlan(60);
         const auto secondary = LevelGenerator::SecondaryPlan(40);
         for (size_t i = 0; i < main.size(); ++i) made += generator.Generate(main[i], i).has_value();
-        for (size_t i = 0; i < secondary.size(); ++i) made += generator.Generate(secondary[i], 1'000'000 + i).has_value();
+        for (size_t i = 0; i < secondary.size(); ++i)
+            made += generator.Generate(secondary[i], 1'000'000 + i).has_value();
         if (made != 100) state.SkipWithError("a level could not be generated");
     }
 }
@@ -187,16 +195,18 @@ struct LargeSet {
 const LargeSet& LargeBoards() {
     static const LargeSet set = [] {
         LargeSet s;
-        const LevelSize sizes[] = {{13, 6, 4, 2}, {14, 6, 4, 2}, {13, 6, 4, 1, true},
+        const LevelSize sizes[] = {{13, 6, 4, 2},       {14, 6, 4, 2}, {13, 6, 4, 1, true},
                                    {14, 6, 4, 1, true}, {13, 6, 4, 1}, {14, 6, 4, 1}};
         constexpr size_t Each = 12;
-        for (uint64_t seed = 1; seed < 2000 && (s.winnable.size() < Each || s.unwinnable.size() < Each); ++seed) {
+        for (uint64_t seed = 1;
+             seed < 2000 && (s.winnable.size() < Each || s.unwinnable.size() < Each); ++seed) {
             auto drawn = LevelGenerator::Draw(sizes[seed % std::size(sizes)], seed);
             if (!drawn) continue;
             LevelBoard board = LevelBoard::FromRecord(*drawn);
             const SolveResult r = LevelSolver::Solve(board, {.maxStates = 4'000'000});
             auto& list = r.status == SolveStatus::Winnable ? s.winnable : s.unwinnable;
-            if (r.status != SolveStatus::Unknown && list.size() < Each) list.push_back(std::move(board));
+            if (r.status != SolveStatus::Unknown && list.size() < Each)
+                list.push_back(std::move(board));
         }
         return s;
     }();
@@ -217,10 +227,11 @@ void SolveEach(benchmark::State& state, const std::vector<LevelBoard>& boards, S
             states += r.states;
         }
     state.counters["boards"] = static_cast<double>(boards.size());
-    state.counters["s/board"] = benchmark::Counter(static_cast<double>(boards.size()),
-                                                   benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
-    state.counters["states/board"] = static_cast<double>(states) / static_cast<double>(boards.size() * state.iterations());
+    state.counters["s/board"] = benchmark::Counter(
+        static_cast<double>(boards.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["states/board"] =
+        static_cast<double>(states) / static_cast<double>(boards.size() * state.iterations());
 }
 
 void BM_Large_FirstAnswer(benchmark::State& state) {
@@ -256,10 +267,15 @@ void LargeSearch(benchmark::State& state, bool cold) {
         }
     }
     state.counters["states"] = static_cast<double>(last.states);
-    state.counters["bytes/state"] = static_cast<double>(last.bytes) / static_cast<double>(last.states);
+    state.counters["bytes/state"] =
+        static_cast<double>(last.bytes) / static_cast<double>(last.states);
 }
-void BM_LargeSearch_Warm(benchmark::State& state) { LargeSearch(state, false); }
-void BM_LargeSearch_Cold(benchmark::State& state) { LargeSearch(state, true); }
+void BM_LargeSearch_Warm(benchmark::State& state) {
+    LargeSearch(state, false);
+}
+void BM_LargeSearch_Cold(benchmark::State& state) {
+    LargeSearch(state, true);
+}
 BENCHMARK(BM_LargeSearch_Warm)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LargeSearch_Cold)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -295,7 +311,8 @@ const CheckBoards& LargestShippedBoard() {
                 if (legal.empty()) break;
                 const auto [from, to] = legal[random() % legal.size()];
                 b.Apply(from, to);
-                if (LevelSolver::Solve(b, {.maxStates = 400'000}).status == SolveStatus::NotWinnable) {
+                if (LevelSolver::Solve(b, {.maxStates = 400'000}).status ==
+                    SolveStatus::NotWinnable) {
                     out.lost = b;
                     break;
                 }
@@ -326,7 +343,9 @@ void BM_NoMovesLeftCheck(benchmark::State& state) {
         for (bool done = false; !done; ++frames) {
             const auto t0 = std::chrono::steady_clock::now();
             done = search.Step(1500);
-            worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            worst = std::max(worst, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - t0)
+                                        .count());
         }
         slowest.push_back(worst);
         states = search.Result().states;
@@ -342,7 +361,8 @@ BENCHMARK(BM_NoMovesLeftCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_LoadShippedPack(benchmark::State& state) {
     size_t levels = 0;
     for (auto _ : state) {
-        auto pack = LevelDataFile::LoadPack(std::filesystem::path(THREADLOCK_SOURCE_DIR) / "Assets" / "Levels");
+        auto pack = LevelDataFile::LoadPack(std::filesystem::path(THREADLOCK_SOURCE_DIR) /
+                                            "Assets" / "Levels");
         if (!pack) {
             state.SkipWithError(pack.Error().c_str());
             return;
@@ -367,7 +387,8 @@ bool RunTool(std::vector<std::string> args) {
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 
 void BM_Tool_StartUp(benchmark::State& state) {
@@ -377,9 +398,11 @@ void BM_Tool_StartUp(benchmark::State& state) {
 BENCHMARK(BM_Tool_StartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Tool_SolveSmallBoard(benchmark::State& state) {
-    const std::string level = std::string(THREADLOCK_SOURCE_DIR) + "/Assets/Levels/Main/Level_000.json";
+    const std::string level =
+        std::string(THREADLOCK_SOURCE_DIR) + "/Assets/Levels/Main/Level_000.json";
     for (auto _ : state)
-        if (!RunTool({"solve", level, "--json"})) state.SkipWithError("threadlock-levels solve failed");
+        if (!RunTool({"solve", level, "--json"}))
+            state.SkipWithError("threadlock-levels solve failed");
 }
 BENCHMARK(BM_Tool_SolveSmallBoard)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -60,20 +60,20 @@ BENCHMARK(BM_LevelSceneFrame)
 void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         {
-        Engine engine;
-        std::string error;
-        auto assets = GameAssets::Load(Assets, {}, error);
-        OffscreenDriver driver(engine, {.render = Render});
-        if (!assets || !driver.Init(error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        auto content = RegisterGameScenes(engine, std::move(assets));
-        engine.Boot(0);
-        engine.RunFrame(Time::FixedStepNs);
-        driver.RenderNow();
-        driver.Window().Swap();
-        state.PauseTiming();  // the teardown is not part of it
+            Engine engine;
+            std::string error;
+            auto assets = GameAssets::Load(Assets, {}, error);
+            OffscreenDriver driver(engine, {.render = Render});
+            if (!assets || !driver.Init(error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            auto content = RegisterGameScenes(engine, std::move(assets));
+            engine.Boot(0);
+            engine.RunFrame(Time::FixedStepNs);
+            driver.RenderNow();
+            driver.Window().Swap();
+            state.PauseTiming();  // the teardown is not part of it
         }
         state.ResumeTiming();
     }

@@ -71,7 +71,8 @@ void BM_FlushAtQuit(benchmark::State& state) {
     Folder folder;
     LocalAnalytics analytics({.file = folder.path / "analytics.jsonl"});
     for (auto _ : state) {
-        for (int i = 0; i < 10; ++i) analytics.NewProgressionEvent(ProgressionStatus::Complete, "Level", "12");
+        for (int i = 0; i < 10; ++i)
+            analytics.NewProgressionEvent(ProgressionStatus::Complete, "Level", "12");
         analytics.Flush();
     }
 }

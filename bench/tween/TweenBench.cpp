@@ -20,11 +20,13 @@ namespace {
 constexpr float kSeconds = 10000.0f;
 constexpr int kStepMs = 16;
 
-void Report(benchmark::State& state, double tweensPerIteration, long long allocations, const char* allocName) {
-    state.counters["ns/tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * tweensPerIteration,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters[allocName] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+void Report(benchmark::State& state, double tweensPerIteration, long long allocations,
+            const char* allocName) {
+    state.counters["ns/tween"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * tweensPerIteration,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters[allocName] = benchmark::Counter(static_cast<double>(allocations) /
+                                                   static_cast<double>(state.iterations()));
 }
 
 // N value tweens, each handing its value to its own slot, advanced once per iteration.
@@ -55,7 +57,10 @@ void BM_TweenyUpdate(benchmark::State& state) {
     std::vector<tweeny::tween<float>> tweens;
     tweens.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        tweens.push_back(tweeny::from(0.0f).to(1.0f).during(static_cast<uint32_t>(kSeconds * 1000)).via(tweeny::easing::quadraticOut));
+        tweens.push_back(tweeny::from(0.0f)
+                             .to(1.0f)
+                             .during(static_cast<uint32_t>(kSeconds * 1000))
+                             .via(tweeny::easing::quadraticOut));
     const long long before = AllocationCount();
     for (auto _ : state) {
         for (size_t i = 0; i < tweens.size(); ++i) values[i] = tweens[i].step(kStepMs);
@@ -73,7 +78,8 @@ void BM_TweenCreate(benchmark::State& state) {
     float sink = 0;
     float* slot = &sink;
     auto batch = [&] {
-        for (int i = 0; i < kBatch; ++i) Tweens::Value(0.0f, 1.0f, 0.25f, [slot](float v) { *slot = v; });
+        for (int i = 0; i < kBatch; ++i)
+            Tweens::Value(0.0f, 1.0f, 0.25f, [slot](float v) { *slot = v; });
     };
     auto advanceAndRelease = [] {
         Time::BeginFrame(Time::FixedStepNs);
@@ -92,10 +98,11 @@ void BM_TweenCreate(benchmark::State& state) {
     // Read before the counters are set: adding one to the map allocates.
     const long long allocations = AllocationCount() - before;
     benchmark::DoNotOptimize(sink);
-    state.counters["ns/tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs/tween"] =
-        benchmark::Counter(static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * kBatch));
+    state.counters["ns/tween"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs/tween"] = benchmark::Counter(
+        static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * kBatch));
 }
 BENCHMARK(BM_TweenCreate);
 
@@ -111,9 +118,11 @@ void BM_Sequence14Legs(benchmark::State& state) {
         Sequence seq = Tweens::NewSequence();
         int* multiplier = &multipliers[static_cast<size_t>(m)];
         for (int leg = 0; leg < 14; ++leg)
-            seq.Append(Tweens::AnchorPosX(*arrow, stops[leg], 0.25f).SetEase(Ease::Linear).OnComplete([multiplier, leg] {
-                *multiplier = 2 + (leg < 7 ? leg : 13 - leg) % 4;
-            }));
+            seq.Append(Tweens::AnchorPosX(*arrow, stops[leg], 0.25f)
+                           .SetEase(Ease::Linear)
+                           .OnComplete([multiplier, leg] {
+                               *multiplier = 2 + (leg < 7 ? leg : 13 - leg) % 4;
+                           }));
         seq.SetLoops(Tween::Endless, LoopType::Restart);
     }
     Time::BeginFrame(Time::FixedStepNs);
@@ -125,10 +134,11 @@ void BM_Sequence14Legs(benchmark::State& state) {
     }
     const long long allocations = AllocationCount() - before;
     benchmark::DoNotOptimize(multipliers.data());
-    state.counters["ns/sequence"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["ns/sequence"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                        static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Sequence14Legs)->Arg(1)->Arg(1000);
 

@@ -13,9 +13,10 @@ namespace {
 
 TEST(CommandLine, TheEnginesAndTheGamesOptionsParseTogether) {
     std::string error;
-    auto options = GameCommandLine::Parse({"--headless", "--seed", "7", "--levels", "pack", "--autoplay", "3",
-                                           "--seconds", "2.5", "--trace", "-", "--plan-seconds", "1.5"},
-                                          error);
+    auto options =
+        GameCommandLine::Parse({"--headless", "--seed", "7", "--levels", "pack", "--autoplay", "3",
+                                "--seconds", "2.5", "--trace", "-", "--plan-seconds", "1.5"},
+                               error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->seed, 7u);
@@ -34,13 +35,15 @@ TEST(CommandLine, ABadOptionIsRefusedWithAMessageNamingIt) {
     };
     const Case cases[] = {
         {{"--autoplay", "0"}, "--autoplay: '0' is not a number of levels from 1 to 1000000"},
-        {{"--autoplay", "1000001"}, "--autoplay: '1000001' is not a number of levels from 1 to 1000000"},
+        {{"--autoplay", "1000001"},
+         "--autoplay: '1000001' is not a number of levels from 1 to 1000000"},
         {{"--autoplay", "+5"}, "--autoplay: '+5' is not a number of levels from 1 to 1000000"},
         {{"--headless", "--autoplay"}, "--autoplay: needs a value"},
         {{"--levels", ""}, "--levels: needs a value"},
         {{"--seed", "-1"}, "--seed: '-1' is not a whole number from 0 up"},
         {{"--seconds", "0"}, "--seconds: '0' is not a number of seconds above 0"},
-        {{"--plan-seconds", "nan"}, "--plan-seconds: 'nan' is not a number of seconds above 0 and up to 1000000"},
+        {{"--plan-seconds", "nan"},
+         "--plan-seconds: 'nan' is not a number of seconds above 0 and up to 1000000"},
         {{"--headless", "--bogus"}, "--bogus: unknown option"},
     };
     for (const Case& c : cases) {

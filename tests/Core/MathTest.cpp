@@ -3,13 +3,15 @@
 #include "Platform/Core/Math.h"
 
 TEST(Math, EulerRoundTripsThroughQuaternion) {
-    const Vector3 cases[] = {{0, 0, 0}, {0, 90, 0}, {30, 45, 60}, {10, 350, 5}, {80, 200, 300}, {0, 0, 180}};
+    const Vector3 cases[] = {{0, 0, 0},    {0, 90, 0},     {30, 45, 60},
+                             {10, 350, 5}, {80, 200, 300}, {0, 0, 180}};
     for (auto e : cases) {
         Quaternion q = Math::FromEuler(e);
         Quaternion back = Math::FromEuler(Math::ToEuler(q));
         EXPECT_NEAR(std::fabs(glm::dot(q, back)), 1.0f, 1e-5f) << e.x << "," << e.y << "," << e.z;
     }
-    EXPECT_TRUE(Math::Approximately(Math::ToEuler(Math::FromEuler({30, 45, 60})), {30, 45, 60}, 1e-3f));
+    EXPECT_TRUE(
+        Math::Approximately(Math::ToEuler(Math::FromEuler({30, 45, 60})), {30, 45, 60}, 1e-3f));
 }
 
 TEST(Math, PositiveYawTurnsForwardTowardsRight) {

@@ -58,7 +58,9 @@ TEST(Frame, StepsRunInTheDocumentedOrder) {
     });
     engine.Boot(0);
     engine.RunFrame();
-    EXPECT_EQ(j.Joined(), "input built a:awake@1 d:awake@1 a:start@1 d:start@1 a:update@1 d:update@1 tweens draw end");
+    EXPECT_EQ(j.Joined(),
+              "input built a:awake@1 d:awake@1 a:start@1 d:start@1 a:update@1 d:update@1 tweens "
+              "draw end");
     j.lines.clear();
     World::Destroy(doomed);
     engine.RunFrame();
@@ -100,24 +102,42 @@ TEST(Lifecycle, InactiveObjectsWaitForActivation) {
 TEST(Lifecycle, EnableHooksFollowActiveAndEnabled) {
     struct Case {
         const char* name;
-        std::function<void(GameObject& parent, GameObject& obj, EnableRecorder& r, GameObject& other)> change;
+        std::function<void(GameObject& parent, GameObject& obj, EnableRecorder& r,
+                           GameObject& other)>
+            change;
         const char* expected;
     };
     const Case cases[] = {
-        {"disable and enable the component", [](auto&, auto&, auto& r, auto&) { r.SetEnabled(false), r.SetEnabled(false), r.SetEnabled(true); },
+        {"disable and enable the component",
+         [](auto&, auto&, auto& r, auto&) {
+             r.SetEnabled(false), r.SetEnabled(false), r.SetEnabled(true);
+         },
          "disable enable"},
-        {"deactivate and activate the object", [](auto&, auto& o, auto&, auto&) { o.SetActive(false), o.SetActive(true); },
+        {"deactivate and activate the object",
+         [](auto&, auto& o, auto&, auto&) { o.SetActive(false), o.SetActive(true); },
          "disable enable"},
-        {"deactivate the parent", [](auto& p, auto&, auto&, auto&) { p.SetActive(false), p.SetActive(true); }, "disable enable"},
+        {"deactivate the parent",
+         [](auto& p, auto&, auto&, auto&) { p.SetActive(false), p.SetActive(true); },
+         "disable enable"},
         {"disabled while its object is inactive: nothing, and nothing on activation",
-         [](auto&, auto& o, auto& r, auto&) { o.SetActive(false), r.SetEnabled(false), o.SetActive(true); }, "disable"},
-        {"moved under an inactive object and back", [](auto& p, auto& o, auto&, auto& other) {
-             o.transform.SetParent(&other.transform, false), o.transform.SetParent(&p.transform, false);
-         }, "disable enable"},
-        {"destroyed now", [](auto&, auto& o, auto&, auto&) { World::DestroyImmediate(&o); }, "disable destroy"},
-        {"component destroyed now", [](auto&, auto&, auto& r, auto&) { World::DestroyImmediate(&r); }, "disable destroy"},
-        {"parent destroyed now", [](auto& p, auto&, auto&, auto&) { World::DestroyImmediate(&p); }, "disable destroy"},
-        {"destroyed while disabled", [](auto&, auto& o, auto& r, auto&) { r.SetEnabled(false), World::DestroyImmediate(&o); },
+         [](auto&, auto& o, auto& r, auto&) {
+             o.SetActive(false), r.SetEnabled(false), o.SetActive(true);
+         },
+         "disable"},
+        {"moved under an inactive object and back",
+         [](auto& p, auto& o, auto&, auto& other) {
+             o.transform.SetParent(&other.transform, false),
+                 o.transform.SetParent(&p.transform, false);
+         },
+         "disable enable"},
+        {"destroyed now", [](auto&, auto& o, auto&, auto&) { World::DestroyImmediate(&o); },
+         "disable destroy"},
+        {"component destroyed now",
+         [](auto&, auto&, auto& r, auto&) { World::DestroyImmediate(&r); }, "disable destroy"},
+        {"parent destroyed now", [](auto& p, auto&, auto&, auto&) { World::DestroyImmediate(&p); },
+         "disable destroy"},
+        {"destroyed while disabled",
+         [](auto&, auto& o, auto& r, auto&) { r.SetEnabled(false), World::DestroyImmediate(&o); },
          "disable destroy"},
     };
     for (const Case& c : cases) {
@@ -236,7 +256,10 @@ TEST(Scenes, LoadReplacesEverythingButSurvivorsInTheNextFrame) {
         AddRecorder(dropped.Get(), j, "d");
     });
     int scene1Builds = 0;
-    engine.RegisterScene(1, [&] { ++scene1Builds; GameObject::Create("fresh"); });
+    engine.RegisterScene(1, [&] {
+        ++scene1Builds;
+        GameObject::Create("fresh");
+    });
     engine.Boot(0);
     engine.RunFrame();
     SceneManager::LoadScene(1);

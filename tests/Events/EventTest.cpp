@@ -24,7 +24,8 @@ struct Listener {
 
     void OnCompleted(int reward) {
         j->Add(name + ":" + std::to_string(reward));
-        if (toUnsubscribe) channel->OnLevelCompleted.Unsubscribe<&Listener::OnCompleted>(toUnsubscribe);
+        if (toUnsubscribe)
+            channel->OnLevelCompleted.Unsubscribe<&Listener::OnCompleted>(toUnsubscribe);
         if (raiseInner) channel->InvokeOnLevelFailed();
         if (fail) throw std::runtime_error("handler failed");
     }
@@ -132,8 +133,10 @@ TEST_F(Channels, EveryRaiseIsTracedBeforeItsSubscribersRun) {
     EXPECT_EQ(trace.Text(),
               "{\"t\":0.016666667,\"frame\":1,\"kind\":\"event\",\"channel\":\"LevelEventSo\","
               "\"event\":\"OnLevelCompleted\",\"payload\":42}\n"
-              "{\"t\":0.016666667,\"frame\":1,\"kind\":\"log\",\"level\":\"info\",\"text\":\"handler ran\"}\n"
+              "{\"t\":0.016666667,\"frame\":1,\"kind\":\"log\",\"level\":\"info\",\"text\":"
+              "\"handler ran\"}\n"
               "{\"t\":0.016666667,\"frame\":1,\"kind\":\"event\",\"channel\":\"UIEventSo\","
               "\"event\":\"OnNextLevelButtonClicked\"}\n"
-              "{\"t\":0.016666667,\"frame\":1,\"kind\":\"log\",\"level\":\"error\",\"text\":\"bad thing\"}\n");
+              "{\"t\":0.016666667,\"frame\":1,\"kind\":\"log\",\"level\":\"error\",\"text\":\"bad "
+              "thing\"}\n");
 }

@@ -16,7 +16,8 @@ struct AdCase {
     const char* logLine;  // start of the log line that says what happened
     bool logIsError;
     const char* flow;  // the event that moves on to the next level
-    bool multiplied;   // the rewarded payout (2 x reward x the meter's 2..5) rather than the plain reward
+    bool multiplied;   // the rewarded payout (2 x reward x the meter's 2..5) rather than the plain
+                       // reward
 };
 
 // The rewarded button once it is there; the standard one (before the interstitial interval
@@ -31,24 +32,68 @@ constexpr const char* StandardPath = R"({"t":31,"click":"LevelCompletedScreen.st
 )";
 
 const AdCase AdCases[] = {
-    {"RewardedWatched", R"({"rewarded":"watch"})", "rewarded", {"show", "reward", "closed", "load"},
-     "Rewarded ad rewarded the user. Type: ", false, "OnRewardedNextLevelButtonClicked", true},
-    {"RewardedClosedEarly", R"({"rewarded":"close_early"})", "rewarded", {"show", "closed", "load"},
-     "Rewarded Ad full screen content closed.", false, "OnRewardedNextLevelButtonClicked", true},
-    {"RewardedFailsToOpen", R"({"rewarded":"fail_open"})", "rewarded", {"show", "failed_to_open", "load"},
-     "Rewarded ad failed to open full screen content with error : ", true, "OnNextLevelButtonClicked", false},
-    {"RewardedNoFill", R"({"rewarded":"no_fill"})", "rewarded", {"load", "load_failed"},
-     "Rewarded ad failed to load an ad with error : ", true, "OnNextLevelButtonClicked", false},
-    {"InterstitialClosed", R"({"interstitial":"close"})", "interstitial", {"show", "closed", "load"},
-     "Interstitial Ad full screen content closed.", false, "OnNextLevelButtonClicked", false},
-    {"InterstitialFailsToOpen", R"({"interstitial":"fail_open"})", "interstitial", {"show", "failed_to_open", "load"},
-     "Interstitial ad failed to open full screen content with error : ", true, "OnNextLevelButtonClicked", false},
-    {"InterstitialNoFill", R"({"interstitial":"no_fill"})", "interstitial", {"load", "load_failed"},
-     "interstitial ad failed to load an ad with error : ", true, "OnNextLevelButtonClicked", false},
+    {"RewardedWatched",
+     R"({"rewarded":"watch"})",
+     "rewarded",
+     {"show", "reward", "closed", "load"},
+     "Rewarded ad rewarded the user. Type: ",
+     false,
+     "OnRewardedNextLevelButtonClicked",
+     true},
+    {"RewardedClosedEarly",
+     R"({"rewarded":"close_early"})",
+     "rewarded",
+     {"show", "closed", "load"},
+     "Rewarded Ad full screen content closed.",
+     false,
+     "OnRewardedNextLevelButtonClicked",
+     true},
+    {"RewardedFailsToOpen",
+     R"({"rewarded":"fail_open"})",
+     "rewarded",
+     {"show", "failed_to_open", "load"},
+     "Rewarded ad failed to open full screen content with error : ",
+     true,
+     "OnNextLevelButtonClicked",
+     false},
+    {"RewardedNoFill",
+     R"({"rewarded":"no_fill"})",
+     "rewarded",
+     {"load", "load_failed"},
+     "Rewarded ad failed to load an ad with error : ",
+     true,
+     "OnNextLevelButtonClicked",
+     false},
+    {"InterstitialClosed",
+     R"({"interstitial":"close"})",
+     "interstitial",
+     {"show", "closed", "load"},
+     "Interstitial Ad full screen content closed.",
+     false,
+     "OnNextLevelButtonClicked",
+     false},
+    {"InterstitialFailsToOpen",
+     R"({"interstitial":"fail_open"})",
+     "interstitial",
+     {"show", "failed_to_open", "load"},
+     "Interstitial ad failed to open full screen content with error : ",
+     true,
+     "OnNextLevelButtonClicked",
+     false},
+    {"InterstitialNoFill",
+     R"({"interstitial":"no_fill"})",
+     "interstitial",
+     {"load", "load_failed"},
+     "interstitial ad failed to load an ad with error : ",
+     true,
+     "OnNextLevelButtonClicked",
+     false},
 };
 
 // Test names and failure messages show the case by its name.
-void PrintTo(const AdCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AdCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AdFault : public FaultRun, public ::testing::WithParamInterface<AdCase> {};
 
@@ -56,16 +101,18 @@ TEST_P(AdFault, WinScreenGoesOnToTheNextLevelAndTheStoreHoldsWhatTheEventsAdded)
     const AdCase& c = GetParam();
     const bool rewarded = std::string_view(c.format) == "rewarded";
     const fs::path trace = dir / "trace.jsonl";
-    const Result r = Run({"--data-dir", data.string(), "--script",
-                          WriteScript(WinLevel0(c.ads) + (rewarded ? RewardedPath : StandardPath)).string(), "--trace",
-                          trace.string()});
+    const Result r =
+        Run({"--data-dir", data.string(), "--script",
+             WriteScript(WinLevel0(c.ads) + (rewarded ? RewardedPath : StandardPath)).string(),
+             "--trace", trace.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<json> lines = ReadTrace(trace);
 
     EXPECT_EQ(LevelsShown(lines), (std::vector<std::string>{"Level_000", "Level_001"}));
 
     // From the win to the next level's board: what the network did, and what the log says.
-    auto won = std::find_if(lines.begin(), lines.end(), [](const json& l) { return IsEvent(l, "OnLevelCompleted"); });
+    auto won = std::find_if(lines.begin(), lines.end(),
+                            [](const json& l) { return IsEvent(l, "OnLevelCompleted"); });
     ASSERT_NE(won, lines.end());
     const int64_t reward = (*won)["payload"];
     std::vector<std::string> what;
@@ -80,8 +127,10 @@ TEST_P(AdFault, WinScreenGoesOnToTheNextLevelAndTheStoreHoldsWhatTheEventsAdded)
     EXPECT_EQ(what, c.what);
     EXPECT_TRUE(logged) << c.logLine;
     if (rewarded) {
-        EXPECT_EQ(CountEvents(lines, "OnRewardedAdShowed"), std::string_view(c.name) == "RewardedWatched" ? 1 : 0);
-        EXPECT_EQ(CountEvents(lines, "OnRewardedAdNotReady") > 0, std::string_view(c.name) == "RewardedNoFill");
+        EXPECT_EQ(CountEvents(lines, "OnRewardedAdShowed"),
+                  std::string_view(c.name) == "RewardedWatched" ? 1 : 0);
+        EXPECT_EQ(CountEvents(lines, "OnRewardedAdNotReady") > 0,
+                  std::string_view(c.name) == "RewardedNoFill");
     }
 
     // One payout, on the path the network left open, and the next level asked for once.
@@ -105,7 +154,9 @@ TEST_P(AdFault, WinScreenGoesOnToTheNextLevelAndTheStoreHoldsWhatTheEventsAdded)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOutcome, AdFault, ::testing::ValuesIn(AdCases),
-                         [](const ::testing::TestParamInfo<AdCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<AdCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace faults

@@ -19,7 +19,8 @@ TEST_F(AdPause, AnUndoAdvertisementCostsTheCountdownNothingAndTakesNoPresses) {
     // undo: its advertisement runs from 3.0 s to 8.0 s of run time.
     WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{1}}}));
     const fs::path trace = dir / "trace.jsonl";
-    const Result r = Run({"--data-dir", data.string(), "--script", WriteScript(R"({"t":0,"ads":{"watch_seconds":5}}
+    const Result r = Run({"--data-dir", data.string(), "--script",
+                          WriteScript(R"({"t":0,"ads":{"watch_seconds":5}}
 {"t":1.0,"tap":{"x":540,"y":960}}
 {"t":2.0,"tap":{"screw":0}}
 {"t":2.2,"tap":{"screw":3}}
@@ -29,7 +30,9 @@ TEST_F(AdPause, AnUndoAdvertisementCostsTheCountdownNothingAndTakesNoPresses) {
 {"t":7.9,"snapshot":true}
 {"t":9.0,"snapshot":true}
 {"t":9.5,"quit":true}
-)").string(), "--trace", trace.string()});
+)")
+                              .string(),
+                          "--trace", trace.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<json> lines = ReadTrace(trace);
 

@@ -10,14 +10,16 @@ TEST_F(AnalyticsFault, UnwritableFileGetsOneErrorLineAndTheGameGoesOn) {
     const fs::path file = data / "analytics.jsonl";
     fs::create_directories(file);
     const fs::path trace = dir / "trace.jsonl";
-    const Result r = Run({"--data-dir", data.string(), "--autoplay", "2", "--trace", trace.string()});
+    const Result r =
+        Run({"--data-dir", data.string(), "--autoplay", "2", "--trace", trace.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("autoplay: 2 of 2 levels played"), std::string::npos) << r.out;
 
     const std::vector<json> lines = ReadTrace(trace);
     int reports = 0, events = 0;
     for (const std::string& text : ErrorLines(lines))
-        reports += text.find("Analytics file " + file.string() + " can't be written") != std::string::npos;
+        reports +=
+            text.find("Analytics file " + file.string() + " can't be written") != std::string::npos;
     for (const json& l : lines) events += l["kind"] == "analytics";
     // The failed events go again with every later batch; the failure is told once.
     EXPECT_EQ(reports, 1) << r.err;

@@ -25,13 +25,18 @@ struct DamagedConsent {
 };
 
 const DamagedConsent DamagedConsents[] = {
-    {"CutShort", [](const fs::path& f) { WriteFile(f, R"({"answer": tru)"); }, ": not a JSON object", true},
-    {"UnknownAnswer", [](const fs::path& f) { WriteFile(f, R"({"answer":"maybe"})"); }, ": answer: must be", true},
-    {"FolderInItsPlace", [](const fs::path& f) { fs::create_directories(f); }, ": can't be read", false},
+    {"CutShort", [](const fs::path& f) { WriteFile(f, R"({"answer": tru)"); },
+     ": not a JSON object", true},
+    {"UnknownAnswer", [](const fs::path& f) { WriteFile(f, R"({"answer":"maybe"})"); },
+     ": answer: must be", true},
+    {"FolderInItsPlace", [](const fs::path& f) { fs::create_directories(f); }, ": can't be read",
+     false},
 };
 
 // Test names and failure messages show the case by its name.
-void PrintTo(const DamagedConsent& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DamagedConsent& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ConsentFileFault : public FaultRun, public ::testing::WithParamInterface<DamagedConsent> {};
 
@@ -40,7 +45,8 @@ TEST_P(ConsentFileFault, IsReportedAskedAgainAndTheGamePlays) {
     const fs::path file = data / "consent.json";
     c.damage(file);
     const fs::path trace = dir / "trace.jsonl";
-    const Result r = Run({"--data-dir", data.string(), "--autoplay", "1", "--trace", trace.string()});
+    const Result r =
+        Run({"--data-dir", data.string(), "--autoplay", "1", "--trace", trace.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("autoplay: 1 of 1 levels played"), std::string::npos) << r.out;
     const std::vector<json> lines = ReadTrace(trace);
@@ -53,7 +59,8 @@ TEST_P(ConsentFileFault, IsReportedAskedAgainAndTheGamePlays) {
 
     if (c.answerKept) {
         EXPECT_EQ(json::parse(ReadFile(file)), json::parse(R"({"answer":"accept"})"));
-        const Result again = Run({"--data-dir", data.string(), "--autoplay", "1", "--trace", trace.string()});
+        const Result again =
+            Run({"--data-dir", data.string(), "--autoplay", "1", "--trace", trace.string()});
         ASSERT_EQ(again.status, 0) << again.err;
         const std::vector<json> next = ReadTrace(trace);
         EXPECT_EQ(CountConsent(next, "form_shown"), 0);
@@ -61,7 +68,9 @@ TEST_P(ConsentFileFault, IsReportedAskedAgainAndTheGamePlays) {
     } else {
         // Nothing in the data folder is removed to make room for the answer.
         EXPECT_TRUE(fs::is_directory(file));
-        EXPECT_TRUE(HasErrorWith(lines, {file.string(), ": can't be written", "kept for this run only"})) << r.err;
+        EXPECT_TRUE(
+            HasErrorWith(lines, {file.string(), ": can't be written", "kept for this run only"}))
+            << r.err;
     }
 }
 
@@ -77,12 +86,14 @@ TEST_F(ConsentFault, DeclinedConsentIsKeptAndAdvertisementsGoOn) {
                                R"({"t":9.5,"click":"LevelCompletedScreen.rewardedButton"}
 {"t":30,"quit":true}
 )";
-    const Result r = Run({"--data-dir", data.string(), "--script", WriteScript(script).string(), "--trace", trace.string()});
+    const Result r = Run({"--data-dir", data.string(), "--script", WriteScript(script).string(),
+                          "--trace", trace.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<json> lines = ReadTrace(trace);
     EXPECT_TRUE(ErrorLines(lines).empty()) << ErrorLines(lines).front();
     bool declined = false;
-    for (const json& l : lines) declined = declined || (l["kind"] == "consent" && l.value("answer", "") == "decline");
+    for (const json& l : lines)
+        declined = declined || (l["kind"] == "consent" && l.value("answer", "") == "decline");
     EXPECT_TRUE(declined);
     EXPECT_EQ(json::parse(ReadFile(data / "consent.json")), json::parse(R"({"answer":"decline"})"));
     // The banner stays and the rewarded advertisement plays: nothing waits on the answer.
@@ -91,7 +102,8 @@ TEST_F(ConsentFault, DeclinedConsentIsKeptAndAdvertisementsGoOn) {
     EXPECT_EQ(LevelsShown(lines), (std::vector<std::string>{"Level_000", "Level_001"}));
 
     // The next run does not ask again.
-    const Result again = Run({"--data-dir", data.string(), "--seconds", "3", "--trace", trace.string()});
+    const Result again =
+        Run({"--data-dir", data.string(), "--seconds", "3", "--trace", trace.string()});
     ASSERT_EQ(again.status, 0) << again.err;
     const std::vector<json> next = ReadTrace(trace);
     EXPECT_EQ(CountConsent(next, "form_shown"), 0);

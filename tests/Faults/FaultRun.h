@@ -51,7 +51,9 @@ inline std::string WinLevel0(const std::string& adsLine) {
 }
 
 // The name of the main level record shown for a stored level below the pack's 60 main levels.
-inline std::string MainLevelName(int level) { return fmt::format("Level_{:03}", level); }
+inline std::string MainLevelName(int level) {
+    return fmt::format("Level_{:03}", level);
+}
 
 // --- the trace ---
 
@@ -63,7 +65,9 @@ inline std::vector<json> ReadTrace(const fs::path& file) {
     return lines;
 }
 
-inline bool IsEvent(const json& l, std::string_view event) { return l["kind"] == "event" && l["event"] == event; }
+inline bool IsEvent(const json& l, std::string_view event) {
+    return l["kind"] == "event" && l["event"] == event;
+}
 
 inline int CountEvents(const std::vector<json>& trace, std::string_view event) {
     int n = 0;
@@ -80,7 +84,8 @@ inline std::vector<std::string> ErrorLines(const std::vector<json>& trace) {
 }
 
 // Whether some error line holds every one of these fragments.
-inline bool HasErrorWith(const std::vector<json>& trace, std::initializer_list<std::string_view> fragments) {
+inline bool HasErrorWith(const std::vector<json>& trace,
+                         std::initializer_list<std::string_view> fragments) {
     for (const std::string& text : ErrorLines(trace)) {
         bool all = true;
         for (std::string_view f : fragments) all = all && text.find(f) != std::string::npos;
@@ -107,7 +112,8 @@ inline Added AddedByEvents(const std::vector<json>& trace) {
     Added a;
     for (const json& l : trace) {
         if (IsEvent(l, "OnMoneyAdded")) a.money += l["payload"].get<int64_t>();
-        if (IsEvent(l, "OnNextLevelButtonClicked") || IsEvent(l, "OnRewardedNextLevelButtonClicked") ||
+        if (IsEvent(l, "OnNextLevelButtonClicked") ||
+            IsEvent(l, "OnRewardedNextLevelButtonClicked") ||
             IsEvent(l, "OnRewardedRestartLevelButtonClicked"))
             ++a.levels;
     }
@@ -175,8 +181,10 @@ protected:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         Result r;
         const pid_t pid = Spawn(args, actions);
         posix_spawn_file_actions_destroy(&actions);
@@ -196,7 +204,8 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
         const fs::path err = dir / "stderr.txt";
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         const pid_t pid = Spawn(args, actions);
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
@@ -229,14 +238,16 @@ protected:
     fs::path data;  // the data folder the program is given (inside dir)
 
 private:
-    static pid_t Spawn(const std::vector<std::string>& args, const posix_spawn_file_actions_t& actions) {
+    static pid_t Spawn(const std::vector<std::string>& args,
+                       const posix_spawn_file_actions_t& actions) {
         std::vector<std::string> argv{THREADLOCK_PROGRAM, "--headless"};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> raw;
         for (std::string& a : argv) raw.push_back(a.data());
         raw.push_back(nullptr);
         pid_t pid = -1;
-        if (::posix_spawn(&pid, THREADLOCK_PROGRAM, &actions, nullptr, raw.data(), environ) != 0) return -1;
+        if (::posix_spawn(&pid, THREADLOCK_PROGRAM, &actions, nullptr, raw.data(), environ) != 0)
+            return -1;
         return pid;
     }
 };

@@ -33,7 +33,8 @@ void Oversized(const fs::path& p) {
 
 const OddFile OddFiles[] = {
     {"StoreIsAFifo", "store.dat", MakeFifo, "is damaged: can't be read: it is not a regular file"},
-    {"AnalyticsIsAFifo", "analytics.jsonl", MakeFifo, "can't be written (it is not a regular file)"},
+    {"AnalyticsIsAFifo", "analytics.jsonl", MakeFifo,
+     "can't be written (it is not a regular file)"},
     {"ConsentIsAFifo", "consent.json", MakeFifo,
      "can't be read: it is not a regular file; consent is asked again"},
     {"LevelIsAFifo", "pack/Main/Level_001.json", MakeFifo,

@@ -51,7 +51,8 @@ class KillFault : public FaultRun {};
 
 TEST_F(KillFault, StoreOpensCleanAfterASigkillAndKeepsTheProgress) {
     constexpr float MoneyBefore = 1000.0f;
-    WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{0}}, {"Money", MoneyBefore}}));
+    WriteFile(data / "store.dat",
+              StoreFormat::Encode({{"Level", int32_t{0}}, {"Money", MoneyBefore}}));
 
     // Every rename into the data folder wakes the test: that is how the store's writer puts
     // a new generation in place.
@@ -108,7 +109,8 @@ TEST_F(KillFault, StoreOpensCleanAfterASigkillAndKeepsTheProgress) {
     // What the program wrote before it died: a session cut short has no summary line. (Progress
     // lines held back in a buffer until the end would have let the whole session run first.)
     while (!ended && out.Next(line)) take(line);
-    ASSERT_GE(won, WinsBeforeKill) << "the run ended before " << WinsBeforeKill << " wins; last line: " << last;
+    ASSERT_GE(won, WinsBeforeKill)
+        << "the run ended before " << WinsBeforeKill << " wins; last line: " << last;
     ASSERT_EQ(status, -1) << "it was not killed midway";
     ASSERT_FALSE(ended) << "the session had ended before the kill; last line: " << last;
 
@@ -126,7 +128,8 @@ TEST_F(KillFault, StoreOpensCleanAfterASigkillAndKeepsTheProgress) {
 
     // The next run opens it without a word and goes on from there, losing nothing.
     const fs::path trace = dir / "trace.jsonl";
-    const Result r = Run({"--data-dir", data.string(), "--autoplay", "1", "--trace", trace.string()});
+    const Result r =
+        Run({"--data-dir", data.string(), "--autoplay", "1", "--trace", trace.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<json> lines = ReadTrace(trace);
     EXPECT_FALSE(HasErrorWith(lines, {"Store"})) << r.err;

@@ -40,20 +40,22 @@ class LateWin : public FaultRun, public ::testing::WithParamInterface<const char
 TEST_P(LateWin, TheTimeUpPopUpClosesAndCannotFailOrExtendAWonLevel) {
     WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{1}}}));
     const fs::path trace = dir / "trace.jsonl";
-    const Result r = Run({"--data-dir", data.string(), "--script",
-                          WriteScript(std::string(LastMoveLate) + fmt::format(R"({{"t":52.8,"click":"{}"}}
+    const Result r =
+        Run({"--data-dir", data.string(), "--script",
+             WriteScript(std::string(LastMoveLate) + fmt::format(R"({{"t":52.8,"click":"{}"}}
 {{"t":60.5,"snapshot":true}}
 {{"t":61,"quit":true}}
 )",
-                                                                              GetParam()))
-                              .string(),
-                          "--trace", trace.string()});
+                                                                 GetParam()))
+                 .string(),
+             "--trace", trace.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<json> lines = ReadTrace(trace);
 
     // The race the script sets up: the time ran out first, then the win.
     auto at = [&](std::string_view event) {
-        auto it = std::find_if(lines.begin(), lines.end(), [&](const json& l) { return IsEvent(l, event); });
+        auto it = std::find_if(lines.begin(), lines.end(),
+                               [&](const json& l) { return IsEvent(l, event); });
         return it == lines.end() ? -1 : it - lines.begin();
     };
     ASSERT_GE(at("OnLevelDurationEnded"), 0);
@@ -62,7 +64,9 @@ TEST_P(LateWin, TheTimeUpPopUpClosesAndCannotFailOrExtendAWonLevel) {
     EXPECT_EQ(CountEvents(lines, "OnLevelFailed"), 0);
     EXPECT_EQ(CountEvents(lines, "OnLevelDurationIncreased"), 0);
     for (const json& l : lines)
-        EXPECT_FALSE(l["kind"] == "analytics" && l["type"] == "progression" && l["status"] == "fail") << l.dump();
+        EXPECT_FALSE(l["kind"] == "analytics" && l["type"] == "progression" &&
+                     l["status"] == "fail")
+            << l.dump();
     const json* end = LastSnapshot(lines);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ((*end)["ui"]["TimerPopUp"]["scale"], 0);
@@ -71,8 +75,12 @@ TEST_P(LateWin, TheTimeUpPopUpClosesAndCannotFailOrExtendAWonLevel) {
     EXPECT_EQ((*end)["timer"]["shown"], false);
 }
 
-INSTANTIATE_TEST_SUITE_P(PopUpButtons, LateWin, ::testing::Values("TimerPopUp.noThxButton", "TimerPopUp.rewardButton"),
-                         [](const auto& info) { return info.index == 0 ? std::string("NoThanks") : std::string("MoreTime"); });
+INSTANTIATE_TEST_SUITE_P(PopUpButtons, LateWin,
+                         ::testing::Values("TimerPopUp.noThxButton", "TimerPopUp.rewardButton"),
+                         [](const auto& info) {
+                             return info.index == 0 ? std::string("NoThanks")
+                                                    : std::string("MoreTime");
+                         });
 
 }  // namespace
 }  // namespace faults

@@ -20,14 +20,17 @@ struct BrokenRecord {
 const BrokenRecord BrokenRecords[] = {
     {"NutLevelOutOfRange", R"("nutLevelList":\[3,0,0,0\])", R"("nutLevelList":[3,7,0,0])",
      "screwControllerData.allScrewDataList[1].nutLevelList[1]"},
-    {"DurationOfTheWrongType", R"("levelDuration": 50)", R"("levelDuration": "fifty")", "levelDuration"},
+    {"DurationOfTheWrongType", R"("levelDuration": 50)", R"("levelDuration": "fifty")",
+     "levelDuration"},
     {"NoBoard", R"("screwControllerData")", R"("otherData")", "screwControllerData"},
     {"CapacityBelowOne", R"("maxCapacity":4,"id":3)", R"("maxCapacity":0,"id":3)",
      "screwControllerData.allScrewDataList[3].maxCapacity"},
 };
 
 // Test names and failure messages show the case by its name.
-void PrintTo(const BrokenRecord& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BrokenRecord& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LevelPackFault : public FaultRun, public ::testing::WithParamInterface<BrokenRecord> {};
 
@@ -41,8 +44,8 @@ TEST_P(LevelPackFault, BadRecordIsSkippedWithItsFileAndFieldAndTheOthersPlay) {
     WriteFile(broken, changed);
 
     const fs::path trace = dir / "trace.jsonl";
-    const Result r = Run({"--data-dir", data.string(), "--levels", pack.string(), "--autoplay", "2", "--trace",
-                          trace.string()});
+    const Result r = Run({"--data-dir", data.string(), "--levels", pack.string(), "--autoplay", "2",
+                          "--trace", trace.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string line = broken.string() + ": " + c.field + ": ";
     EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
@@ -62,7 +65,8 @@ TEST_F(FaultRun, BadRecordKeepsItsPlaceSoNoOtherLevelNumberChanges) {
     WriteFile(pack / "Main" / "Level_001.json", "{ not json");
     WriteFile(pack / "Secondary" / "SecondaryLevel_001.json", "{ not json");
     // Past the main list, secondary records are picked by level number modulo its length.
-    const int mainCount = static_cast<int>(json::parse(ReadFile(pack / "pack.json"))["levelDatas"].size());
+    const int mainCount =
+        static_cast<int>(json::parse(ReadFile(pack / "pack.json"))["levelDatas"].size());
     const struct {
         int stored;
         const char* plays;
@@ -79,8 +83,9 @@ TEST_F(FaultRun, BadRecordKeepsItsPlaceSoNoOtherLevelNumberChanges) {
         fs::remove_all(data);
         WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{c.stored}}}));
         const fs::path trace = dir / "trace.jsonl";
-        const Result r = Run({"--data-dir", data.string(), "--levels", pack.string(), "--script",
-                              WriteScript(R"({"t":0.5,"quit":true})").string(), "--trace", trace.string()});
+        const Result r =
+            Run({"--data-dir", data.string(), "--levels", pack.string(), "--script",
+                 WriteScript(R"({"t":0.5,"quit":true})").string(), "--trace", trace.string()});
         ASSERT_EQ(r.status, 0) << r.err;
         const std::vector<json> lines = ReadTrace(trace);
         EXPECT_EQ(LevelsShown(lines), std::vector<std::string>{c.plays});
@@ -94,20 +99,25 @@ INSTANTIATE_TEST_SUITE_P(Broken, LevelPackFault, ::testing::ValuesIn(BrokenRecor
 TEST_F(LevelPackFault, NoPlayableMainLevelStopsWithThatMessageAndWritesNothing) {
     const fs::path pack = dir / "pack";
     const fs::path level0 = THREADLOCK_ASSETS_DIR "/Levels/Main/Level_000.json";
-    WriteFile(pack / "Bad.json", std::regex_replace(ReadFile(level0), std::regex(R"("nutLevelList":\[5,5,5,0\])"),
-                                                    R"("nutLevelList":[5,5,5,9])"));
+    WriteFile(pack / "Bad.json",
+              std::regex_replace(ReadFile(level0), std::regex(R"("nutLevelList":\[5,5,5,0\])"),
+                                 R"("nutLevelList":[5,5,5,9])"));
     fs::copy_file(level0, pack / "Good.json");
-    WriteFile(pack / "pack.json", R"({"levelDatas":["Bad.json","Missing.json"],"secondaryLevelDatas":["Good.json"]})");
+    WriteFile(pack / "pack.json",
+              R"({"levelDatas":["Bad.json","Missing.json"],"secondaryLevelDatas":["Good.json"]})");
     const std::string store = StoreFormat::Encode({{"Level", int32_t{4}}, {"Money", 120.0f}});
     WriteFile(data / "store.dat", store);
 
-    const Result r = Run({"--data-dir", data.string(), "--levels", pack.string(), "--autoplay", "1"});
+    const Result r =
+        Run({"--data-dir", data.string(), "--levels", pack.string(), "--autoplay", "1"});
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.status, -1) << "stopped by a signal";
-    EXPECT_NE(r.err.find((pack / "pack.json").string() + ": levelDatas: no playable main level"), std::string::npos)
+    EXPECT_NE(r.err.find((pack / "pack.json").string() + ": levelDatas: no playable main level"),
+              std::string::npos)
         << r.err;
     // Each record that failed is named too.
-    EXPECT_NE(r.err.find((pack / "Bad.json").string() + ": screwControllerData.allScrewDataList[0].nutLevelList[3]"),
+    EXPECT_NE(r.err.find((pack / "Bad.json").string() +
+                         ": screwControllerData.allScrewDataList[0].nutLevelList[3]"),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find((pack / "Missing.json").string()), std::string::npos) << r.err;
@@ -115,7 +125,8 @@ TEST_F(LevelPackFault, NoPlayableMainLevelStopsWithThatMessageAndWritesNothing) 
     // The data folder is as it was: the store untouched, nothing added beside it.
     EXPECT_EQ(ReadFile(data / "store.dat"), store);
     std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(data)) files.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(data))
+        files.push_back(e.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"store.dat"});
 }
 

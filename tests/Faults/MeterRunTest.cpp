@@ -14,14 +14,18 @@ TEST_P(MeterRun, TheLitFieldAndTheButtonShowWhatThePressPays) {
     // 1/20 s from 8 s to the press reads the sweep as it went.
     std::string script = WinLevel0(R"({"rewarded":"watch"})");
     int snapshots = 0;
-    for (double t = 8.0; t < press - 1e-9; t += 0.05, ++snapshots) script += fmt::format(R"({{"t":{:.2f},"snapshot":true}})" "\n", t);
+    for (double t = 8.0; t < press - 1e-9; t += 0.05, ++snapshots)
+        script += fmt::format(R"({{"t":{:.2f},"snapshot":true}})"
+                              "\n",
+                              t);
     script += fmt::format(R"({{"t":{:.2f},"snapshot":true}}
 {{"t":{:.2f},"click":"LevelCompletedScreen.rewardedButton"}}
 {{"t":{:.2f},"quit":true}}
 )",
                           press, press, press + 8);
     const fs::path trace = dir / "trace.jsonl";
-    const Result r = Run({"--data-dir", data.string(), "--script", WriteScript(script).string(), "--trace", trace.string()});
+    const Result r = Run({"--data-dir", data.string(), "--script", WriteScript(script).string(),
+                          "--trace", trace.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<json> lines = ReadTrace(trace);
 
@@ -34,7 +38,7 @@ TEST_P(MeterRun, TheLitFieldAndTheButtonShowWhatThePressPays) {
         ASSERT_TRUE(l.contains("meter") && l["meter"].is_object()) << l.dump();
         const json& lit = l["meter"]["lit"];
         ASSERT_EQ(lit.size(), 1u) << l["meter"].dump();
-        const std::string reads = lit[0]["reads"];  // "x3"
+        const std::string reads = lit[0]["reads"];               // "x3"
         const std::string button = l["texts"]["multiplierTxt"];  // "Get X3"
         ASSERT_EQ(button.substr(0, 5), "Get X");
         EXPECT_EQ(reads.substr(1), button.substr(5));
@@ -45,8 +49,10 @@ TEST_P(MeterRun, TheLitFieldAndTheButtonShowWhatThePressPays) {
     // The arrow went at least from x2 out to x5 and on to x3 before the press.
     EXPECT_GE(multipliers.size(), 6u);
 
-    const auto won = std::find_if(lines.begin(), lines.end(), [](const json& l) { return IsEvent(l, "OnLevelCompleted"); });
-    const auto paid = std::find_if(lines.begin(), lines.end(), [](const json& l) { return IsEvent(l, "OnMoneyAdded"); });
+    const auto won = std::find_if(lines.begin(), lines.end(),
+                                  [](const json& l) { return IsEvent(l, "OnLevelCompleted"); });
+    const auto paid = std::find_if(lines.begin(), lines.end(),
+                                   [](const json& l) { return IsEvent(l, "OnMoneyAdded"); });
     ASSERT_NE(won, lines.end());
     ASSERT_NE(paid, lines.end());
     EXPECT_EQ((*paid)["payload"].get<int64_t>(), 2 * (*won)["payload"].get<int64_t>() * shown);

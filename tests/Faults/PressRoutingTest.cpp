@@ -10,16 +10,17 @@ class PressRouting : public FaultRun, public ::testing::WithParamInterface<const
 
 TEST_P(PressRouting, HapticsSwitchDoesNotStartTheLevelAndTheHiddenPanelTakesNoPress) {
     const fs::path trace = dir / "trace.jsonl";
-    const Result r = Run({"--data-dir", data.string(), "--script",
-                          WriteScript(fmt::format(R"({{"t":1.0,"click":"SettingsController.hapticButton"}}
+    const Result r =
+        Run({"--data-dir", data.string(), "--script",
+             WriteScript(fmt::format(R"({{"t":1.0,"click":"SettingsController.hapticButton"}}
 {{"t":1.4,"snapshot":true}}
 {{"t":1.5,"click":"{}"}}
 {{"t":2.5,"snapshot":true}}
 {{"t":3,"quit":true}}
 )",
-                                                  GetParam()))
-                              .string(),
-                          "--trace", trace.string()});
+                                     GetParam()))
+                 .string(),
+             "--trace", trace.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<json> lines = ReadTrace(trace);
     std::vector<const json*> snapshots;
@@ -32,7 +33,8 @@ TEST_P(PressRouting, HapticsSwitchDoesNotStartTheLevelAndTheHiddenPanelTakesNoPr
     EXPECT_EQ((*snapshots[0])["ui"]["TapToStartScreenController"]["active"], true);
     // The press on the hidden power-up is the start screen's: the level starts from it, and no
     // power-up heard it.
-    const auto started = std::find_if(lines.begin(), lines.end(), [](const json& l) { return IsEvent(l, "OnLevelStarted"); });
+    const auto started = std::find_if(lines.begin(), lines.end(),
+                                      [](const json& l) { return IsEvent(l, "OnLevelStarted"); });
     ASSERT_NE(started, lines.end());
     EXPECT_GE((*started)["t"].get<double>(), 1.5);
     EXPECT_EQ(CountEvents(lines, "OnCantRollback"), 0);
@@ -42,8 +44,11 @@ TEST_P(PressRouting, HapticsSwitchDoesNotStartTheLevelAndTheHiddenPanelTakesNoPr
 }
 
 INSTANTIATE_TEST_SUITE_P(HiddenPowerUps, PressRouting,
-                         ::testing::Values("RollbackPowerUp.rollbackButton", "RestartLevelPowerUp.restartLevelButton"),
-                         [](const auto& info) { return info.index == 0 ? std::string("Undo") : std::string("Restart"); });
+                         ::testing::Values("RollbackPowerUp.rollbackButton",
+                                           "RestartLevelPowerUp.restartLevelButton"),
+                         [](const auto& info) {
+                             return info.index == 0 ? std::string("Undo") : std::string("Restart");
+                         });
 
 }  // namespace
 }  // namespace faults

@@ -17,21 +17,24 @@ struct RetryCase {
     int storedLevel;
     std::string script;  // up to the screen with the rewarded button, the advertisement failing
     std::string button;
-    double press;        // the press whose advertisement fails to open
-    double secondPress;  // a quick second press, finding none loaded; 0 for none
+    double press;         // the press whose advertisement fails to open
+    double secondPress;   // a quick second press, finding none loaded; 0 for none
     const char* granted;  // the event the button's advertisement leads to
 };
 
 const RetryCase RetryCases[] = {
-    {"TimeUpPopUp", 1, TimeUpOnLevel1, "TimerPopUp.rewardButton", 52.0, 52.1, "OnLevelDurationIncreased"},
+    {"TimeUpPopUp", 1, TimeUpOnLevel1, "TimerPopUp.rewardButton", 52.0, 52.1,
+     "OnLevelDurationIncreased"},
     {"LoseScreen", 1, std::string(TimeUpOnLevel1) + R"({"t":52.8,"click":"TimerPopUp.noThxButton"}
 )",
      "LevelFailScreenController.rewardedButton", 55.0, 0, "OnRewardedRestartLevelButtonClicked"},
-    {"WinScreen", 0, WinLevel0(R"({"rewarded":"fail_open"})"), "LevelCompletedScreen.rewardedButton", 9.5, 0,
-     "OnRewardedNextLevelButtonClicked"},
+    {"WinScreen", 0, WinLevel0(R"({"rewarded":"fail_open"})"),
+     "LevelCompletedScreen.rewardedButton", 9.5, 0, "OnRewardedNextLevelButtonClicked"},
 };
 
-void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RetryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RewardedRetry : public FaultRun, public ::testing::WithParamInterface<RetryCase> {};
 
@@ -41,9 +44,10 @@ TEST_P(RewardedRetry, TheButtonComesBackOnceAnAdvertisementHasLoaded) {
     std::string script = c.script + fmt::format(R"({{"t":{0:.2f},"click":"{1}"}}
 )",
                                                 c.press, c.button);
-    if (c.secondPress > 0) script += fmt::format(R"({{"t":{0:.2f},"click":"{1}"}}
+    if (c.secondPress > 0)
+        script += fmt::format(R"({{"t":{0:.2f},"click":"{1}"}}
 )",
-                                                 c.secondPress, c.button);
+                              c.secondPress, c.button);
     // The snapshot just after the failure, then the network plays again and the reload answers
     // 0.5 s later.
     script += fmt::format(R"({{"t":{0:.2f},"snapshot":true}}
@@ -53,9 +57,11 @@ TEST_P(RewardedRetry, TheButtonComesBackOnceAnAdvertisementHasLoaded) {
 {{"t":{4:.2f},"quit":true}}
 )",
                           off, off + 0.05, off + 1.0, c.button, off + 9.0);
-    if (c.storedLevel > 0) WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{c.storedLevel}}}));
+    if (c.storedLevel > 0)
+        WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{c.storedLevel}}}));
     const fs::path trace = dir / "trace.jsonl";
-    const Result r = Run({"--data-dir", data.string(), "--script", WriteScript(script).string(), "--trace", trace.string()});
+    const Result r = Run({"--data-dir", data.string(), "--script", WriteScript(script).string(),
+                          "--trace", trace.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<json> lines = ReadTrace(trace);
 

@@ -15,13 +15,17 @@ const BadScript BadScripts[] = {
     // Quoting a value this deep in the message once overflowed the stack.
     {"NestedTooDeep", std::string(100000, '[') + std::string(100000, ']'), "too deeply nested: "},
     {"DeepValueOfAnAction",
-     R"({"t":1,"click":)" + std::string(50000, '[') + std::string(50000, ']') + "}", "too deeply nested: "},
+     R"({"t":1,"click":)" + std::string(50000, '[') + std::string(50000, ']') + "}",
+     "too deeply nested: "},
     // Brackets and escaped quotes inside a string are text, not nesting.
-    {"BracketsInAString", R"({"t":1,"click":"[[[[\"{{{{\\"})", R"(click: "[[[[\"{{{{\\" is not a button name)"},
+    {"BracketsInAString", R"({"t":1,"click":"[[[[\"{{{{\\"})",
+     R"(click: "[[[[\"{{{{\\" is not a button name)"},
 };
 
 // Test names and failure messages show the case by its name.
-void PrintTo(const BadScript& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadScript& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScriptFault : public FaultRun, public ::testing::WithParamInterface<BadScript> {};
 
@@ -34,10 +38,12 @@ TEST_P(ScriptFault, IsRefusedWithItsLineAndNothingIsTouched) {
                                         c.secondLine + "\n");
     const Result r = Run({"--data-dir", data.string(), "--script", script.string()});
     EXPECT_EQ(r.status, 2) << r.err.substr(0, 2000);
-    EXPECT_NE(r.err.find(script.string() + ":2: " + c.message), std::string::npos) << r.err.substr(0, 2000);
+    EXPECT_NE(r.err.find(script.string() + ":2: " + c.message), std::string::npos)
+        << r.err.substr(0, 2000);
     EXPECT_EQ(ReadFile(data / "store.dat"), store);
     std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(data)) files.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(data))
+        files.push_back(e.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"store.dat"});
 }
 
@@ -49,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Refused, ScriptFault, ::testing::ValuesIn(BadScripts),
 TEST_F(FaultRun, TraceThatCannotBeWrittenFailsTheRunWithAnErrorLine) {
     const Result r = Run({"--data-dir", data.string(), "--autoplay", "1", "--trace", "/dev/full"});
     EXPECT_EQ(r.status, 2) << r.err;
-    EXPECT_NE(r.err.find("Trace file /dev/full can't be written (No space left on device); the trace stops here"),
+    EXPECT_NE(r.err.find("Trace file /dev/full can't be written (No space left on device); the "
+                         "trace stops here"),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.out.find("autoplay: 1 of 1 levels played"), std::string::npos) << r.out;

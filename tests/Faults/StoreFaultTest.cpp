@@ -37,9 +37,12 @@ const StoreDamage StoreDamages[] = {
 };
 
 // Test names and failure messages show the case by its name.
-void PrintTo(const StoreDamage& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StoreDamage& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class StoreFault : public FaultRun, public ::testing::WithParamInterface<std::tuple<StoreDamage, bool>> {};
+class StoreFault : public FaultRun,
+                   public ::testing::WithParamInterface<std::tuple<StoreDamage, bool>> {};
 
 TEST_P(StoreFault, IsKeptAsideTheGamePlaysAndTheNextRunReadsAGoodStore) {
     const auto& [damage, withBackup] = GetParam();
@@ -51,13 +54,15 @@ TEST_P(StoreFault, IsKeptAsideTheGamePlaysAndTheNextRunReadsAGoodStore) {
     const std::string damagedBytes = wasFolder ? std::string() : ReadFile(file);
 
     const fs::path trace = dir / "trace.jsonl";
-    const Result r = Run({"--data-dir", data.string(), "--autoplay", "1", "--trace", trace.string()});
+    const Result r =
+        Run({"--data-dir", data.string(), "--autoplay", "1", "--trace", trace.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("autoplay: 1 of 1 levels played"), std::string::npos) << r.out;
     const std::vector<json> lines = ReadTrace(trace);
     const fs::path aside = data / "store.dat.damaged-1";
-    EXPECT_TRUE(HasErrorWith(lines, {file.string(), damage.problem, aside.string(),
-                                     withBackup ? "loaded the backup" : "starting with an empty store"}))
+    EXPECT_TRUE(
+        HasErrorWith(lines, {file.string(), damage.problem, aside.string(),
+                             withBackup ? "loaded the backup" : "starting with an empty store"}))
         << r.err;
     EXPECT_NE(r.err.find(file.string()), std::string::npos) << r.err;
 
@@ -81,7 +86,8 @@ TEST_P(StoreFault, IsKeptAsideTheGamePlaysAndTheNextRunReadsAGoodStore) {
     EXPECT_EQ(StoredMoney(*stored), money + static_cast<float>(added.money));
 
     // The next run finds a good store and carries on from it.
-    const Result again = Run({"--data-dir", data.string(), "--autoplay", "1", "--trace", trace.string()});
+    const Result again =
+        Run({"--data-dir", data.string(), "--autoplay", "1", "--trace", trace.string()});
     ASSERT_EQ(again.status, 0) << again.err;
     const std::vector<json> next = ReadTrace(trace);
     EXPECT_FALSE(HasErrorWith(next, {"Store"})) << again.err;
@@ -104,7 +110,8 @@ TEST_F(FaultRun, SecondCopyOnTheSameDataFolderStopsAndTouchesNothing) {
     int out = -1;
     // The first plays on until its trace, which this test stops reading, fills the pipe; then
     // it waits on the pipe, holding the folder, for as long as the test needs.
-    const pid_t first = SpawnWithPipe({"--data-dir", data.string(), "--trace", "-", "--autoplay", "100000"}, out);
+    const pid_t first =
+        SpawnWithPipe({"--data-dir", data.string(), "--trace", "-", "--autoplay", "100000"}, out);
     ASSERT_GT(first, 0);
     // The first scene is loaded after the store is open and the folder locked.
     std::string seen;
@@ -116,13 +123,15 @@ TEST_F(FaultRun, SecondCopyOnTheSameDataFolderStopsAndTouchesNothing) {
         seen.append(chunk, static_cast<size_t>(n));
     }
     const fs::path trace = dir / "second.jsonl";
-    const Result second = Run({"--data-dir", data.string(), "--autoplay", "1", "--trace", trace.string()});
+    const Result second =
+        Run({"--data-dir", data.string(), "--autoplay", "1", "--trace", trace.string()});
     ::kill(first, SIGKILL);
     Wait(first);
     ::close(out);
 
     EXPECT_EQ(second.status, 2);
-    EXPECT_NE(second.err.find("Data folder \"" + data.string() + "\" is in use by another copy of the game"),
+    EXPECT_NE(second.err.find("Data folder \"" + data.string() +
+                              "\" is in use by another copy of the game"),
               std::string::npos)
         << second.err;
     // It never got as far as playing: no level, no store write, no analytics.

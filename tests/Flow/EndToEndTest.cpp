@@ -28,7 +28,8 @@ public:
     // Runs until the next level scene has started by itself.
     void NextLevelScene() {
         const int starts = events.Count("LevelEventSo.OnLevelStarted");
-        for (int i = 0; i < 900 && events.Count("LevelEventSo.OnLevelStarted") == starts; ++i) Frames(1);
+        for (int i = 0; i < 900 && events.Count("LevelEventSo.OnLevelStarted") == starts; ++i)
+            Frames(1);
         ASSERT_EQ(events.Count("LevelEventSo.OnLevelStarted"), starts + 1);
         Seconds(1.5);  // the board has appeared
     }
@@ -39,7 +40,9 @@ private:
 
 TEST_F(EndToEnd, AFreshInstallsFirstThreeLevels) {
     Boot({Solvable("L0", 60), Solvable("L1", 60), Solvable("L2", 3)});
-    Ads({.rewarded = RewardedBehaviour::Watch, .interstitial = InterstitialBehaviour::NoFill, .loadSeconds = 0.1,
+    Ads({.rewarded = RewardedBehaviour::Watch,
+         .interstitial = InterstitialBehaviour::NoFill,
+         .loadSeconds = 0.1,
          .watchSeconds = 1});
     EXPECT_EQ(PlayerPrefs::GetInt("Level", -1), -1);  // nothing stored yet
 
@@ -63,7 +66,8 @@ TEST_F(EndToEnd, AFreshInstallsFirstThreeLevels) {
     const int multiplier = win->rewardSystemController->CurMultiplier();
     Seconds(3.5);  // the advertisement, the count-up, the coins
     EXPECT_EQ(PlayerPrefs::GetInt("Level"), 2);
-    EXPECT_EQ(PlayerPrefs::GetFloat("Money"), static_cast<float>(reward0 + 2 * reward1 * multiplier));
+    EXPECT_EQ(PlayerPrefs::GetFloat("Money"),
+              static_cast<float>(reward0 + 2 * reward1 * multiplier));
 
     // Level 2: the time runs out; more time; it runs out again; give up; try again.
     NextLevelScene();
@@ -83,5 +87,6 @@ TEST_F(EndToEnd, AFreshInstallsFirstThreeLevels) {
     NextLevelScene();
     EXPECT_EQ(events.Count("LevelEventSo.OnLevelDataSelected:\"L2\""), 2);
     EXPECT_EQ(PlayerPrefs::GetInt("Level"), 2);
-    EXPECT_EQ(PlayerPrefs::GetFloat("Money"), static_cast<float>(reward0 + 2 * reward1 * multiplier));
+    EXPECT_EQ(PlayerPrefs::GetFloat("Money"),
+              static_cast<float>(reward0 + 2 * reward1 * multiplier));
 }

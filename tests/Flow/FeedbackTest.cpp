@@ -13,14 +13,21 @@
 #include "tests/Flow/GameFixture.h"
 
 namespace {
-LevelDataSo Easy() { return GameFixture::MakeLevel("A", {{0, 0, 0, 1}, {1, 1, 1, 0}, {}}, 1, 60); }
+LevelDataSo Easy() {
+    return GameFixture::MakeLevel("A", {{0, 0, 0, 1}, {1, 1, 1, 0}, {}}, 1, 60);
+}
 }  // namespace
 
 TEST(MoneyCounterController, ShortForms) {
-    const std::pair<float, const char*> cases[] = {{0, "0"},          {999, "999"},         {1000, "1.00K"},
-                                                   {12500, "12.50K"}, {999999, "1000.00K"}, {1234567, "1.23M"},
+    const std::pair<float, const char*> cases[] = {{0, "0"},
+                                                   {999, "999"},
+                                                   {1000, "1.00K"},
+                                                   {12500, "12.50K"},
+                                                   {999999, "1000.00K"},
+                                                   {1234567, "1.23M"},
                                                    {2500000000.0f, "2.50B"}};
-    for (auto [money, text] : cases) EXPECT_EQ(MoneyCounterController::GetMoneyText(money), text) << money;
+    for (auto [money, text] : cases)
+        EXPECT_EQ(MoneyCounterController::GetMoneyText(money), text) << money;
 }
 
 TEST_F(GameFixture, EarnedMoneyArrivesInThirtyCoinsAndAddsExactlyTheAmount) {
@@ -42,7 +49,8 @@ TEST_F(GameFixture, EarnedMoneyArrivesInThirtyCoinsAndAddsExactlyTheAmount) {
         EXPECT_EQ(PlayerPrefs::GetFloat("Money"), 1000.0f + static_cast<float>(amount));
         Seconds(2);
         EXPECT_EQ(PlayerPrefs::GetFloat("Money"), 1000.0f + static_cast<float>(amount));
-        EXPECT_EQ(counter->moneyTxt->text, MoneyCounterController::GetMoneyText(1000.0f + static_cast<float>(amount)));
+        EXPECT_EQ(counter->moneyTxt->text,
+                  MoneyCounterController::GetMoneyText(1000.0f + static_cast<float>(amount)));
         EXPECT_EQ(Haptics::VibrationCount() - taps, 30);
         for (const auto& coin : counter->MoneyPool()) {
             EXPECT_EQ(coin->transform().LocalScale().x, 0.0f);  // every coin landed and hid
@@ -94,14 +102,17 @@ TEST_F(GameFixture, ConfettiPlaysItsEffectsOneEvery150Ms) {
         ParticleSystem* effect = confetti->particles[k].Get();
         EXPECT_EQ(effect->PlayCount(), 1);
         // 150 ms waits end at the first frame at or after them: 9 frames each.
-        EXPECT_EQ((effect->StartedAtNs() - completed + 1000) / Time::FixedStepNs, static_cast<int64_t>(9 * k));
-        for (auto* child : effect->gameObject()->GetComponentsInChildren<ParticleSystem>()) EXPECT_EQ(child->PlayCount(), 1);
+        EXPECT_EQ((effect->StartedAtNs() - completed + 1000) / Time::FixedStepNs,
+                  static_cast<int64_t>(9 * k));
+        for (auto* child : effect->gameObject()->GetComponentsInChildren<ParticleSystem>())
+            EXPECT_EQ(child->PlayCount(), 1);
     }
 }
 
 TEST(BannerArea, HeightIsSixtyTwoDensityPixelsRoundedHalfToEven) {
     Engine engine;  // the screen is the engine's
-    const std::tuple<float, float, int> cases[] = {{160, 62, 54}, {440, 170, 148}, {120, 46, 40}, {0, 0, 0}};
+    const std::tuple<float, float, int> cases[] = {
+        {160, 62, 54}, {440, 170, 148}, {120, 46, 40}, {0, 0, 0}};
     for (auto [dpi, android, ios] : cases) {
         Screen::Set(1080, 1920, dpi);
         EXPECT_EQ(BannerArea::CalculateBannerHeightAndroid(), android) << dpi;

@@ -112,7 +112,9 @@ public:
     }
 };
 
-TEST_F(RestartFlows, RestartReplaysTheLevel) { EXPECT_EQ(FailAndChoose(false), 3); }
+TEST_F(RestartFlows, RestartReplaysTheLevel) {
+    EXPECT_EQ(FailAndChoose(false), 3);
+}
 TEST_F(RestartFlows, RewardedRestartSkipsIt) {
     EXPECT_EQ(FailAndChoose(true), 4);
     EXPECT_EQ(events.Count("UIEventSo.OnRewardedRestartLevelButtonClicked"), 1);

@@ -28,7 +28,8 @@ bool Matches(const std::string& entry, const std::string& what) {
 }  // namespace
 
 int EventLog::Count(const std::string& what) const {
-    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const Entry& e) { return Matches(e.what, what); }));
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(),
+                                          [&](const Entry& e) { return Matches(e.what, what); }));
 }
 int64_t EventLog::FirstFrame(const std::string& what) const {
     for (auto& e : entries)
@@ -60,8 +61,8 @@ void GameFixture::TearDown() {
     g_log = nullptr;
 }
 
-LevelDataSo GameFixture::MakeLevel(const std::string& name, std::vector<std::vector<int>> stacks, int spare,
-                                   int duration) {
+LevelDataSo GameFixture::MakeLevel(const std::string& name, std::vector<std::vector<int>> stacks,
+                                   int spare, int duration) {
     LevelDataSo level;
     level.name = name;
     level.levelDuration = duration;
@@ -88,9 +89,13 @@ void GameFixture::Boot(std::vector<LevelDataSo> levels, int level) {
     Frames(3);  // scene 0 in frame 1, scene 1 in frame 3
 }
 
-void GameFixture::Ads(SimulatedAdConfig config) { Services::SimulatedAds()->SetConfig(config); }
+void GameFixture::Ads(SimulatedAdConfig config) {
+    Services::SimulatedAds()->SetConfig(config);
+}
 
-void GameFixture::Seconds(double s) { engine.RunFrames(static_cast<int>(s * 60.0 + 0.5)); }
+void GameFixture::Seconds(double s) {
+    engine.RunFrames(static_cast<int>(s * 60.0 + 0.5));
+}
 
 void GameFixture::UntilStarted() {
     for (int i = 0; i < 600 && events.Count("LevelEventSo.OnLevelStarted") == 0; ++i) Frames(1);
@@ -104,7 +109,8 @@ void GameFixture::TapToStart() {
 }
 
 void GameFixture::PressScrew(int id) {
-    Vector3 p = Camera::main()->WorldToScreenPoint(Screw(id)->GetComponent<Collider>()->WorldCenter());
+    Vector3 p =
+        Camera::main()->WorldToScreenPoint(Screw(id)->GetComponent<Collider>()->WorldCenter());
     Input::InjectPress({p.x, p.y});
     Frames(1);
 }

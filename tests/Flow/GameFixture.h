@@ -41,8 +41,8 @@ public:
     void TearDown() override;
 
     // A level made from stacks (bottom first) of capacity 4, with a time limit.
-    static LevelDataSo MakeLevel(const std::string& name, std::vector<std::vector<int>> stacks, int spare,
-                                 int duration);
+    static LevelDataSo MakeLevel(const std::string& name, std::vector<std::vector<int>> stacks,
+                                 int spare, int duration);
     // Boots the game at stored level `level` with these main levels (the secondary list is
     // the same), then runs until the level scene is up.
     void Boot(std::vector<LevelDataSo> levels, int level = 0);

@@ -26,7 +26,8 @@ protected:
             image->SetEnabled(i == 0);
             meter->rewardImages.push_back(image);
         }
-        for (int s = 0; s < 8; ++s) meter->rewardPoints.push_back(-420.0f + 120.0f * static_cast<float>(s));
+        for (int s = 0; s < 8; ++s)
+            meter->rewardPoints.push_back(-420.0f + 120.0f * static_cast<float>(s));
         arrow->anchoredPosition = {-420, 0};
     }
     // Plays the sweep and stops it (as the rewarded press does) `seconds` after it started.

@@ -3,11 +3,11 @@
 #include "Platform/Store/PlayerPrefs.h"
 #include "Platform/UI/Button.h"
 #include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Nuts/SingleNut.h"
 #include "Scripts/PowerUps/RestartLevelPowerUp.h"
 #include "Scripts/PowerUps/RollbackPowerUp.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
-#include "Scripts/Nuts/SingleNut.h"
 #include "Scripts/UI/LevelCompletedScreen.h"
 #include "Scripts/UI/LevelFailScreenController.h"
 #include "Scripts/UI/RewardSystem/RewardSystemController.h"
@@ -20,14 +20,19 @@ namespace {
 LevelDataSo Easy(const std::string& name, int duration = 60) {
     return GameFixture::MakeLevel(name, {{0, 0, 0, 1}, {1, 1, 1, 0}, {}}, 1, duration);
 }
-std::string TimerText() { return GameFixture::Find<GameTimerController>()->timerTxt->text; }
-std::string ToastText() { return GameFixture::Find<ToastMessageController>()->toastMessageTxt->text; }
+std::string TimerText() {
+    return GameFixture::Find<GameTimerController>()->timerTxt->text;
+}
+std::string ToastText() {
+    return GameFixture::Find<ToastMessageController>()->toastMessageTxt->text;
+}
 }  // namespace
 
 TEST(GameTimerController, TextsAreMinutesAndSecondsTruncatingTowardZero) {
-    const std::pair<int, const char*> cases[] = {{75, "01:15"}, {30, "00:30"}, {0, "00:00"},
+    const std::pair<int, const char*> cases[] = {{75, "01:15"},   {30, "00:30"},    {0, "00:00"},
                                                  {3600, "60:00"}, {6000, "100:00"}, {-5, "00:-05"}};
-    for (auto [seconds, text] : cases) EXPECT_EQ(GameTimerController::ConvertSecondsToMinutesAndSeconds(seconds), text);
+    for (auto [seconds, text] : cases)
+        EXPECT_EQ(GameTimerController::ConvertSecondsToMinutesAndSeconds(seconds), text);
 }
 
 TEST_F(GameFixture, TheCountdownShowsTwoFramesAfterTheStartAndEndsOnTime) {
@@ -43,7 +48,9 @@ TEST_F(GameFixture, TheCountdownShowsTwoFramesAfterTheStartAndEndsOnTime) {
     EXPECT_EQ(TimerText(), "01:30");
     Seconds(1);
     EXPECT_EQ(TimerText(), "01:29");
-    while (events.Count("LevelEventSo.OnLevelDurationEnded") == 0 && Time::frameCount() < start + 6000) Frames(1);
+    while (events.Count("LevelEventSo.OnLevelDurationEnded") == 0 &&
+           Time::frameCount() < start + 6000)
+        Frames(1);
     EXPECT_EQ(TimerText(), "00:00");
     EXPECT_EQ(Time::frameCount(), start + 2 + 90 * 60);
 }
@@ -109,7 +116,7 @@ TEST_F(GameFixture, UndoTakesBackAMoveWhenItsAdvertisementCloses) {
     Ads({.rewarded = RewardedBehaviour::NoFill, .loadSeconds = 0.1});
     TapToStart();
     auto* undo = Find<RollbackPowerUp>();
-    Seconds(0.3);  // the panel has faded in
+    Seconds(0.3);                       // the panel has faded in
     Click(undo->rollbackButton.Get());  // nothing to undo yet
     EXPECT_EQ(events.Count("PowerUpEventSo.OnCantRollback"), 1);
     EXPECT_EQ(ToastText(), "You can't rollback!");
@@ -182,7 +189,8 @@ TEST_F(GameFixture, TheWinScreenOpensStepByStepAndTheRewardedPathMultiplies) {
     EXPECT_FALSE(win->standardButton->interactable);
     Seconds(1.5);  // closed early: the payout happens all the same
     EXPECT_EQ(win->rewardText->text, "+" + std::to_string(reward * multiplier));
-    EXPECT_EQ(events.Payloads("UIEventSo.OnMoneyAdded"), std::vector<std::string>{std::to_string(2 * reward * multiplier)});
+    EXPECT_EQ(events.Payloads("UIEventSo.OnMoneyAdded"),
+              std::vector<std::string>{std::to_string(2 * reward * multiplier)});
     EXPECT_EQ(events.Count("UIEventSo.OnRewardedNextLevelButtonClicked"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("Level"), 2);
 }
@@ -202,7 +210,8 @@ TEST_F(GameFixture, TheStandardButtonWaitsForAnInterstitialOnceTheIntervalHasPas
     Seconds(2.5);
     EXPECT_EQ(events.Count("UIEventSo.OnMoneyAdded"), 1);
     EXPECT_EQ(events.Count("UIEventSo.OnNextLevelButtonClicked"), 1);
-    EXPECT_LT(events.FirstFrame("UIEventSo.OnMoneyAdded"), events.FirstFrame("UIEventSo.OnNextLevelButtonClicked") + 1);
+    EXPECT_LT(events.FirstFrame("UIEventSo.OnMoneyAdded"),
+              events.FirstFrame("UIEventSo.OnNextLevelButtonClicked") + 1);
 }
 
 TEST_F(GameFixture, ARewardedAdvertisementThatFailsToOpenGivesTheStandardButtonBack) {

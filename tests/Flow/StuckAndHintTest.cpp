@@ -2,20 +2,22 @@
 // second of the move, never for a board that can still be won or that the search could not
 // settle, and taken back by an undo. The hint: the nut of a winning move lifted and its
 // target marked once the advertisement closes, and no advertisement on a lost board.
+#include "Levels/LevelSolver.h"
 #include "Scripts/Managers/ClickManager.h"
 #include "Scripts/PowerUps/HintPowerUp.h"
 #include "Scripts/PowerUps/RollbackPowerUp.h"
-#include "Scripts/Screw/SingleScrew.h"
 #include "Scripts/Screw/NoWayOutChecker.h"
 #include "Scripts/Screw/ScrewController.h"
+#include "Scripts/Screw/SingleScrew.h"
 #include "Scripts/UI/ToastMessageController.h"
 #include "tests/Flow/GameFixture.h"
-#include "Levels/LevelSolver.h"
 
 namespace {
 
 // Three colours on four screws, one spare: some first moves keep it winnable, some lose it.
-LevelDataSo Tight() { return GameFixture::MakeLevel("T", {{2, 1, 2, 0}, {0, 0, 2, 1}, {1, 0, 1, 2}, {}}, 1, 300); }
+LevelDataSo Tight() {
+    return GameFixture::MakeLevel("T", {{2, 1, 2, 0}, {0, 0, 2, 1}, {1, 0, 1, 2}, {}}, 1, 300);
+}
 
 struct FirstMoves {
     LevelMove losing{-1, -1, 0}, keeping{-1, -1, 0};
@@ -81,7 +83,8 @@ TEST_F(GameFixture, NoNoticeAlongAWinningLinePlayedFasterThanTheNutsLand) {
     // Each board is judged while the nuts of its move are still in the air, before the game
     // has marked the screw they fill as completed: a winning line played at speed never
     // brings the notice, and the level is won.
-    const SolveResult solved = LevelSolver::Solve(LevelBoard::FromRecord(Tight().screwControllerData));
+    const SolveResult solved =
+        LevelSolver::Solve(LevelBoard::FromRecord(Tight().screwControllerData));
     ASSERT_EQ(solved.status, SolveStatus::Winnable);
     Boot({Tight()});
     TapToStart();
@@ -91,7 +94,8 @@ TEST_F(GameFixture, NoNoticeAlongAWinningLinePlayedFasterThanTheNutsLand) {
         Frames(8);
     }
     Seconds(2);
-    EXPECT_EQ(events.Count("ScrewEventSo.OnNutsTransferred"), static_cast<int>(solved.moves.size()));
+    EXPECT_EQ(events.Count("ScrewEventSo.OnNutsTransferred"),
+              static_cast<int>(solved.moves.size()));
     EXPECT_EQ(events.Count("LevelEventSo.OnLevelCompleted"), 1);
     EXPECT_EQ(events.Count("ScrewEventSo.OnNoMovesLeft"), 0);
 }
@@ -118,7 +122,8 @@ class HintAdvertisement : public GameFixture, public ::testing::WithParamInterfa
 
 TEST_P(HintAdvertisement, LiftsTheNutOfAWinningMoveOnceItCloses) {
     const HintCase c = GetParam();
-    const SolveResult solved = LevelSolver::Solve(LevelBoard::FromRecord(Tight().screwControllerData));
+    const SolveResult solved =
+        LevelSolver::Solve(LevelBoard::FromRecord(Tight().screwControllerData));
     ASSERT_EQ(solved.status, SolveStatus::Winnable);
     Boot({Tight()});
     Ads({.rewarded = c.ad, .loadSeconds = 0.1, .watchSeconds = 1});
@@ -169,7 +174,8 @@ TEST_F(GameFixture, AHintOnALostBoardSaysSoWithoutAnAdvertisement) {
 TEST_F(GameFixture, NoHintIsSoldOnceTheTimeHasRunOut) {
     // Level 1 of a career has a countdown (the first has none); at 00:00 no move can be
     // made, so a tap on the hint neither plays an advertisement nor lifts a nut.
-    LevelDataSo quick = GameFixture::MakeLevel("Q", {{2, 1, 2, 0}, {0, 0, 2, 1}, {1, 0, 1, 2}, {}}, 1, 30);
+    LevelDataSo quick =
+        GameFixture::MakeLevel("Q", {{2, 1, 2, 0}, {0, 0, 2, 1}, {1, 0, 1, 2}, {}}, 1, 30);
     Boot({Tight(), quick}, 1);
     Ads({.rewarded = RewardedBehaviour::Watch, .loadSeconds = 0.1, .watchSeconds = 1});
     TapToStart();

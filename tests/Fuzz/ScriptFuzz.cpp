@@ -21,7 +21,8 @@ int LineCount(std::string_view text) {
 // "<Source>:<n>: <field>: <what>" with 1 <= n <= lines and a field of its own.
 bool NamesALineAndAField(const std::string& error, int lines) {
     std::string_view rest(error);
-    if (rest.substr(0, Source.size()) != Source || rest.size() <= Source.size() || rest[Source.size()] != ':')
+    if (rest.substr(0, Source.size()) != Source || rest.size() <= Source.size() ||
+        rest[Source.size()] != ':')
         return false;
     rest.remove_prefix(Source.size() + 1);
     int line = 0;
@@ -34,9 +35,10 @@ bool NamesALineAndAField(const std::string& error, int lines) {
     rest.remove_prefix(2);
     // A field of the line (its path from "t" or the action down), or, for a line that holds no
     // fields, what it is instead.
-    for (std::string_view known : {"t: ", "action: ", "tap: ", "tap.", "click: ", "ads: ", "ads.", "consent: ",
-                                   "platform: ", "snapshot: ", "quit: ", "not a JSON line: ", "not a JSON object: ",
-                                   "too deeply nested: "})
+    for (std::string_view known :
+         {"t: ", "action: ", "tap: ", "tap.", "click: ", "ads: ", "ads.",
+          "consent: ", "platform: ", "snapshot: ", "quit: ", "not a JSON line: ",
+          "not a JSON object: ", "too deeply nested: "})
         if (rest.substr(0, known.size()) == known) return true;
     // A key that is not an action is named as it stands.
     return rest.find(": unknown key (") != std::string_view::npos ||

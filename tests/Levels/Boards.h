@@ -10,7 +10,8 @@
 
 namespace boards {
 
-inline LevelBoard Make(std::vector<std::pair<std::vector<int32_t>, int32_t>> screws, int32_t spares) {
+inline LevelBoard Make(std::vector<std::pair<std::vector<int32_t>, int32_t>> screws,
+                       int32_t spares) {
     LevelBoard board;
     board.spareCount = spares;
     int32_t id = 0;

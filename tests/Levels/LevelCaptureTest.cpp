@@ -51,8 +51,8 @@ TEST(LevelCapture, KeepsPositionsAndLevelsAndResetsWhatTheControllerDoesNotHold)
         EXPECT_EQ(screws[i].nutLevelList, original.nutLevelList) << "screw " << i;
     }
     EXPECT_EQ(captured->screwControllerData.emptyScrewCount, 0);
-    EXPECT_EQ(captured->blueCount + captured->redCount + captured->yellowCount + captured->greenCount +
-                  captured->purpleCount + captured->brownCount,
+    EXPECT_EQ(captured->blueCount + captured->redCount + captured->yellowCount +
+                  captured->greenCount + captured->purpleCount + captured->brownCount,
               0);
     EXPECT_EQ(captured->total, 0);
     EXPECT_EQ(captured->levelDuration, 95);

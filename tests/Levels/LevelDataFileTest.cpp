@@ -59,7 +59,8 @@ TEST(LevelDataFile, ReadsEveryFieldAndDefaultsTheRest) {
     const auto& screws = l.screwControllerData.allScrewDataList;
     ASSERT_EQ(screws.size(), 3u);
     EXPECT_EQ(screws[0].screwPosition, Vector3(-0.5f, 0.0f, 1.25f));
-    EXPECT_EQ(screws[0].nutColors, (std::vector<NutColors>{NutColors::Blue, NutColors::Blue, NutColors::Red}));
+    EXPECT_EQ(screws[0].nutColors,
+              (std::vector<NutColors>{NutColors::Blue, NutColors::Blue, NutColors::Red}));
     EXPECT_EQ(screws[1].maxCapacity, 4);
     EXPECT_TRUE(screws[1].nutColors.empty());
     EXPECT_EQ(screws[2].screwPosition, Vector3(0.0f));
@@ -73,8 +74,9 @@ TEST(LevelDataFile, ReadsColourIntegersMissingListsAndIgnoresExtraKeys) {
         "x.json");
     ASSERT_TRUE(r) << r.Error();
     const auto& screws = r.Value().screwControllerData.allScrewDataList;
-    EXPECT_EQ(screws[0].nutColors, (std::vector<NutColors>{NutColors::Green, static_cast<NutColors>(7),
-                                                           static_cast<NutColors>(-2), NutColors::Yellow}));
+    EXPECT_EQ(screws[0].nutColors,
+              (std::vector<NutColors>{NutColors::Green, static_cast<NutColors>(7),
+                                      static_cast<NutColors>(-2), NutColors::Yellow}));
     EXPECT_FALSE(screws[0].nutLevelList.has_value());
     EXPECT_FALSE(screws[1].nutLevelList.has_value());
 }
@@ -91,34 +93,52 @@ TEST(LevelDataFile, BadFilesNameTheFileAndTheField) {
         {"[1,2]", "expected a level object at the top, found a list"},
         {R"({"levelDuration":60})", "screwControllerData: missing"},
         {R"({"screwControllerData":[]})", "screwControllerData: expected an object, found a list"},
-        {R"({"screwControllerData":{"allScrewDataList":{}}})", s + ": expected a list, found an object"},
+        {R"({"screwControllerData":{"allScrewDataList":{}}})",
+         s + ": expected a list, found an object"},
         {Board("3"), s + "[0]: expected an object, found a number"},
         {Board(R"({"screwPosition":[1,2]})"), s + "[0].screwPosition: expected 3 numbers"},
-        {Board(R"({"screwPosition":[1,"2",3]})"), s + "[0].screwPosition[1]: expected a number, found a string"},
-        {Board(R"({"screwPosition":[1,2,1e39]})"), s + "[0].screwPosition[2]: 1e+39 is outside the range of a 32-bit float"},
-        {Board(R"({"nutLevelList":"0,1"})"), s + "[0].nutLevelList: expected a list, found a string"},
-        {Board(R"({"nutLevelList":[0,"1"]})"), s + "[0].nutLevelList[1]: expected an integer, found a string"},
-        {Board(R"({"id":0},{"id":1},{"nutLevelList":[0,7],"id":2})"), s + "[2].nutLevelList[1]: nut level 7 is outside 0..5"},
-        {Board(R"({"nutLevelList":[-1]})"), s + "[0].nutLevelList[0]: nut level -1 is outside 0..5"},
-        {Board(R"({"nutLevelList":[0,1.5]})"), s + "[0].nutLevelList[1]: expected an integer, found a number with a fraction"},
+        {Board(R"({"screwPosition":[1,"2",3]})"),
+         s + "[0].screwPosition[1]: expected a number, found a string"},
+        {Board(R"({"screwPosition":[1,2,1e39]})"),
+         s + "[0].screwPosition[2]: 1e+39 is outside the range of a 32-bit float"},
+        {Board(R"({"nutLevelList":"0,1"})"),
+         s + "[0].nutLevelList: expected a list, found a string"},
+        {Board(R"({"nutLevelList":[0,"1"]})"),
+         s + "[0].nutLevelList[1]: expected an integer, found a string"},
+        {Board(R"({"id":0},{"id":1},{"nutLevelList":[0,7],"id":2})"),
+         s + "[2].nutLevelList[1]: nut level 7 is outside 0..5"},
+        {Board(R"({"nutLevelList":[-1]})"),
+         s + "[0].nutLevelList[0]: nut level -1 is outside 0..5"},
+        {Board(R"({"nutLevelList":[0,1.5]})"),
+         s + "[0].nutLevelList[1]: expected an integer, found a number with a fraction"},
         {Board(R"({"maxCapacity":0})"), s + "[0].maxCapacity: capacity 0 is below 1"},
-        {Board(R"({"maxCapacity":2,"nutLevelList":[0,0,1]})"), s + "[0].nutLevelList: 3 nuts are more than the capacity 2"},
-        {Board(R"({"maxCapacity":2147483648})"), s + "[0].maxCapacity: 2147483648 is not a 32-bit integer"},
-        {Board(R"({"id":1},{"id":0},{"id":1})"), s + "[2].id: id 1 is already used by allScrewDataList[0]"},
+        {Board(R"({"maxCapacity":2,"nutLevelList":[0,0,1]})"),
+         s + "[0].nutLevelList: 3 nuts are more than the capacity 2"},
+        {Board(R"({"maxCapacity":2147483648})"),
+         s + "[0].maxCapacity: 2147483648 is not a 32-bit integer"},
+        {Board(R"({"id":1},{"id":0},{"id":1})"),
+         s + "[2].id: id 1 is already used by allScrewDataList[0]"},
         {Board(R"({"id":true})"), s + "[0].id: expected an integer, found a boolean"},
         {Board(R"({"nutColors":["Pink"]})"), s + "[0].nutColors[0]: unknown colour name \"Pink\""},
-        {Board(R"({"nutColors":[null]})"), s + "[0].nutColors[0]: expected a colour name or an integer, found null"},
-        {Board("{}", R"("emptyScrewCount":-1)"), "screwControllerData.emptyScrewCount: spare count -1 is outside 0..1"},
-        {Board(R"({"id":0},{"id":1})", R"("emptyScrewCount":3)"), "screwControllerData.emptyScrewCount: spare count 3 is outside 0..2"},
-        {Board("{}", R"("emptyScrewCount":"1")"), "screwControllerData.emptyScrewCount: expected an integer, found a string"},
-        {R"({"screwControllerData":{},"levelDuration":"60"})", "levelDuration: expected an integer, found a string"},
-        {R"({"screwControllerData":{},"total":-4294967296})", "total: -4294967296 is not a 32-bit integer"},
+        {Board(R"({"nutColors":[null]})"),
+         s + "[0].nutColors[0]: expected a colour name or an integer, found null"},
+        {Board("{}", R"("emptyScrewCount":-1)"),
+         "screwControllerData.emptyScrewCount: spare count -1 is outside 0..1"},
+        {Board(R"({"id":0},{"id":1})", R"("emptyScrewCount":3)"),
+         "screwControllerData.emptyScrewCount: spare count 3 is outside 0..2"},
+        {Board("{}", R"("emptyScrewCount":"1")"),
+         "screwControllerData.emptyScrewCount: expected an integer, found a string"},
+        {R"({"screwControllerData":{},"levelDuration":"60"})",
+         "levelDuration: expected an integer, found a string"},
+        {R"({"screwControllerData":{},"total":-4294967296})",
+         "total: -4294967296 is not a 32-bit integer"},
     };
     for (const Case& c : cases) {
         auto r = LevelDataFile::Parse(c.text, "bad.json");
         ASSERT_FALSE(r) << c.text;
         EXPECT_EQ(r.Error().rfind("bad.json: ", 0), 0u) << r.Error();
-        EXPECT_NE(r.Error().find(c.expected), std::string::npos) << "got: " << r.Error() << "\nwanted: " << c.expected;
+        EXPECT_NE(r.Error().find(c.expected), std::string::npos)
+            << "got: " << r.Error() << "\nwanted: " << c.expected;
     }
 }
 
@@ -130,7 +150,9 @@ TEST(LevelDataFile, LoadNamesTheRecordAfterItsFileAndReportsMissingFiles) {
 
     auto missing = LevelDataFile::Load(folder.Path() / "Main/Level_043.json");
     ASSERT_FALSE(missing);
-    EXPECT_NE(missing.Error().find("Level_043.json: can't be read: no such file"), std::string::npos) << missing.Error();
+    EXPECT_NE(missing.Error().find("Level_043.json: can't be read: no such file"),
+              std::string::npos)
+        << missing.Error();
 }
 
 TEST(LevelDataFile, SavedRecordsLoadAsTheSameRecord) {
@@ -165,7 +187,9 @@ TEST(LevelDataFile, SavedRecordsLoadAsTheSameRecord) {
 
     // Random records of every shape come back the same through the text.
     std::mt19937 random(12345);
-    auto any = [&](int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random); };
+    auto any = [&](int32_t low, int32_t high) {
+        return std::uniform_int_distribution<int32_t>(low, high)(random);
+    };
     for (int round = 0; round < 200; ++round) {
         LevelDataSo r;
         const int screws = any(0, 6);
@@ -173,15 +197,18 @@ TEST(LevelDataFile, SavedRecordsLoadAsTheSameRecord) {
             SingleScrewData s;
             s.id = i * 3 + any(0, 2);
             s.maxCapacity = any(1, 8);
-            for (int k = 0; k < 3; ++k) s.screwPosition[k] = std::bit_cast<float>(static_cast<uint32_t>(any(0, INT32_MAX))) ;
+            for (int k = 0; k < 3; ++k)
+                s.screwPosition[k] = std::bit_cast<float>(static_cast<uint32_t>(any(0, INT32_MAX)));
             if (!std::isfinite(s.screwPosition.x)) s.screwPosition.x = 1.5f;
             if (!std::isfinite(s.screwPosition.y)) s.screwPosition.y = -0.75f;
             if (!std::isfinite(s.screwPosition.z)) s.screwPosition.z = 2.0f;
             if (any(0, 4) > 0) {
                 s.nutLevelList.emplace();
-                for (int n = any(0, s.maxCapacity); n > 0; --n) s.nutLevelList->push_back(any(0, 5));
+                for (int n = any(0, s.maxCapacity); n > 0; --n)
+                    s.nutLevelList->push_back(any(0, 5));
             }
-            for (int n = any(0, 5); n > 0; --n) s.nutColors.push_back(static_cast<NutColors>(any(-3, 9)));
+            for (int n = any(0, 5); n > 0; --n)
+                s.nutColors.push_back(static_cast<NutColors>(any(-3, 9)));
             r.screwControllerData.allScrewDataList.push_back(s);
         }
         r.screwControllerData.emptyScrewCount = any(0, screws);
@@ -201,18 +228,21 @@ TEST(LevelDataFile, SaveRefusesARecordThatWouldNotLoadAndKeepsTheOldFile) {
     bad.ConvertColorDataToLevelData();  // level 7 now stands in the level list
     auto saved = LevelDataFile::Save(bad, file);
     ASSERT_FALSE(saved);
-    EXPECT_NE(saved.Error().find("allScrewDataList[0].nutLevelList[0]: nut level 7 is outside 0..5"), std::string::npos)
+    EXPECT_NE(
+        saved.Error().find("allScrewDataList[0].nutLevelList[0]: nut level 7 is outside 0..5"),
+        std::string::npos)
         << saved.Error();
     auto again = LevelDataFile::Load(file);
     ASSERT_TRUE(again) << again.Error();
-    EXPECT_EQ(*again.Value().screwControllerData.allScrewDataList[0].nutLevelList, (std::vector<int32_t>{0, 0, 1}));
+    EXPECT_EQ(*again.Value().screwControllerData.allScrewDataList[0].nutLevelList,
+              (std::vector<int32_t>{0, 0, 1}));
 }
 
 TEST(LevelDataFile, PackEntriesStayInsideTheirFolder) {
     for (const char* good : {"Main/Level_000.json", "Level.json", "..a/b.json", "a/..b/c.json"})
         EXPECT_FALSE(LevelDataFile::CheckPackEntry(good).has_value()) << good;
-    for (const char* bad : {"", "../x.json", "Main/../../x.json", "Main/..", "/etc/passwd", "\\\\server\\x.json",
-                            "C:/x.json", "Main\\..\\..\\x.json"})
+    for (const char* bad : {"", "../x.json", "Main/../../x.json", "Main/..", "/etc/passwd",
+                            "\\\\server\\x.json", "C:/x.json", "Main\\..\\..\\x.json"})
         EXPECT_TRUE(LevelDataFile::CheckPackEntry(bad).has_value()) << bad;
 }
 
@@ -221,7 +251,9 @@ TEST(LevelDataFile, PackSkipsBadRecordsWithAnErrorLineAndKeepsTheRest) {
     folder.Write("Main/Level_000.json", GoodLevel);
     folder.Write("Main/Level_001.json", Board(R"({"nutLevelList":[9]})"));
     folder.Write("Secondary/Level_000.json", GoodLevel);
-    folder.Write("pack.json", R"({"levelDatas":["Main/Level_000.json","Main/Level_001.json","../threadlock-levels-test-outside.json",
+    folder.Write(
+        "pack.json",
+        R"({"levelDatas":["Main/Level_000.json","Main/Level_001.json","../threadlock-levels-test-outside.json",
         "/etc/hostname",5,"Main/missing.json"],"secondaryLevelDatas":["Secondary/Level_000.json"]})");
     LogRecorder log;
     Log::SetEchoToStderr(false);
@@ -232,8 +264,11 @@ TEST(LevelDataFile, PackSkipsBadRecordsWithAnErrorLineAndKeepsTheRest) {
     EXPECT_EQ(pack.Value().levelDatas[0].name, "Level_000");
     EXPECT_EQ(pack.Value().secondaryLevelDatas.size(), 1u);
     EXPECT_EQ(pack.Value().skippedRecords, 5);
-    EXPECT_TRUE(log.Contains("Level_001.json: screwControllerData.allScrewDataList[0].nutLevelList[0]: nut level 9 is outside 0..5; record skipped"));
-    EXPECT_TRUE(log.Contains("levelDatas[2]: \"../threadlock-levels-test-outside.json\" goes outside the pack folder"));
+    EXPECT_TRUE(
+        log.Contains("Level_001.json: screwControllerData.allScrewDataList[0].nutLevelList[0]: nut "
+                     "level 9 is outside 0..5; record skipped"));
+    EXPECT_TRUE(log.Contains(
+        "levelDatas[2]: \"../threadlock-levels-test-outside.json\" goes outside the pack folder"));
     EXPECT_TRUE(log.Contains("levelDatas[3]: \"/etc/hostname\" is an absolute path"));
     EXPECT_TRUE(log.Contains("levelDatas[4]: expected a file path, found a number"));
     EXPECT_TRUE(log.Contains("missing.json: can't be read: no such file"));
@@ -248,7 +283,8 @@ TEST(LevelDataFile, PackReportsAShortSecondaryListAndFailsWithoutAMainLevel) {
     LogRecorder log;
     Log::SetEchoToStderr(false);
 
-    folder.Write("pack.json", R"({"levelDatas":["a.json","b.json"],"secondaryLevelDatas":["a.json"]})");
+    folder.Write("pack.json",
+                 R"({"levelDatas":["a.json","b.json"],"secondaryLevelDatas":["a.json"]})");
     auto shortList = LevelDataFile::LoadPack(folder.Path());
     ASSERT_TRUE(shortList) << shortList.Error();
     EXPECT_TRUE(log.Contains("secondaryLevelDatas: 1 records for 2 main levels"));
@@ -256,18 +292,22 @@ TEST(LevelDataFile, PackReportsAShortSecondaryListAndFailsWithoutAMainLevel) {
     folder.Write("pack.json", R"({"levelDatas":["bad.json"],"secondaryLevelDatas":["a.json"]})");
     auto none = LevelDataFile::LoadPack(folder.Path());
     ASSERT_FALSE(none);
-    EXPECT_NE(none.Error().find("levelDatas: no playable main level"), std::string::npos) << none.Error();
+    EXPECT_NE(none.Error().find("levelDatas: no playable main level"), std::string::npos)
+        << none.Error();
 
     folder.Write("pack.json", R"({"levelDatas":"a.json"})");
     auto notList = LevelDataFile::LoadPack(folder.Path());
     ASSERT_FALSE(notList);
-    EXPECT_NE(notList.Error().find("pack.json: levelDatas: expected a list of file paths, found a string"),
+    EXPECT_NE(notList.Error().find(
+                  "pack.json: levelDatas: expected a list of file paths, found a string"),
               std::string::npos)
         << notList.Error();
 
     folder.Write("pack.json", R"({"levelDatas":["a.json"],})");
     auto invalid = LevelDataFile::LoadPack(folder.Path());
     ASSERT_FALSE(invalid);
-    EXPECT_NE(invalid.Error().find("pack.json: invalid JSON: parse error at line 1"), std::string::npos) << invalid.Error();
+    EXPECT_NE(invalid.Error().find("pack.json: invalid JSON: parse error at line 1"),
+              std::string::npos)
+        << invalid.Error();
     Log::SetEchoToStderr(true);
 }

@@ -7,16 +7,17 @@
 #include <set>
 #include <tuple>
 
-#include "tests/Levels/Boards.h"
-#include "tests/Levels/ReferenceSearch.h"
 #include "Levels/LevelAnalysis.h"
 #include "Levels/LevelGenerator.h"
 #include "Levels/LevelValidator.h"
+#include "tests/Levels/Boards.h"
+#include "tests/Levels/ReferenceSearch.h"
 
 using boards::Make;
 
 TEST(LevelGenerator, GeneratedLevelsValidateAndFitTheScreen) {
-    const LevelSize sizes[] = {{3, 2, 4, 1}, {6, 4, 3, 1}, {8, 6, 4, 1, true}, {9, 6, 4, 2}, {7, 5, 5, 1}, {12, 6, 4, 2}};
+    const LevelSize sizes[] = {{3, 2, 4, 1}, {6, 4, 3, 1}, {8, 6, 4, 1, true},
+                               {9, 6, 4, 2}, {7, 5, 5, 1}, {12, 6, 4, 2}};
     LevelGenerator generator(99);
     generator.candidates = 3;
     uint64_t slot = 0;
@@ -121,7 +122,8 @@ TEST(LevelAnalysis, CountsWinsDeadEndsAndTraps) {
 
     // Screw 2 has room for one Red. From screw 0 it wins next move (screw 1's Red then fills
     // screw 0); from screw 1 it completes screw 2 but strands the Blue: a trap.
-    LevelAnalysis trap = LevelAnalyzer::Analyze(Make({{{1, 1, 1}, 3}, {{0, 1}, 2}, {{1, 1}, 3}}, 1));
+    LevelAnalysis trap =
+        LevelAnalyzer::Analyze(Make({{{1, 1, 1}, 3}, {{0, 1}, 2}, {{1, 1}, 3}}, 1));
     EXPECT_TRUE(trap.complete);
     EXPECT_EQ(trap.shortestMoves, 2);
     EXPECT_EQ(trap.startMoves, 2);
@@ -133,7 +135,9 @@ TEST(LevelAnalysis, CountsWinsDeadEndsAndTraps) {
 
 TEST(LevelAnalysis, AgreesWithAPlainSearchOnRandomBoards) {
     std::mt19937 random(77);
-    auto any = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto any = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
     int withDeadEnds = 0;
     for (int round = 0; round < 120; ++round) {
         LevelBoard b;
@@ -219,6 +223,7 @@ TEST(LevelGenerator, TheMainPlanClimbsWithABreatherAfterEveryHardStretch) {
         for (size_t k = std::max<size_t>(10, i - 10); k < std::min(plan.size(), i + 11); ++k)
             peak = peak && plan[k].targetScore <= t;
         if (!peak) continue;
-        EXPECT_LE(std::min(plan[i + 1].targetScore, plan[i + 2].targetScore), t * 2 / 3) << "after level " << i;
+        EXPECT_LE(std::min(plan[i + 1].targetScore, plan[i + 2].targetScore), t * 2 / 3)
+            << "after level " << i;
     }
 }

@@ -4,17 +4,18 @@
 
 #include <set>
 
-#include "Platform/Core/Log.h"
-#include "Scripts/Data/Level System/LevelDataFile.h"
 #include "Levels/LevelGenerator.h"
 #include "Levels/LevelValidator.h"
+#include "Platform/Core/Log.h"
+#include "Scripts/Data/Level System/LevelDataFile.h"
 
 namespace {
 
 // The seed the shipped pack was generated with (tools/levels/README.md).
 constexpr uint64_t ShippedSeed = 1;
 
-const std::filesystem::path PackFolder = std::filesystem::path(THREADLOCK_SOURCE_DIR) / "Assets" / "Levels";
+const std::filesystem::path PackFolder =
+    std::filesystem::path(THREADLOCK_SOURCE_DIR) / "Assets" / "Levels";
 
 }  // namespace
 
@@ -30,13 +31,15 @@ TEST(ShippedPack, LoadsWholeAndEveryLevelValidates) {
     EXPECT_GE(p.secondaryLevelDatas.size(), p.levelDatas.size());
 
     std::set<std::string> names, boards;
-    auto check = [&](const std::vector<LevelDataSo>& levels, const std::vector<std::string>& files) {
+    auto check = [&](const std::vector<LevelDataSo>& levels,
+                     const std::vector<std::string>& files) {
         for (size_t i = 0; i < levels.size(); ++i) {
             LevelReport report = LevelValidator::Check(levels[i], files[i]);
             EXPECT_TRUE(report.Ok()) << report.failures[0];
             EXPECT_TRUE(report.warnings.empty()) << report.warnings[0];
             EXPECT_TRUE(names.insert(levels[i].name).second) << levels[i].name;
-            EXPECT_TRUE(boards.insert(LevelGenerator::CanonicalKey(levels[i].screwControllerData)).second)
+            EXPECT_TRUE(
+                boards.insert(LevelGenerator::CanonicalKey(levels[i].screwControllerData)).second)
                 << files[i] << " repeats a board";
         }
     };

@@ -36,9 +36,11 @@ TEST(LevelRecords, LevelsToColoursReplacesTheColourListAndConvertsBack) {
     s.nutLevelList = std::vector<int32_t>{0, 5, 2};
     s.nutColors = {NutColors::Red, NutColors::Red, NutColors::Red, NutColors::Red};
     s.ConvertLevelsToColors();
-    EXPECT_EQ(s.nutColors, (std::vector<NutColors>{NutColors::Blue, NutColors::Green, NutColors::Purple}));
+    EXPECT_EQ(s.nutColors,
+              (std::vector<NutColors>{NutColors::Blue, NutColors::Green, NutColors::Purple}));
     s.ConvertLevelsToColors();  // twice is the same as once
-    EXPECT_EQ(s.nutColors, (std::vector<NutColors>{NutColors::Blue, NutColors::Green, NutColors::Purple}));
+    EXPECT_EQ(s.nutColors,
+              (std::vector<NutColors>{NutColors::Blue, NutColors::Green, NutColors::Purple}));
 
     s.nutLevelList = std::vector<int32_t>{4, 4};
     s.ConvertColorsToLevels();
@@ -92,7 +94,8 @@ TEST(LevelRecords, BoardConversionsRunOnEveryScrewAndDoNotRecount) {
 TEST(LevelRecords, CalculateLevelDataCountsColourListsOnly) {
     LevelDataSo level;
     level.levelDuration = 95;
-    SingleScrewData a = ScrewWithColours({NutColors::Blue, NutColors::Red, NutColors::Purple, NutColors::Yellow});
+    SingleScrewData a =
+        ScrewWithColours({NutColors::Blue, NutColors::Red, NutColors::Purple, NutColors::Yellow});
     SingleScrewData b = ScrewWithColours({NutColors::Brown, NutColors::Green, NutColors::Green,
                                           static_cast<NutColors>(6), static_cast<NutColors>(-1)});
     b.nutLevelList = std::vector<int32_t>{0, 0, 0, 0};  // levels are not what is counted
@@ -112,8 +115,8 @@ TEST(LevelRecords, CalculateLevelDataCountsColourListsOnly) {
     // Empty colour lists give zero whatever the levels say.
     for (auto& s : level.screwControllerData.allScrewDataList) s.nutColors.clear();
     level.CalculateLevelData();
-    EXPECT_EQ(level.blueCount + level.redCount + level.purpleCount + level.yellowCount + level.brownCount +
-                  level.greenCount,
+    EXPECT_EQ(level.blueCount + level.redCount + level.purpleCount + level.yellowCount +
+                  level.brownCount + level.greenCount,
               0);
     EXPECT_EQ(level.total, 0);
 }

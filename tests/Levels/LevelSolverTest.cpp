@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <random>
 
-#include "tests/Levels/Boards.h"
-#include "tests/Levels/ReferenceSearch.h"
 #include "Levels/LevelBoard.h"
 #include "Levels/LevelSolver.h"
+#include "tests/Levels/Boards.h"
+#include "tests/Levels/ReferenceSearch.h"
 
 namespace {
 
@@ -21,11 +21,14 @@ using boards::Make;
     for (size_t i = 0; i < moves.size(); ++i) {
         LevelMove m{moves[i].from, moves[i].to, 0};
         if (board.IsWon()) return ::testing::AssertionFailure() << "won before move " << i;
-        if (!board.ApplyById(m)) return ::testing::AssertionFailure() << "move " << i << " is not allowed";
+        if (!board.ApplyById(m))
+            return ::testing::AssertionFailure() << "move " << i << " is not allowed";
         if (m.nuts != moves[i].nuts)
-            return ::testing::AssertionFailure() << "move " << i << " carries " << m.nuts << ", reported " << moves[i].nuts;
+            return ::testing::AssertionFailure()
+                   << "move " << i << " carries " << m.nuts << ", reported " << moves[i].nuts;
     }
-    if (!board.IsWon()) return ::testing::AssertionFailure() << "not won after the moves:\n" << board.Describe();
+    if (!board.IsWon())
+        return ::testing::AssertionFailure() << "not won after the moves:\n" << board.Describe();
     return ::testing::AssertionSuccess();
 }
 
@@ -79,16 +82,21 @@ TEST(LevelSolver, AnswersBoardsSolvedByHand) {
     };
     const Case cases[] = {
         // Reds to the spare, Blues onto Blues, the last Reds onto the spare.
-        {"two swapped halves", Make({{{B, B, R, R}, 4}, {{R, R, B, B}, 4}, {{}, 4}}, 1), SolveStatus::Winnable, 3},
+        {"two swapped halves", Make({{{B, B, R, R}, 4}, {{R, R, B, B}, 4}, {{}, 4}}, 1),
+         SolveStatus::Winnable, 3},
         // Both start full of one colour: one move to the spare completes it, the other fills
         // the emptied screw.
-        {"built full", Make({{{B, B, B, B}, 4}, {{R, R, R, R}, 4}, {{}, 4}}, 1), SolveStatus::Winnable, 2},
+        {"built full", Make({{{B, B, B, B}, 4}, {{R, R, R, R}, 4}, {{}, 4}}, 1),
+         SolveStatus::Winnable, 2},
         {"no move at all", Make({{{B, R}, 2}, {{R, B}, 2}}, 0), SolveStatus::NotWinnable, 0},
         // The one move completes the small screw and strands the Blue.
-        {"a move that strands the rest", Make({{{B, R}, 2}, {{}, 1}}, 0), SolveStatus::NotWinnable, 0},
-        {"spares leave nothing to complete", Make({{{B}, 1}, {{}, 1}}, 2), SolveStatus::NotWinnable, 0},
+        {"a move that strands the rest", Make({{{B, R}, 2}, {{}, 1}}, 0), SolveStatus::NotWinnable,
+         0},
+        {"spares leave nothing to complete", Make({{{B}, 1}, {{}, 1}}, 2), SolveStatus::NotWinnable,
+         0},
         // Three Blues and a Red cannot fill two screws of one colour each.
-        {"colours that fill no screw", Make({{{B, B, B, R}, 4}, {{}, 4}}, 0), SolveStatus::NotWinnable, 0},
+        {"colours that fill no screw", Make({{{B, B, B, R}, 4}, {{}, 4}}, 0),
+         SolveStatus::NotWinnable, 0},
         // The count is all the game asks for: one screw completed of two is a win here.
         {"won with nuts unsorted", Make({{{R, B, B}, 3}, {{B}, 3}}, 1), SolveStatus::Winnable, 1},
     };
@@ -114,8 +122,12 @@ TEST(LevelSolver, UsesAMoveThatOnlyPartlyFits) {
 }
 
 TEST(LevelSolver, ReportsUnknownRatherThanNotWinnableWhenALimitStopsIt) {
-    LevelBoard b = Make({{{B, R, P, Y}, 4}, {{Y, P, R, B}, 4}, {{R, B, Y, P}, 4}, {{P, Y, B, R}, 4},
-                         {{}, 4}, {{}, 4}},
+    LevelBoard b = Make({{{B, R, P, Y}, 4},
+                         {{Y, P, R, B}, 4},
+                         {{R, B, Y, P}, 4},
+                         {{P, Y, B, R}, 4},
+                         {{}, 4},
+                         {{}, 4}},
                         2);
     SolveResult stopped = LevelSolver::Solve(b, {.maxStates = 5, .shortest = true});
     EXPECT_EQ(stopped.status, SolveStatus::Unknown);
@@ -136,7 +148,9 @@ TEST(LevelSolver, AgreesWithAPlainSearchOnRandomSmallBoards) {
     // Mixed capacities, partly filled screws and colour counts that fill no screw: the
     // answer and the shortest length must match a search that keeps every state.
     std::mt19937 random(2024);
-    auto any = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto any = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
     int winnable = 0, notWinnable = 0, partial = 0;
     for (int round = 0; round < 400; ++round) {
         LevelBoard b;
@@ -166,7 +180,9 @@ TEST(LevelSolver, AgreesWithAPlainSearchOnRandomSmallBoards) {
             for (const LevelMove& m : r.moves) {
                 const LevelBoardScrew& from = replay.screws[replay.IndexOfId(m.from)];
                 int run = 0;
-                for (auto it = from.nuts.rbegin(); it != from.nuts.rend() && *it == from.nuts.back(); ++it) ++run;
+                for (auto it = from.nuts.rbegin();
+                     it != from.nuts.rend() && *it == from.nuts.back(); ++it)
+                    ++run;
                 if (m.nuts < run) ++partial;
                 LevelMove copy = m;
                 replay.ApplyById(copy);
@@ -188,7 +204,9 @@ TEST(LevelSolver, TheCompactFormAndASlicedSearchGoExactlyAsTheGeneralOne) {
     // must agree too. Sizes cover keys of
     // one to four words and wider ones, capacities 1 to 5, and searches cut by the limit.
     std::mt19937 random(7);
-    auto any = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto any = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
     for (int round = 0; round < 150; ++round) {
         // Mostly boards whose colours fill the screws to complete (others are dead at once),
         // nuts spread over random screws.
@@ -197,7 +215,8 @@ TEST(LevelSolver, TheCompactFormAndASlicedSearchGoExactlyAsTheGeneralOne) {
         const int capacity = any(1, 5);
         b.spareCount = any(1, screws - 1);
         std::vector<int32_t> nuts;
-        for (int k = 0; k < screws - b.spareCount; ++k) nuts.insert(nuts.end(), capacity, any(0, 5));
+        for (int k = 0; k < screws - b.spareCount; ++k)
+            nuts.insert(nuts.end(), capacity, any(0, 5));
         if (round % 5 == 4) nuts.back() = (nuts.back() + 1) % 6;
         std::shuffle(nuts.begin(), nuts.end(), random);
         for (int i = 0; i < screws; ++i) b.screws.push_back({i, capacity, {}, false});

@@ -37,10 +37,12 @@ TEST(LevelValidator, ColourCountsMustFillExactlyTheScrewsToComplete) {
         bool sound;
     };
     const Case cases[] = {
-        {"two screws of Blue, one of Red", Level({{{0, 0, 1, 0}, 4}, {{1, 0, 0, 1}, 4}, {{0, 1, 0, 0}, 4}, {{}, 4}}, 1), true},
+        {"two screws of Blue, one of Red",
+         Level({{{0, 0, 1, 0}, 4}, {{1, 0, 0, 1}, 4}, {{0, 1, 0, 0}, 4}, {{}, 4}}, 1), true},
         {"mixed capacities: Blue fills 3 + 4, Red fills 4",
          Level({{{0, 0, 1}, 3}, {{1, 1, 0, 0}, 4}, {{0, 0, 0, 1}, 4}, {{}, 2}}, 1), true},
-        {"Red is one nut short of a screw", Level({{{0, 0, 1, 0}, 4}, {{1, 1, 0, 0}, 4}, {{}, 4}}, 1), false},
+        {"Red is one nut short of a screw",
+         Level({{{0, 0, 1, 0}, 4}, {{1, 1, 0, 0}, 4}, {{}, 4}}, 1), false},
         {"too few spares: three screws to fill, two colours of nuts",
          Level({{{0, 0, 1, 1}, 4}, {{1, 1, 0, 0}, 4}, {{}, 4}}, 0), false},
         {"too many spares: the count is reached with Red unsorted",
@@ -62,7 +64,8 @@ TEST(LevelValidator, FailuresAndWarningsNameTheFieldAtFault) {
     EXPECT_TRUE(Mentions(r.failures, "stuck.json: levelDuration: 0 seconds"));
 
     LevelDataSo noTarget = Level({{{0, 0}, 2}, {{}, 2}}, 2);
-    EXPECT_TRUE(Mentions(LevelValidator::Check(noTarget, "x.json").failures, "emptyScrewCount: 2 spares leave no screw"));
+    EXPECT_TRUE(Mentions(LevelValidator::Check(noTarget, "x.json").failures,
+                         "emptyScrewCount: 2 spares leave no screw"));
 
     LevelDataSo odd = Level({{{0, 0, 0, 0}, 4}, {{1, 1, 1}, 4}, {{1}, 4}, {{}, 4}}, 2);
     odd.screwControllerData.allScrewDataList[2].id = 7;
@@ -70,7 +73,8 @@ TEST(LevelValidator, FailuresAndWarningsNameTheFieldAtFault) {
     LevelReport w = LevelValidator::Check(odd, "odd.json");
     EXPECT_TRUE(w.Ok()) << w.failures[0];
     EXPECT_TRUE(Mentions(w.warnings, "allScrewDataList[0]: starts full of one colour"));
-    EXPECT_TRUE(Mentions(w.warnings, "allScrewDataList[2].id: id 7 is not the screw's board index"));
+    EXPECT_TRUE(
+        Mentions(w.warnings, "allScrewDataList[2].id: id 7 is not the screw's board index"));
     EXPECT_TRUE(Mentions(w.warnings, "allScrewDataList[1].nutColors: differs from nutLevelList"));
     EXPECT_TRUE(Mentions(w.warnings, "colour counts are stale"));
     EXPECT_FALSE(Mentions(w.warnings, "maxCapacity"));

@@ -44,7 +44,8 @@ inline std::optional<int> ShortestWin(const LevelBoard& start) {
             for (size_t b = 0; b < board.screws.size(); ++b) {
                 LevelBoard next = board;
                 if (next.Apply(a, b) == 0) continue;
-                if (seen.insert(Canonical(next)).second) queue.emplace_back(std::move(next), depth + 1);
+                if (seen.insert(Canonical(next)).second)
+                    queue.emplace_back(std::move(next), depth + 1);
             }
     }
     return std::nullopt;

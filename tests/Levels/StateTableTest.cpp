@@ -21,7 +21,8 @@ TEST(StateTable, KeepsEveryStateThroughGrowthAndReuse) {
         std::vector<std::array<uint64_t, 3>> keys(300'000);
         for (size_t i = 0; i < keys.size(); ++i) {
             keys[i] = {random(), random(), keyBytes ? i & 0xffffffffu : i << 40};
-            const StateTable::Entry e = table.FindOrInsert<3>(keys[i].data(), table.HashOf<3>(keys[i].data()));
+            const StateTable::Entry e =
+                table.FindOrInsert<3>(keys[i].data(), table.HashOf<3>(keys[i].data()));
             ASSERT_TRUE(e.fresh);
             ASSERT_EQ(e.index, i);
             ASSERT_EQ(StateTable::Aux(e.slot), 0);

@@ -11,7 +11,8 @@
 
 TEST(NutMaterialSo, OutOfRangeLevelsFallBackToTheFirstWithAnErrorLine) {
     std::string error;
-    auto so = NutMaterialSo::Load(std::string(THREADLOCK_SOURCE_DIR) + "/Assets/Materials/NutMaterialSo.json", error);
+    auto so = NutMaterialSo::Load(
+        std::string(THREADLOCK_SOURCE_DIR) + "/Assets/Materials/NutMaterialSo.json", error);
     ASSERT_TRUE(so) << error;
     ASSERT_EQ(so->nutMaterials.size(), 6u);
     LogRecorder log;
@@ -28,10 +29,11 @@ TEST(NutMaterialSo, OutOfRangeLevelsFallBackToTheFirstWithAnErrorLine) {
 // the shapes, none.
 TEST(NutMaterialSo, PatternsPickTheSymbolShaders) {
     std::string error;
-    auto so = NutMaterialSo::Parse(R"({"nutMaterials":[{"color":[1,0,0]},{"color":[1,0,0],"pattern":0},
+    auto so =
+        NutMaterialSo::Parse(R"({"nutMaterials":[{"color":[1,0,0]},{"color":[1,0,0],"pattern":0},
         {"color":[1,0,0],"pattern":1},{"color":[1,0,0],"pattern":6},{"color":[1,0,0],"pattern":7},
         {"color":[1,0,0],"pattern":16}]})",
-                                   "inline", error);
+                             "inline", error);
     ASSERT_TRUE(so) << error;
     const auto& m = so->nutMaterials;
     EXPECT_EQ(m[0].shader, nullptr);
@@ -63,13 +65,17 @@ TEST(Assets, BadFilesNameTheFileAndTheField) {
         EXPECT_NE(error.find(c.field), std::string::npos) << error;
     }
     std::string error;
-    auto tuning = NutAnimationSo::Load(std::string(THREADLOCK_SOURCE_DIR) + "/Assets/Tuning/NutAnimationSo.json", error);
+    auto tuning = NutAnimationSo::Load(
+        std::string(THREADLOCK_SOURCE_DIR) + "/Assets/Tuning/NutAnimationSo.json", error);
     ASSERT_TRUE(tuning) << error;
     EXPECT_GT(tuning->transferJumpDuration, 0.0f);
     EXPECT_FALSE(NutAnimationSo::Parse("{\"initPositionDurationPerNut\":0.1}", "a.json", error));
-    EXPECT_NE(error.find("a.json: initPositionScaleDurationPerNut: missing"), std::string::npos) << error;
+    EXPECT_NE(error.find("a.json: initPositionScaleDurationPerNut: missing"), std::string::npos)
+        << error;
     EXPECT_FALSE(NutAnimationSo::Parse("{\"initPositionDurationPerNut\":\"x\"}", "a.json", error));
-    EXPECT_NE(error.find("a.json: initPositionDurationPerNut: expected a number, found a string"), std::string::npos) << error;
+    EXPECT_NE(error.find("a.json: initPositionDurationPerNut: expected a number, found a string"),
+              std::string::npos)
+        << error;
     EXPECT_FALSE(NutAnimationSo::Load("/nonexistent/a.json", error));
     EXPECT_NE(error.find("can't be read"), std::string::npos);
 }

@@ -36,14 +36,18 @@ TEST(PlayerPrefsManager, DefaultsAndAddingWrites) {
 TEST(PlayerPrefsManager, LevelNumberStopsAtTheEndsOfItsRangeWithAnErrorLine) {
     Engine engine;
     LogRecorder log;
-    constexpr int32_t top = std::numeric_limits<int32_t>::max(), bottom = std::numeric_limits<int32_t>::min();
+    constexpr int32_t top = std::numeric_limits<int32_t>::max(),
+                      bottom = std::numeric_limits<int32_t>::min();
     const struct {
         int32_t stored;
         int increment;
         int32_t after;
         bool error;
-    } cases[] = {{top - 1, 1, top, false}, {top, 1, top, true}, {top, top, top, true},
-                 {bottom, -1, bottom, true}, {top, -1, top - 1, false}};
+    } cases[] = {{top - 1, 1, top, false},
+                 {top, 1, top, true},
+                 {top, top, top, true},
+                 {bottom, -1, bottom, true},
+                 {top, -1, top - 1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stored << " + " << c.increment);
         PlayerPrefs::SetInt("Level", c.stored);
@@ -52,7 +56,8 @@ TEST(PlayerPrefsManager, LevelNumberStopsAtTheEndsOfItsRangeWithAnErrorLine) {
         EXPECT_EQ(PlayerPrefsManager::GetLevel(), c.after);
         int errors = 0;
         for (const auto& l : log.Lines())
-            errors += l.level == LogLevel::Error && l.text.find("past the range of a level number") != std::string::npos;
+            errors += l.level == LogLevel::Error &&
+                      l.text.find("past the range of a level number") != std::string::npos;
         EXPECT_EQ(errors, c.error ? 1 : 0);
     }
 }
@@ -70,7 +75,8 @@ protected:
     LevelManager* manager = nullptr;
     void SetUp() override {
         for (size_t i = 0; i < main.size(); ++i) main[i].name = "Main" + std::to_string(i);
-        for (size_t i = 0; i < secondary.size(); ++i) secondary[i].name = "Secondary" + std::to_string(i);
+        for (size_t i = 0; i < secondary.size(); ++i)
+            secondary[i].name = "Secondary" + std::to_string(i);
         CreationScope scope;
         manager = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
         manager->levelEventSo = &SharedAssets::Get<LevelEventSo>();
@@ -86,9 +92,9 @@ protected:
 }  // namespace
 
 TEST_F(LevelChoice, MainThenSecondaryCyclingByTheMainListsLength) {
-    const std::pair<int, const char*> cases[] = {{0, "Main0"},       {4, "Main4"},       {5, "Secondary0"},
-                                                 {6, "Secondary1"},  {9, "Secondary4"},  {10, "Secondary0"},
-                                                 {13, "Secondary3"}, {1000, "Secondary0"}};
+    const std::pair<int, const char*> cases[] = {
+        {0, "Main0"},      {4, "Main4"},       {5, "Secondary0"},  {6, "Secondary1"},
+        {9, "Secondary4"}, {10, "Secondary0"}, {13, "Secondary3"}, {1000, "Secondary0"}};
     for (auto [stored, expected] : cases) EXPECT_EQ(Pick(stored), expected) << stored;
 }
 

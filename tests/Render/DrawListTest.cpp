@@ -26,9 +26,11 @@ std::vector<T*> Search() {
     for (GameObject* obj : World::AllObjects()) {
         if (!obj->ActiveInHierarchy()) continue;
         for (const auto& c : obj->Components())
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled() && !t->IsDestroyed()) found.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled() && !t->IsDestroyed())
+                found.push_back(t);
     }
-    std::sort(found.begin(), found.end(), [](const T* a, const T* b) { return a->DrawOrder() < b->DrawOrder(); });
+    std::sort(found.begin(), found.end(),
+              [](const T* a, const T* b) { return a->DrawOrder() < b->DrawOrder(); });
     return found;
 }
 
@@ -39,7 +41,8 @@ void ExpectListMatchesSearch(const char* when) {
 }
 
 void Press(SingleScrew* screw) {
-    const Vector3 p = Camera::main()->WorldToScreenPoint(screw->GetComponent<Collider>()->WorldCenter());
+    const Vector3 p =
+        Camera::main()->WorldToScreenPoint(screw->GetComponent<Collider>()->WorldCenter());
     Input::InjectPress({p.x, p.y});
 }
 }  // namespace

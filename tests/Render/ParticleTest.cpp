@@ -13,7 +13,8 @@
 namespace {
 std::vector<Particle> At(const ParticleSystem& e, Vector3 origin, double seconds) {
     std::vector<Particle> out;
-    ParticleSimulation::Simulate(e, origin, e.StartedAtNs() + static_cast<int64_t>(seconds * 1e9), out);
+    ParticleSimulation::Simulate(e, origin, e.StartedAtNs() + static_cast<int64_t>(seconds * 1e9),
+                                 out);
     return out;
 }
 }  // namespace
@@ -40,7 +41,8 @@ TEST(ParticleSimulation, BurstFliesBallisticallyFadesAndEnds) {
     }
     // Equal steps: the second difference of every path is the pull of gravity alone.
     const double dt = 0.1;
-    const auto a = At(*effect, origin, 0.1), b = At(*effect, origin, 0.2), c = At(*effect, origin, 0.3);
+    const auto a = At(*effect, origin, 0.1), b = At(*effect, origin, 0.2),
+               c = At(*effect, origin, 0.3);
     ASSERT_EQ(a.size(), c.size()) << "every particle lives past 0.3 s";
     for (size_t i = 0; i < a.size(); ++i) {
         const Vector3 second = c[i].position - 2.0f * b[i].position + a[i].position;

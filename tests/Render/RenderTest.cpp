@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "Platform/App/Engine.h"
@@ -17,10 +17,10 @@
 #include "Platform/Core/World.h"
 #include "Platform/Input/Camera.h"
 #include "Platform/Render/GlesRenderer.h"
-#include "Platform/Render/MeshRenderer.h"
-#include "Platform/Render/SurfaceShader.h"
-#include "Platform/Render/ParticleSystem.h"
 #include "Platform/Render/MeshBuilder.h"
+#include "Platform/Render/MeshRenderer.h"
+#include "Platform/Render/ParticleSystem.h"
+#include "Platform/Render/SurfaceShader.h"
 #include "Platform/Store/PlayerPrefs.h"
 #include "Platform/UI/Canvas.h"
 #include "Scenes/BoardMeshes.h"
@@ -46,7 +46,8 @@ bool Differs(const PixelImage& a, const PixelImage& b, int x, int y) {
 template <class F>
 void ForEachPixel(const Rect& r, F f) {
     for (int y = std::max(0, int(r.min.y)); y < std::min(H, int(std::ceil(r.Max().y))); ++y)
-        for (int x = std::max(0, int(r.min.x)); x < std::min(W, int(std::ceil(r.Max().x))); ++x) f(x, y);
+        for (int x = std::max(0, int(r.min.x)); x < std::min(W, int(std::ceil(r.Max().x))); ++x)
+            f(x, y);
 }
 GameObject* MakeCamera(Vector3 position, Vector3 euler, float fov) {
     auto* obj = GameObject::Create("Camera");
@@ -68,7 +69,8 @@ const BoardMeshes& Board() {
     static const BoardMeshes meshes;
     return meshes;
 }
-GameObject* MakeMesh(const Mesh& mesh, const Material* material, Vector3 position, float scale = 1) {
+GameObject* MakeMesh(const Mesh& mesh, const Material* material, Vector3 position,
+                     float scale = 1) {
     auto* obj = GameObject::Create("Mesh");
     obj->transform.SetPosition(position);
     obj->transform.SetLocalScale(Vector3(scale));
@@ -87,21 +89,28 @@ protected:
 
     static void SetUpTestSuite() {
         GlWindow::UseOffscreenDriver();
-        s_window = GlWindow::Open({.width = W, .height = H, .visible = false, .resizable = false, .samples = 0}, s_error).release();
+        s_window =
+            GlWindow::Open(
+                {.width = W, .height = H, .visible = false, .resizable = false, .samples = 0},
+                s_error)
+                .release();
         if (!s_window) return;
         int w = 0, h = 0;
         s_window->DrawableSize(w, h);
         auto renderer = std::make_unique<GlesRenderer>();
         if (w != W || h != H)
             s_error = "the offscreen frame is " + std::to_string(w) + " x " + std::to_string(h);
-        else if (renderer->Init({.fontPath = THREADLOCK_SOURCE_DIR "/Assets/Fonts/DejaVuSans-Bold.ttf"}, s_error))
+        else if (renderer->Init(
+                     {.fontPath = THREADLOCK_SOURCE_DIR "/Assets/Fonts/DejaVuSans-Bold.ttf"},
+                     s_error))
             s_renderer = renderer.release();
     }
     // The context stays to the end of the program: Mesa leaves a few allocations behind when
     // a context is torn down, which the leak checker would blame on the tests.
     static void TearDownTestSuite() {}
     void SetUp() override {
-        if (!s_renderer) GTEST_SKIP() << "no GL ES 3.0 context on SDL's offscreen driver here: " << s_error;
+        if (!s_renderer)
+            GTEST_SKIP() << "no GL ES 3.0 context on SDL's offscreen driver here: " << s_error;
         Screen::Set(W, H, 220);
     }
     PixelImage Draw() {
@@ -119,9 +128,11 @@ TEST_F(RenderTest, WorldPointsLandOnThePixelsTheCameraProjectsThemTo) {
         float fov;
     };
     const Material marker{.name = "Marker", .color = {1, 0.2f, 0.9f, 1}};
-    const Vector3 points[] = {{0, 0, 0}, {-2, 0.5f, 1.5f}, {2.2f, 1, -1}, {1.5f, 0, 2.5f}, {-1.2f, 2, -2}};
+    const Vector3 points[] = {
+        {0, 0, 0}, {-2, 0.5f, 1.5f}, {2.2f, 1, -1}, {1.5f, 0, 2.5f}, {-1.2f, 2, -2}};
     // The level's own view, and a turned, rolled, wider one.
-    for (const Pose& pose : {Pose{{0, 9, -7.6f}, {50, 0, 0}, 52}, Pose{{1, 5, -7}, {30, -8, 8}, 75}}) {
+    for (const Pose& pose :
+         {Pose{{0, 9, -7.6f}, {50, 0, 0}, 52}, Pose{{1, 5, -7}, {30, -8, 8}, 75}}) {
         SCOPED_TRACE(pose.fov);
         GameObject* camera = MakeCamera(pose.position, pose.euler, pose.fov);
         const PixelImage empty = Draw();
@@ -130,7 +141,8 @@ TEST_F(RenderTest, WorldPointsLandOnThePixelsTheCameraProjectsThemTo) {
         const PixelImage drawn = Draw();
         for (Vector3 p : points) {
             const Vector3 s = camera->GetComponent<Camera>()->WorldToScreenPoint(p);
-            ASSERT_TRUE(s.z > 0 && s.x > 12 && s.x < W - 12 && s.y > 12 && s.y < H - 12) << s.x << ", " << s.y;
+            ASSERT_TRUE(s.z > 0 && s.x > 12 && s.x < W - 12 && s.y > 12 && s.y < H - 12)
+                << s.x << ", " << s.y;
             double sx = 0, sy = 0;
             int n = 0;
             ForEachPixel({{s.x - 12, s.y - 12}, {24, 24}}, [&](int x, int y) {
@@ -184,8 +196,8 @@ TEST_F(RenderTest, EveryNutOfTheLevelShowsItsColourOnItsScrew) {
             const float e = glm::length(seen - k * c) / std::max(glm::length(seen), 1e-3f);
             if (e < bestError) bestError = e, best = int(i);
         }
-        EXPECT_EQ(best, nut->Level()) << "nut at " << s.x << ", " << s.y << " looks (" << seen.r << ", " << seen.g << ", "
-                                      << seen.b << ")";
+        EXPECT_EQ(best, nut->Level()) << "nut at " << s.x << ", " << s.y << " looks (" << seen.r
+                                      << ", " << seen.g << ", " << seen.b << ")";
         colours.insert(nut->Level());
     }
     EXPECT_EQ(colours.size(), 6u);
@@ -205,20 +217,23 @@ TEST_F(RenderTest, ACasterShadowsThePlateWhereTheLightPutsItAndTheBackdropFillsT
         const Vector3 s = cam.WorldToScreenPoint(world);
         float sum = 0;
         int n = 0;
-        ForEachPixel({{s.x - 3, s.y - 3}, {6, 6}}, [&](int x, int y) { sum += glm::length(Rgb(image, x, y)), ++n; });
+        ForEachPixel({{s.x - 3, s.y - 3}, {6, 6}},
+                     [&](int x, int y) { sum += glm::length(Rgb(image, x, y)), ++n; });
         return n ? sum / n : -1.0f;
     };
     const Vector3 first = shadowOf({0, 2, 0}), moved = shadowOf({1.5f, 2, 0});
     const Vector3 mirror(-first.x, 0.1f, -first.z);  // as far from the caster, on the lit side
     // A solid, and a sheet turned to face the light (it has no far side to cast with).
-    for (auto [mesh, euler] : {std::pair{&Cube(), Vector3(0)}, std::pair{&Quad(), Vector3(90, 0, 0)}}) {
+    for (auto [mesh, euler] :
+         {std::pair{&Cube(), Vector3(0)}, std::pair{&Quad(), Vector3(90, 0, 0)}}) {
         SCOPED_TRACE(mesh->desc.name);
         GameObject* caster = MakeMesh(*mesh, &grey, {0, 2, 0}, 0.6f);
         caster->transform.SetEulerAngles(euler);
         PixelImage image = Draw();
         EXPECT_LT(brightness(image, first), 0.8f * brightness(image, mirror));
         EXPECT_GT(brightness(image, moved), 0.9f * brightness(image, mirror));
-        // Off the plate, the backdrop's gradient: lighter at the top of the frame than at the bottom.
+        // Off the plate, the backdrop's gradient: lighter at the top of the frame than at the
+        // bottom.
         EXPECT_GT(Rgb(image, W / 2, H - 2).z, Rgb(image, W / 2, 1).z + 0.1f);
 
         caster->transform.SetPosition({1.5f, 2, 0});
@@ -246,7 +261,9 @@ TEST_F(RenderTest, SixPatternsMarkTheNutInSixDifferentWays) {
         const PixelImage image = Draw();
         const Vector3 body = Rgb(image, int(clear.x), int(clear.y));
         std::vector<bool> mark;
-        ForEachPixel(face, [&](int x, int y) { mark.push_back(glm::length(Rgb(image, x, y) - body) > 0.25f); });
+        ForEachPixel(face, [&](int x, int y) {
+            mark.push_back(glm::length(Rgb(image, x, y) - body) > 0.25f);
+        });
         marks.push_back(mark);
     }
     auto count = [](const std::vector<bool>& m) { return std::count(m.begin(), m.end(), true); };
@@ -255,7 +272,8 @@ TEST_F(RenderTest, SixPatternsMarkTheNutInSixDifferentWays) {
         EXPECT_GT(count(marks[size_t(a)]), 200) << "pattern " << a;
         for (int b = 1; b < a; ++b) {
             int different = 0;
-            for (size_t i = 0; i < marks[0].size(); ++i) different += marks[size_t(a)][i] != marks[size_t(b)][i];
+            for (size_t i = 0; i < marks[0].size(); ++i)
+                different += marks[size_t(a)][i] != marks[size_t(b)][i];
             EXPECT_GT(different, 100) << "patterns " << a << " and " << b;
         }
     }
@@ -279,7 +297,10 @@ TEST_F(RenderTest, AMeshSwitchedOffLeavesThePictureAndComesBackSwitchedOn) {
         {"the renderer", [&](bool on) { renderer->SetEnabled(on); }},
         {"its object", [&](bool on) { cube->SetActive(on); }},
         {"its parent", [&](bool on) { holder->SetActive(on); }},
-        {"moved under an inactive object", [&](bool on) { cube->transform.SetParent(on ? &holder->transform : &inactive->transform, true); }},
+        {"moved under an inactive object",
+         [&](bool on) {
+             cube->transform.SetParent(on ? &holder->transform : &inactive->transform, true);
+         }},
     };
     for (const auto& [name, on] : switches) {
         SCOPED_TRACE(name);
@@ -298,7 +319,8 @@ TEST_F(RenderTest, ABrokenMeshOrSurfaceShaderIsLoggedOnceAndLeftOut) {
     MakeCamera({0, 9, -7.6f}, {50, 0, 0}, 52);
     const Material grey{.name = "Grey", .color = {0.7f, 0.7f, 0.7f, 1}};
     MeshData triangle;
-    for (Vector3 p : {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)}) triangle.vertices.push_back({p, {0, 0, -1}});
+    for (Vector3 p : {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)})
+        triangle.vertices.push_back({p, {0, 0, -1}});
     const PixelImage empty = Draw();
     auto with = [&](std::vector<uint32_t> indices) {
         MeshData d = triangle;
@@ -310,8 +332,10 @@ TEST_F(RenderTest, ABrokenMeshOrSurfaceShaderIsLoggedOnceAndLeftOut) {
         std::string expected;
     };
     Case cases[] = {
-        {{.name = "Torn", .data = with({0, 1})}, "Torn: data: 2 indices is not a whole number of triangles"},
-        {{.name = "Stray", .data = with({0, 1, 7})}, "Stray: data: index 2 is 7, past the last of 3 vertices"},
+        {{.name = "Torn", .data = with({0, 1})},
+         "Torn: data: 2 indices is not a whole number of triangles"},
+        {{.name = "Stray", .data = with({0, 1, 7})},
+         "Stray: data: index 2 is 7, past the last of 3 vertices"},
         {{.name = "Sized", .buildForSize = [&](Vector3) { return with({0}); }},
          "Sized: buildForSize: 1 indices is not a whole number of triangles"},
     };
@@ -336,7 +360,9 @@ TEST_F(RenderTest, ABrokenMeshOrSurfaceShaderIsLoggedOnceAndLeftOut) {
     EXPECT_EQ(Draw().rgba, plain.rgba);
     EXPECT_EQ(Draw().rgba, plain.rgba);
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_NE(log.Lines()[0].text.find("surface shader Broken: source: does not compile"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[0].text.find("surface shader Broken: source: does not compile"),
+              std::string::npos)
+        << log.Lines()[0].text;
     World::DestroyImmediate(obj);
 }
 
@@ -352,7 +378,8 @@ TEST_F(RenderTest, AMeshMadeAfterAnotherWasFreedDrawsItsOwnShape) {
     renderer->mesh = mesh.get();
     ASSERT_NE(Draw().rgba, quad.rgba);
     mesh.reset();
-    mesh = std::make_unique<Mesh>(MeshDesc{.name = "Quad", .data = MeshShapes::Quad(), .sheet = true});
+    mesh =
+        std::make_unique<Mesh>(MeshDesc{.name = "Quad", .data = MeshShapes::Quad(), .sheet = true});
     renderer->mesh = mesh.get();
     EXPECT_EQ(Draw().rgba, quad.rgba);
     World::DestroyImmediate(obj);
@@ -391,7 +418,9 @@ TEST_F(RenderTest, InterfaceDrawsTextsAlignedAndNothingUnderAScaleOfZero) {
         });
         return n;
     };
-    const Rect panelArea = ui::Box("Probe", root, ui::Center, {0, -400}, {600, 400})->GetComponent<RectTransform>()->ScreenRect();
+    const Rect panelArea = ui::Box("Probe", root, ui::Center, {0, -400}, {600, 400})
+                               ->GetComponent<RectTransform>()
+                               ->ScreenRect();
 
     const PixelImage image = Draw();
     const Rect timerRect = timer->GetComponent<RectTransform>()->ScreenRect();
@@ -419,23 +448,28 @@ TEST_F(RenderTest, AFontPreparedAheadDrawsTheSameTexts) {
         if (!prepared.empty()) renderer.Prepare({.fontPath = prepared});
         std::string error;
         EXPECT_TRUE(renderer.Init({.fontPath = given}, error)) << error;
-        renderer.AddOverlay([](GlesRenderer& r) { r.DrawText("Tap to start", {{20, 400}, {500, 120}}, 64, {1, 1, 1, 1}); });
+        renderer.AddOverlay([](GlesRenderer& r) {
+            r.DrawText("Tap to start", {{20, 400}, {500, 120}}, 64, {1, 1, 1, 1});
+        });
         renderer.NewFrame(W, H);
         renderer.Render();
         PixelImage image = renderer.ReadPixels();
         renderer.Shutdown();
         return image;
     };
-    const PixelImage plain = draw("", font), prepared = draw(font, font), other = draw("/no/such/font.ttf", font);
+    const PixelImage plain = draw("", font), prepared = draw(font, font),
+                     other = draw("/no/such/font.ttf", font);
     auto white = [](const PixelImage& image) {
         int n = 0;
-        ForEachPixel({{20, 400}, {500, 120}}, [&](int x, int y) { n += Rgb(image, x, y).r > 0.8f; });
+        ForEachPixel({{20, 400}, {500, 120}},
+                     [&](int x, int y) { n += Rgb(image, x, y).r > 0.8f; });
         return n;
     };
     EXPECT_GT(white(plain), 500);
     EXPECT_EQ(prepared.rgba, plain.rgba);
     EXPECT_EQ(other.rgba, plain.rgba);
-    EXPECT_EQ(white(draw(font, "/no/such/font.ttf")), 0) << "the font read ahead is not the one asked for";
+    EXPECT_EQ(white(draw(font, "/no/such/font.ttf")), 0)
+        << "the font read ahead is not the one asked for";
 }
 
 TEST_F(RenderTest, AnEffectDrawsItsParticlesUntilItEnds) {
@@ -473,7 +507,9 @@ TEST_F(RenderTest, ScreenshotWritesTheFrameAsAPng) {
     unsigned char header[24] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(header) + 1, 3), "PNG");
-    auto be32 = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    auto be32 = [&](int at) {
+        return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+    };
     EXPECT_EQ(be32(16), W);
     EXPECT_EQ(be32(20), H);
     std::filesystem::remove(path);

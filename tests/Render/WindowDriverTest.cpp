@@ -29,12 +29,11 @@ TEST(WindowDriver, UnderACoverTheGameStandsStillAndTakesNoPressAndTheStepAfterIs
     // Kept to the end of the program, as the render tests keep their context: Mesa leaves a few
     // allocations behind when a context is torn down. Engine and driver go together.
     static Engine* engine = new Engine();
-    static WindowDriver* driver =
-        new WindowDriver(*engine, {.width = 270, .height = 480, .visible = false, .resizable = false, .samples = 0},
-                         {.fontPath = THREADLOCK_SOURCE_DIR "/Assets/Fonts/DejaVuSans-Bold.ttf"});
+    static WindowDriver* driver = new WindowDriver(
+        *engine, {.width = 270, .height = 480, .visible = false, .resizable = false, .samples = 0},
+        {.fontPath = THREADLOCK_SOURCE_DIR "/Assets/Fonts/DejaVuSans-Bold.ttf"});
     std::string error;
-    if (!driver->Init(error))
-        GTEST_SKIP() << "no window on SDL's offscreen driver here: " << error;
+    if (!driver->Init(error)) GTEST_SKIP() << "no window on SDL's offscreen driver here: " << error;
 
     // A clock that moves only when the loop waits or a step stalls.
     int64_t now = 0;
@@ -44,8 +43,8 @@ TEST(WindowDriver, UnderACoverTheGameStandsStillAndTakesNoPressAndTheStepAfterIs
     std::vector<Step> steps;
     const StepHook record = engine->AddStepHook(FrameStep::EndOfFrame, [&] {
         const int64_t n = Time::StepCount();
-        steps.push_back({n, Time::TimeNs(), Time::UnscaledDeltaTimeNs(), Time::RunTimeNs(), FullScreenCover::Active(),
-                         Input::GetMouseButtonDown(0)});
+        steps.push_back({n, Time::TimeNs(), Time::UnscaledDeltaTimeNs(), Time::RunTimeNs(),
+                         FullScreenCover::Active(), Input::GetMouseButtonDown(0)});
         // Presses handed in as the window would: on the cover, then in play.
         if (n == 50 || n == 100) Input::InjectPress({10, 10});
         if (n == 30) FullScreenCover::Begin();

@@ -16,15 +16,16 @@ class RunnerDrivers : public RunnerProgramTest {};
 
 TEST_F(RunnerDrivers, AScreenshotRunIsTheHeadlessRunDrawnAtItsEnd) {
     const auto script = WriteScript("move.jsonl", Script);
-    const Result headless = Run({"--data-dir", (dir / "a").string(), "--script", script.string(), "--seconds", "4",
-                                 "--trace", (dir / "headless.jsonl").string()});
+    const Result headless = Run({"--data-dir", (dir / "a").string(), "--script", script.string(),
+                                 "--seconds", "4", "--trace", (dir / "headless.jsonl").string()});
     ASSERT_EQ(headless.status, 0) << headless.err;
 
     // The GL driver's own allocations at exit are the system's, not the game's.
     const auto picture = dir / "shot.png";
-    const Result shot = Run({"--data-dir", (dir / "b").string(), "--script", script.string(), "--seconds", "4",
-                             "--trace", (dir / "shot.jsonl").string(), "--screenshot", picture.string()},
-                            {}, "ASAN_OPTIONS=detect_leaks=0");
+    const Result shot =
+        Run({"--data-dir", (dir / "b").string(), "--script", script.string(), "--seconds", "4",
+             "--trace", (dir / "shot.jsonl").string(), "--screenshot", picture.string()},
+            {}, "ASAN_OPTIONS=detect_leaks=0");
     if (shot.status != 0 && shot.err.find("--screenshot:") != std::string::npos)
         GTEST_SKIP() << "no GL ES context here: " << shot.err;
     ASSERT_EQ(shot.status, 0) << shot.err;

@@ -10,8 +10,10 @@ class LaunchSeed : public RunnerProgramTest {
 protected:
     // One short window launch; the seed its log names, or nothing.
     std::optional<std::string> LoggedSeed(const std::vector<std::string>& extra) {
-        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                          Quote(THREADLOCK_PROGRAM) + " --seconds 0.2 --data-dir " + Quote((dir / "data").string());
+        std::string cmd =
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+            Quote(THREADLOCK_PROGRAM) + " --seconds 0.2 --data-dir " +
+            Quote((dir / "data").string());
         for (const auto& a : extra) cmd += " " + Quote(a);
         const auto out = dir / "window.txt";
         cmd += " >" + Quote(out.string()) + " 2>&1 </dev/null";
@@ -20,7 +22,8 @@ protected:
         if (last.find("Window: ") == std::string::npos) return std::nullopt;  // no window here
         EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << last;
         std::smatch m;
-        if (!std::regex_search(last, m, std::regex("Random seed: ([0-9]+)\n"))) return std::string();
+        if (!std::regex_search(last, m, std::regex("Random seed: ([0-9]+)\n")))
+            return std::string();
         return m[1].str();
     }
     std::string last;

@@ -10,7 +10,8 @@ using json = nlohmann::ordered_json;
 
 // Blue from 0 to the spare, green from 1 onto 0 (0 completes), blue from the spare onto 1
 // (1 completes: the win); then the win screen's plain reward.
-constexpr const char* WinScript = R"({"t":0,"ads":{"rewarded":"watch","interstitial":"close","load_seconds":0.5,"watch_seconds":5}}
+constexpr const char* WinScript =
+    R"({"t":0,"ads":{"rewarded":"watch","interstitial":"close","load_seconds":0.5,"watch_seconds":5}}
 {"t":0,"consent":"accept"}
 {"t":1.0,"tap":{"x":540,"y":960}}
 {"t":2.0,"tap":{"screw":0}}
@@ -31,8 +32,8 @@ protected:
     std::string PlayWin(const std::string& name, int seed) {
         const auto script = WriteScript("win.jsonl", WinScript);
         const auto trace = dir / (name + ".jsonl");
-        Result r = Run({"--data-dir", (dir / name).string(), "--script", script.string(), "--trace", trace.string(),
-                        "--seed", std::to_string(seed)});
+        Result r = Run({"--data-dir", (dir / name).string(), "--script", script.string(), "--trace",
+                        trace.string(), "--seed", std::to_string(seed)});
         EXPECT_EQ(r.status, 0) << r.err;
         return ReadFile(trace);
     }
@@ -45,7 +46,9 @@ std::vector<json> Parse(const std::string& text) {
     return lines;
 }
 
-bool IsEvent(const json& l, const char* event) { return l["kind"] == "event" && l["event"] == event; }
+bool IsEvent(const json& l, const char* event) {
+    return l["kind"] == "event" && l["event"] == event;
+}
 
 // A trace split into what the seed draws (the reward, the coins' landings and what they add,
 // the simulated network's response ids) and everything else, which no seed may change.
@@ -61,13 +64,15 @@ Split SplitByDraws(const std::vector<json>& lines) {
             coinsFlying = coinsFlying || IsEvent(l, "OnMoneyAdded");
             s.drawn.push_back(l.dump());
             l.erase("payload");
-        } else if ((l["kind"] == "store" && l["key"] == "Money") || (coinsFlying && l["kind"] == "haptic")) {
+        } else if ((l["kind"] == "store" && l["key"] == "Money") ||
+                   (coinsFlying && l["kind"] == "haptic")) {
             s.drawn.push_back(l.dump());  // each coin lands after a flight of random length
             continue;
         } else if (l["kind"] == "scene") {
             coinsFlying = false;
         } else if (l["kind"] == "log") {
-            l["text"] = std::regex_replace(l["text"].get<std::string>(), responseId, "Response ID: sim-*");
+            l["text"] =
+                std::regex_replace(l["text"].get<std::string>(), responseId, "Response ID: sim-*");
         } else if (l["kind"] == "snapshot") {
             s.drawn.push_back(l["store"]["Money"].dump() + l["texts"].dump());
             l["store"].erase("Money");
@@ -92,7 +97,8 @@ TEST_F(RunnerReplay, ScriptPlaysTheFirstLevelToItsWinAndOn) {
 
     // A line acts in the first frame whose game time is at least its t: 2.0 s is frame 120,
     // and the press is handled in that frame (the tap's haptic).
-    const json* press = Find(lines, [](const json& l) { return l["kind"] == "haptic" && l["frame"] == 120; });
+    const json* press =
+        Find(lines, [](const json& l) { return l["kind"] == "haptic" && l["frame"] == 120; });
     ASSERT_NE(press, nullptr);
     EXPECT_EQ((*press)["preset"], "SoftImpact");
 
@@ -105,9 +111,13 @@ TEST_F(RunnerReplay, ScriptPlaysTheFirstLevelToItsWinAndOn) {
     EXPECT_EQ(lifted["level"], "Level_000");
     EXPECT_EQ(lifted["spare"], 1);
     EXPECT_EQ(lifted["selected"], 0);
-    EXPECT_EQ(lifted["board"][0], json::parse(R"({"id":0,"nuts":[5,5,5,0],"capacity":4,"completed":false,"locked":false,"marked":false})"));
+    EXPECT_EQ(
+        lifted["board"][0],
+        json::parse(
+            R"({"id":0,"nuts":[5,5,5,0],"capacity":4,"completed":false,"locked":false,"marked":false})"));
     EXPECT_EQ(lifted["ui"]["TapToStartScreenController"]["active"], false);
-    EXPECT_EQ(lifted["ui"]["PowerUpController"], json::parse(R"({"active":true,"scale":1.0,"alpha":1.0})"));
+    EXPECT_EQ(lifted["ui"]["PowerUpController"],
+              json::parse(R"({"active":true,"scale":1.0,"alpha":1.0})"));
     EXPECT_EQ(lifted["ui"]["LevelCompletedScreen"]["scale"], 0.0);  // uniform: one number
     EXPECT_TRUE(lifted["ui"]["RollbackPowerUp.rollbackButton"]["interactable"].get<bool>());
     EXPECT_EQ(lifted["timer"]["shown"], false);  // no countdown on level 0
@@ -119,12 +129,17 @@ TEST_F(RunnerReplay, ScriptPlaysTheFirstLevelToItsWinAndOn) {
     EXPECT_EQ(won["board"][1]["completed"], true);
     EXPECT_EQ(won["board"][2]["nuts"], json::array());
 
-    const json* completed = Find(lines, [](const json& l) { return IsEvent(l, "OnLevelCompleted"); });
+    const json* completed =
+        Find(lines, [](const json& l) { return IsEvent(l, "OnLevelCompleted"); });
     const json* money = Find(lines, [](const json& l) { return IsEvent(l, "OnMoneyAdded"); });
     ASSERT_TRUE(completed && money);
     EXPECT_EQ((*money)["payload"], (*completed)["payload"]);  // the plain reward
-    EXPECT_NE(Find(lines, [](const json& l) { return IsEvent(l, "OnNextLevelButtonClicked"); }), nullptr);
-    EXPECT_NE(Find(lines, [](const json& l) { return l["kind"] == "store" && l["key"] == "Level" && l["value"] == 1; }),
+    EXPECT_NE(Find(lines, [](const json& l) { return IsEvent(l, "OnNextLevelButtonClicked"); }),
+              nullptr);
+    EXPECT_NE(Find(lines,
+                   [](const json& l) {
+                       return l["kind"] == "store" && l["key"] == "Level" && l["value"] == 1;
+                   }),
               nullptr);
 
     // The next level is up, and the reward has landed in the store.
@@ -156,7 +171,8 @@ TEST_F(RunnerReplay, SameSeedGivesTheSameTraceAndAnotherSeedChangesOnlyTheDraws)
 // still flying: the game is paused beneath it, so nothing completes under the advertisement,
 // and the undo takes the move back whole, leaving every nut in one stack.
 TEST_F(RunnerReplay, UndoPressedWhileItsMoveIsInFlightTakesItBackWhole) {
-    const auto script = WriteScript("undo.jsonl", R"({"t":0,"ads":{"rewarded":"watch","load_seconds":0.1,"watch_seconds":5}}
+    const auto script = WriteScript(
+        "undo.jsonl", R"({"t":0,"ads":{"rewarded":"watch","load_seconds":0.1,"watch_seconds":5}}
 {"t":1.0,"tap":{"x":540,"y":960}}
 {"t":2.0,"tap":{"screw":0}}
 {"t":2.2,"tap":{"screw":2}}
@@ -169,7 +185,8 @@ TEST_F(RunnerReplay, UndoPressedWhileItsMoveIsInFlightTakesItBackWhole) {
 {"t":12.0,"quit":true}
 )");
     const auto trace = dir / "undo.jsonl.trace";
-    const Result r = Run({"--data-dir", (dir / "data").string(), "--script", script.string(), "--trace", trace.string()});
+    const Result r = Run({"--data-dir", (dir / "data").string(), "--script", script.string(),
+                          "--trace", trace.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<json> lines = TraceLines(trace);
     const json* undo = Find(lines, [](const json& l) { return IsEvent(l, "OnRollbackPowerUp"); });
@@ -190,14 +207,16 @@ TEST_F(RunnerReplay, UndoPressedWhileItsMoveIsInFlightTakesItBackWhole) {
 // The hint through a script: its trace line names the move, and a snapshot shows the nut it
 // lifted and the screw it marked, which the next tap plays onto.
 TEST_F(RunnerReplay, AHintShowsItsMoveInTheTraceAndTheSnapshot) {
-    const auto script = WriteScript("hint.jsonl", R"({"t":0,"ads":{"rewarded":"watch","load_seconds":0.1,"watch_seconds":2}}
+    const auto script = WriteScript(
+        "hint.jsonl", R"({"t":0,"ads":{"rewarded":"watch","load_seconds":0.1,"watch_seconds":2}}
 {"t":1.0,"tap":{"x":540,"y":960}}
 {"t":2.0,"click":"HintPowerUp.hintButton"}
 {"t":5.0,"snapshot":true}
 {"t":12.0,"quit":true}
 )");
     const auto trace = dir / "hint.jsonl.trace";
-    const Result r = Run({"--data-dir", (dir / "data").string(), "--script", script.string(), "--trace", trace.string()});
+    const Result r = Run({"--data-dir", (dir / "data").string(), "--script", script.string(),
+                          "--trace", trace.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<json> lines = TraceLines(trace);
     const json* hint = Find(lines, [](const json& l) { return IsEvent(l, "OnHintPowerUp"); });
@@ -206,8 +225,10 @@ TEST_F(RunnerReplay, AHintShowsItsMoveInTheTraceAndTheSnapshot) {
     const json* snapshot = Find(lines, [](const json& l) { return l["kind"] == "snapshot"; });
     ASSERT_NE(snapshot, nullptr);
     EXPECT_EQ((*snapshot)["selected"], from);
-    for (const json& screw : (*snapshot)["board"]) EXPECT_EQ(screw["marked"], screw["id"] == to) << screw.dump();
-    const json* analytics = Find(lines, [](const json& l) { return l["kind"] == "analytics" && l["type"] == "ad"; });
+    for (const json& screw : (*snapshot)["board"])
+        EXPECT_EQ(screw["marked"], screw["id"] == to) << screw.dump();
+    const json* analytics =
+        Find(lines, [](const json& l) { return l["kind"] == "analytics" && l["type"] == "ad"; });
     ASSERT_NE(analytics, nullptr);
     EXPECT_EQ((*analytics)["network"], "hint_powerup");
 }

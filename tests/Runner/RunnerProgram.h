@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -25,7 +25,8 @@ protected:
     };
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tl_runner_XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tl_runner_XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
     }
@@ -44,7 +45,8 @@ protected:
     // given, is put before the command ("NAME=value ...").
     Result Run(const std::vector<std::string>& args, const std::filesystem::path& stdinFile = {},
                const std::string& env = {}) {
-        std::string cmd = (env.empty() ? "" : env + " ") + Quote(THREADLOCK_PROGRAM) + " --headless";
+        std::string cmd =
+            (env.empty() ? "" : env + " ") + Quote(THREADLOCK_PROGRAM) + " --headless";
         for (const auto& a : args) cmd += " " + Quote(a);
         const auto out = dir / "stdout.txt", err = dir / "stderr.txt";
         cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string());

@@ -12,9 +12,11 @@
 namespace {
 // The bundled pack's main levels, by name.
 std::vector<std::string> MainLevelNames() {
-    std::ifstream in(std::filesystem::path(THREADLOCK_SOURCE_DIR) / "Assets" / "Levels" / "pack.json");
+    std::ifstream in(std::filesystem::path(THREADLOCK_SOURCE_DIR) / "Assets" / "Levels" /
+                     "pack.json");
     std::vector<std::string> names;
-    for (const auto& file : nlohmann::json::parse(in, nullptr, false).value("levelDatas", nlohmann::json::array()))
+    for (const auto& file :
+         nlohmann::json::parse(in, nullptr, false).value("levelDatas", nlohmann::json::array()))
         names.push_back(std::filesystem::path(file.get<std::string>()).stem().string());
     return names;
 }
@@ -28,10 +30,12 @@ TEST_F(RunnerSoak, AutoplayOfTheWholeMainListEndsCleanlyAndTheStoreMatchesTheTra
     const int Levels = static_cast<int>(mainLevels.size() * 6 / 5);
     const auto data = dir / "data";
     const auto trace = dir / "trace.jsonl";
-    const Result r = Run({"--data-dir", data.string(), "--trace", trace.string(), "--seed", "7", "--autoplay",
-                          std::to_string(Levels)});
+    const Result r = Run({"--data-dir", data.string(), "--trace", trace.string(), "--seed", "7",
+                          "--autoplay", std::to_string(Levels)});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find(fmt::format("autoplay: {0} of {0} levels played", Levels)), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(fmt::format("autoplay: {0} of {0} levels played", Levels)),
+              std::string::npos)
+        << r.out;
 
     int levelsAdvanced = 0, ended = 0;
     int64_t money = 0;
@@ -43,11 +47,13 @@ TEST_F(RunnerSoak, AutoplayOfTheWholeMainListEndsCleanlyAndTheStoreMatchesTheTra
             ++ended;
             played.insert(l["level"].get<std::string>());
         }
-        if (l["kind"] == "log" && l["level"] == "error" && l["text"].get<std::string>().rfind("Autoplay:", 0) == 0)
+        if (l["kind"] == "log" && l["level"] == "error" &&
+            l["text"].get<std::string>().rfind("Autoplay:", 0) == 0)
             playerErrors.push_back(l["text"]);
         // Every board the game shows can still be won (an undo that broke a completed screw
         // once made some unwinnable).
-        if (l["kind"] == "log" && l["text"].get<std::string>().rfind("Autoplay: no win found", 0) == 0)
+        if (l["kind"] == "log" &&
+            l["text"].get<std::string>().rfind("Autoplay: no win found", 0) == 0)
             unplannable.push_back(l["text"]);
         if (l["kind"] != "event") continue;
         const std::string event = l["event"];
@@ -59,9 +65,11 @@ TEST_F(RunnerSoak, AutoplayOfTheWholeMainListEndsCleanlyAndTheStoreMatchesTheTra
         if (event == "OnMoneyAdded") money += l["payload"].get<int64_t>();
     }
     EXPECT_EQ(ended, Levels);
-    for (const std::string& name : mainLevels) EXPECT_TRUE(played.count(name)) << name << " was never played";
+    for (const std::string& name : mainLevels)
+        EXPECT_TRUE(played.count(name)) << name << " was never played";
     EXPECT_TRUE(playerErrors.empty()) << playerErrors.front();
-    EXPECT_TRUE(unplannable.empty()) << unplannable.size() << " times, first: " << unplannable.front();
+    EXPECT_TRUE(unplannable.empty())
+        << unplannable.size() << " times, first: " << unplannable.front();
     // Sums a float holds exactly, so the stored balance must equal them to the unit.
     ASSERT_LT(money, int64_t{1} << 24);
 
@@ -74,8 +82,8 @@ TEST_F(RunnerSoak, AutoplayOfTheWholeMainListEndsCleanlyAndTheStoreMatchesTheTra
     // The player went down every path of the session at least once.
     for (const char* event : {"OnNextLevelButtonClicked", "OnRewardedNextLevelButtonClicked",
                               "OnRestartLevelButtonClicked", "OnRewardedRestartLevelButtonClicked",
-                              "OnLevelDurationIncreased", "OnLevelFailed", "OnRollbackPowerUp", "OnRestartLevelPowerUp",
-                              "OnHintPowerUp", "OnNoMovesLeft"})
+                              "OnLevelDurationIncreased", "OnLevelFailed", "OnRollbackPowerUp",
+                              "OnRestartLevelPowerUp", "OnHintPowerUp", "OnNoMovesLeft"})
         EXPECT_GT(flows[event], 0) << event;
 }
 
@@ -89,12 +97,15 @@ TEST_F(RunnerSoak, AutoplayThatCannotEndALevelStopsWithAFailure) {
         {"screwPosition":[0.5,0,0],"nutLevelList":[1,0,1,0],"maxCapacity":4,"id":1}],
         "emptyScrewCount":0},"levelDuration":30})";
     std::ofstream(pack / "Stuck.json") << level;
-    std::ofstream(pack / "pack.json") << R"({"levelDatas":["Stuck.json"],"secondaryLevelDatas":["Stuck.json"]})";
+    std::ofstream(pack / "pack.json")
+        << R"({"levelDatas":["Stuck.json"],"secondaryLevelDatas":["Stuck.json"]})";
 
-    const Result r = Run({"--data-dir", (dir / "data").string(), "--levels", pack.string(), "--autoplay", "1"});
+    const Result r =
+        Run({"--data-dir", (dir / "data").string(), "--levels", pack.string(), "--autoplay", "1"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("--autoplay: Autoplay: no level has ended for 600 s of run time (level 1 of 1"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("--autoplay: Autoplay: no level has ended for 600 s of run time (level 1 of 1"),
+        std::string::npos)
         << r.err;
     EXPECT_NE(r.out.find("autoplay: 0 of 1 levels played"), std::string::npos) << r.out;
 }

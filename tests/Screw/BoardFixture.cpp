@@ -9,7 +9,8 @@
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
 
-void BoardFixture::Play(std::vector<ScrewSpec> screws, int emptyScrewCount, bool started, int settleFrames) {
+void BoardFixture::Play(std::vector<ScrewSpec> screws, int emptyScrewCount, bool started,
+                        int settleFrames) {
     std::string error;
     auto assets = GameAssets::Load(std::string(THREADLOCK_SOURCE_DIR) + "/Assets", {}, error);
     ASSERT_TRUE(assets) << error;
@@ -20,7 +21,8 @@ void BoardFixture::Play(std::vector<ScrewSpec> screws, int emptyScrewCount, bool
         d.id = static_cast<int>(i);
         d.maxCapacity = screws[i].capacity;
         d.nutLevelList = std::vector<int32_t>(screws[i].nuts.begin(), screws[i].nuts.end());
-        d.screwPosition = {-2.0f + static_cast<float>(i % 5), 0, static_cast<float>(i / 5) * -1.6f + 0.8f};
+        d.screwPosition = {-2.0f + static_cast<float>(i % 5), 0,
+                           static_cast<float>(i / 5) * -1.6f + 0.8f};
         level.screwControllerData.allScrewDataList.push_back(d);
     }
     level.screwControllerData.emptyScrewCount = emptyScrewCount;

@@ -26,7 +26,8 @@ protected:
 
     // Builds the level scene for this board and runs until its nuts have landed; with
     // started, the level start is announced too (taps are allowed).
-    void Play(std::vector<ScrewSpec> screws, int emptyScrewCount = 1, bool started = true, int settleFrames = 90);
+    void Play(std::vector<ScrewSpec> screws, int emptyScrewCount = 1, bool started = true,
+              int settleFrames = 90);
     SingleScrew* Screw(int id) const;
     // The stack of a screw as levels, bottom first.
     std::vector<int> Stack(int id) const;

@@ -41,7 +41,7 @@ TEST_F(BoardFixture, TheLevelCompletesAtScrewsLessSparesWithARewardOfTheCount) {
     moveAndLand(1, 0);  // B: screw 0 complete
     EXPECT_EQ(heard.completed, (std::vector<int>{0}));
     EXPECT_TRUE(Screw(0)->IsCompleted());
-    moveAndLand(1, 4);  // R: screw 4 is [R, R, R, R]... 
+    moveAndLand(1, 4);  // R: screw 4 is [R, R, R, R]...
     EXPECT_EQ(heard.completed, (std::vector<int>{0, 4}));
     EXPECT_TRUE(heard.rewards.empty());
     int successBefore = Haptics::VibrationCount();

@@ -13,7 +13,9 @@ constexpr int B = 0;
 
 namespace {
 std::map<std::string, int> g_sounds;
-void CountSound(const AudioClip& clip) { ++g_sounds[clip.name]; }
+void CountSound(const AudioClip& clip) {
+    ++g_sounds[clip.name];
+}
 
 struct CompletionFrame {
     int64_t frame = -1;
@@ -24,8 +26,10 @@ struct CompletionFrame {
 TEST_F(BoardFixture, AThreeNutMoveStaggersLandsPunchesAndThenCompletes) {
     Play({{{B, B, B}}, {{}, 3}});
     CompletionFrame done;
-    SharedAssets::Get<ScrewEventSo>().OnScrewCompleted.Subscribe<&CompletionFrame::OnScrewCompleted>(&done);
-    std::vector<SingleNut*> nuts = Screw(0)->Nuts();  // bottom first: nuts[2] is lifted and goes first
+    SharedAssets::Get<ScrewEventSo>()
+        .OnScrewCompleted.Subscribe<&CompletionFrame::OnScrewCompleted>(&done);
+    std::vector<SingleNut*> nuts =
+        Screw(0)->Nuts();  // bottom first: nuts[2] is lifted and goes first
     Press(0);
     Frames(20);  // the lifted nut has settled into its hover
     std::vector<Vector3> before;
@@ -36,7 +40,10 @@ TEST_F(BoardFixture, AThreeNutMoveStaggersLandsPunchesAndThenCompletes) {
     const int64_t tap = Time::frameCount();
     // One press haptic plus a settle for the lifted nut and a lift and a settle for each other.
     EXPECT_EQ(Haptics::VibrationCount() - vibrations, 1 + 1 + 2 * 2);
-    auto moved = [&](int i) { return !Math::Approximately(nuts[static_cast<size_t>(i)]->transform().Position(), before[static_cast<size_t>(i)], 1e-5f); };
+    auto moved = [&](int i) {
+        return !Math::Approximately(nuts[static_cast<size_t>(i)]->transform().Position(),
+                                    before[static_cast<size_t>(i)], 1e-5f);
+    };
     Frames(1);
     EXPECT_TRUE(moved(2));  // the first nut goes at once, straight from its hover
     Frames(2);              // 0.05 s after the tap
@@ -51,7 +58,8 @@ TEST_F(BoardFixture, AThreeNutMoveStaggersLandsPunchesAndThenCompletes) {
     // the screw judged complete.
     while (done.frame < 0 && Time::frameCount() < tap + 200) Frames(1);
     EXPECT_EQ(done.frame, tap + 42 + 30);
-    for (SingleNut* n : nuts) EXPECT_TRUE(Math::Approximately(n->transform().LocalScale(), {1, 1, 1}));
+    for (SingleNut* n : nuts)
+        EXPECT_TRUE(Math::Approximately(n->transform().LocalScale(), {1, 1, 1}));
     EXPECT_TRUE(Screw(1)->IsCompleted());
 }
 
@@ -61,10 +69,12 @@ TEST_F(BoardFixture, SelectionAndSettleSoundsPlayOncePerTurn) {
     AudioBackend::SetPlayListener(&CountSound);
     Press(0);
     Frames(30);
-    EXPECT_EQ(g_sounds["pickNutSound"], content->assets->nutAnimationSo.initPositionRotationLoopCount);
+    EXPECT_EQ(g_sounds["pickNutSound"],
+              content->assets->nutAnimationSo.initPositionRotationLoopCount);
     Press(0);
     Frames(30);
-    EXPECT_EQ(g_sounds["placeNutSound"], content->assets->nutAnimationSo.initPositionRotationLoopCount);
+    EXPECT_EQ(g_sounds["placeNutSound"],
+              content->assets->nutAnimationSo.initPositionRotationLoopCount);
     AudioBackend::SetPlayListener(nullptr);
 }
 
@@ -73,9 +83,11 @@ TEST_F(BoardFixture, TheFirstBuildPlacesEveryNutInItsSlotAtFullSize) {
     for (int id : {0, 1}) {
         SingleScrew* s = Screw(id);
         for (size_t i = 0; i < s->Nuts().size(); ++i) {
-            Vector3 slot = s->nutStartPoint->Position() + Vector3(0, s->nutOffset * static_cast<float>(i), 0);
+            Vector3 slot =
+                s->nutStartPoint->Position() + Vector3(0, s->nutOffset * static_cast<float>(i), 0);
             EXPECT_TRUE(Math::Approximately(s->Nuts()[i]->transform().Position(), slot, 1e-4f));
-            EXPECT_TRUE(Math::Approximately(s->Nuts()[i]->transform().LocalScale(), {1, 1, 1}, 1e-5f));
+            EXPECT_TRUE(
+                Math::Approximately(s->Nuts()[i]->transform().LocalScale(), {1, 1, 1}, 1e-5f));
         }
     }
 }

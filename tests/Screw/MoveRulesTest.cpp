@@ -1,7 +1,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/SharedAssets.h"
-#include "Scripts/Data/LevelEventSo.h"
 #include "Platform/Services/Haptics.h"
+#include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/ScrewEventSo.h"
 #include "Scripts/Managers/ClickManager.h"
 #include "Scripts/Screw/SingleScrew.h"

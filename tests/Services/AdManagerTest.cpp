@@ -60,9 +60,11 @@ TEST(AdManager, InterstitialRunsExactlyOneCallbackThenLoadsAgain) {
         const char* closing;
     };
     const Case cases[] = {
-        {InterstitialBehaviour::Close, "complete@331", "Interstitial Ad full screen content closed."},
+        {InterstitialBehaviour::Close, "complete@331",
+         "Interstitial Ad full screen content closed."},
         {InterstitialBehaviour::FailOpen, "fail@32",
-         "Interstitial ad failed to open full screen content with error : Code: 4, Domain: SimulatedAdNetwork, "
+         "Interstitial ad failed to open full screen content with error : Code: 4, Domain: "
+         "SimulatedAdNetwork, "
          "Message: The ad failed to open (simulated)."},
     };
     for (const Case& c : cases) {
@@ -88,12 +90,13 @@ TEST(AdManager, InterstitialRunsExactlyOneCallbackThenLoadsAgain) {
         h.RunTo(400);
         EXPECT_EQ(h.journal.Joined(), c.journal);
         const bool closed = c.behaviour == InterstitialBehaviour::Close;
-        const std::vector<std::string> expected = {"Showing interstitial ad.", c.closing,
-                                                   closed ? "onComplete" : "onFail", "Loading the interstitial ad.",
-                                                   std::string("Interstitial ad loaded with response : ")};
+        const std::vector<std::string> expected = {
+            "Showing interstitial ad.", c.closing, closed ? "onComplete" : "onFail",
+            "Loading the interstitial ad.", std::string("Interstitial ad loaded with response : ")};
         auto lines = h.Texts(from);
         ASSERT_EQ(lines.size(), expected.size());
-        for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i].rfind(expected[i], 0), 0u) << lines[i];
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(lines[i].rfind(expected[i], 0), 0u) << lines[i];
     }
 }
 
@@ -122,9 +125,11 @@ TEST(AdManager, RewardedCallbackContract) {
         h.levelEvents.InvokeOnLevelStarted();
         h.RunTo(31);
         const int loadsBefore = h.log.Count("Loading the rewarded ad.");
-        bool answer = c.behaviour == RewardedBehaviour::Watch
-                          ? ads->ShowRewardedAd(h.Noting("reward"), h.Noting("closed"))  // the two-callback form
-                          : ads->ShowRewardedAd(h.Noting("reward"), h.Noting("closed"), h.Noting("failed"));
+        bool answer =
+            c.behaviour == RewardedBehaviour::Watch
+                ? ads->ShowRewardedAd(h.Noting("reward"),
+                                      h.Noting("closed"))  // the two-callback form
+                : ads->ShowRewardedAd(h.Noting("reward"), h.Noting("closed"), h.Noting("failed"));
         EXPECT_EQ(answer, c.answer);
         h.RunTo(400);
         EXPECT_EQ(h.journal.Joined(), c.journal);
@@ -144,11 +149,9 @@ TEST(AdManager, RewardedLogLinesAndClosingOrder) {
     h.RunTo(331);
     // The service's own closed handler (its line, then the next load, which destroys the
     // closed advertisement) runs before the caller's, which still runs.
-    const std::vector<std::string> expected = {"onReward",
-                                               "Rewarded ad rewarded the user. Type: Reward, amount: 1.",
-                                               "Rewarded Ad full screen content closed.",
-                                               "Loading the rewarded ad.",
-                                               "onClosed"};
+    const std::vector<std::string> expected = {
+        "onReward", "Rewarded ad rewarded the user. Type: Reward, amount: 1.",
+        "Rewarded Ad full screen content closed.", "Loading the rewarded ad.", "onClosed"};
     EXPECT_EQ(h.Texts(from), expected);
 }
 
@@ -176,7 +179,8 @@ TEST(AdManager, ALevelStartThrowsTheHeldAdvertisementAwayAndTheLastAnswerIsKept)
     h.RunTo(31 + 60);
     std::vector<std::string> responses;
     for (auto& line : h.Texts())
-        if (line.rfind("Rewarded ad loaded with response : ", 0) == 0) responses.push_back(line.substr(35));
+        if (line.rfind("Rewarded ad loaded with response : ", 0) == 0)
+            responses.push_back(line.substr(35));
     ASSERT_EQ(responses.size(), 1u + 2u + 2u);
     ASSERT_TRUE(ads->ShowRewardedAd(nullptr, nullptr));
     EXPECT_EQ(h.Network().Overlay().responseInfo, responses.back());
@@ -187,9 +191,11 @@ TEST(AdManager, ALevelStartThrowsTheHeldAdvertisementAwayAndTheLastAnswerIsKept)
 TEST(AdManager, AnswersComeOnTheSdkThreadAndReachTheGameOnTheMainThread) {
     ServicesHarness h;
     std::vector<std::thread::id> logThreads;
-    int sink = Log::AddSink([&](LogLevel, std::string_view) { logThreads.push_back(std::this_thread::get_id()); });
+    int sink = Log::AddSink(
+        [&](LogLevel, std::string_view) { logThreads.push_back(std::this_thread::get_id()); });
     std::thread::id sdkThread;
-    Services::Ads().LoadRewardedAd("probe", {}, [&](auto, auto) { sdkThread = std::this_thread::get_id(); });
+    Services::Ads().LoadRewardedAd("probe", {},
+                                   [&](auto, auto) { sdkThread = std::this_thread::get_id(); });
 
     AdManager* ads = h.MakeAdManager([](AdManager& m) { m.interstitialAdInterval = 0; });
     h.RunTo(1);
@@ -197,7 +203,8 @@ TEST(AdManager, AnswersComeOnTheSdkThreadAndReachTheGameOnTheMainThread) {
     h.RunTo(31);
     ASSERT_TRUE(ads->ShowRewardedAd(h.Noting("reward"), h.Noting("closed")));
     ASSERT_TRUE(ads->CanShowInter());
-    ads->ShowInterstitialAd(h.Noting("complete"), h.Noting("fail"));  // fails: the rewarded is on screen
+    ads->ShowInterstitialAd(h.Noting("complete"),
+                            h.Noting("fail"));  // fails: the rewarded is on screen
     h.RunTo(400);
     Log::RemoveSink(sink);
 
@@ -267,16 +274,19 @@ TEST(AdManager, LoadFailuresAreErrorLinesWithTheErrorsText) {
 TEST(AdManager, SettingsFileGivesTheUnitsAndBadKeysFallBackOneByOne) {
     TempDir dir;
     const auto file = dir.path / "AdSettings.json";
-    std::ofstream(file) << R"({"bannerId":"unit-banner","interstitialId":"unit-inter","rewardedId":5,
+    std::ofstream(file)
+        << R"({"bannerId":"unit-banner","interstitialId":"unit-inter","rewardedId":5,
                               "debugGeography":"mars","tagForUnderAgeOfConsent":true})";
     ServicesHarness h;
     AdManager* ads = h.MakeAdManager([&](AdManager& m) {
         m.settingsFile = file;
         m.interstitialAdInterval = 0;
     });
-    EXPECT_TRUE(h.log.HasError(file.string() + ": rewardedId: expected a string, found a number; the default is used"));
+    EXPECT_TRUE(h.log.HasError(
+        file.string() + ": rewardedId: expected a string, found a number; the default is used"));
     EXPECT_TRUE(h.log.HasError(file.string() +
-                               ": debugGeography: expected \"disabled\", \"eea\" or \"not_eea\", found \"mars\"; the default is used"));
+                               ": debugGeography: expected \"disabled\", \"eea\" or "
+                               "\"not_eea\", found \"mars\"; the default is used"));
     h.RunTo(1);
     h.levelEvents.InvokeOnLevelStarted();
     h.RunTo(31);
@@ -286,12 +296,15 @@ TEST(AdManager, SettingsFileGivesTheUnitsAndBadKeysFallBackOneByOne) {
 
     LogRecorder more;
     AdSettings fallback = AdSettings::Load(dir.path / "missing.json");
-    EXPECT_TRUE(more.HasError((dir.path / "missing.json").string() + ": can't be read: no such file; the default ad settings are used"));
+    EXPECT_TRUE(more.HasError((dir.path / "missing.json").string() +
+                              ": can't be read: no such file; the default ad settings are used"));
     EXPECT_EQ(fallback.bannerId, AdSettings{}.bannerId);
     AdSettings::Parse("[1,2]", "broken.json");
     EXPECT_TRUE(more.HasError("broken.json: not a JSON object; the default ad settings are used"));
     AdSettings::Parse(R"({"consentTestDeviceId":"short","bannerld":"typo"})", "keys.json");
-    EXPECT_TRUE(more.HasError("keys.json: consentTestDeviceId: expected a string of 36 characters, found one of 5; the default is used"));
+    EXPECT_TRUE(
+        more.HasError("keys.json: consentTestDeviceId: expected a string of 36 characters, found "
+                      "one of 5; the default is used"));
     EXPECT_TRUE(more.HasError("keys.json: bannerld: unknown key; it is ignored"));
 
     // The shipped file reads cleanly.

@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Core/World.h"
 #include "Platform/Services/RuntimePlatform.h"
 #include "Platform/Store/KeyValueStore.h"
 #include "Platform/Store/PlayerPrefs.h"
-#include "Platform/Core/World.h"
 #include "tests/Services/ServicesHarness.h"
 
 // GameAnalyticManager starts in frame 1 and, one frame later (frame 2), starts the SDK and
@@ -36,7 +36,8 @@ struct EventLines {
 std::vector<nlohmann::json> ReadLines(const std::filesystem::path& file) {
     std::vector<nlohmann::json> out;
     std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line, nullptr, false));
+    for (std::string line; std::getline(in, line);)
+        out.push_back(nlohmann::json::parse(line, nullptr, false));
     return out;
 }
 }  // namespace
@@ -56,18 +57,19 @@ TEST(GameAnalyticManager, ReportsEachLevelEventWithTheStoredNumberFromTheSecondF
     PlayerPrefs::SetInt("Level", 7);
     h.levelEvents.InvokeOnLevelStarted();
     h.levelEvents.InvokeOnLevelFailed();
-    const std::vector<std::string> expected = {"progression,start,Level,0", "progression,complete,Level,0",
-                                               "progression,start,Level,7", "progression,fail,Level,7"};
+    const std::vector<std::string> expected = {
+        "progression,start,Level,0", "progression,complete,Level,0", "progression,start,Level,7",
+        "progression,fail,Level,7"};
     EXPECT_EQ(events.lines, expected);
 }
 
 TEST(GameAnalyticManager, TheRewardedAdEventsOfTheScreensAndPowerUps) {
     ServicesHarness h;
     EventLines events;
-    for (auto* p : {&GameAnalyticManager::TimerAddTime, &GameAnalyticManager::RestartPowerUp,
-                    &GameAnalyticManager::RollbackPowerUp, &GameAnalyticManager::HintPowerUp,
-                    &GameAnalyticManager::RewardedMultiplier,
-                    &GameAnalyticManager::RewardedRestartLevel})
+    for (auto* p :
+         {&GameAnalyticManager::TimerAddTime, &GameAnalyticManager::RestartPowerUp,
+          &GameAnalyticManager::RollbackPowerUp, &GameAnalyticManager::HintPowerUp,
+          &GameAnalyticManager::RewardedMultiplier, &GameAnalyticManager::RewardedRestartLevel})
         GameAnalyticManager::SendRewardedAdEvent(*p);
     const std::vector<std::string> expected = {
         "ad,reward_received,rewarded_video,timer_add_time,PowerUp",
@@ -81,8 +83,9 @@ TEST(GameAnalyticManager, TheRewardedAdEventsOfTheScreensAndPowerUps) {
 }
 
 TEST(GameAnalyticManager, OnIOSEveryTrackingAnswerStartsTheSdk) {
-    for (auto answer : {TrackingAuthorizationStatus::NotDetermined, TrackingAuthorizationStatus::Restricted,
-                        TrackingAuthorizationStatus::Denied, TrackingAuthorizationStatus::Authorized}) {
+    for (auto answer :
+         {TrackingAuthorizationStatus::NotDetermined, TrackingAuthorizationStatus::Restricted,
+          TrackingAuthorizationStatus::Denied, TrackingAuthorizationStatus::Authorized}) {
         SCOPED_TRACE(std::string(TrackingAuthorizationStatusName(answer)));
         ServicesHarness h;
         EventLines events;
@@ -171,7 +174,8 @@ TEST(LocalAnalytics, AnUnwritableFileIsReportedOnceAndItsEventsAreKept) {
     EXPECT_FALSE(h.Analytics().Flush());
     int errors = 0;
     for (auto& l : h.log.Lines())
-        errors += l.level == LogLevel::Error && l.text.rfind("Analytics file " + file.string() + " can't be written", 0) == 0;
+        errors += l.level == LogLevel::Error &&
+                  l.text.rfind("Analytics file " + file.string() + " can't be written", 0) == 0;
     EXPECT_EQ(errors, 1);
     // The game goes on, and once the file can be written nothing handed over is missing.
     std::filesystem::remove(file);
@@ -254,7 +258,8 @@ TEST(LocalAnalytics, AfterASpellOfFailedWritesTheFileHoldsWholeLinesInOrder) {
     ASSERT_TRUE(h.Analytics().Flush());
     ExpectWholeLinesInOrder(file, sent);
     int errors = 0;
-    for (auto& l : h.log.Lines()) errors += l.level == LogLevel::Error && l.text.find("Analytics file") == 0;
+    for (auto& l : h.log.Lines())
+        errors += l.level == LogLevel::Error && l.text.find("Analytics file") == 0;
     EXPECT_EQ(errors, 1);
 }
 
@@ -280,7 +285,8 @@ TEST(LocalAnalytics, ANearlyFullDiskStopsTheLogAndNeverTheStore) {
         }
         EXPECT_FALSE(h.Analytics().Flush());
         EXPECT_FALSE(std::filesystem::exists(file) && std::filesystem::file_size(file) > 0);
-        EXPECT_TRUE(h.HasErrorStartingWith("Analytics file " + file.string() + " can't be written (the disk is nearly full"));
+        EXPECT_TRUE(h.HasErrorStartingWith("Analytics file " + file.string() +
+                                           " can't be written (the disk is nearly full"));
         h.Analytics().Config().keepFreeBytes = 0;
         EXPECT_TRUE(h.Analytics().Flush());
         ExpectWholeLinesInOrder(file, 5);

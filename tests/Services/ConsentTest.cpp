@@ -17,11 +17,12 @@ struct ConsentLines {
     std::vector<std::string> lines;
     ConsentLines() {
         g_consentLines = &lines;
-        SimulatedConsent::SetListener([](std::string_view what, ConsentStatus status, std::string_view answer) {
-            std::string line = std::string(what) + ":" + std::string(ConsentStatusName(status));
-            if (!answer.empty()) line += ":" + std::string(answer);
-            g_consentLines->push_back(line);
-        });
+        SimulatedConsent::SetListener(
+            [](std::string_view what, ConsentStatus status, std::string_view answer) {
+                std::string line = std::string(what) + ":" + std::string(ConsentStatusName(status));
+                if (!answer.empty()) line += ":" + std::string(answer);
+                g_consentLines->push_back(line);
+            });
     }
     ~ConsentLines() { g_consentLines = nullptr; }
     std::string Joined() const {
@@ -29,7 +30,9 @@ struct ConsentLines {
         for (auto& l : lines) out += (out.empty() ? "" : " ") + l;
         return out;
     }
-    int Count(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
+    int Count(const std::string& line) const {
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
 };
 
 std::string ReadFile(const std::filesystem::path& file) {
@@ -50,23 +53,38 @@ TEST(Consent, EveryBranchOfTheFlow) {
     };
     const Case cases[] = {
         {"accept", nullptr, "eea",
-         "request:unknown status:required form_shown:required answer:obtained:accept status:obtained", ""},
-        {"decline", [](auto& c) { c.formAnswer = ConsentAnswer::Decline; }, "eea",
-         "request:unknown status:required form_shown:required answer:obtained:decline status:obtained", ""},
-        {"outside the EEA the form is loaded but not shown", nullptr, "not_eea", "request:unknown status:not_required",
+         "request:unknown status:required form_shown:required answer:obtained:accept "
+         "status:obtained",
          ""},
-        {"no form available", [](auto& c) { c.formAvailable = false; }, "eea", "request:unknown status:required", ""},
-        {"update fails", [](auto& c) { c.updateError = FormError{2, "update failed"}; }, "eea", "request:unknown",
-         "Error 2: update failed"},
-        {"form load fails", [](auto& c) { c.loadError = FormError{3, "load failed"}; }, "eea",
-         "request:unknown status:required", "Error 3: load failed"},
-        {"form show fails, and is not tried again", [](auto& c) { c.showError = FormError{4, "show failed"}; }, "eea",
-         "request:unknown status:required form_shown:required", "Error 4: show failed"},
+        {"decline", [](auto& c) { c.formAnswer = ConsentAnswer::Decline; }, "eea",
+         "request:unknown status:required form_shown:required answer:obtained:decline "
+         "status:obtained",
+         ""},
+        {"outside the EEA the form is loaded but not shown", nullptr, "not_eea",
+         "request:unknown status:not_required", ""},
+        {"no form available", [](auto& c) { c.formAvailable = false; }, "eea",
+         "request:unknown status:required", ""},
+        {"update fails",
+         [](auto& c) {
+             c.updateError = FormError{2, "update failed"};
+         },
+         "eea", "request:unknown", "Error 2: update failed"},
+        {"form load fails",
+         [](auto& c) {
+             c.loadError = FormError{3, "load failed"};
+         },
+         "eea", "request:unknown status:required", "Error 3: load failed"},
+        {"form show fails, and is not tried again",
+         [](auto& c) {
+             c.showError = FormError{4, "show failed"};
+         },
+         "eea", "request:unknown status:required form_shown:required", "Error 4: show failed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        std::ofstream(dir.path / "AdSettings.json") << "{\"debugGeography\":\"" << c.geography << "\"}";
+        std::ofstream(dir.path / "AdSettings.json")
+            << "{\"debugGeography\":\"" << c.geography << "\"}";
         ServicesHarness h;
         ConsentLines consent;
         if (c.configure) c.configure(h.Consent().Config());
@@ -111,7 +129,8 @@ TEST(Consent, TheAnswerIsKeptInTheDataFolderAndAskedAgainWhenTheFileIsBad) {
         EXPECT_EQ(h.Consent().StoredAnswer(), ConsentAnswer::Decline);
     }
     const std::pair<const char*, std::string> bad[] = {
-        {"{\"answer\":\"maybe\"}", file.string() + ": answer: must be \"accept\" or \"decline\"; consent is asked again"},
+        {"{\"answer\":\"maybe\"}",
+         file.string() + ": answer: must be \"accept\" or \"decline\"; consent is asked again"},
         {"{\"answ", file.string() + ": not a JSON object; consent is asked again"},
     };
     for (auto& [text, error] : bad) {

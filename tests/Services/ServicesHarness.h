@@ -2,20 +2,20 @@
 // A run of the engine with the simulated services, the two channels and a journal of what the
 // game's callbacks and channels saw, each entry stamped with its frame.
 
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "Platform/App/Engine.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/SharedAssets.h"
+#include "Platform/Services/LocalAnalytics.h"
 #include "Platform/Services/Services.h"
 #include "Platform/Services/SimulatedAdNetwork.h"
 #include "Platform/Services/SimulatedConsent.h"
-#include "Platform/Services/LocalAnalytics.h"
 #include "Scripts/Data/AdEventSo.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Managers/AdManager.h"
@@ -25,8 +25,10 @@
 struct ServicesHarness {
     explicit ServicesHarness(SimulatedServicesConfig config = {}) {
         Services::UseSimulated(config);
-        adEvents.OnRewardedAdShowed.Subscribe(this, +[](ServicesHarness* h) { h->Note("showed"); });
-        adEvents.OnRewardedAdNotReady.Subscribe(this, +[](ServicesHarness* h) { h->Note("notready"); });
+        adEvents.OnRewardedAdShowed.Subscribe(
+            this, +[](ServicesHarness* h) { h->Note("showed"); });
+        adEvents.OnRewardedAdNotReady.Subscribe(
+            this, +[](ServicesHarness* h) { h->Note("notready"); });
     }
 
     Engine engine;

@@ -68,18 +68,21 @@ TEST(SimulatedAdNetwork, TheDesktopOverlayCountsDownAndItsCloseButtonClosesWitho
 TEST(SimulatedAdNetwork, ScriptSettingsChangeOnlyTheKeysGivenAndRefuseBadOnes) {
     ServicesHarness h;
     std::string error;
-    ASSERT_TRUE(h.Network().ApplyScriptSettings(nlohmann::json::parse(R"({"rewarded":"close_early","load_seconds":2})"),
-                                                error));
+    ASSERT_TRUE(h.Network().ApplyScriptSettings(
+        nlohmann::json::parse(R"({"rewarded":"close_early","load_seconds":2})"), error));
     EXPECT_EQ(h.Network().Config().rewarded, RewardedBehaviour::CloseEarly);
     EXPECT_EQ(h.Network().Config().loadSeconds, 2.0);
     EXPECT_EQ(h.Network().Config().interstitial, InterstitialBehaviour::Close);
     EXPECT_EQ(h.Network().Config().watchSeconds, 5.0);
     const std::pair<const char*, const char*> bad[] = {
-        {R"({"rewarded":"close"})", "ads.rewarded: expected one of watch, close_early, fail_open, no_fill, found \"close\""},
-        {R"({"interstitial":"watch","load_seconds":1})", "ads.interstitial: expected one of close, fail_open, no_fill, found \"watch\""},
+        {R"({"rewarded":"close"})",
+         "ads.rewarded: expected one of watch, close_early, fail_open, no_fill, found \"close\""},
+        {R"({"interstitial":"watch","load_seconds":1})",
+         "ads.interstitial: expected one of close, fail_open, no_fill, found \"watch\""},
         {R"({"watch_seconds":-1})", "ads.watch_seconds: -1 is outside 0..3600"},
         {R"({"load_seconds":"1"})", "ads.load_seconds: expected a number, found a string"},
-        {R"({"loadseconds":1})", "ads.loadseconds: unknown key (rewarded, interstitial, load_seconds, watch_seconds)"},
+        {R"({"loadseconds":1})",
+         "ads.loadseconds: unknown key (rewarded, interstitial, load_seconds, watch_seconds)"},
         {R"("watch")", "ads: expected an object, found a string"},
     };
     for (auto [text, message] : bad) {
@@ -108,7 +111,9 @@ std::string TracedSession(uint64_t seed) {
     h.RunTo(3);
     h.levelEvents.InvokeOnLevelStarted();
     h.RunTo(40);
-    ads->ShowRewardedAd([] { GameAnalyticManager::SendRewardedAdEvent(GameAnalyticManager::TimerAddTime); }, nullptr);
+    ads->ShowRewardedAd(
+        [] { GameAnalyticManager::SendRewardedAdEvent(GameAnalyticManager::TimerAddTime); },
+        nullptr);
     h.RunTo(400);
     if (ads->CanShowInter()) ads->ShowInterstitialAd(nullptr, nullptr);
     h.RunTo(800);

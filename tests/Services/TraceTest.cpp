@@ -14,18 +14,22 @@ namespace {
 std::vector<nlohmann::ordered_json> Lines(const std::string& text) {
     std::vector<nlohmann::ordered_json> out;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::ordered_json::parse(line));
+    for (std::string line; std::getline(in, line);)
+        out.push_back(nlohmann::ordered_json::parse(line));
     return out;
 }
 
 // "frame kind field=value..." for the lines of the kinds asked for, without t.
-std::vector<std::string> Summary(const std::vector<nlohmann::ordered_json>& lines, const std::set<std::string>& kinds) {
+std::vector<std::string> Summary(const std::vector<nlohmann::ordered_json>& lines,
+                                 const std::set<std::string>& kinds) {
     std::vector<std::string> out;
     for (auto& l : lines) {
         if (!kinds.count(l["kind"])) continue;
-        std::string s = std::to_string(l["frame"].get<int64_t>()) + " " + l["kind"].get<std::string>();
+        std::string s =
+            std::to_string(l["frame"].get<int64_t>()) + " " + l["kind"].get<std::string>();
         for (auto it = l.begin(); it != l.end(); ++it)
-            if (it.key() != "t" && it.key() != "game_t" && it.key() != "frame" && it.key() != "kind")
+            if (it.key() != "t" && it.key() != "game_t" && it.key() != "frame" &&
+                it.key() != "kind")
                 s += " " + it.key() + "=" + (it->is_string() ? it->get<std::string>() : it->dump());
         out.push_back(s);
     }
@@ -42,8 +46,9 @@ TEST(Trace, AdConsentAnalyticsAndHapticLines) {
     h.RunTo(2);
     h.levelEvents.InvokeOnLevelStarted();
     h.RunTo(32);
-    ads->ShowRewardedAd([] { GameAnalyticManager::SendRewardedAdEvent(GameAnalyticManager::RollbackPowerUp); },
-                        nullptr);
+    ads->ShowRewardedAd(
+        [] { GameAnalyticManager::SendRewardedAdEvent(GameAnalyticManager::RollbackPowerUp); },
+        nullptr);
     h.RunTo(332);
     Haptics::PlayPreset(HapticPreset::SoftImpact);
     Haptics::SetHapticsActive(false);
@@ -52,20 +57,22 @@ TEST(Trace, AdConsentAnalyticsAndHapticLines) {
     auto lines = Lines(trace.Text());
     // The rewarded advertisement as the main thread sees it, with its own log lines after.
     const std::vector<std::string> rewarded = {
-        "2 ad format=rewarded what=load",       "32 ad format=rewarded what=loaded",
-        "32 ad format=rewarded what=show",      "332 ad format=rewarded what=reward",
-        "332 ad format=rewarded what=closed",   "332 ad format=rewarded what=load",
+        "2 ad format=rewarded what=load",     "32 ad format=rewarded what=loaded",
+        "32 ad format=rewarded what=show",    "332 ad format=rewarded what=reward",
+        "332 ad format=rewarded what=closed", "332 ad format=rewarded what=load",
     };
     std::vector<std::string> ad;
     for (auto& s : Summary(lines, {"ad"}))
         if (s.find("format=rewarded") != std::string::npos) ad.push_back(s);
     EXPECT_EQ(ad, rewarded);
     auto all = Summary(lines, {"ad", "log"});
-    auto at = [&](const std::string& s) { return std::find(all.begin(), all.end(), s) - all.begin(); };
+    auto at = [&](const std::string& s) {
+        return std::find(all.begin(), all.end(), s) - all.begin();
+    };
     EXPECT_LT(at("32 ad format=rewarded what=loaded"),
-              std::find_if(all.begin(), all.end(),
-                           [](auto& s) { return s.find("Rewarded ad loaded with response") != std::string::npos; }) -
-                  all.begin());
+              std::find_if(all.begin(), all.end(), [](auto& s) {
+                  return s.find("Rewarded ad loaded with response") != std::string::npos;
+              }) - all.begin());
     EXPECT_NE(at("32 ad format=banner what=loaded"), static_cast<long>(all.size()));
 
     const std::vector<std::string> consent = {
@@ -79,7 +86,8 @@ TEST(Trace, AdConsentAnalyticsAndHapticLines) {
 
     const std::vector<std::string> analytics = {
         "2 analytics type=progression status=start p1=Level p2=0",
-        "332 analytics type=ad action=reward_received adType=rewarded_video network=rollback_powerup placement=PowerUp",
+        "332 analytics type=ad action=reward_received adType=rewarded_video "
+        "network=rollback_powerup placement=PowerUp",
     };
     EXPECT_EQ(Summary(lines, {"analytics"}), analytics);
 

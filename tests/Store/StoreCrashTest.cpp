@@ -47,7 +47,8 @@ int GenerationOf(const KeyValueStore& store) {
 [[noreturn]] void RunChild(const fs::path& dir, int reportFd, std::uint32_t seed) {
     KeyValueStore store;
     KeyValueStore::OpenStatus status = store.Open(dir);
-    if (status != KeyValueStore::OpenStatus::Loaded && status != KeyValueStore::OpenStatus::Created) _exit(3);
+    if (status != KeyValueStore::OpenStatus::Loaded && status != KeyValueStore::OpenStatus::Created)
+        _exit(3);
     int g = GenerationOf(store);
     if (g < 0) _exit(4);
     std::minstd_rand rng(seed);
@@ -86,11 +87,13 @@ TEST_F(StoreCrashTest, AProcessKilledWhileWritingLeavesOneWholeGeneration) {
         int flushed = 0;
         for (int reports = 0; reports < reportsWanted; ++reports) {
             int g = 0;
-            ASSERT_EQ(::read(fds[0], &g, sizeof g), static_cast<ssize_t>(sizeof g)) << "the child died early";
+            ASSERT_EQ(::read(fds[0], &g, sizeof g), static_cast<ssize_t>(sizeof g))
+                << "the child died early";
             flushed = g;
         }
         volatile int spun = 0;
-        for (int spin = std::uniform_int_distribution(0, 200'000)(rng); spin > 0; --spin) spun = spin;
+        for (int spin = std::uniform_int_distribution(0, 200'000)(rng); spin > 0; --spin)
+            spun = spin;
         static_cast<void>(spun);
         ::kill(pid, SIGKILL);
         int waitStatus = 0;
@@ -112,7 +115,8 @@ TEST_F(StoreCrashTest, AProcessKilledWhileWritingLeavesOneWholeGeneration) {
         // The backup must be whole too, and not newer.
         fs::path check = dir / "check";
         fs::create_directory(check);
-        fs::copy_file(dir / "store.dat.bak", check / "store.dat", fs::copy_options::overwrite_existing);
+        fs::copy_file(dir / "store.dat.bak", check / "store.dat",
+                      fs::copy_options::overwrite_existing);
         KeyValueStore older;
         ASSERT_EQ(older.Open(check), KeyValueStore::OpenStatus::Loaded);
         int backupGeneration = GenerationOf(older);

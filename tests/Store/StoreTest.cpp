@@ -17,7 +17,9 @@ namespace {
 using Status = KeyValueStore::OpenStatus;
 namespace fs = std::filesystem;
 
-std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+std::string Quoted(const fs::path& p) {
+    return "\"" + p.string() + "\"";
+}
 
 int ErrorCount(const LogRecorder& log) {
     int n = 0;
@@ -33,7 +35,10 @@ TEST(StoreFormat, Crc32MatchesTheStandardCheckValue) {
 }
 
 TEST(StoreFormat, FileIsReadableTextWithEscapedKeys) {
-    StoreEntries entries{{"Level", 12}, {"Money", 2.5f}, {"tab\there", -3}, {"back\\slash\nline", -0.0f},
+    StoreEntries entries{{"Level", 12},
+                         {"Money", 2.5f},
+                         {"tab\there", -3},
+                         {"back\\slash\nline", -0.0f},
                          {std::string("nul\0x\x7f", 6), 1}};
     std::string body =
         "Level\ti\t12\n"
@@ -43,7 +48,8 @@ TEST(StoreFormat, FileIsReadableTextWithEscapedKeys) {
         "tab\\there\ti\t-3\n";
     char crc[9];
     std::snprintf(crc, sizeof crc, "%08x", StoreFormat::Crc32(body));
-    std::string expected = "threadlock-store 1 bytes=" + std::to_string(body.size()) + " crc32=" + crc + "\n" + body;
+    std::string expected =
+        "threadlock-store 1 bytes=" + std::to_string(body.size()) + " crc32=" + crc + "\n" + body;
     EXPECT_EQ(StoreFormat::Encode(entries), expected);
 
     StoreEntries back;
@@ -75,7 +81,8 @@ TEST(StoreFormat, RejectsBadEntriesByLine) {
         SCOPED_TRACE(c.body);
         char crc[9];
         std::snprintf(crc, sizeof crc, "%08x", StoreFormat::Crc32(c.body));
-        std::string file = "threadlock-store 1 bytes=" + std::to_string(c.body.size()) + " crc32=" + crc + "\n" + c.body;
+        std::string file = "threadlock-store 1 bytes=" + std::to_string(c.body.size()) +
+                           " crc32=" + crc + "\n" + c.body;
         StoreEntries entries;
         std::string error;
         EXPECT_FALSE(StoreFormat::Decode(file, entries, error));
@@ -103,13 +110,16 @@ TEST_F(KeyValueStoreTest, IntsFloatsAndOddKeysSurviveAReopenBitForBit) {
                             -std::numeric_limits<float>::denorm_min(),
                             std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity()};
-    const std::string keys[] = {"", "a\tb", "x\ny", "\\", "\r", "\\t", "ü ñ", std::string("nul\0in", 6), " lead"};
+    const std::string keys[] = {
+        "", "a\tb", "x\ny", "\\", "\r", "\\t", "ü ñ", std::string("nul\0in", 6), " lead"};
     {
         KeyValueStore store;
         ASSERT_EQ(store.Open(dir), Status::Created);
         for (int i = 0; i < 5; ++i) store.SetInt("i" + std::to_string(i), ints[i]);
-        for (std::size_t i = 0; i < std::size(floats); ++i) store.SetFloat("f" + std::to_string(i), floats[i]);
-        for (std::size_t i = 0; i < std::size(keys); ++i) store.SetInt(keys[i], static_cast<int>(i) + 100);
+        for (std::size_t i = 0; i < std::size(floats); ++i)
+            store.SetFloat("f" + std::to_string(i), floats[i]);
+        for (std::size_t i = 0; i < std::size(keys); ++i)
+            store.SetInt(keys[i], static_cast<int>(i) + 100);
         store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
         EXPECT_EQ(store.GetFloat("f4"), 16777216.0f);
         store.EndOfFrame();
@@ -122,7 +132,8 @@ TEST_F(KeyValueStoreTest, IntsFloatsAndOddKeysSurviveAReopenBitForBit) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>(store.GetFloat("f" + std::to_string(i), 7.0f)),
                   std::bit_cast<std::uint32_t>(floats[i]))
             << "f" << i << " = " << floats[i];
-    for (std::size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(store.GetInt(keys[i], -1), static_cast<int>(i) + 100);
+    for (std::size_t i = 0; i < std::size(keys); ++i)
+        EXPECT_EQ(store.GetInt(keys[i], -1), static_cast<int>(i) + 100);
     EXPECT_TRUE(std::isnan(store.GetFloat("nan")));
     EXPECT_EQ(ErrorCount(log), 0);
 }
@@ -274,7 +285,8 @@ TEST_F(KeyValueStoreTest, AFailedWriteIsReportedOnceAndRetriedUntilItSucceeds) {
     store.SetInt("Level", 4);
     EXPECT_FALSE(store.Flush());
     ASSERT_EQ(ErrorCount(log), 1);
-    EXPECT_TRUE(log.Contains("Store could not save " + Quoted(file) + ": cannot create " + Quoted(temp)));
+    EXPECT_TRUE(
+        log.Contains("Store could not save " + Quoted(file) + ": cannot create " + Quoted(temp)));
     EXPECT_EQ(store.GetInt("Level"), 4);  // the values stay in memory
     for (int frame = 0; frame < 3; ++frame) {
         store.SetInt("Frame", frame);
@@ -322,8 +334,9 @@ TEST_F(KeyValueStoreTest, ASecondStoreOnTheSameFolderIsRefusedUntilTheFirstClose
     EXPECT_EQ(second.Open(dir), Status::InUse);
     EXPECT_FALSE(second.IsOpen());
     EXPECT_FALSE(second.HasKey("Level"));
-    EXPECT_TRUE(log.HasError("Data folder " + Quoted(dir) +
-                             " is in use by another copy of the game; close it first (nothing was read or saved)"));
+    EXPECT_TRUE(log.HasError(
+        "Data folder " + Quoted(dir) +
+        " is in use by another copy of the game; close it first (nothing was read or saved)"));
     second.SetInt("Level", 1);
     second.Close();
     first.Close();
@@ -342,7 +355,8 @@ TEST_F(KeyValueStoreTest, FirstRunIsAnEmptyStoreWithoutAnyMessage) {
     EXPECT_FALSE(store.HasKey("Level"));
     store.Close();
     EXPECT_TRUE(fs::is_directory(dir / "new" / "folder"));
-    EXPECT_FALSE(fs::exists(dir / "new" / "folder" / "store.dat"));  // nothing changed, nothing written
+    EXPECT_FALSE(
+        fs::exists(dir / "new" / "folder" / "store.dat"));  // nothing changed, nothing written
 }
 
 TEST_F(KeyValueStoreTest, StaleTemporaryFilesAreIgnoredAndRemoved) {
@@ -374,7 +388,7 @@ TEST_F(KeyValueStoreTest, AnUnusableFolderKeepsValuesInMemoryOnly) {
 
 struct Damage {
     const char* name;
-    std::string fragment;                        // what the error line must say is wrong
+    std::string fragment;                       // what the error line must say is wrong
     std::function<void(const fs::path&)> make;  // puts the damaged file in place
 };
 
@@ -383,7 +397,8 @@ std::vector<Damage> Damages() {
     auto withBody = [](std::string body) {
         char crc[9];
         std::snprintf(crc, sizeof crc, "%08x", StoreFormat::Crc32(body));
-        return "threadlock-store 1 bytes=" + std::to_string(body.size()) + " crc32=" + crc + "\n" + body;
+        return "threadlock-store 1 bytes=" + std::to_string(body.size()) + " crc32=" + crc + "\n" +
+               body;
     };
     auto write = [](std::string bytes) {
         return [bytes](const fs::path& p) { std::ofstream(p, std::ios::binary) << bytes; };
@@ -395,11 +410,15 @@ std::vector<Damage> Damages() {
         {"truncated", "truncated: the header promises", write(good.substr(0, good.size() - 4))},
         {"cut in the header", "the header line is cut short", write(good.substr(0, 20))},
         {"empty", "the file is empty", write("")},
-        {"garbage", "it does not start with a store header", write("\x89PNG\r\n\x1a\n\x00\x00junk")},
-        {"trailing bytes", "bytes of entries where the header promises", write(good + "Level\ti\t99\n")},
-        {"other version", "format version '2' is not supported", write("threadlock-store 2 bytes=0 crc32=00000000\n")},
+        {"garbage", "it does not start with a store header",
+         write("\x89PNG\r\n\x1a\n\x00\x00junk")},
+        {"trailing bytes", "bytes of entries where the header promises",
+         write(good + "Level\ti\t99\n")},
+        {"other version", "format version '2' is not supported",
+         write("threadlock-store 2 bytes=0 crc32=00000000\n")},
         {"bad entry", "line 2: unknown type 'x'", write(withBody("Level\tx\t7\n"))},
-        {"a folder", "it is a folder, not a file", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a folder", "it is a folder, not a file",
+         [](const fs::path& p) { fs::create_directory(p); }},
     };
 }
 
@@ -423,7 +442,8 @@ TEST_F(KeyValueStoreTest, DamagedFileIsReportedKeptAsideAndReplacedByBackupOrDef
             EXPECT_EQ(line.rfind("Store file " + Quoted(file) + " is damaged: ", 0), 0u) << line;
             EXPECT_NE(line.find(damage.fragment), std::string::npos) << line;
             EXPECT_NE(line.find("kept it as " + Quoted(aside)), std::string::npos) << line;
-            EXPECT_NE(line.find(withBackup ? "loaded the backup " + Quoted(backup) : "starting with an empty store"),
+            EXPECT_NE(line.find(withBackup ? "loaded the backup " + Quoted(backup)
+                                           : "starting with an empty store"),
                       std::string::npos)
                 << line;
             if (std::string(damage.name) == "a folder") {
@@ -470,8 +490,10 @@ TEST_F(KeyValueStoreTest, DamagedFileAndDamagedBackupGiveTwoLinesAndAnEmptyStore
     KeyValueStore store;
     EXPECT_EQ(store.Open(dir), Status::Reset);
     ASSERT_EQ(ErrorCount(log), 2);
-    EXPECT_NE(log.Lines()[0].text.find("the backup is damaged too, starting with an empty store"), std::string::npos);
-    EXPECT_EQ(log.Lines()[1].text, "Store backup " + Quoted(backup) + " is damaged: the file is empty; kept it as " +
+    EXPECT_NE(log.Lines()[0].text.find("the backup is damaged too, starting with an empty store"),
+              std::string::npos);
+    EXPECT_EQ(log.Lines()[1].text, "Store backup " + Quoted(backup) +
+                                       " is damaged: the file is empty; kept it as " +
                                        Quoted(dir / "store.dat.bak.damaged-1"));
     EXPECT_EQ(ReadFile(dir / "store.dat.damaged-1"), "garbage");
     EXPECT_TRUE(fs::exists(dir / "store.dat.bak.damaged-1"));
@@ -484,7 +506,8 @@ TEST_F(KeyValueStoreTest, MissingFileWithABackupLoadsTheBackup) {
     LogRecorder log;
     KeyValueStore store;
     EXPECT_EQ(store.Open(dir), Status::Recovered);
-    EXPECT_TRUE(log.HasError("Store file " + Quoted(file) + " is missing; loaded the backup " + Quoted(backup)));
+    EXPECT_TRUE(log.HasError("Store file " + Quoted(file) + " is missing; loaded the backup " +
+                             Quoted(backup)));
     EXPECT_EQ(store.GetInt("Level"), 5);
     EXPECT_TRUE(store.Flush());
     EXPECT_EQ(ReadFile(file), StoreFormat::Encode({{"Level", 5}}));

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string At() { return "@" + std::to_string(Time::frameCount()); }
+std::string At() {
+    return "@" + std::to_string(Time::frameCount());
+}
 
 Task Delay(Journal& j, int ms) {
     j.Add("asked" + At());
@@ -45,7 +47,8 @@ TEST(Tasks, DelayEndsInTheFirstFrameAtOrAfterItsTime) {
     struct Case {
         int ms;
         int frame;
-    } cases[] = {{0, 2}, {1, 2}, {16, 2}, {17, 3}, {25, 3}, {50, 4}, {150, 10}, {1000, 61}, {2000, 121}};
+    } cases[] = {{0, 2},  {1, 2},    {16, 2},    {17, 3},    {25, 3},
+                 {50, 4}, {150, 10}, {1000, 61}, {2000, 121}};
     for (auto c : cases) {
         Journal j;
         Engine engine;
@@ -221,8 +224,14 @@ TEST(Tasks, UnscaledWaitsIgnoreTheTimeScale) {
     Engine engine;
     Time::SetTimeScale(0.5f);
     bool scaledDone = false, unscaledDone = false;
-    auto scaled = [&]() -> Task { co_await WaitMs(100); scaledDone = true; };
-    auto unscaled = [&]() -> Task { co_await WaitUnscaledMs(100); unscaledDone = true; };
+    auto scaled = [&]() -> Task {
+        co_await WaitMs(100);
+        scaledDone = true;
+    };
+    auto unscaled = [&]() -> Task {
+        co_await WaitUnscaledMs(100);
+        unscaledDone = true;
+    };
     Tasks::StartFree(scaled());
     Tasks::StartFree(unscaled());
     engine.RunFrames(7);  // 116 ms unscaled, 58 ms scaled

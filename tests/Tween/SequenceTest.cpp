@@ -26,38 +26,52 @@ struct WinScreenChain {
     GameObject* standardButton = nullptr;
     std::string rewardText;
 
-    void Note(const char* step) { journal->Add(std::string(step) + "@" + std::to_string(Time::frameCount() - completedFrame)); }
-    Tween ScaleUp(GameObject* obj) { return Tweens::Scale(obj->transform, {1, 1, 1}, 0.25f).SetEase(Ease::Linear); }
+    void Note(const char* step) {
+        journal->Add(std::string(step) + "@" + std::to_string(Time::frameCount() - completedFrame));
+    }
+    Tween ScaleUp(GameObject* obj) {
+        return Tweens::Scale(obj->transform, {1, 1, 1}, 0.25f).SetEase(Ease::Linear);
+    }
 
     void OnLevelCompleted(int rewardCount) {
         completedFrame = Time::frameCount();
-        Tweens::DelayedCall(1.5f, [this, rewardCount] { OpenScreen(rewardCount); }, true);
+        Tweens::DelayedCall(
+            1.5f, [this, rewardCount] { OpenScreen(rewardCount); }, true);
     }
     void OpenScreen(int rewardCount) {
         Note("open");
         canvasGroup->alpha = textCanvasGroup->alpha = 0;
-        for (GameObject* obj : {reward, rewardSystem, rewardedButton, standardButton}) obj->transform.SetLocalScale({0, 0, 0});
+        for (GameObject* obj : {reward, rewardSystem, rewardedButton, standardButton})
+            obj->transform.SetLocalScale({0, 0, 0});
         rewardText = "0";
         Tweens::Fade(*canvasGroup, 1, 0.3f).SetEase(Ease::Linear).OnComplete([this, rewardCount] {
             Note("text");
-            Tweens::Fade(*textCanvasGroup, 1, 0.35f).SetEase(Ease::Linear).OnComplete([this, rewardCount] {
-                Note("reward");
-                ScaleUp(reward).OnComplete([this, rewardCount] {
-                    Note("meter");
-                    ScaleUp(rewardSystem).OnComplete([this, rewardCount] {
-                        Note("count");
-                        Tweens::Value(0, static_cast<float>(rewardCount), 0.25f, [this](float v) {
-                            rewardText = "+" + std::to_string(static_cast<int>(std::floor(v)));
-                        }).OnComplete([this] {
-                            Note("rewarded");
-                            ScaleUp(rewardedButton).OnComplete([this] {
-                                Note("standard");
-                                ScaleUp(standardButton).SetDelay(1).OnComplete([this] { Note("grown"); });
-                            });
+            Tweens::Fade(*textCanvasGroup, 1, 0.35f)
+                .SetEase(Ease::Linear)
+                .OnComplete([this, rewardCount] {
+                    Note("reward");
+                    ScaleUp(reward).OnComplete([this, rewardCount] {
+                        Note("meter");
+                        ScaleUp(rewardSystem).OnComplete([this, rewardCount] {
+                            Note("count");
+                            Tweens::Value(0, static_cast<float>(rewardCount), 0.25f,
+                                          [this](float v) {
+                                              rewardText =
+                                                  "+" +
+                                                  std::to_string(static_cast<int>(std::floor(v)));
+                                          })
+                                .OnComplete([this] {
+                                    Note("rewarded");
+                                    ScaleUp(rewardedButton).OnComplete([this] {
+                                        Note("standard");
+                                        ScaleUp(standardButton).SetDelay(1).OnComplete([this] {
+                                            Note("grown");
+                                        });
+                                    });
+                                });
                         });
                     });
                 });
-            });
         });
     }
 };
@@ -71,18 +85,21 @@ struct Meter {
     struct Leg {
         int stop, multiplier, off, on;  // multiplier 0: unchanged; -1: no image
     };
-    static constexpr Leg legs[14] = {{1, 2, 0, 1}, {2, 3, 1, 2}, {3, 4, 2, 3}, {4, 5, 3, 4}, {5, 4, 4, 5},
-                                     {6, 3, 5, 6}, {7, 2, -1, -1}, {6, 3, 6, 5}, {5, 4, 5, 4}, {4, 5, 4, 3},
-                                     {3, 4, 3, 2}, {2, 3, 2, 1}, {1, 2, 1, 0}, {0, 0, 1, 0}};
+    static constexpr Leg legs[14] = {{1, 2, 0, 1}, {2, 3, 1, 2}, {3, 4, 2, 3},   {4, 5, 3, 4},
+                                     {5, 4, 4, 5}, {6, 3, 5, 6}, {7, 2, -1, -1}, {6, 3, 6, 5},
+                                     {5, 4, 5, 4}, {4, 5, 4, 3}, {3, 4, 3, 2},   {2, 3, 2, 1},
+                                     {1, 2, 1, 0}, {0, 0, 1, 0}};
 
     Sequence ArrowMovementSequence() {
         Sequence seq = Tweens::NewSequence();
         for (const Leg& leg : legs)
-            seq.Append(Tweens::AnchorPosX(*arrow, points[leg.stop], 0.25f).SetEase(Ease::Linear).OnComplete([this, leg] {
-                if (leg.multiplier) curMultiplier = leg.multiplier;
-                if (leg.off >= 0) images[leg.off] = false;
-                if (leg.on >= 0) images[leg.on] = true;
-            }));
+            seq.Append(Tweens::AnchorPosX(*arrow, points[leg.stop], 0.25f)
+                           .SetEase(Ease::Linear)
+                           .OnComplete([this, leg] {
+                               if (leg.multiplier) curMultiplier = leg.multiplier;
+                               if (leg.off >= 0) images[leg.off] = false;
+                               if (leg.on >= 0) images[leg.on] = true;
+                           }));
         return seq.SetLoops(Tween::Endless, LoopType::Restart);
     }
 };
@@ -101,8 +118,10 @@ TEST(Sequence, WinScreenChainStartsEachStepAsTheOneBeforeEnds) {
         float timeScale;
         const char* expected;
     } cases[] = {
-        {1.0f, "open@90 text@108 reward@129 meter@144 count@159 rewarded@174 standard@189 grown@264"},
-        {2.0f, "open@90 text@99 reward@110 meter@118 count@126 rewarded@134 standard@142 grown@180"},
+        {1.0f,
+         "open@90 text@108 reward@129 meter@144 count@159 rewarded@174 standard@189 grown@264"},
+        {2.0f,
+         "open@90 text@99 reward@110 meter@118 count@126 rewarded@134 standard@142 grown@180"},
     };
     for (const Case& c : cases) {
         Journal j;
@@ -113,7 +132,8 @@ TEST(Sequence, WinScreenChainStartsEachStepAsTheOneBeforeEnds) {
         WinScreenChain chain;
         chain.journal = &j;
         chain.canvasGroup = screen->AddComponent<CanvasGroup>();
-        chain.textCanvasGroup = GameObject::Create("text", &screen->transform)->AddComponent<CanvasGroup>();
+        chain.textCanvasGroup =
+            GameObject::Create("text", &screen->transform)->AddComponent<CanvasGroup>();
         chain.reward = GameObject::Create("reward");
         chain.rewardSystem = GameObject::Create("meter");
         chain.rewardedButton = GameObject::Create("rewarded");
@@ -132,10 +152,11 @@ TEST(Sequence, WinScreenCountUpUsesTheDefaultOutQuad) {
     engine.RunFrame();
     GameObject* screen = GameObject::Create("screen");
     WinScreenChain chain;
-        chain.journal = &j;
+    chain.journal = &j;
     chain.canvasGroup = screen->AddComponent<CanvasGroup>();
     chain.textCanvasGroup = screen->AddComponent<CanvasGroup>();
-    chain.reward = chain.rewardSystem = chain.rewardedButton = chain.standardButton = GameObject::Create("parts");
+    chain.reward = chain.rewardSystem = chain.rewardedButton = chain.standardButton =
+        GameObject::Create("parts");
     chain.OnLevelCompleted(500);
     engine.RunFrames(159 + 8);  // 8 frames into the 0.25 s count
     // 500 * OutQuad(8 / 15) = 391.1; linear would show +266.
@@ -151,7 +172,9 @@ TEST(Sequence, RewardMeterLegsSetTheMultiplierAsEachEndsAndLoopFromWhereTheyStar
     meter.arrow = arrow;
     Sequence seq = meter.ArrowMovementSequence();
     EXPECT_FLOAT_EQ(seq.DurationSeconds(), 3.5f);
-    auto runTo = [&](int frame) { engine.RunFrames(frame - static_cast<int>(Time::frameCount() - 1)); };
+    auto runTo = [&](int frame) {
+        engine.RunFrames(frame - static_cast<int>(Time::frameCount() - 1));
+    };
 
     runTo(10);  // first leg of the first loop
     EXPECT_EQ(meter.curMultiplier, 2);
@@ -193,9 +216,11 @@ TEST(Sequence, NutAppearJoinsALoopedTurnWithPrependedWaitAndSound) {
     GameObject* nut = GameObject::Create("nut");
     nut->transform.SetPosition({0, 5, 0});
     nut->transform.SetLocalScale({0, 0, 0});
-    Sequence turn = Tweens::NewSequence()
-                        .Append(Tweens::LocalRotate(nut->transform, {0, -360, 0}, R, RotateMode::Beyond360).SetEase(Ease::Linear))
-                        .PrependCallback([&j] { j.Add("sound@" + std::to_string(Time::frameCount() - 1)); });
+    Sequence turn =
+        Tweens::NewSequence()
+            .Append(Tweens::LocalRotate(nut->transform, {0, -360, 0}, R, RotateMode::Beyond360)
+                        .SetEase(Ease::Linear))
+            .PrependCallback([&j] { j.Add("sound@" + std::to_string(Time::frameCount() - 1)); });
     turn.PrependInterval(S * 2 / 3).SetLoops(L, LoopType::Restart);
     Sequence appear = Tweens::NewSequence()
                           .Append(Tweens::Scale(nut->transform, {1, 1, 1}, S).SetEase(Ease::Linear))
@@ -209,7 +234,8 @@ TEST(Sequence, NutAppearJoinsALoopedTurnWithPrependedWaitAndSound) {
     engine.RunFrames(18);  // 0.6 s: half way through the first turn
     EXPECT_NEAR(nut->transform.LocalEulerAngles().y, 180.0f, 1e-2f);
     engine.RunFrames(12);  // 0.8 s: the second loop waits, back at its start angle
-    EXPECT_NEAR(std::fabs(glm::dot(nut->transform.LocalRotation(), Quaternion(1, 0, 0, 0))), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(glm::dot(nut->transform.LocalRotation(), Quaternion(1, 0, 0, 0))), 1.0f,
+                1e-5f);
     EXPECT_EQ(nut->transform.Position(), Vector3(0, 1, 0));
     engine.RunFrames(30);
     EXPECT_EQ(j.Joined(), "sound@30 sound@54 resumed@68");  // done in frame 67
@@ -230,16 +256,20 @@ TEST(Sequence, CallbacksFireWhenThePlayheadPassesThemInEitherDirection) {
         Engine engine;
         engine.RunFrame();
         auto note = [&j](const char* what) {
-            return [&j, what] { j.Add(std::string(what) + "@" + std::to_string(Time::frameCount() - 1)); };
+            return [&j, what] {
+                j.Add(std::string(what) + "@" + std::to_string(Time::frameCount() - 1));
+            };
         };
         float a = -1, b = -1;
         Tweens::NewSequence()
             .Append(Tweens::Value(0, 1, 0.25f, [&a](float v) { a = v; }).OnComplete(note("a")))
             .AppendCallback(note("c1"))
             .Append(Tweens::Value(0, 1, 0.25f, [&b](float v) { b = v; }).OnComplete(note("b")))
-            .InsertCallback(0.1f, [&j, &b] {
-                j.Add("c0(b=" + std::to_string(static_cast<int>(b)) + ")@" + std::to_string(Time::frameCount() - 1));
-            })
+            .InsertCallback(0.1f,
+                            [&j, &b] {
+                                j.Add("c0(b=" + std::to_string(static_cast<int>(b)) + ")@" +
+                                      std::to_string(Time::frameCount() - 1));
+                            })
             .SetLoops(2, c.type)
             .OnComplete(note("seq"));
         engine.RunFrames(100);
@@ -254,7 +284,8 @@ TEST(Sequence, EndlessYoyoBounceStopsWhereItIsWhenKilled) {
     Engine engine;
     engine.RunFrame();
     GameObject* text = GameObject::Create("tap to start");
-    Sequence bounce = Tweens::NewSequence().Append(Tweens::Scale(text->transform, {1.2f, 1.2f, 1.2f}, 0.25f).SetEase(Ease::Linear));
+    Sequence bounce = Tweens::NewSequence().Append(
+        Tweens::Scale(text->transform, {1.2f, 1.2f, 1.2f}, 0.25f).SetEase(Ease::Linear));
     bounce.SetLoops(Tween::Endless, LoopType::Yoyo);
     const float expected[] = {1.2f, 1.0f, 1.2f, 1.0f};
     for (float scale : expected) {
@@ -281,9 +312,11 @@ TEST(Sequence, MisplacedItemsAreRefusedWithAnErrorAndChangeNothing) {
     seq.Append(running);  // both have started
     EXPECT_TRUE(log.HasError("Tween: a sequence takes no more items once it has started"));
     Tweens::NewSequence().Append(running);
-    EXPECT_TRUE(log.HasError("Tween: only a tween that has not started yet can be placed in a sequence"));
+    EXPECT_TRUE(
+        log.HasError("Tween: only a tween that has not started yet can be placed in a sequence"));
     member.Kill();
-    EXPECT_TRUE(log.HasError("Tween: a tween placed in a sequence is killed with its sequence; kill the sequence"));
+    EXPECT_TRUE(log.HasError(
+        "Tween: a tween placed in a sequence is killed with its sequence; kill the sequence"));
     EXPECT_TRUE(member.IsActive());
     engine.RunFrames(20);
     EXPECT_EQ(done, 1);  // it went on playing on its own

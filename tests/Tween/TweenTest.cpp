@@ -15,7 +15,9 @@
 
 namespace {
 
-std::string At() { return "@" + std::to_string(Time::frameCount()); }
+std::string At() {
+    return "@" + std::to_string(Time::frameCount());
+}
 
 // Angles compared on the circle: 359.9999 is 0.
 bool SameAngle(float a, float b, float eps = 1e-2f) {
@@ -35,8 +37,8 @@ TEST(Tween, CompletesInTheFrameItsDelayAndDurationHavePassed) {
     struct Case {
         float seconds, delay;
         int frames;
-    } cases[] = {{0.25f, 0, 15}, {0.3f, 0, 18},  {0.35f, 0, 21},      {0.75f, 0, 45},
-                 {1.5f, 0, 90},  {0.05f, 0, 3},  {0.0f, 0, 1},        {0.25f, 1.0f, 75}};
+    } cases[] = {{0.25f, 0, 15}, {0.3f, 0, 18}, {0.35f, 0, 21}, {0.75f, 0, 45},
+                 {1.5f, 0, 90},  {0.05f, 0, 3}, {0.0f, 0, 1},   {0.25f, 1.0f, 75}};
     for (const Case& c : cases) {
         Engine engine;
         engine.RunFrame();
@@ -74,7 +76,8 @@ TEST(Tween, FirstAdvancesInTheFrameAfterItWasMadeWhereverInTheFrameThatWas) {
     }(start, inTask));
     Tweens::DelayedCall(0.0f, [start, inCallback] { start(inCallback); });
     engine.RunFrame();
-    for (GameObject* obj : {early, inTask, inCallback}) EXPECT_EQ(obj->transform.Position().x, 0.0f) << obj->name;
+    for (GameObject* obj : {early, inTask, inCallback})
+        EXPECT_EQ(obj->transform.Position().x, 0.0f) << obj->name;
     engine.RunFrame();
     for (GameObject* obj : {early, inTask, inCallback})
         EXPECT_NEAR(obj->transform.Position().x, 1.0f, 1e-4f) << obj->name;
@@ -88,9 +91,12 @@ TEST(Tween, UnscaledTweensAndCallsIgnoreTheTimeScale) {
     Time::SetTimeScale(0.5f);
     int64_t scaled = 0, unscaled = 0, scaledCall = 0, unscaledCall = 0;
     Tweens::Value(0, 1, 0.25f, [](float) {}).OnComplete([&] { scaled = Time::frameCount(); });
-    Tweens::Value(0, 1, 0.25f, [](float) {}).SetUnscaled().OnComplete([&] { unscaled = Time::frameCount(); });
+    Tweens::Value(0, 1, 0.25f, [](float) {}).SetUnscaled().OnComplete([&] {
+        unscaled = Time::frameCount();
+    });
     Tweens::DelayedCall(1.5f, [&] { scaledCall = Time::frameCount(); });
-    Tweens::DelayedCall(1.5f, [&] { unscaledCall = Time::frameCount(); }, true);
+    Tweens::DelayedCall(
+        1.5f, [&] { unscaledCall = Time::frameCount(); }, true);
     engine.RunFrames(300);
     EXPECT_EQ(scaled, 1 + 30);
     EXPECT_EQ(unscaled, 1 + 15);
@@ -114,7 +120,9 @@ TEST(Tween, CallbacksFireInCreationOrderUpdateBeforeCompletion) {
         c.Kill();  // c comes later in the step: it must not advance again
         Tweens::Value(0, 1, 1, [](float) {}).OnUpdate(late("d:update"));
     });
-    Tweens::Value(0, 1, 0.25f, [](float) {}).OnUpdate(late("b:update")).OnComplete(late("b:complete"));
+    Tweens::Value(0, 1, 0.25f, [](float) {})
+        .OnUpdate(late("b:update"))
+        .OnComplete(late("b:complete"));
     c = Tweens::Value(0, 1, 0.25f, [](float) {}).OnUpdate(late("c:update"));
     Tasks::StartFree(AwaitTween(a, j));
     engine.RunFrames(15);
@@ -129,8 +137,11 @@ TEST(Tween, KillStopsWithOrWithoutCompletingAndStaleHandlesDoNothing) {
     engine.RunFrame();
     float plainValue = -1, completedValue = -1;
     int plainDone = 0, completedDone = 0, endlessDone = 0;
-    Tween plain = Tweens::Value(0, 10, 2, [&](float v) { plainValue = v; }).OnComplete([&] { ++plainDone; });
-    Tween completed = Tweens::Value(0, 10, 2, [&](float v) { completedValue = v; }).OnComplete([&] { ++completedDone; });
+    Tween plain =
+        Tweens::Value(0, 10, 2, [&](float v) { plainValue = v; }).OnComplete([&] { ++plainDone; });
+    Tween completed = Tweens::Value(0, 10, 2, [&](float v) { completedValue = v; }).OnComplete([&] {
+        ++completedDone;
+    });
     float endlessValue = -1;
     Tween endless = Tweens::Value(0, 1, 1, [&](float v) { endlessValue = v; })
                         .SetLoops(Tween::Endless)
@@ -172,7 +183,8 @@ TEST(Tween, KillTweensOfStopsStandAloneTweensOfThatTargetOnly) {
     GameObject* other = GameObject::Create("other");
     Tween punch = Tweens::Scale(nut->transform, {2, 2, 2}, 1);
     Tween otherScale = Tweens::Scale(other->transform, {2, 2, 2}, 1);
-    Sequence motion = Tweens::NewSequence().Append(Tweens::Move(nut->transform, {10, 0, 0}, 1).SetEase(Ease::Linear));
+    Sequence motion = Tweens::NewSequence().Append(
+        Tweens::Move(nut->transform, {10, 0, 0}, 1).SetEase(Ease::Linear));
     engine.RunFrames(30);
     EXPECT_EQ(Tweens::KillTweensOf(nut->transform), 1);
     EXPECT_FALSE(punch.IsActive());
@@ -221,7 +233,10 @@ TEST(Tween, LoopsRestartOrGoBackAndForth) {
     } cases[] = {
         {LoopType::Restart, 2, {{8, 8 / 15.f}, {16, 1 / 15.f}, {23, 8 / 15.f}, {30, 1.0f}}, 30},
         {LoopType::Yoyo, 2, {{8, 8 / 15.f}, {16, 14 / 15.f}, {23, 7 / 15.f}, {30, 0.0f}}, 30},
-        {LoopType::Yoyo, Tween::Endless, {{30, 0.0f}, {38, 8 / 15.f}, {53, 7 / 15.f}, {61, 1 / 15.f}}, -1},
+        {LoopType::Yoyo,
+         Tween::Endless,
+         {{30, 0.0f}, {38, 8 / 15.f}, {53, 7 / 15.f}, {61, 1 / 15.f}},
+         -1},
     };
     for (const Case& c : cases) {
         Engine engine;
@@ -272,7 +287,11 @@ TEST(Tween, RotationsTurnTheShortWayOrBeyond360) {
         {"long way round", 10, 350, RotateMode::Beyond360, {{30, 180}, {60, 350}}},
         {"360 is no turn the short way", 0, 360, RotateMode::Shortest, {{15, 0}, {30, 0}, {60, 0}}},
         // -720 reads back as y = 359.99998: still a full turn, not none.
-        {"full turn from a reading under 360", -720, 360, RotateMode::Beyond360, {{15, 90}, {30, 180}, {60, 0}}},
+        {"full turn from a reading under 360",
+         -720,
+         360,
+         RotateMode::Beyond360,
+         {{15, 90}, {30, 180}, {60, 0}}},
     };
     for (const Case& c : cases) {
         Engine engine;
@@ -289,7 +308,8 @@ TEST(Tween, RotationsTurnTheShortWayOrBeyond360) {
                 << c.name << " frame " << at << ": " << nut->transform.LocalEulerAngles().y;
         }
         if (c.toY == 360 && c.mode == RotateMode::Beyond360) {
-            EXPECT_NEAR(std::fabs(glm::dot(nut->transform.LocalRotation(), start)), 1.0f, 1e-5f) << c.name;
+            EXPECT_NEAR(std::fabs(glm::dot(nut->transform.LocalRotation(), start)), 1.0f, 1e-5f)
+                << c.name;
         }
     }
 }
@@ -302,7 +322,8 @@ TEST(Tween, WorldFlipBeyond360MakesAFullTurnUnderATurnedParent) {
     GameObject* nut = GameObject::Create("nut", &screw->transform);
     nut->transform.SetLocalEulerAngles({0, 60, 0});  // facing the way it will fly
     const Vector3 angles = nut->transform.EulerAngles();
-    Tweens::Rotate(nut->transform, {360, angles.y, angles.z}, 1, RotateMode::Beyond360).SetEase(Ease::Linear);
+    Tweens::Rotate(nut->transform, {360, angles.y, angles.z}, 1, RotateMode::Beyond360)
+        .SetEase(Ease::Linear);
     const float expectedUpY[] = {0, -1, 0, 1};  // after a quarter, half, three quarters, all
     for (float upY : expectedUpY) {
         engine.RunFrames(15);
@@ -344,7 +365,8 @@ TEST(Tween, PunchComesBackToItsStartAndJumpPeaksAtItsHeight) {
     EXPECT_EQ(soft->transform.LocalScale(), Vector3(1, 1, 1));
     EXPECT_EQ(lively->transform.LocalScale(), Vector3(1, 1, 1));
     EXPECT_EQ(softDone, 1 + 30);
-    const std::vector<float> expectedHop = {1.5f, 2.0f, 1.5f, 0.0f}, expectedHops = {2.0f, 0.0f, 2.0f, 0.0f};
+    const std::vector<float> expectedHop = {1.5f, 2.0f, 1.5f, 0.0f},
+                             expectedHops = {2.0f, 0.0f, 2.0f, 0.0f};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_NEAR(hopY[i], expectedHop[i], 1e-4f) << i;
         EXPECT_NEAR(hopsY[i], expectedHops[i], 1e-4f) << i;
@@ -391,9 +413,10 @@ TEST(Tween, APropertyDescribedByItsOwnerIsReadAtTheStartAndDiesWithItsTarget) {
     engine.RunFrame();
     auto* gauge = GameObject::Create("gauge")->AddComponent<Gauge>();
     bool completed = false;
-    Tweens::To(*gauge, GaugeLevel, {10, 0, 0}, 0.25f).SetEase(Ease::Linear).SetDelay(0.1f).OnComplete([&] {
-        completed = true;
-    });
+    Tweens::To(*gauge, GaugeLevel, {10, 0, 0}, 0.25f)
+        .SetEase(Ease::Linear)
+        .SetDelay(0.1f)
+        .OnComplete([&] { completed = true; });
     engine.RunFrames(3);
     gauge->level = 2;  // changed during the delay: the tween moves from here
     engine.RunFrames(3 + 8);

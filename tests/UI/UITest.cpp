@@ -25,7 +25,9 @@ struct RectDesc {
     Vector2 size{100, 100};
 };
 
-Canvas* MakeCanvas(const char* name = "Canvas") { return GameObject::Create(name)->AddComponent<Canvas>(); }
+Canvas* MakeCanvas(const char* name = "Canvas") {
+    return GameObject::Create(name)->AddComponent<Canvas>();
+}
 
 RectTransform* MakeRect(Transform& parent, const char* name, RectDesc d = {}) {
     auto* rt = GameObject::Create(name, &parent)->AddComponent<RectTransform>();
@@ -40,7 +42,9 @@ RectTransform* MakeRect(Transform& parent, const char* name, RectDesc d = {}) {
 // A button that writes "name@frame" into the journal when clicked.
 Button* MakeButton(Transform& parent, const char* name, Journal& journal, RectDesc d = {}) {
     auto* b = MakeRect(parent, name, d)->gameObject()->AddComponent<Button>();
-    b->onClick.Subscribe([&journal, name] { journal.Add(std::string(name) + "@" + std::to_string(Time::frameCount())); });
+    b->onClick.Subscribe([&journal, name] {
+        journal.Add(std::string(name) + "@" + std::to_string(Time::frameCount()));
+    });
     return b;
 }
 
@@ -57,7 +61,8 @@ class PressWatcher : public Component {
 public:
     Journal* journal = nullptr;
     void Update() override {
-        if (Input::GetMouseButtonDown(0)) journal->Add("board@" + std::to_string(Time::frameCount()));
+        if (Input::GetMouseButtonDown(0))
+            journal->Add("board@" + std::to_string(Time::frameCount()));
     }
 };
 }  // namespace
@@ -67,23 +72,49 @@ public:
 TEST(Canvas, LaysOutAnchoredRectanglesOnScreensOfEveryShape) {
     Engine engine;
     Canvas* canvas = MakeCanvas();
-    RectTransform* centred = MakeRect(canvas->transform(), "centred", {.pos = {100, -50}, .size = {200, 100}});
-    RectTransform* inset = MakeRect(canvas->transform(), "inset", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-40, -40}});
-    RectTransform* topLeft = MakeRect(canvas->transform(), "topLeft", {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1}, .pos = {30, -30}, .size = {300, 150}});
+    RectTransform* centred =
+        MakeRect(canvas->transform(), "centred", {.pos = {100, -50}, .size = {200, 100}});
+    RectTransform* inset = MakeRect(canvas->transform(), "inset",
+                                    {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-40, -40}});
+    RectTransform* topLeft = MakeRect(canvas->transform(), "topLeft",
+                                      {.anchorMin = {0, 1},
+                                       .anchorMax = {0, 1},
+                                       .pivot = {0, 1},
+                                       .pos = {30, -30},
+                                       .size = {300, 150}});
     // Stretched along the bottom with its pivot at its lower left: the anchors' reference
     // point is the pivot's share of their span.
-    RectTransform* strip = MakeRect(canvas->transform(), "strip", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0, 0}, .pos = {10, 0}, .size = {0, 170}});
+    RectTransform* strip = MakeRect(canvas->transform(), "strip",
+                                    {.anchorMin = {0, 0},
+                                     .anchorMax = {1, 0},
+                                     .pivot = {0, 0},
+                                     .pos = {10, 0},
+                                     .size = {0, 170}});
 
     struct Case {
         int width, height;
         Rect centred, inset, topLeft, strip;
     };
     const Case cases[] = {
-        {1080, 1920, {{540, 860}, {200, 100}}, {{20, 20}, {1040, 1880}}, {{30, 1740}, {300, 150}}, {{10, 0}, {1080, 170}}},
-        {540, 960, {{270, 430}, {100, 50}}, {{10, 10}, {520, 940}}, {{15, 870}, {150, 75}}, {{5, 0}, {540, 85}}},
+        {1080,
+         1920,
+         {{540, 860}, {200, 100}},
+         {{20, 20}, {1040, 1880}},
+         {{30, 1740}, {300, 150}},
+         {{10, 0}, {1080, 170}}},
+        {540,
+         960,
+         {{270, 430}, {100, 50}},
+         {{10, 10}, {520, 940}},
+         {{15, 870}, {150, 75}},
+         {{5, 0}, {540, 85}}},
         // factor 1170 / 1080 = 1.08333; the screen is 2337.2 canvas units high
-        {1170, 2532, {{585, 1157.667f}, {216.667f, 108.333f}}, {{21.667f, 21.667f}, {1126.667f, 2488.667f}},
-         {{32.5f, 2337}, {325, 162.5f}}, {{10.833f, 0}, {1170, 184.167f}}},
+        {1170,
+         2532,
+         {{585, 1157.667f}, {216.667f, 108.333f}},
+         {{21.667f, 21.667f}, {1126.667f, 2488.667f}},
+         {{32.5f, 2337}, {325, 162.5f}},
+         {{10.833f, 0}, {1170, 184.167f}}},
     };
     for (const Case& c : cases) {
         Screen::Set(c.width, c.height, 440);
@@ -101,11 +132,19 @@ TEST(Canvas, LaysOutAnchoredRectanglesOnScreensOfEveryShape) {
 TEST(Canvas, NestedRectanglesFollowTheirParentsTransform) {
     Engine engine;
     Canvas* canvas = MakeCanvas();
-    RectTransform* panel = MakeRect(canvas->transform(), "panel", {.pivot = {0, 0}, .size = {600, 400}});
-    RectTransform* corner = MakeRect(panel->transform(), "corner", {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .pos = {-10, -10}, .size = {100, 50}});
+    RectTransform* panel =
+        MakeRect(canvas->transform(), "panel", {.pivot = {0, 0}, .size = {600, 400}});
+    RectTransform* corner = MakeRect(panel->transform(), "corner",
+                                     {.anchorMin = {1, 1},
+                                      .anchorMax = {1, 1},
+                                      .pivot = {1, 1},
+                                      .pos = {-10, -10},
+                                      .size = {100, 50}});
     // An object without a RectTransform fills its parent.
     auto* group = GameObject::Create("group", &panel->transform());
-    RectTransform* inGroup = MakeRect(group->transform, "inGroup", {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .size = {50, 50}});
+    RectTransform* inGroup =
+        MakeRect(group->transform, "inGroup",
+                 {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .size = {50, 50}});
     engine.RunFrame();
     ExpectRect(panel->ScreenRect(), {540, 960}, {600, 400}, "panel");
     ExpectRect(corner->ScreenRect(), {1030, 1300}, {100, 50}, "corner");
@@ -171,7 +210,8 @@ TEST(Canvas, WalkGoesInDrawOrderWithGroupOpacity) {
             EXPECT_TRUE(!n.image && n.text && n.text->text == "hi");
         }
     });
-    EXPECT_EQ(order, (std::vector<std::string>{"under:0", "u:1", "main:0", "a:1", "a1:2", "a1x:3", "c:1"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"under:0", "u:1", "main:0", "a:1", "a1:2", "a1x:3",
+                                               "c:1"}));
     EXPECT_FLOAT_EQ(alphas[5], 0.2f);
     EXPECT_FLOAT_EQ(a1Group->EffectiveAlpha(), 0.2f);
     EXPECT_FLOAT_EQ(alphas[6], 1.0f);
@@ -187,7 +227,11 @@ TEST(Button, APressAtItsCentreClicksItOnceBeforeTheFramesUpdates) {
     Canvas* canvas = MakeCanvas();
     canvas->gameObject()->AddComponent<PressWatcher>()->journal = &journal;
     Button* ok = MakeButton(canvas->transform(), "ok", journal,
-                            {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1}, .pos = {100, -200}, .size = {200, 100}});
+                            {.anchorMin = {0, 1},
+                             .anchorMax = {0, 1},
+                             .pivot = {0, 1},
+                             .pos = {100, -200},
+                             .size = {200, 100}});
     engine.RunFrame();
 
     const Vector2 reference = *ok->CenterOnReference();
@@ -214,10 +258,21 @@ TEST(Button, APressOnAButtonThatIsOffOrAwayFromItClicksNothing) {
     };
     const Case cases[] = {
         {"usable", [](Button&, Vector2&) {}, "b@2 board@2"},
-        {"scale zero", [](Button& b, Vector2&) { b.transform().SetLocalScale({0, 0, 0}); }, "board@2"},
-        {"parent at scale zero", [](Button& b, Vector2&) { b.transform().Parent()->SetLocalScale({0, 0, 0}); }, "board@2"},
-        {"inactive", [](Button& b, Vector2&) { b.gameObject()->SetActive(false); }, "board@2", false},
-        {"parent inactive", [](Button& b, Vector2&) { b.transform().Parent()->gameObject()->SetActive(false); }, "board@2", false},
+        {"scale zero",
+         [](Button& b, Vector2&) {
+             b.transform().SetLocalScale({0, 0, 0});
+         },
+         "board@2"},
+        {"parent at scale zero",
+         [](Button& b, Vector2&) {
+             b.transform().Parent()->SetLocalScale({0, 0, 0});
+         },
+         "board@2"},
+        {"inactive", [](Button& b, Vector2&) { b.gameObject()->SetActive(false); }, "board@2",
+         false},
+        {"parent inactive",
+         [](Button& b, Vector2&) { b.transform().Parent()->gameObject()->SetActive(false); },
+         "board@2", false},
         {"disabled", [](Button& b, Vector2&) { b.SetEnabled(false); }, "board@2", false},
         {"not interactable", [](Button& b, Vector2&) { b.interactable = false; }, "board@2", false},
         {"beside it", [](Button&, Vector2& at) { at.x += 101; }, "board@2"},
@@ -249,40 +304,57 @@ TEST(Button, OverlappingButtonsOnlyTheTopMostUsableOneIsClicked) {
         const char* expected;
     };
     const Case cases[] = {
-        {"later sibling", [](Journal& j) {
+        {"later sibling",
+         [](Journal& j) {
              Canvas* c = MakeCanvas();
              MakeButton(c->transform(), "first", j);
              MakeButton(c->transform(), "second", j);
-         }, "second"},
-        {"child over parent", [](Journal& j) {
+         },
+         "second"},
+        {"child over parent",
+         [](Journal& j) {
              Canvas* c = MakeCanvas();
              Button* parent = MakeButton(c->transform(), "parent", j, {.size = {400, 400}});
              MakeButton(parent->transform(), "child", j);
              MakeButton(c->transform(), "beside", j, {.pos = {300, 0}});
-         }, "child"},
-        {"higher sorting order", [](Journal& j) {
+         },
+         "child"},
+        {"higher sorting order",
+         [](Journal& j) {
              Canvas* top = MakeCanvas("top");
              top->sortingOrder = 1;
              MakeButton(top->transform(), "onTop", j);
              MakeButton(MakeCanvas("low")->transform(), "madeLater", j);
-         }, "onTop"},
-        {"top one not interactable", [](Journal& j) {
+         },
+         "onTop"},
+        {"top one not interactable",
+         [](Journal& j) {
              Canvas* c = MakeCanvas();
              MakeButton(c->transform(), "under", j);
              MakeButton(c->transform(), "over", j)->interactable = false;
-         }, "under"},
-        {"shielded by a raycast image", [](Journal& j) {
+         },
+         "under"},
+        {"shielded by a raycast image",
+         [](Journal& j) {
              Canvas* c = MakeCanvas();
              MakeButton(c->transform(), "under", j);
-             MakeRect(c->transform(), "cover", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}})
-                 ->gameObject()->AddComponent<Image>()->raycastTarget = true;
-         }, ""},
-        {"plain image lets it through", [](Journal& j) {
+             MakeRect(c->transform(), "cover",
+                      {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}})
+                 ->gameObject()
+                 ->AddComponent<Image>()
+                 ->raycastTarget = true;
+         },
+         ""},
+        {"plain image lets it through",
+         [](Journal& j) {
              Canvas* c = MakeCanvas();
              MakeButton(c->transform(), "under", j);
-             MakeRect(c->transform(), "cover", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}})
-                 ->gameObject()->AddComponent<Image>();
-         }, "under"},
+             MakeRect(c->transform(), "cover",
+                      {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}})
+                 ->gameObject()
+                 ->AddComponent<Image>();
+         },
+         "under"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

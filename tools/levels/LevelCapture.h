@@ -18,7 +18,8 @@ public:
     // The record as GetData leaves it after building `level`'s board. Empty, with `error`
     // naming the file and the field, when the nut tuning or materials under `assetsDir` do
     // not load.
-    static std::optional<LevelDataSo> Capture(const LevelDataSo& level, const std::filesystem::path& assetsDir,
+    static std::optional<LevelDataSo> Capture(const LevelDataSo& level,
+                                              const std::filesystem::path& assetsDir,
                                               std::string& error);
     // What the designer must set again, one line each: the differences between the record
     // and its capture that GetData makes (spare count, capacities, ids, colour lists, counts).

@@ -13,10 +13,14 @@ constexpr double CurveHeight = 300, BandGap = 40, BandHeight = 150;
 std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else out += c;
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else
+            out += c;
     }
     return out;
 }
@@ -31,12 +35,16 @@ double NiceStep(double raw) {
 
 }  // namespace
 
-std::string LevelCurvePlot::Svg(const std::vector<LevelCurvePoint>& levels, const std::string& title) {
+std::string LevelCurvePlot::Svg(const std::vector<LevelCurvePoint>& levels,
+                                const std::string& title) {
     const double plotWidth = Width - Left - Right;
     const double bandTop = Top + CurveHeight + BandGap;
     const double height = bandTop + BandHeight + 50;
     const size_t n = levels.size();
-    const auto x = [&](size_t i) { return Left + (n <= 1 ? 0.0 : plotWidth * static_cast<double>(i) / static_cast<double>(n - 1)); };
+    const auto x = [&](size_t i) {
+        return Left +
+               (n <= 1 ? 0.0 : plotWidth * static_cast<double>(i) / static_cast<double>(n - 1));
+    };
 
     double maxScore = 1, maxCount = 1, maxSeconds = 1;
     for (const LevelCurvePoint& p : levels) {
@@ -52,38 +60,46 @@ std::string LevelCurvePlot::Svg(const std::vector<LevelCurvePoint>& levels, cons
     const auto ySeconds = [&](double v) { return bandTop + BandHeight * (1 - v / maxSeconds); };
 
     std::string svg = fmt::format(
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} {1}\" "
-        "font-family=\"sans-serif\" font-size=\"13\">\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} "
+        "{1}\" "
+        "font-family=\"sans-serif\" font-size=\"13\">\n<rect width=\"100%\" height=\"100%\" "
+        "fill=\"#ffffff\"/>\n"
         "<text x=\"{2}\" y=\"28\" font-size=\"18\" font-weight=\"bold\">{3}</text>\n",
         Width, height, Left, Escape(title));
     // Grid and axes.
     for (double v = 0; v <= maxScore + 1e-9; v += scoreStep)
-        svg += fmt::format("<line x1=\"{0}\" y1=\"{1:.1f}\" x2=\"{2}\" y2=\"{1:.1f}\" stroke=\"#e4e4e4\"/>"
-                           "<text x=\"{3}\" y=\"{4:.1f}\" text-anchor=\"end\">{5:g}</text>\n",
-                           Left, yScore(v), Width - Right, Left - 8, yScore(v) + 4, v);
+        svg += fmt::format(
+            "<line x1=\"{0}\" y1=\"{1:.1f}\" x2=\"{2}\" y2=\"{1:.1f}\" stroke=\"#e4e4e4\"/>"
+            "<text x=\"{3}\" y=\"{4:.1f}\" text-anchor=\"end\">{5:g}</text>\n",
+            Left, yScore(v), Width - Right, Left - 8, yScore(v) + 4, v);
     for (double v = 0; v <= maxCount + 1e-9; v += countStep)
-        svg += fmt::format("<line x1=\"{0}\" y1=\"{1:.1f}\" x2=\"{2}\" y2=\"{1:.1f}\" stroke=\"#eeeeee\"/>"
-                           "<text x=\"{3}\" y=\"{4:.1f}\" text-anchor=\"end\">{5:g}</text>\n",
-                           Left, yCount(v), Width - Right, Left - 8, yCount(v) + 4, v);
-    svg += fmt::format("<text x=\"{0}\" y=\"{1:.1f}\" text-anchor=\"start\">{2:g} s</text>"
-                       "<text x=\"{0}\" y=\"{3:.1f}\" text-anchor=\"start\">0 s</text>\n",
-                       Width - Right + 6, ySeconds(maxSeconds) + 4, maxSeconds, ySeconds(0) + 4);
+        svg += fmt::format(
+            "<line x1=\"{0}\" y1=\"{1:.1f}\" x2=\"{2}\" y2=\"{1:.1f}\" stroke=\"#eeeeee\"/>"
+            "<text x=\"{3}\" y=\"{4:.1f}\" text-anchor=\"end\">{5:g}</text>\n",
+            Left, yCount(v), Width - Right, Left - 8, yCount(v) + 4, v);
+    svg += fmt::format(
+        "<text x=\"{0}\" y=\"{1:.1f}\" text-anchor=\"start\">{2:g} s</text>"
+        "<text x=\"{0}\" y=\"{3:.1f}\" text-anchor=\"start\">0 s</text>\n",
+        Width - Right + 6, ySeconds(maxSeconds) + 4, maxSeconds, ySeconds(0) + 4);
     const double levelStep = NiceStep(static_cast<double>(std::max<size_t>(n, 2)) / 10);
     for (double i = 0; n > 0 && i < static_cast<double>(n); i += levelStep)
-        svg += fmt::format("<text x=\"{0:.1f}\" y=\"{1:.1f}\" text-anchor=\"middle\">{2:g}</text>\n",
-                           x(static_cast<size_t>(i)), bandTop + BandHeight + 18, i);
-    svg += fmt::format("<text x=\"{0:.1f}\" y=\"{1:.1f}\" text-anchor=\"middle\">level</text>\n", Left + plotWidth / 2,
-                       bandTop + BandHeight + 38);
-    svg += fmt::format("<text x=\"14\" y=\"{0:.1f}\" transform=\"rotate(-90 14 {0:.1f})\" text-anchor=\"middle\">"
-                       "difficulty score</text>\n",
-                       Top + CurveHeight / 2);
+        svg +=
+            fmt::format("<text x=\"{0:.1f}\" y=\"{1:.1f}\" text-anchor=\"middle\">{2:g}</text>\n",
+                        x(static_cast<size_t>(i)), bandTop + BandHeight + 18, i);
+    svg += fmt::format("<text x=\"{0:.1f}\" y=\"{1:.1f}\" text-anchor=\"middle\">level</text>\n",
+                       Left + plotWidth / 2, bandTop + BandHeight + 38);
+    svg += fmt::format(
+        "<text x=\"14\" y=\"{0:.1f}\" transform=\"rotate(-90 14 {0:.1f})\" text-anchor=\"middle\">"
+        "difficulty score</text>\n",
+        Top + CurveHeight / 2);
 
     // One polyline per series.
     const auto line = [&](auto y, const char* colour, double strokeWidth) {
         std::string points;
         for (size_t i = 0; i < n; ++i) points += fmt::format("{:.1f},{:.1f} ", x(i), y(levels[i]));
-        return fmt::format("<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"{}\" points=\"{}\"/>\n", colour,
-                           strokeWidth, points);
+        return fmt::format(
+            "<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"{}\" points=\"{}\"/>\n", colour,
+            strokeWidth, points);
     };
     svg += line([&](const LevelCurvePoint& p) { return ySeconds(p.seconds); }, "#b9c7d6", 1);
     svg += line([&](const LevelCurvePoint& p) { return yCount(p.colours); }, "#d9822b", 1.5);
@@ -99,7 +115,9 @@ std::string LevelCurvePlot::Svg(const std::vector<LevelCurvePoint>& levels, cons
     }
     std::string points;
     for (size_t i = 0; i < n; ++i) points += fmt::format("{:.1f},{:.1f} ", x(i), yScore(trend[i]));
-    svg += fmt::format("<polyline fill=\"none\" stroke=\"#222222\" stroke-width=\"2.5\" points=\"{}\"/>\n", points);
+    svg += fmt::format(
+        "<polyline fill=\"none\" stroke=\"#222222\" stroke-width=\"2.5\" points=\"{}\"/>\n",
+        points);
 
     // Legend.
     const struct {
@@ -112,9 +130,11 @@ std::string LevelCurvePlot::Svg(const std::vector<LevelCurvePoint>& levels, cons
                   {"#b9c7d6", "time limit (right)"}};
     double lx = Left;
     for (const auto& l : legend) {
-        svg += fmt::format("<line x1=\"{0:.1f}\" y1=\"50\" x2=\"{1:.1f}\" y2=\"50\" stroke=\"{2}\" stroke-width=\"3\"/>"
-                           "<text x=\"{3:.1f}\" y=\"54\">{4}</text>\n",
-                           lx, lx + 22, l.colour, lx + 28, l.text);
+        svg += fmt::format(
+            "<line x1=\"{0:.1f}\" y1=\"50\" x2=\"{1:.1f}\" y2=\"50\" stroke=\"{2}\" "
+            "stroke-width=\"3\"/>"
+            "<text x=\"{3:.1f}\" y=\"54\">{4}</text>\n",
+            lx, lx + 22, l.colour, lx + 28, l.text);
         lx += 40 + 7.2 * static_cast<double>(std::string(l.text).size());
     }
     svg += "</svg>\n";

@@ -17,13 +17,13 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "Levels/LevelAnalysis.h"
+#include "Levels/LevelGenerator.h"
+#include "Levels/LevelValidator.h"
 #include "Platform/Core/Log.h"
 #include "Scenes/GameAssets.h"
 #include "Scripts/Data/Level System/LevelDataFile.h"
-#include "Levels/LevelAnalysis.h"
 #include "tools/levels/LevelCapture.h"
-#include "Levels/LevelGenerator.h"
-#include "Levels/LevelValidator.h"
 #include "tools/levels/LevelCurvePlot.h"
 
 namespace {
@@ -92,7 +92,8 @@ public:
         if (!text) return true;
         T value{};
         auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-        if (ec != std::errc() || end != text->data() + text->size() || value < low || value > high) {
+        if (ec != std::errc() || end != text->data() + text->size() || value < low ||
+            value > high) {
             _error = fmt::format("{}: \"{}\" is not a number in {}..{}", name, *text, low, high);
             return false;
         }
@@ -136,8 +137,10 @@ void PrintReport(const LevelReport& report) {
 
 int Validate(Arguments& args) {
     SolveLimits limits;
-    if (!args.Number<uint64_t>("--max-states", limits.maxStates, 1, 1'000'000'000)) return UsageError(args.Error());
-    if (args.Positionals().empty()) return UsageError("validate needs a level file or a pack folder");
+    if (!args.Number<uint64_t>("--max-states", limits.maxStates, 1, 1'000'000'000))
+        return UsageError(args.Error());
+    if (args.Positionals().empty())
+        return UsageError("validate needs a level file or a pack folder");
     bool badInput = false, failed = false;
     for (const std::string& target : args.Positionals()) {
         std::error_code ec;
@@ -158,23 +161,30 @@ int Validate(Arguments& args) {
             }
             std::map<std::string, std::string> seen;
             int ok = 0, total = 0;
-            auto check = [&](const std::vector<LevelDataSo>& levels, const std::vector<std::string>& files) {
+            auto check = [&](const std::vector<LevelDataSo>& levels,
+                             const std::vector<std::string>& files) {
                 for (size_t i = 0; i < levels.size(); ++i) {
-                    LevelReport report = LevelValidator::Check(levels[i], (p.folder / files[i]).string(), limits);
-                    auto [it, fresh] = seen.emplace(LevelGenerator::CanonicalKey(levels[i].screwControllerData), files[i]);
+                    LevelReport report =
+                        LevelValidator::Check(levels[i], (p.folder / files[i]).string(), limits);
+                    auto [it, fresh] = seen.emplace(
+                        LevelGenerator::CanonicalKey(levels[i].screwControllerData), files[i]);
                     if (!fresh)
-                        report.warnings.push_back(fmt::format("{}: the same board as {} (up to colour names and screw order)",
-                                                              report.file, it->second));
+                        report.warnings.push_back(fmt::format(
+                            "{}: the same board as {} (up to colour names and screw order)",
+                            report.file, it->second));
                     PrintReport(report);
                     ++total;
-                    if (report.Ok()) ++ok;
-                    else failed = true;
+                    if (report.Ok())
+                        ++ok;
+                    else
+                        failed = true;
                 }
             };
             check(p.levelDatas, p.levelFiles);
             check(p.secondaryLevelDatas, p.secondaryLevelFiles);
-            std::printf("%s: %d of %d levels valid (%zu main, %zu secondary, %d not loaded)\n", target.c_str(), ok,
-                        total, p.levelDatas.size(), p.secondaryLevelDatas.size(), p.skippedRecords);
+            std::printf("%s: %d of %d levels valid (%zu main, %zu secondary, %d not loaded)\n",
+                        target.c_str(), ok, total, p.levelDatas.size(),
+                        p.secondaryLevelDatas.size(), p.skippedRecords);
             continue;
         }
         auto level = LevelDataFile::Load(target);
@@ -216,7 +226,8 @@ int Solve(Arguments& args) {
                           : r.status == SolveStatus::NotWinnable ? nlohmann::json(false)
                                                                  : nlohmann::json(nullptr);
         out["moves"] = nlohmann::json::array();
-        for (const LevelMove& m : r.moves) out["moves"].push_back({{"from", m.from}, {"to", m.to}, {"nuts", m.nuts}});
+        for (const LevelMove& m : r.moves)
+            out["moves"].push_back({{"from", m.from}, {"to", m.to}, {"nuts", m.nuts}});
         out["states"] = r.states;
         out["seconds"] = seconds;
         out["shortest"] = r.shortest;
@@ -225,17 +236,22 @@ int Solve(Arguments& args) {
     } else {
         std::printf("%s: %s", file.c_str(), SolveStatusName(r.status));
         if (r.status == SolveStatus::Winnable)
-            std::printf(" in %zu moves%s", r.moves.size(), r.shortest ? " (shortest)" : " (not proved shortest)");
+            std::printf(" in %zu moves%s", r.moves.size(),
+                        r.shortest ? " (shortest)" : " (not proved shortest)");
         if (!r.note.empty()) std::printf(": %s", r.note.c_str());
-        std::printf("\n%llu states, %.3f ms\n", static_cast<unsigned long long>(r.states), seconds * 1000.0);
+        std::printf("\n%llu states, %.3f ms\n", static_cast<unsigned long long>(r.states),
+                    seconds * 1000.0);
         for (size_t i = 0; i < r.moves.size(); ++i)
-            std::printf("%3zu. screw %d -> screw %d (%d nut%s)\n", i + 1, r.moves[i].from, r.moves[i].to,
-                        r.moves[i].nuts, r.moves[i].nuts == 1 ? "" : "s");
+            std::printf("%3zu. screw %d -> screw %d (%d nut%s)\n", i + 1, r.moves[i].from,
+                        r.moves[i].to, r.moves[i].nuts, r.moves[i].nuts == 1 ? "" : "s");
     }
     switch (r.status) {
-        case SolveStatus::Winnable: return ExitOk;
-        case SolveStatus::NotWinnable: return ExitFailed;
-        case SolveStatus::Unknown: return ExitUnknown;
+        case SolveStatus::Winnable:
+            return ExitOk;
+        case SolveStatus::NotWinnable:
+            return ExitFailed;
+        case SolveStatus::Unknown:
+            return ExitUnknown;
     }
     return ExitUnknown;
 }
@@ -243,11 +259,12 @@ int Solve(Arguments& args) {
 // --- generate ------------------------------------------------------------------------------
 
 std::string SizeText(const LevelSize& s) {
-    return fmt::format("{} screws, {} colours, capacity {}, {} spare{}{}", s.screws, s.colors, s.capacity, s.spares,
-                       s.spares == 1 ? "" : "s", s.spread ? ", spread" : "");
+    return fmt::format("{} screws, {} colours, capacity {}, {} spare{}{}", s.screws, s.colors,
+                       s.capacity, s.spares, s.spares == 1 ? "" : "s", s.spread ? ", spread" : "");
 }
 
-int GeneratePack(uint64_t seed, const std::filesystem::path& out, int mainCount, int secondaryCount) {
+int GeneratePack(uint64_t seed, const std::filesystem::path& out, int mainCount,
+                 int secondaryCount) {
     LevelGenerator generator(seed);
     std::vector<std::string> mainFiles, secondaryFiles;
     const auto start = std::chrono::steady_clock::now();
@@ -260,7 +277,8 @@ int GeneratePack(uint64_t seed, const std::filesystem::path& out, int mainCount,
     };
     ListPlan lists[] = {
         {LevelGenerator::MainPlan(mainCount), "Main", "Level", &mainFiles, 0},
-        {LevelGenerator::SecondaryPlan(secondaryCount), "Secondary", "SecondaryLevel", &secondaryFiles, 1'000'000},
+        {LevelGenerator::SecondaryPlan(secondaryCount), "Secondary", "SecondaryLevel",
+         &secondaryFiles, 1'000'000},
     };
     for (ListPlan& list : lists) {
         for (size_t i = 0; i < list.plan.size(); ++i) {
@@ -289,8 +307,9 @@ int GeneratePack(uint64_t seed, const std::filesystem::path& out, int mainCount,
         std::fprintf(stderr, "threadlock-levels: %s\n", pack.Error().c_str());
         return ExitBadInput;
     }
-    std::printf("wrote %s: %zu main and %zu secondary levels in %.2f s\n", pack.Value().string().c_str(),
-                mainFiles.size(), secondaryFiles.size(), SecondsSince(start));
+    std::printf("wrote %s: %zu main and %zu secondary levels in %.2f s\n",
+                pack.Value().string().c_str(), mainFiles.size(), secondaryFiles.size(),
+                SecondsSince(start));
     return ExitOk;
 }
 
@@ -301,12 +320,17 @@ int Generate(Arguments& args) {
     double difficulty = 0.5;
     if (!args.Option("--seed")) return UsageError("generate needs --seed N");
     if (!args.Option("--out")) return UsageError("generate needs --out");
-    if (!args.Number<uint64_t>("--seed", seed, 0, UINT64_MAX) || !args.Number("--main", mainCount, 1, 1000) ||
-        !args.Number("--secondary", secondaryCount, 0, 1000) || !args.Number("--screws", size.screws, 2, 20) ||
-        !args.Number("--colors", size.colors, 1, 6) || !args.Number("--capacity", size.capacity, 1, 15) ||
-        !args.Number("--spares", size.spares, 1, 19) || !args.Real("--difficulty", difficulty, 0.0, 1.0))
+    if (!args.Number<uint64_t>("--seed", seed, 0, UINT64_MAX) ||
+        !args.Number("--main", mainCount, 1, 1000) ||
+        !args.Number("--secondary", secondaryCount, 0, 1000) ||
+        !args.Number("--screws", size.screws, 2, 20) ||
+        !args.Number("--colors", size.colors, 1, 6) ||
+        !args.Number("--capacity", size.capacity, 1, 15) ||
+        !args.Number("--spares", size.spares, 1, 19) ||
+        !args.Real("--difficulty", difficulty, 0.0, 1.0))
         return UsageError(args.Error());
-    if (!args.Positionals().empty()) return UsageError("generate takes no file arguments; use --out");
+    if (!args.Positionals().empty())
+        return UsageError("generate takes no file arguments; use --out");
     const std::filesystem::path out = *args.Option("--out");
     if (!args.Option("--screws")) {
         if (args.Option("--colors") || args.Option("--capacity") || args.Option("--spares") ||
@@ -330,8 +354,8 @@ int Generate(Arguments& args) {
         std::fprintf(stderr, "threadlock-levels: %s\n", saved.Error().c_str());
         return ExitBadInput;
     }
-    std::printf("wrote %s: %s, %ds, %s\n", out.string().c_str(), SizeText(size).c_str(), made->level.levelDuration,
-                made->analysis.Describe().c_str());
+    std::printf("wrote %s: %s, %ds, %s\n", out.string().c_str(), SizeText(size).c_str(),
+                made->level.levelDuration, made->analysis.Describe().c_str());
     return ExitOk;
 }
 
@@ -360,13 +384,15 @@ int PlotPack(const std::string& folder, const std::string& out) {
         LevelAnalysis a = LevelAnalyzer::Analyze(board, 60'000);
         if (a.shortestMoves < 0) {
             const SolveResult solved = LevelSolver::Solve(board);
-            if (solved.status == SolveStatus::Winnable) a.shortestMoves = static_cast<int>(solved.moves.size());
+            if (solved.status == SolveStatus::Winnable)
+                a.shortestMoves = static_cast<int>(solved.moves.size());
             a.score = LevelAnalyzer::Score(a);
         }
         std::set<int32_t> colours;
-        for (const LevelBoardScrew& screw : board.screws) colours.insert(screw.nuts.begin(), screw.nuts.end());
-        points.push_back({a.score, static_cast<int>(board.screws.size()), static_cast<int>(colours.size()),
-                          level.levelDuration});
+        for (const LevelBoardScrew& screw : board.screws)
+            colours.insert(screw.nuts.begin(), screw.nuts.end());
+        points.push_back({a.score, static_cast<int>(board.screws.size()),
+                          static_cast<int>(colours.size()), level.levelDuration});
     }
     for (size_t from = 0; from < points.size(); from += 50) {
         const size_t to = std::min(points.size(), from + 50);
@@ -378,7 +404,8 @@ int PlotPack(const std::string& folder, const std::string& out) {
         std::printf("levels %3zu-%3zu: mean score %5.1f, highest %5.1f\n", from, to - 1,
                     sum / static_cast<double>(to - from), most);
     }
-    const std::string title = fmt::format("{}: difficulty of {} main levels", folder, points.size());
+    const std::string title =
+        fmt::format("{}: difficulty of {} main levels", folder, points.size());
     std::ofstream file(out, std::ios::binary);
     file << LevelCurvePlot::Svg(points, title);
     if (!file.flush()) {
@@ -396,7 +423,8 @@ int Stats(Arguments& args) {
         return PlotPack(args.Positionals()[0], *plot);
     }
     if (args.Positionals().size() != 1) return UsageError("stats needs exactly one level file");
-    if (args.Flag("--write") && args.Option("--out")) return UsageError("stats takes --write or --out, not both");
+    if (args.Flag("--write") && args.Option("--out"))
+        return UsageError("stats takes --write or --out, not both");
     const std::string& file = args.Positionals()[0];
     auto level = LevelDataFile::Load(file);
     if (!level) {
@@ -405,8 +433,10 @@ int Stats(Arguments& args) {
     }
     LevelDataSo& l = level.Value();
     l.CalculateLevelData();
-    std::printf("blueCount %d\nredCount %d\nyellowCount %d\ngreenCount %d\npurpleCount %d\nbrownCount %d\ntotal %d\n",
-                l.blueCount, l.redCount, l.yellowCount, l.greenCount, l.purpleCount, l.brownCount, l.total);
+    std::printf(
+        "blueCount %d\nredCount %d\nyellowCount %d\ngreenCount %d\npurpleCount %d\nbrownCount "
+        "%d\ntotal %d\n",
+        l.blueCount, l.redCount, l.yellowCount, l.greenCount, l.purpleCount, l.brownCount, l.total);
     if (args.Flag("--write")) return WriteBack(l, file);
     if (auto out = args.Option("--out")) return WriteBack(l, *out);
     return ExitOk;
@@ -422,8 +452,10 @@ int Convert(Arguments& args) {
         std::fprintf(stderr, "threadlock-levels: %s\n", level.Error().c_str());
         return ExitBadInput;
     }
-    if (toColors) level.Value().ConvertLevelDataToColorData();
-    else level.Value().ConvertColorDataToLevelData();
+    if (toColors)
+        level.Value().ConvertLevelDataToColorData();
+    else
+        level.Value().ConvertColorDataToLevelData();
     return WriteBack(level.Value(), args.Option("--out").value_or(file));
 }
 
@@ -447,8 +479,10 @@ int Capture(Arguments& args) {
     auto saved = LevelDataFile::Save(*captured, out);
     if (!saved) {
         // A stack over 4 nuts cannot be stored once the capture has set every capacity to 4.
-        std::fprintf(stderr, "threadlock-levels: %s: the capture sets every capacity to 4; nothing was written\n",
-                     saved.Error().c_str());
+        std::fprintf(
+            stderr,
+            "threadlock-levels: %s: the capture sets every capacity to 4; nothing was written\n",
+            saved.Error().c_str());
         return ExitFailed;
     }
     std::printf("wrote %s: %zu screws captured\n", saved.Value().string().c_str(),
@@ -475,7 +509,11 @@ int main(int argc, char** argv) {
     const Command commands[] = {
         {"validate", {}, {"--max-states"}, Validate},
         {"solve", {"--json", "--shortest"}, {"--max-states", "--max-seconds"}, Solve},
-        {"generate", {"--spread"}, {"--seed", "--out", "--main", "--secondary", "--screws", "--colors", "--capacity", "--spares", "--difficulty"}, Generate},
+        {"generate",
+         {"--spread"},
+         {"--seed", "--out", "--main", "--secondary", "--screws", "--colors", "--capacity",
+          "--spares", "--difficulty"},
+         Generate},
         {"stats", {"--write"}, {"--out", "--plot"}, Stats},
         {"convert", {"--to-colors", "--to-levels"}, {"--out"}, Convert},
         {"capture", {}, {"--out"}, Capture},

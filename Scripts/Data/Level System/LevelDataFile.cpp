@@ -29,7 +29,9 @@ using nlohmann::json;
 using FieldReader = AssetFields;
 
 // A member of an object, or null when it is absent.
-const json* Member(const json& object, const char* key) { return FieldReader::Member(object, key); }
+const json* Member(const json& object, const char* key) {
+    return FieldReader::Member(object, key);
+}
 
 // --- Records from JSON ---------------------------------------------------------------------
 
@@ -44,7 +46,8 @@ bool ReadScrew(FieldReader& r, const json& v, const std::string& at, SingleScrew
             return false;
         }
         for (int i = 0; i < 3; ++i) {
-            if (!r.Float((*p)[i], fmt::format("{}[{}]", field, i), screw.screwPosition[i])) return false;
+            if (!r.Float((*p)[i], fmt::format("{}[{}]", field, i), screw.screwPosition[i]))
+                return false;
         }
     }
 
@@ -120,7 +123,8 @@ bool ReadBoard(FieldReader& r, const json& v, ScrewControllerData& board) {
 
 bool ReadLevel(FieldReader& r, const json& v, LevelDataSo& level) {
     if (!v.is_object()) {
-        r.Fail("", fmt::format("expected a level object at the top, found {}", FieldReader::Describe(v)));
+        r.Fail("", fmt::format("expected a level object at the top, found {}",
+                               FieldReader::Describe(v)));
         return false;
     }
     const json* board = Member(v, "screwControllerData");
@@ -210,7 +214,8 @@ bool WriteFileReplacing(const std::filesystem::path& file, const std::string& te
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), ec);
         if (ec) {
-            error = fmt::format("cannot create folder {}: {}", file.parent_path().string(), ec.message());
+            error = fmt::format("cannot create folder {}: {}", file.parent_path().string(),
+                                ec.message());
             return false;
         }
     }
@@ -243,7 +248,8 @@ bool WriteFileReplacing(const std::filesystem::path& file, const std::string& te
 // Reads one list of pack.json into records, skipping bad ones with an error line.
 void LoadPackList(const std::filesystem::path& folder, const std::string& packName,
                   const json& list, const char* key, std::vector<LevelDataSo>& records,
-                  std::vector<std::string>& files, std::vector<LevelPack::Slot>& slots, LevelPack& pack) {
+                  std::vector<std::string>& files, std::vector<LevelPack::Slot>& slots,
+                  LevelPack& pack) {
     std::vector<size_t> bad;  // slots still to be pointed at the next good record
     auto report = [&](std::string line) {
         Log::Error(line);
@@ -281,8 +287,9 @@ void LoadPackList(const std::filesystem::path& folder, const std::string& packNa
         const int record = next < slots.size() ? slots[next].record : 0;
         slots[at].record = record;
         if (static_cast<size_t>(record) < records.size())
-            slots[at].standIn = fmt::format("{}: {}[{}] did not load; playing {} in its place", packName, key, at,
-                                            records[static_cast<size_t>(record)].name);
+            slots[at].standIn =
+                fmt::format("{}: {}[{}] did not load; playing {} in its place", packName, key, at,
+                            records[static_cast<size_t>(record)].name);
     }
 }
 
@@ -290,8 +297,8 @@ void LoadPackList(const std::filesystem::path& folder, const std::string& packNa
 
 // --- LevelDataFile -------------------------------------------------------------------------
 
-LevelFileResult<LevelDataSo> LevelDataFile::Parse(std::string_view text, std::string_view sourceName,
-                                                  std::string name) {
+LevelFileResult<LevelDataSo> LevelDataFile::Parse(std::string_view text,
+                                                  std::string_view sourceName, std::string name) {
     json document;
     try {
         document = json::parse(text.begin(), text.end());
@@ -300,7 +307,8 @@ LevelFileResult<LevelDataSo> LevelDataFile::Parse(std::string_view text, std::st
             fmt::format("{}: invalid JSON: {}", sourceName, ParseErrorText(e.what())));
     } catch (const json::exception& e) {
         // A number too large for any type is reported by the parser as out of range.
-        return LevelFileResult<LevelDataSo>::Failure(fmt::format("{}: invalid JSON: {}", sourceName, e.what()));
+        return LevelFileResult<LevelDataSo>::Failure(
+            fmt::format("{}: invalid JSON: {}", sourceName, e.what()));
     }
 
     LevelDataSo level;
@@ -313,8 +321,7 @@ LevelFileResult<LevelDataSo> LevelDataFile::Parse(std::string_view text, std::st
         // from escaping the loader.
         reader.Fail("", ParseErrorText(e.what()));
     }
-    if (reader.Failed())
-        return LevelFileResult<LevelDataSo>::Failure(reader.Error());
+    if (reader.Failed()) return LevelFileResult<LevelDataSo>::Failure(reader.Error());
     if (auto problem = Check(level))
         return LevelFileResult<LevelDataSo>::Failure(fmt::format("{}: {}", sourceName, *problem));
     return LevelFileResult<LevelDataSo>::Success(std::move(level));
@@ -322,7 +329,8 @@ LevelFileResult<LevelDataSo> LevelDataFile::Parse(std::string_view text, std::st
 
 LevelFileResult<LevelDataSo> LevelDataFile::Load(const std::filesystem::path& file) {
     std::string text, error;
-    if (!ReadTextFile(file, text, error, LevelFileLimit)) return LevelFileResult<LevelDataSo>::Failure(error);
+    if (!ReadTextFile(file, text, error, LevelFileLimit))
+        return LevelFileResult<LevelDataSo>::Failure(error);
     return Parse(text, file.string(), file.stem().string());
 }
 
@@ -392,7 +400,8 @@ std::optional<std::string> LevelDataFile::CheckPackEntry(std::string_view entry)
     if (entry.empty()) return "empty path";
     // Both separators count, so that a pack made on one system cannot escape on another.
     if (entry.front() == '/' || entry.front() == '\\')
-        return fmt::format("\"{}\" is an absolute path; paths are relative to the pack folder", entry);
+        return fmt::format("\"{}\" is an absolute path; paths are relative to the pack folder",
+                           entry);
     if (entry.size() >= 2 && entry[1] == ':')
         return fmt::format("\"{}\" names a drive; paths are relative to the pack folder", entry);
     size_t start = 0;
@@ -417,7 +426,8 @@ LevelFileResult<LevelPack> LevelDataFile::LoadPack(const std::filesystem::path& 
     try {
         document = json::parse(text);
     } catch (const json::parse_error& e) {
-        return Result::Failure(fmt::format("{}: invalid JSON: {}", packName, ParseErrorText(e.what())));
+        return Result::Failure(
+            fmt::format("{}: invalid JSON: {}", packName, ParseErrorText(e.what())));
     } catch (const json::exception& e) {
         return Result::Failure(fmt::format("{}: invalid JSON: {}", packName, e.what()));
     }

@@ -16,8 +16,9 @@ struct LegSpec {
 // x5 back), so no placement of fields or stops could make a fixed field under the arrow always
 // tell the payout; the lit field does, at every moment, and the button says the same.
 constexpr LegSpec kLegs[14] = {
-    {1, 2, -1, -1}, {2, 3, 0, 1}, {3, 4, 1, 2}, {4, 5, 2, 3}, {5, 4, 3, 4}, {6, 3, 4, 5}, {7, 2, 5, 6},
-    {6, 3, 6, 5},   {5, 4, 5, 4}, {4, 5, 4, 3}, {3, 4, 3, 2}, {2, 3, 2, 1}, {1, 2, 1, 0}, {0, 0, -1, -1},
+    {1, 2, -1, -1}, {2, 3, 0, 1}, {3, 4, 1, 2}, {4, 5, 2, 3},   {5, 4, 3, 4},
+    {6, 3, 4, 5},   {7, 2, 5, 6}, {6, 3, 6, 5}, {5, 4, 5, 4},   {4, 5, 4, 3},
+    {3, 4, 3, 2},   {2, 3, 2, 1}, {1, 2, 1, 0}, {0, 0, -1, -1},
 };
 }  // namespace
 
@@ -26,7 +27,8 @@ Sequence RewardSystemController::ArrowMovementSequence() {
     RectTransform* arrow = rewardArrowRectTransform.Get();
     if (!arrow || rewardPoints.size() < 8) return seq;
     for (const LegSpec& leg : kLegs) {
-        seq.Append(Tweens::AnchorPosX(*arrow, rewardPoints[static_cast<size_t>(leg.stop)], rewardArrowSpeed)
+        seq.Append(Tweens::AnchorPosX(*arrow, rewardPoints[static_cast<size_t>(leg.stop)],
+                                      rewardArrowSpeed)
                        .SetEase(Ease::Linear)
                        .OnComplete([this, leg] { Leg(leg.multiplier, leg.off, leg.on); }));
     }

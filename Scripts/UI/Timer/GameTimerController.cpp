@@ -19,24 +19,32 @@ std::string GameTimerController::ConvertSecondsToMinutesAndSeconds(int seconds) 
     return TwoDigits(seconds / 60) + ":" + TwoDigits(seconds % 60);
 }
 
-void GameTimerController::Awake() { Show(false); }
+void GameTimerController::Awake() {
+    Show(false);
+}
 
 void GameTimerController::Start() {
-    levelEventSo->OnLevelDataSelected.Subscribe<&GameTimerController::LevelEventSo_OnLevelDataSelected>(this);
+    levelEventSo->OnLevelDataSelected
+        .Subscribe<&GameTimerController::LevelEventSo_OnLevelDataSelected>(this);
     levelEventSo->OnLevelStarted.Subscribe<&GameTimerController::LevelEventSo_OnLevelStarted>(this);
-    levelEventSo->OnLevelDurationIncreased.Subscribe<&GameTimerController::LevelEventSo_OnLevelDurationIncreased>(this);
-    levelEventSo->OnLevelCompleted.Subscribe<&GameTimerController::LevelEventSo_OnLevelCompleted>(this);
+    levelEventSo->OnLevelDurationIncreased
+        .Subscribe<&GameTimerController::LevelEventSo_OnLevelDurationIncreased>(this);
+    levelEventSo->OnLevelCompleted.Subscribe<&GameTimerController::LevelEventSo_OnLevelCompleted>(
+        this);
     levelEventSo->OnLevelFailed.Subscribe<&GameTimerController::LevelEventSo_OnLevelFailed>(this);
     _subscribed = true;
 }
 
 void GameTimerController::OnDestroy() {
     if (!_subscribed) return;
-    levelEventSo->OnLevelDataSelected.Unsubscribe<&GameTimerController::LevelEventSo_OnLevelDataSelected>(this);
-    levelEventSo->OnLevelStarted.Unsubscribe<&GameTimerController::LevelEventSo_OnLevelStarted>(this);
-    levelEventSo->OnLevelDurationIncreased.Unsubscribe<&GameTimerController::LevelEventSo_OnLevelDurationIncreased>(
+    levelEventSo->OnLevelDataSelected
+        .Unsubscribe<&GameTimerController::LevelEventSo_OnLevelDataSelected>(this);
+    levelEventSo->OnLevelStarted.Unsubscribe<&GameTimerController::LevelEventSo_OnLevelStarted>(
         this);
-    levelEventSo->OnLevelCompleted.Unsubscribe<&GameTimerController::LevelEventSo_OnLevelCompleted>(this);
+    levelEventSo->OnLevelDurationIncreased
+        .Unsubscribe<&GameTimerController::LevelEventSo_OnLevelDurationIncreased>(this);
+    levelEventSo->OnLevelCompleted.Unsubscribe<&GameTimerController::LevelEventSo_OnLevelCompleted>(
+        this);
     levelEventSo->OnLevelFailed.Unsubscribe<&GameTimerController::LevelEventSo_OnLevelFailed>(this);
 }
 
@@ -44,7 +52,9 @@ void GameTimerController::LevelEventSo_OnLevelDataSelected(const LevelDataSo* le
     if (levelDataSo) _levelDuration = levelDataSo->levelDuration;
 }
 
-void GameTimerController::LevelEventSo_OnLevelStarted() { Tasks::Start(*this, StartAfterTwoFrames()); }
+void GameTimerController::LevelEventSo_OnLevelStarted() {
+    Tasks::Start(*this, StartAfterTwoFrames());
+}
 
 Task GameTimerController::StartAfterTwoFrames() {
     co_await WaitFrames(2);
@@ -101,4 +111,6 @@ void GameTimerController::Show(bool shown) {
     transform().SetLocalScale({s, s, s});
 }
 
-bool GameTimerController::IsShown() const { return transform().LocalScale().x != 0.0f; }
+bool GameTimerController::IsShown() const {
+    return transform().LocalScale().x != 0.0f;
+}

@@ -9,19 +9,24 @@
 
 void TimerPopUp::Start() {
     if (noThxButtonRectTransform) noThxButtonRectTransform->SetLocalScale({0, 0, 0});
-    levelEventSo->OnLevelDurationEnded.Subscribe<&TimerPopUp::LevelEventSo_OnLevelDurationEnded>(this);
+    levelEventSo->OnLevelDurationEnded.Subscribe<&TimerPopUp::LevelEventSo_OnLevelDurationEnded>(
+        this);
     levelEventSo->OnLevelCompleted.Subscribe<&TimerPopUp::LevelEventSo_OnLevelCompleted>(this);
     if (Button* b = rewardButton.Get()) b->onClick.Subscribe<&TimerPopUp::OnRwButtonClicked>(this);
-    if (Button* b = noThxButton.Get()) b->onClick.Subscribe<&TimerPopUp::OnNormalButtonClicked>(this);
+    if (Button* b = noThxButton.Get())
+        b->onClick.Subscribe<&TimerPopUp::OnNormalButtonClicked>(this);
     _subscribed = true;
 }
 
 void TimerPopUp::OnDestroy() {
     if (!_subscribed) return;
-    levelEventSo->OnLevelDurationEnded.Unsubscribe<&TimerPopUp::LevelEventSo_OnLevelDurationEnded>(this);
+    levelEventSo->OnLevelDurationEnded.Unsubscribe<&TimerPopUp::LevelEventSo_OnLevelDurationEnded>(
+        this);
     levelEventSo->OnLevelCompleted.Unsubscribe<&TimerPopUp::LevelEventSo_OnLevelCompleted>(this);
-    if (Button* b = rewardButton.Get()) b->onClick.Unsubscribe<&TimerPopUp::OnRwButtonClicked>(this);
-    if (Button* b = noThxButton.Get()) b->onClick.Unsubscribe<&TimerPopUp::OnNormalButtonClicked>(this);
+    if (Button* b = rewardButton.Get())
+        b->onClick.Unsubscribe<&TimerPopUp::OnRwButtonClicked>(this);
+    if (Button* b = noThxButton.Get())
+        b->onClick.Unsubscribe<&TimerPopUp::OnNormalButtonClicked>(this);
 }
 
 void TimerPopUp::LevelEventSo_OnLevelDurationEnded() {
@@ -57,23 +62,27 @@ void TimerPopUp::OnRwButtonClicked() {
     AdManager* ads = AdManager::Instance.Get();
     auto rewarded = std::make_shared<bool>(false);
     Ref<TimerPopUp> self(this);
-    bool shown = ads && ads->ShowRewardedAd(
-                            [self, rewarded] {
-                                *rewarded = true;
-                                TimerPopUp* p = self.Get();
-                                if (p && !p->_levelCompleted) p->levelEventSo->InvokeOnLevelDurationIncreased(AddedSeconds);
-                            },
-                            [self, rewarded] {
-                                TimerPopUp* p = self.Get();
-                                // Closed without the reward: no time was added, so the pop-up stays
-                                // and both choices are open again; the level never hangs at 00:00.
-                                if (p && (*rewarded || p->_levelCompleted)) p->ClosePopUp();
-                                else if (p) p->SetButtons(true, true);
-                                GameAnalyticManager::SendRewardedAdEvent(GameAnalyticManager::TimerAddTime);
-                            },
-                            [self] {
-                                if (TimerPopUp* p = self.Get()) p->SetButtons(true, true);
-                            });
+    bool shown =
+        ads && ads->ShowRewardedAd(
+                   [self, rewarded] {
+                       *rewarded = true;
+                       TimerPopUp* p = self.Get();
+                       if (p && !p->_levelCompleted)
+                           p->levelEventSo->InvokeOnLevelDurationIncreased(AddedSeconds);
+                   },
+                   [self, rewarded] {
+                       TimerPopUp* p = self.Get();
+                       // Closed without the reward: no time was added, so the pop-up stays
+                       // and both choices are open again; the level never hangs at 00:00.
+                       if (p && (*rewarded || p->_levelCompleted))
+                           p->ClosePopUp();
+                       else if (p)
+                           p->SetButtons(true, true);
+                       GameAnalyticManager::SendRewardedAdEvent(GameAnalyticManager::TimerAddTime);
+                   },
+                   [self] {
+                       if (TimerPopUp* p = self.Get()) p->SetButtons(true, true);
+                   });
     // None ready: the toast says so and only declining is left, until the reload (already
     // asked for) brings one.
     if (!shown) {
