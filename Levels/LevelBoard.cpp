@@ -4,20 +4,6 @@
 
 #include <fmt/format.h>
 
-LevelBoard LevelBoard::FromRecord(const ScrewControllerData& record) {
-    LevelBoard board;
-    board.spareCount = record.emptyScrewCount;
-    board.screws.reserve(record.allScrewDataList.size());
-    for (const SingleScrewData& s : record.allScrewDataList) {
-        LevelBoardScrew screw;
-        screw.id = s.id;
-        screw.capacity = s.maxCapacity;
-        if (s.nutLevelList) screw.nuts = *s.nutLevelList;
-        board.screws.push_back(std::move(screw));
-    }
-    return board;
-}
-
 int32_t LevelBoard::CompletedCount() const {
     return static_cast<int32_t>(std::count_if(
         screws.begin(), screws.end(), [](const LevelBoardScrew& s) { return s.completed; }));

@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/Screw/ScrewControllerData.h"
-
 struct LevelBoardScrew {
     int32_t id = 0;
     int32_t capacity = 4;
@@ -41,8 +39,8 @@ public:
     std::vector<LevelBoardScrew> screws;
     int32_t spareCount = 0;
 
-    // The board a record builds: nutLevelList of each screw (no list builds no nuts).
-    static LevelBoard FromRecord(const ScrewControllerData& record);
+    // Nut levels a board may use, 0 to ColourCount - 1: as many as the game has colours.
+    static constexpr int32_t ColourCount = 6;
 
     // Completions that win the level.
     int32_t CompletionTarget() const { return static_cast<int32_t>(screws.size()) - spareCount; }

@@ -18,7 +18,7 @@ std::string LevelSize::Problem() const {
     if (screws < 2 || screws > 20) return fmt::format("screws {} is outside 2..20", screws);
     if (capacity < 1 || capacity > PackedState::MaxCapacity)
         return fmt::format("capacity {} is outside 1..{}", capacity, PackedState::MaxCapacity);
-    if (colors < 1 || colors > NutColorCount)
+    if (colors < 1 || colors > LevelBoard::ColourCount)
         return fmt::format("colours {} is outside 1..6", colors);
     if (spares < 1 || spares >= screws)
         return fmt::format("spares {} is outside 1..{}", spares, screws - 1);
@@ -55,38 +55,36 @@ int32_t LevelGenerator::DurationFor(const LevelAnalysis& a) {
 
 // --- Canonical keys ------------------------------------------------------------------------
 
-std::string LevelGenerator::CanonicalKey(const ScrewControllerData& board) {
+std::string LevelGenerator::CanonicalKey(const LevelBoard& board) {
     // Colours in use, then every renaming of them; the key is the smallest sorted list of
     // screws (capacity, then the stack) over all renamings.
-    std::array<bool, NutColorCount> used{};
-    for (const SingleScrewData& s : board.allScrewDataList)
-        if (s.nutLevelList)
-            for (int32_t level : *s.nutLevelList)
-                if (level >= 0 && level < NutColorCount) used[level] = true;
+    constexpr int32_t Colours = LevelBoard::ColourCount;
+    std::array<bool, Colours> used{};
+    for (const LevelBoardScrew& s : board.screws)
+        for (int32_t level : s.nuts)
+            if (level >= 0 && level < Colours) used[level] = true;
     std::vector<int32_t> colours;
-    for (int32_t c = 0; c < NutColorCount; ++c)
+    for (int32_t c = 0; c < Colours; ++c)
         if (used[c]) colours.push_back(c);
 
     std::vector<int32_t> names(colours.size());
     std::iota(names.begin(), names.end(), 0);
     std::vector<std::vector<int32_t>> best, screws;
     do {
-        std::array<int32_t, NutColorCount> rename{};
+        std::array<int32_t, Colours> rename{};
         for (size_t i = 0; i < colours.size(); ++i) rename[colours[i]] = names[i];
         screws.clear();
-        for (const SingleScrewData& s : board.allScrewDataList) {
-            std::vector<int32_t> entry{s.maxCapacity};
-            if (s.nutLevelList)
-                for (int32_t level : *s.nutLevelList)
-                    entry.push_back(level >= 0 && level < NutColorCount ? rename[level]
-                                                                        : level + 100);
+        for (const LevelBoardScrew& s : board.screws) {
+            std::vector<int32_t> entry{s.capacity};
+            for (int32_t level : s.nuts)
+                entry.push_back(level >= 0 && level < Colours ? rename[level] : level + 100);
             screws.push_back(std::move(entry));
         }
         std::sort(screws.begin(), screws.end());
         if (best.empty() || screws < best) best = screws;
     } while (std::next_permutation(names.begin(), names.end()));
 
-    std::string key = fmt::format("spare {};", board.emptyScrewCount);
+    std::string key = fmt::format("spare {};", board.spareCount);
     for (const auto& s : best) key += fmt::format("{};", fmt::join(s, ","));
     return key;
 }
@@ -97,9 +95,9 @@ namespace {
 
 // A board of the size, or none when the draw made a screw that starts full of one colour
 // (it would look finished without counting as completed).
-std::optional<ScrewControllerData> DrawBoard(const LevelSize& size, LevelRandom& random) {
+std::optional<LevelBoard> DrawBoard(const LevelSize& size, LevelRandom& random) {
     const int colourScrews = size.screws - size.spares;
-    std::vector<int32_t> palette(NutColorCount);
+    std::vector<int32_t> palette(LevelBoard::ColourCount);
     std::iota(palette.begin(), palette.end(), 0);
     random.Shuffle(palette);
     std::vector<int> screwsOfColour(size.colors, 1);
@@ -124,36 +122,34 @@ std::optional<ScrewControllerData> DrawBoard(const LevelSize& size, LevelRandom&
         std::fill(counts.begin(), counts.begin() + colourScrews, size.capacity);
     }
 
-    ScrewControllerData board;
-    board.emptyScrewCount = size.spares;
-    const std::vector<Vector3> positions = LevelGenerator::Layout(size.screws);
+    LevelBoard board;
+    board.spareCount = size.spares;
     size_t next = 0;
     for (int i = 0; i < size.screws; ++i) {
-        SingleScrewData s;
+        LevelBoardScrew s;
         s.id = i;
-        s.maxCapacity = size.capacity;
-        s.screwPosition = positions[i];
-        s.nutLevelList.emplace(nuts.begin() + next, nuts.begin() + next + counts[i]);
+        s.capacity = size.capacity;
+        s.nuts.assign(nuts.begin() + next, nuts.begin() + next + counts[i]);
         next += counts[i];
-        const auto& stack = *s.nutLevelList;
+        const auto& stack = s.nuts;
         bool looksDone =
             static_cast<int>(stack.size()) == size.capacity &&
             std::all_of(stack.begin(), stack.end(), [&](int32_t l) { return l == stack[0]; });
         if (looksDone) return std::nullopt;
-        board.allScrewDataList.push_back(std::move(s));
+        board.screws.push_back(std::move(s));
     }
     return board;
 }
 
 struct Candidate {
-    ScrewControllerData board;
+    LevelBoard board;
     std::string key;
     LevelAnalysis analysis;
 };
 
 }  // namespace
 
-std::optional<ScrewControllerData> LevelGenerator::Draw(const LevelSize& size, uint64_t seed) {
+std::optional<LevelBoard> LevelGenerator::Draw(const LevelSize& size, uint64_t seed) {
     if (!size.Problem().empty()) return std::nullopt;
     LevelRandom random(seed);
     return DrawBoard(size, random);
@@ -176,14 +172,14 @@ std::optional<GeneratedLevel> LevelGenerator::Generate(const LevelSize& size, do
     for (int attempt = 0; attempt < maxAttempts && static_cast<int>(found.size()) < wanted;
          ++attempt) {
         LevelRandom random(LevelRandom::Combine(_seed, slot, static_cast<uint64_t>(attempt)));
-        std::optional<ScrewControllerData> board = DrawBoard(size, random);
+        std::optional<LevelBoard> board = DrawBoard(size, random);
         if (!board) continue;
         std::string key = CanonicalKey(*board);
         if (_seen.count(key) || batch.count(key)) {
             ++repeated;
             continue;
         }
-        const LevelBoard rules = LevelBoard::FromRecord(*board);
+        const LevelBoard& rules = *board;
         LevelAnalysis analysis = LevelAnalyzer::Analyze(rules, maxAnalysisStates);
         if (analysis.shortestMoves < 0) {
             if (analysis.complete) {
@@ -223,16 +219,14 @@ std::optional<GeneratedLevel> LevelGenerator::Generate(const LevelSize& size, do
     Candidate& chosen = found[pick];
 
     GeneratedLevel out;
-    out.solution =
-        LevelSolver::Solve(LevelBoard::FromRecord(chosen.board), {.maxStates = 4'000'000});
+    out.solution = LevelSolver::Solve(chosen.board, {.maxStates = 4'000'000});
     if (out.solution.status != SolveStatus::Winnable)
         return fail(
             fmt::format("the solver could not confirm the chosen board: {}", out.solution.note));
     out.analysis = chosen.analysis;
-    out.level.screwControllerData = std::move(chosen.board);
-    out.level.levelDuration = DurationFor(out.analysis);
-    out.level.ConvertLevelDataToColorData();
-    out.level.CalculateLevelData();
+    out.board = std::move(chosen.board);
+    out.positions = Layout(size.screws);
+    out.durationSeconds = DurationFor(out.analysis);
     _seen.insert(chosen.key);
     return out;
 }

@@ -17,7 +17,6 @@
 #include "Levels/LevelAnalysis.h"
 #include "Levels/LevelSolver.h"
 #include "Platform/Core/Math.h"
-#include "Scripts/Data/Level System/LevelDataSo.h"
 
 struct LevelSize {
     int screws = 3;
@@ -43,9 +42,12 @@ struct LevelPlanEntry {
     int candidates = 0;
 };
 
+// A made level as plain values; the game's side writes it out as a record.
 struct GeneratedLevel {
-    // Board, duration, colour lists and counts filled; the name is the caller's.
-    LevelDataSo level;
+    LevelBoard board;
+    // Where each screw stands, in board order (see Layout).
+    std::vector<Vector3> positions;
+    int32_t durationSeconds = 0;
     LevelAnalysis analysis;
     SolveResult solution;
 };
@@ -71,9 +73,9 @@ public:
                                            std::string* error = nullptr);
     // One board of the size drawn from the seed, winnable or not; empty when the draw made a
     // screw that starts full of one colour (or the size is not one the generator makes).
-    static std::optional<ScrewControllerData> Draw(const LevelSize& size, uint64_t seed);
+    static std::optional<LevelBoard> Draw(const LevelSize& size, uint64_t seed);
     // Counts a board as made already (so that it is not made again).
-    void Remember(const ScrewControllerData& board) { _seen.insert(CanonicalKey(board)); }
+    void Remember(const LevelBoard& board) { _seen.insert(CanonicalKey(board)); }
 
     // The shipped pack's plans: a curve that opens with ten teaching levels and then climbs
     // in stretches, each followed by a breather, and secondary levels (played in a cycle
@@ -83,7 +85,7 @@ public:
 
     // The same text for two boards exactly when one is the other with colours renamed and
     // screws reordered (capacities and the spare count must match).
-    static std::string CanonicalKey(const ScrewControllerData& board);
+    static std::string CanonicalKey(const LevelBoard& board);
     // Screw positions in the board's x/z plane: rows of up to five, one unit apart, the
     // first row farthest from the camera (which looks from -z); x in [-2, 2], z in [-3, 3].
     static std::vector<Vector3> Layout(int screws);

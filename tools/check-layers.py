@@ -23,16 +23,6 @@ import os
 import re
 import sys
 
-# The level records (Scripts/CMakeLists.txt, tl_levelrecords) sit below the rest of the game:
-# the level library reads them, and the game builds on them.
-RECORDS = [
-    "Scripts/Screw/NutColors.h",
-    "Scripts/Screw/SingleScrewData.*",
-    "Scripts/Screw/ScrewControllerData.*",
-    "Scripts/Data/Level System/LevelDataSo.*",
-    "Scripts/Data/Level System/LevelDataFile.*",
-]
-
 ENGINE = [
     "Platform/Core", "Platform/Tasks", "Platform/Events", "Platform/Tween", "Platform/Input", "Platform/UI",
     "Platform/Store", "Platform/Render", "Platform/Audio", "Platform/Services", "Platform/App",
@@ -53,14 +43,14 @@ ALLOWED = {
     "Platform/Audio": ["Platform/Core"],
     "Platform/Services": ["Platform/Core"],
     "Platform/App": ENGINE,  # the frame loop and the drivers run every module
-    "records": ["Platform/Core"],
-    "Levels": ["Platform/Core", "records"],
-    "Scripts": ENGINE + ["records", "Levels"],
-    "Scenes": ENGINE + ["records", "Levels", "Scripts"],
-    "Runner": ENGINE + ["records", "Levels", "Scripts", "Scenes"],
-    "Program": ENGINE + ["records", "Levels", "Scripts", "Scenes", "Runner"],
+    # The level library works on its own plain boards; the game's side converts its records.
+    "Levels": ["Platform/Core"],
+    "Scripts": ENGINE + ["Levels"],
+    "Scenes": ENGINE + ["Levels", "Scripts"],
+    "Runner": ENGINE + ["Levels", "Scripts", "Scenes"],
+    "Program": ENGINE + ["Levels", "Scripts", "Scenes", "Runner"],
     # The level tool: the library, and the scenes for its capture; never the runner.
-    "tools/levels": ENGINE + ["records", "Levels", "Scripts", "Scenes"],
+    "tools/levels": ENGINE + ["Levels", "Scripts", "Scenes"],
 }
 
 CHECKED_FOLDERS = ["Platform", "Scripts", "Levels", "Scenes", "Runner", "Program", "tools"]
@@ -81,10 +71,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 
 def layer_of(path):
     """The layer a tree-relative path belongs to, or None when it is not the product's."""
-    if any(fnmatch.fnmatchcase(path, pattern) for pattern in RECORDS):
-        return "records"
     for layer in sorted(ALLOWED, key=len, reverse=True):
-        if layer != "records" and (path == layer or path.startswith(layer + "/")):
+        if path == layer or path.startswith(layer + "/"):
             return layer
     if path.startswith(("tests/", "bench/")):
         return path.split("/")[0]

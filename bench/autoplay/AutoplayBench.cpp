@@ -19,6 +19,7 @@
 #include "Runner/AutoPlayer.h"
 #include "Runner/RunnerControls.h"
 #include "Scenes/GameScenes.h"
+#include "Scripts/Data/Level System/LevelRecordBoard.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/ScrewEventSo.h"
 
@@ -91,7 +92,7 @@ void BM_NoMovesLeftInTheGame(benchmark::State& state) {
     int lines = 0;
     std::mt19937_64 random(1);
     for (int playout = 0; playout < 2000 && lines < 20; ++playout) {
-        LevelBoard b = LevelBoard::FromRecord(level.screwControllerData);
+        LevelBoard b = LevelRecordBoard::ToBoard(level.screwControllerData);
         std::vector<LevelMove> made;
         for (int move = 0; move < 60 && !b.IsWon(); ++move) {
             std::vector<LevelMove> legal;

@@ -45,6 +45,7 @@
 #include "Levels/LevelGenerator.h"
 #include "Levels/LevelSolver.h"
 #include "Scripts/Data/Level System/LevelDataFile.h"
+#include "Scripts/Data/Level System/LevelRecordBoard.h"
 
 extern char** environ;
 
@@ -54,7 +55,7 @@ LevelBoard GeneratedBoard(const LevelSize& size, uint64_t seed) {
     LevelGenerator generator(seed);
     generator.candidates = 1;
     auto made = generator.Generate(size, 0.5, 0);
-    return made ? LevelBoard::FromRecord(made->level.screwControllerData) : LevelBoard{};
+    return made ? made->board : LevelBoard{};
 }
 
 template <class Solver>
@@ -100,7 +101,7 @@ std::vector<std::pair<std::string, LevelBoard>> ShippedBoards(std::string& error
     std::vector<std::pair<std::string, LevelBoard>> boards;
     for (const auto* list : {&pack.Value().levelDatas, &pack.Value().secondaryLevelDatas})
         for (const LevelDataSo& level : *list)
-            boards.emplace_back(level.name, LevelBoard::FromRecord(level.screwControllerData));
+            boards.emplace_back(level.name, LevelRecordBoard::ToBoard(level.screwControllerData));
     return boards;
 }
 
@@ -202,7 +203,7 @@ const LargeSet& LargeBoards() {
              seed < 2000 && (s.winnable.size() < Each || s.unwinnable.size() < Each); ++seed) {
             auto drawn = LevelGenerator::Draw(sizes[seed % std::size(sizes)], seed);
             if (!drawn) continue;
-            LevelBoard board = LevelBoard::FromRecord(*drawn);
+            LevelBoard board = *drawn;
             const SolveResult r = LevelSolver::Solve(board, {.maxStates = 4'000'000});
             auto& list = r.status == SolveStatus::Winnable ? s.winnable : s.unwinnable;
             if (r.status != SolveStatus::Unknown && list.size() < Each)

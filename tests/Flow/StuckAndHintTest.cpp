@@ -3,6 +3,7 @@
 // settle, and taken back by an undo. The hint: the nut of a winning move lifted and its
 // target marked once the advertisement closes, and no advertisement on a lost board.
 #include "Levels/LevelSolver.h"
+#include "Scripts/Data/Level System/LevelRecordBoard.h"
 #include "Scripts/Managers/ClickManager.h"
 #include "Scripts/PowerUps/HintPowerUp.h"
 #include "Scripts/PowerUps/RollbackPowerUp.h"
@@ -27,7 +28,7 @@ struct FirstMoves {
 // sees them (ids are board indices here).
 FirstMoves Classify(const LevelDataSo& level) {
     FirstMoves out;
-    const LevelBoard start = LevelBoard::FromRecord(level.screwControllerData);
+    const LevelBoard start = LevelRecordBoard::ToBoard(level.screwControllerData);
     for (size_t from = 0; from < start.screws.size(); ++from)
         for (size_t to = 0; to < start.screws.size(); ++to) {
             LevelBoard b = start;
@@ -84,7 +85,7 @@ TEST_F(GameFixture, NoNoticeAlongAWinningLinePlayedFasterThanTheNutsLand) {
     // has marked the screw they fill as completed: a winning line played at speed never
     // brings the notice, and the level is won.
     const SolveResult solved =
-        LevelSolver::Solve(LevelBoard::FromRecord(Tight().screwControllerData));
+        LevelSolver::Solve(LevelRecordBoard::ToBoard(Tight().screwControllerData));
     ASSERT_EQ(solved.status, SolveStatus::Winnable);
     Boot({Tight()});
     TapToStart();
@@ -123,7 +124,7 @@ class HintAdvertisement : public GameFixture, public ::testing::WithParamInterfa
 TEST_P(HintAdvertisement, LiftsTheNutOfAWinningMoveOnceItCloses) {
     const HintCase c = GetParam();
     const SolveResult solved =
-        LevelSolver::Solve(LevelBoard::FromRecord(Tight().screwControllerData));
+        LevelSolver::Solve(LevelRecordBoard::ToBoard(Tight().screwControllerData));
     ASSERT_EQ(solved.status, SolveStatus::Winnable);
     Boot({Tight()});
     Ads({.rewarded = c.ad, .loadSeconds = 0.1, .watchSeconds = 1});

@@ -9,7 +9,8 @@
 
 #include "Levels/LevelAnalysis.h"
 #include "Levels/LevelGenerator.h"
-#include "Levels/LevelValidator.h"
+#include "Scripts/Data/Level System/LevelRecordBoard.h"
+#include "Scripts/Data/Level System/LevelValidator.h"
 #include "tests/Levels/Boards.h"
 #include "tests/Levels/ReferenceSearch.h"
 
@@ -25,7 +26,7 @@ TEST(LevelGenerator, GeneratedLevelsValidateAndFitTheScreen) {
         std::string error;
         auto made = generator.Generate(size, 0.5, slot++, &error);
         ASSERT_TRUE(made) << error;
-        const LevelDataSo& level = made->level;
+        const LevelDataSo level = LevelRecordBoard::ToRecord(*made);
         LevelReport report = LevelValidator::Check(level, "generated");
         EXPECT_TRUE(report.Ok()) << (report.failures.empty() ? "" : report.failures[0]);
         EXPECT_TRUE(report.warnings.empty()) << report.warnings[0];
@@ -60,8 +61,8 @@ TEST(LevelGenerator, TheSameSeedMakesTheSameLevelsAndNoneTwice) {
         for (int i = 0; i < 12; ++i) {
             auto made = generator.Generate({3, 2, 4, 1}, 0.5, i);
             if (!made) break;  // the tiny size runs out of fresh boards
-            keys.push_back(LevelGenerator::CanonicalKey(made->level.screwControllerData));
-            levels.push_back(made->level);
+            keys.push_back(LevelGenerator::CanonicalKey(made->board));
+            levels.push_back(LevelRecordBoard::ToRecord(*made));
         }
         return std::make_pair(keys, levels);
     };
@@ -83,7 +84,7 @@ TEST(LevelGenerator, CanonicalKeyIgnoresColourNamesAndScrewOrderOnly) {
             d.maxCapacity = capacity;
             b.allScrewDataList.push_back(d);
         }
-        return b;
+        return LevelRecordBoard::ToBoard(b);
     };
     const std::string key = LevelGenerator::CanonicalKey(board({{0, 1, 1, 2}, {2, 0}, {}}, 4, 1));
     EXPECT_EQ(LevelGenerator::CanonicalKey(board({{}, {4, 3}, {3, 5, 5, 4}}, 4, 1)), key);

@@ -5,9 +5,10 @@
 #include <set>
 
 #include "Levels/LevelGenerator.h"
-#include "Levels/LevelValidator.h"
 #include "Platform/Core/Log.h"
 #include "Scripts/Data/Level System/LevelDataFile.h"
+#include "Scripts/Data/Level System/LevelRecordBoard.h"
+#include "Scripts/Data/Level System/LevelValidator.h"
 
 namespace {
 
@@ -38,8 +39,10 @@ TEST(ShippedPack, LoadsWholeAndEveryLevelValidates) {
             EXPECT_TRUE(report.Ok()) << report.failures[0];
             EXPECT_TRUE(report.warnings.empty()) << report.warnings[0];
             EXPECT_TRUE(names.insert(levels[i].name).second) << levels[i].name;
-            EXPECT_TRUE(
-                boards.insert(LevelGenerator::CanonicalKey(levels[i].screwControllerData)).second)
+            EXPECT_TRUE(boards
+                            .insert(LevelGenerator::CanonicalKey(
+                                LevelRecordBoard::ToBoard(levels[i].screwControllerData)))
+                            .second)
                 << files[i] << " repeats a board";
         }
     };
@@ -60,7 +63,8 @@ TEST(ShippedPack, TheGeneratorRemakesItsFirstLevels) {
     for (size_t i = 0; i < plan.size(); ++i) {
         auto made = generator.Generate(plan[i], i);
         ASSERT_TRUE(made);
-        made->level.name = pack.Value().levelDatas[i].name;
-        EXPECT_EQ(made->level, pack.Value().levelDatas[i]) << "main level " << i;
+        LevelDataSo level = LevelRecordBoard::ToRecord(*made);
+        level.name = pack.Value().levelDatas[i].name;
+        EXPECT_EQ(level, pack.Value().levelDatas[i]) << "main level " << i;
     }
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Levels/LevelValidator.h"
+#include "Scripts/Data/Level System/LevelValidator.h"
 
 namespace {
 

@@ -19,10 +19,11 @@
 
 #include "Levels/LevelAnalysis.h"
 #include "Levels/LevelGenerator.h"
-#include "Levels/LevelValidator.h"
 #include "Platform/Core/Log.h"
 #include "Scenes/GameAssets.h"
 #include "Scripts/Data/Level System/LevelDataFile.h"
+#include "Scripts/Data/Level System/LevelRecordBoard.h"
+#include "Scripts/Data/Level System/LevelValidator.h"
 #include "tools/levels/LevelCapture.h"
 #include "tools/levels/LevelCurvePlot.h"
 
@@ -166,8 +167,10 @@ int Validate(Arguments& args) {
                 for (size_t i = 0; i < levels.size(); ++i) {
                     LevelReport report =
                         LevelValidator::Check(levels[i], (p.folder / files[i]).string(), limits);
-                    auto [it, fresh] = seen.emplace(
-                        LevelGenerator::CanonicalKey(levels[i].screwControllerData), files[i]);
+                    auto [it, fresh] =
+                        seen.emplace(LevelGenerator::CanonicalKey(
+                                         LevelRecordBoard::ToBoard(levels[i].screwControllerData)),
+                                     files[i]);
                     if (!fresh)
                         report.warnings.push_back(fmt::format(
                             "{}: the same board as {} (up to colour names and screw order)",
@@ -215,7 +218,7 @@ int Solve(Arguments& args) {
         std::fprintf(stderr, "threadlock-levels: %s\n", level.Error().c_str());
         return ExitBadInput;
     }
-    const LevelBoard board = LevelBoard::FromRecord(level.Value().screwControllerData);
+    const LevelBoard board = LevelRecordBoard::ToBoard(level.Value().screwControllerData);
     const auto start = std::chrono::steady_clock::now();
     const SolveResult r = LevelSolver::Solve(board, limits);
     const double seconds = SecondsSince(start);
@@ -291,15 +294,16 @@ int GeneratePack(uint64_t seed, const std::filesystem::path& out, int mainCount,
                 return ExitFailed;
             }
             const std::string relative = fmt::format("{}/{}_{:03}.json", list.folder, list.stem, i);
-            made->level.name = fmt::format("{}_{:03}", list.stem, i);
-            auto saved = LevelDataFile::Save(made->level, out / relative);
+            LevelDataSo level = LevelRecordBoard::ToRecord(*made);
+            level.name = fmt::format("{}_{:03}", list.stem, i);
+            auto saved = LevelDataFile::Save(level, out / relative);
             if (!saved) {
                 std::fprintf(stderr, "threadlock-levels: %s\n", saved.Error().c_str());
                 return ExitBadInput;
             }
             list.files->push_back(relative);
             std::printf("%-32s %-44s %3ds  %s\n", relative.c_str(), SizeText(entry.size).c_str(),
-                        made->level.levelDuration, made->analysis.Describe().c_str());
+                        level.levelDuration, made->analysis.Describe().c_str());
         }
     }
     auto pack = LevelDataFile::SavePackList(out, mainFiles, secondaryFiles);
@@ -348,14 +352,15 @@ int Generate(Arguments& args) {
         std::fprintf(stderr, "threadlock-levels: %s\n", error.c_str());
         return ExitFailed;
     }
-    made->level.name = out.stem().string();
-    auto saved = LevelDataFile::Save(made->level, out);
+    LevelDataSo level = LevelRecordBoard::ToRecord(*made);
+    level.name = out.stem().string();
+    auto saved = LevelDataFile::Save(level, out);
     if (!saved) {
         std::fprintf(stderr, "threadlock-levels: %s\n", saved.Error().c_str());
         return ExitBadInput;
     }
     std::printf("wrote %s: %s, %ds, %s\n", out.string().c_str(), SizeText(size).c_str(),
-                made->level.levelDuration, made->analysis.Describe().c_str());
+                level.levelDuration, made->analysis.Describe().c_str());
     return ExitOk;
 }
 
@@ -380,7 +385,7 @@ int PlotPack(const std::string& folder, const std::string& out) {
     }
     std::vector<LevelCurvePoint> points;
     for (const LevelDataSo& level : pack.Value().levelDatas) {
-        const LevelBoard board = LevelBoard::FromRecord(level.screwControllerData);
+        const LevelBoard board = LevelRecordBoard::ToBoard(level.screwControllerData);
         LevelAnalysis a = LevelAnalyzer::Analyze(board, 60'000);
         if (a.shortestMoves < 0) {
             const SolveResult solved = LevelSolver::Solve(board);

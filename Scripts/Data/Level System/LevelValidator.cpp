@@ -1,11 +1,11 @@
-#include "Levels/LevelValidator.h"
+#include "Scripts/Data/Level System/LevelValidator.h"
 
 #include <algorithm>
 #include <map>
 
 #include <fmt/format.h>
 
-#include "Levels/LevelBoard.h"
+#include "Scripts/Data/Level System/LevelRecordBoard.h"
 
 namespace {
 
@@ -160,7 +160,7 @@ LevelReport LevelValidator::Check(const LevelDataSo& level, const std::string& f
             recounted.blueCount, recounted.redCount, recounted.yellowCount, recounted.greenCount,
             recounted.purpleCount, recounted.brownCount, recounted.total));
 
-    report.solution = LevelSolver::Solve(LevelBoard::FromRecord(board), limits);
+    report.solution = LevelSolver::Solve(LevelRecordBoard::ToBoard(board), limits);
     switch (report.solution.status) {
         case SolveStatus::Winnable:
             break;
