@@ -13,6 +13,7 @@
 #include "Platform/Core/WorldState.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Input/LayerMask.h"
+#include "Platform/Render/DrawList.h"
 #include "Platform/Services/Haptics.h"
 #include "Platform/Services/ServicesState.h"
 #include "Platform/Store/KeyValueStore.h"
@@ -51,6 +52,7 @@ struct Engine::State {
     RunPart<HapticsState> haptics;
     RunPart<ServicesState> services;
     RunPart<SharedAssetsState> sharedAssets;
+    RunPart<DrawListState> drawList;  // outlives the objects, whose renderers leave it
     RunPart<WorldState> world;
     RunPart<TweenState> tweens;
     RunPart<TaskState> tasks;

@@ -6,10 +6,9 @@
 #include "Platform/Render/ParticleSystem.h"
 
 namespace {
-// Never freed, so that a component freed late in the program's exit still finds them.
-std::vector<MeshRenderer*>& s_meshes = *new std::vector<MeshRenderer*>;
-std::vector<ParticleSystem*>& s_effects = *new std::vector<ParticleSystem*>;
-uint64_t s_nextOrder = 0;
+DrawListState& State() {
+    return RunState<DrawListState>::Get();
+}
 
 // Kept in the order the components were made, whatever order they join in: drawing order
 // then does not depend on what was switched off and on.
@@ -31,23 +30,23 @@ void Erase(std::vector<T*>& list, T* item) {
 }  // namespace
 
 const std::vector<MeshRenderer*>& DrawList::Meshes() {
-    return s_meshes;
+    return State().meshes;
 }
 const std::vector<ParticleSystem*>& DrawList::Effects() {
-    return s_effects;
+    return State().effects;
 }
 uint64_t DrawList::NextOrder() {
-    return s_nextOrder++;
+    return State().nextOrder++;
 }
 void DrawList::Join(MeshRenderer* renderer) {
-    Insert(s_meshes, renderer);
+    Insert(State().meshes, renderer);
 }
 void DrawList::Leave(MeshRenderer* renderer) {
-    Erase(s_meshes, renderer);
+    if (DrawListState* state = RunState<DrawListState>::Find()) Erase(state->meshes, renderer);
 }
 void DrawList::Join(ParticleSystem* effect) {
-    Insert(s_effects, effect);
+    Insert(State().effects, effect);
 }
 void DrawList::Leave(ParticleSystem* effect) {
-    Erase(s_effects, effect);
+    if (DrawListState* state = RunState<DrawListState>::Find()) Erase(state->effects, effect);
 }

@@ -5,13 +5,24 @@
 // A component joins in its OnEnable and leaves in its OnDisable (so on being disabled, on its
 // object or an ancestor being deactivated, and on being destroyed), and leaves on being freed
 // in any case. A backend walks these lists each frame instead of searching the world; a
-// component made, disabled or destroyed between two frames is in, or out of, the next one.
+// component made, disabled or destroyed between two frames is in, or out of, the next one. A
+// component freed after its run has ended has no list left to leave.
 
 #include <cstdint>
 #include <vector>
 
+#include "Platform/Core/RunState.h"
+
 class MeshRenderer;
 class ParticleSystem;
+
+// The lists of one run (the Engine holds them; see RunState.h). Draw order counts from the
+// run's start, so a run draws the same whatever ran before it in the process.
+struct DrawListState {
+    std::vector<MeshRenderer*> meshes;
+    std::vector<ParticleSystem*> effects;
+    uint64_t nextOrder = 0;
+};
 
 class DrawList {
 public:

@@ -82,3 +82,27 @@ TEST(DrawList, HoldsWhatTheWorldDrawsThroughScenesMovesAndSwitches) {
     engine.RunFrames(2);
     ExpectListMatchesSearch("the level scene loaded again");
 }
+
+// The lists belong to the run: one ended mid-level hands nothing on to the next, and a run
+// draws in the same order whatever ran before it in the process.
+TEST(DrawList, EachRunStartsWithEmptyListsAndItsOwnOrder) {
+    auto drawOrders = [] {
+        Engine engine;
+        EXPECT_TRUE(DrawList::Meshes().empty());
+        EXPECT_TRUE(DrawList::Effects().empty());
+        std::string error;
+        auto assets = GameAssets::Load(THREADLOCK_SOURCE_DIR "/Assets", "", error);
+        EXPECT_TRUE(assets) << error;
+        PlayerPrefs::SetInt("Level", 10);
+        auto content = RegisterGameScenes(engine, std::move(assets));
+        engine.Boot(0);
+        engine.RunUntil(5.0);
+        ExpectListMatchesSearch("the level scene");
+        std::vector<uint64_t> orders;
+        for (const MeshRenderer* r : DrawList::Meshes()) orders.push_back(r->DrawOrder());
+        return orders;
+    };
+    const std::vector<uint64_t> first = drawOrders();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(drawOrders(), first);
+}
