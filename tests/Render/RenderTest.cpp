@@ -24,6 +24,7 @@
 #include "Platform/Store/PlayerPrefs.h"
 #include "Platform/UI/Canvas.h"
 #include "Scenes/BoardMeshes.h"
+#include "Scenes/GameAssets.h"
 #include "Scenes/GameScenes.h"
 #include "Scenes/UIBuilder.h"
 #include "Scripts/Data/NutSymbols.h"
@@ -101,7 +102,7 @@ protected:
         if (w != W || h != H)
             s_error = "the offscreen frame is " + std::to_string(w) + " x " + std::to_string(h);
         else if (renderer->Init(
-                     {.fontPath = THREADLOCK_SOURCE_DIR "/Assets/Fonts/DejaVuSans-Bold.ttf"},
+                     {.fontPath = GameAssets::FontPath(THREADLOCK_SOURCE_DIR "/Assets").string()},
                      s_error))
             s_renderer = renderer.release();
     }
@@ -442,7 +443,7 @@ TEST_F(RenderTest, InterfaceDrawsTextsAlignedAndNothingUnderAScaleOfZero) {
 // made) draws the same texts as the font read by Init; a font Init is given instead wins,
 // even one that can't be read.
 TEST_F(RenderTest, AFontPreparedAheadDrawsTheSameTexts) {
-    const std::string font = THREADLOCK_SOURCE_DIR "/Assets/Fonts/DejaVuSans-Bold.ttf";
+    const std::string font = GameAssets::FontPath(THREADLOCK_SOURCE_DIR "/Assets").string();
     auto draw = [&](const std::string& prepared, const std::string& given) {
         GlesRenderer renderer;
         if (!prepared.empty()) renderer.Prepare({.fontPath = prepared});

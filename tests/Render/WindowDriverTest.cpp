@@ -14,6 +14,7 @@
 #include "Platform/Core/FullScreenCover.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Input/Input.h"
+#include "Scenes/GameAssets.h"
 
 namespace {
 struct Step {
@@ -31,7 +32,7 @@ TEST(WindowDriver, UnderACoverTheGameStandsStillAndTakesNoPressAndTheStepAfterIs
     static Engine* engine = new Engine();
     static WindowDriver* driver = new WindowDriver(
         *engine, {.width = 270, .height = 480, .visible = false, .resizable = false, .samples = 0},
-        {.fontPath = THREADLOCK_SOURCE_DIR "/Assets/Fonts/DejaVuSans-Bold.ttf"});
+        {.fontPath = GameAssets::FontPath(THREADLOCK_SOURCE_DIR "/Assets").string()});
     std::string error;
     if (!driver->Init(error)) GTEST_SKIP() << "no window on SDL's offscreen driver here: " << error;
 
