@@ -173,8 +173,8 @@ void WebDriver::Frame() {
         }
     }
     _pointer.clear();
-    const int64_t stepNs = std::clamp(static_cast<int64_t>((nowMs - _lastMs) * 1e6),
-                                      int64_t{1'000'000}, MaxStepNs);
+    const int64_t stepNs =
+        std::clamp(static_cast<int64_t>((nowMs - _lastMs) * 1e6), int64_t{1'000'000}, MaxStepNs);
     _lastMs = nowMs;
     // A page in the background is an app in the background: its game stands still.
     if (_hidden) return;

@@ -9,6 +9,10 @@
 
 #include "Platform/Core/Threads.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace {
 
 std::string Quoted(const std::filesystem::path& p) {
@@ -146,6 +150,12 @@ void StoreWriter::WriteQueued(std::unique_lock<std::mutex>& lock) {
     ++_status.finished;
     if (error.empty()) {
         ++_status.written;
+#ifdef __EMSCRIPTEN__
+        // In a page the file system is memory: the page copies it to the browser's storage.
+        EM_ASM({
+            if (typeof Module.onFilesWritten == 'function') Module.onFilesWritten();
+        });
+#endif
     } else {
         ++_status.failed;
         _status.lastFailure = error;
