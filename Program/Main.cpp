@@ -10,14 +10,26 @@
 #include <vector>
 
 #include "Platform/App/HeadlessDriver.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include "Platform/App/WebDriver.h"
+#else
 #include "Platform/App/OffscreenDriver.h"
 #include "Platform/App/WindowDriver.h"
+#endif
 #include "Platform/Core/Log.h"
 #include "Runner/HeadlessRunner.h"
 #include "Scenes/GameAssets.h"
 #include "Scenes/GameCommandLine.h"
 
 namespace {
+#ifdef __EMSCRIPTEN__
+// The page's data folder: its file system's persistent mount (web/shell.html).
+std::filesystem::path DefaultDataDir() {
+    return "/data";
+}
+#else
 // The per-user data folder: $XDG_DATA_HOME/threadlock, else ~/.local/share/threadlock.
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -26,12 +38,19 @@ std::filesystem::path DefaultDataDir() {
         return std::filesystem::path(home) / ".local" / "share" / "threadlock";
     return std::filesystem::path("threadlock-data");
 }
+#endif
 
 std::filesystem::path DataDirOf(const CommandLine& options) {
     return options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
 }
 
 enum class Mode { Window, Headless, Screenshot };
+
+#ifdef __EMSCRIPTEN__
+// The page keeps the run and its driver after main returns; its animation frames drive them.
+std::unique_ptr<HeadlessRunner> pageRun;
+std::unique_ptr<WebDriver> pageDriver;
+#endif
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,9 +65,14 @@ int main(int argc, char** argv) {
         std::fputs(GameCommandLine::Usage(), stdout);
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // A page is the player's window: the same set-up, then the browser's frames.
+    const Mode mode = Mode::Window;
+#else
     const Mode mode = !options->screenshotPath.empty() ? Mode::Screenshot
                       : options->headless              ? Mode::Headless
                                                        : Mode::Window;
+#endif
     // The screenshot mode is a headless run (script, store, services) drawn offscreen at the
     // end: at its time limit (3 s unless given) or at the script's quit line.
     if (mode == Mode::Screenshot && !options->secondsGiven) {
@@ -74,6 +98,18 @@ int main(int argc, char** argv) {
 
     const RenderConfig render{.fontPath =
                                   GameAssets::FontPath(GameAssets::DefaultAssetsDir()).string()};
+#ifdef __EMSCRIPTEN__
+    pageDriver = std::make_unique<WebDriver>(run->GetEngine(), WebConfig{.render = render});
+    if (!pageDriver->Init(error)) {
+        std::fprintf(stderr, "threadlock: can't draw in the page: %s\n", error.c_str());
+        pageDriver.reset();
+        return run->Finish(1);
+    }
+    pageRun = std::move(run);
+    emscripten_set_main_loop_arg([](void* driver) { static_cast<WebDriver*>(driver)->Frame(); },
+                                 pageDriver.get(), 0, false);
+    return 0;
+#else
     std::unique_ptr<Driver> driver;
     OffscreenDriver* offscreen = nullptr;
     switch (mode) {
@@ -107,4 +143,5 @@ int main(int argc, char** argv) {
     status = run->Finish(status);
     driver->Shutdown();
     return status;
+#endif
 }

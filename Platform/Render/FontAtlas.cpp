@@ -10,6 +10,7 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/TextFile.h"
+#include "Platform/Core/Threads.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -114,7 +115,8 @@ bool FontAtlas::Load(const std::string& path, std::string& error) {
     {
         // Without threads to spare, this thread bakes whatever is left.
         std::vector<std::jthread> helpers;
-        const unsigned wanted = std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1;
+        const unsigned wanted =
+            HasThreads ? std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1 : 0;
         try {
             while (helpers.size() < wanted) helpers.emplace_back(bake);
         } catch (const std::system_error& e) {

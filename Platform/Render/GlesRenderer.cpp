@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Threads.h"
 #include "Platform/Render/GlHelpers.h"
 #include "Platform/Render/GlesScene.h"
 #include "Platform/UI/Canvas.h"
@@ -39,6 +40,7 @@ GlesRenderer::~GlesRenderer() = default;
 
 void GlesRenderer::Prepare(const RenderConfig& config) {
     if (_ready || _preparing.joinable() || config.fontPath.empty()) return;
+    if constexpr (!HasThreads) return;  // Init reads the font itself
     _preparedFont = config.fontPath;
     try {
         _preparing = std::jthread(

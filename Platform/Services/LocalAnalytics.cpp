@@ -13,13 +13,14 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/MainThreadQueue.h"
+#include "Platform/Core/Threads.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Services/ServicesState.h"
 
 namespace fs = std::filesystem;
 
 LocalAnalytics::LocalAnalytics(LocalAnalyticsConfig config) : _config(std::move(config)) {
-    if (!_config.file.empty()) _writer = std::thread([this] { RunWriter(); });
+    if (HasThreads && !_config.file.empty()) _writer = std::thread([this] { RunWriter(); });
 }
 
 LocalAnalytics::~LocalAnalytics() {
@@ -81,22 +82,25 @@ void LocalAnalytics::Add(nlohmann::ordered_json event) {
 }
 
 void LocalAnalytics::SubmitBatch() {
-    if (!_writer.joinable()) return;
+    if (_config.file.empty()) return;
     {
-        std::lock_guard lock(_mutex);
+        std::unique_lock lock(_mutex);
         if (!_batch.empty()) {
             // Behind everything handed over before, failed writes included.
             _queued += _batch;
             _batch.clear();
             _retry = true;
-            _wake.notify_one();
+            if (_writer.joinable())
+                _wake.notify_one();
+            else
+                WriteQueued(lock);  // no thread in this build
         }
     }
     ReportFailure();
 }
 
 bool LocalAnalytics::Flush() {
-    if (!_writer.joinable()) return true;
+    if (_config.file.empty()) return true;
     bool ok;
     {
         std::unique_lock lock(_mutex);
@@ -104,6 +108,7 @@ bool LocalAnalytics::Flush() {
         _batch.clear();
         // One more try of whatever is waiting; then done, written or not.
         _retry = true;
+        if (!_writer.joinable() && !_queued.empty()) WriteQueued(lock);  // no thread in this build
         _wake.notify_one();
         _idle.wait(lock, [&] { return !_writing && (_queued.empty() || !_retry); });
         ok = _queued.empty();
@@ -133,20 +138,24 @@ void LocalAnalytics::RunWriter() {
     for (;;) {
         _wake.wait(lock, [&] { return _stopping || (!_queued.empty() && _retry); });
         if (_queued.empty() || !_retry) return;  // stopping, and nothing (more) to try
-        _retry = false;
-        std::string bytes = std::move(_queued);
-        _queued.clear();
-        _writing = true;
-        lock.unlock();
-        std::string error = Append(bytes);
-        lock.lock();
-        _writing = false;
-        _lastFailed = !error.empty();
-        _lastError = error;
-        // Still first in line: what was handed over meanwhile goes after it.
-        if (!error.empty()) _queued.insert(0, bytes);
-        _idle.notify_all();
+        WriteQueued(lock);
     }
+}
+
+void LocalAnalytics::WriteQueued(std::unique_lock<std::mutex>& lock) {
+    _retry = false;
+    std::string bytes = std::move(_queued);
+    _queued.clear();
+    _writing = true;
+    lock.unlock();
+    std::string error = Append(bytes);
+    lock.lock();
+    _writing = false;
+    _lastFailed = !error.empty();
+    _lastError = error;
+    // Still first in line: what was handed over meanwhile goes after it.
+    if (!error.empty()) _queued.insert(0, bytes);
+    _idle.notify_all();
 }
 
 namespace {

@@ -79,6 +79,9 @@ private:
     void Add(nlohmann::ordered_json event);
     void ReportFailure();
     void RunWriter();
+    // Writes what is queued (the writer's side, or the main thread's in a build without
+    // threads): called with the lock held, returns with it held again.
+    void WriteQueued(std::unique_lock<std::mutex>& lock);
     // Writer thread: appends bytes to the file; returns what went wrong, or nothing.
     std::string Append(const std::string& bytes);
 

@@ -1,6 +1,10 @@
 #include "Platform/Services/SdkCallbackThread.h"
 
-SdkCallbackThread::SdkCallbackThread() : _thread([this] { Run(); }) {}
+#include "Platform/Core/Threads.h"
+
+SdkCallbackThread::SdkCallbackThread() {
+    if constexpr (HasThreads) _thread = std::thread([this] { Run(); });
+}
 
 SdkCallbackThread::~SdkCallbackThread() {
     {
@@ -8,7 +12,7 @@ SdkCallbackThread::~SdkCallbackThread() {
         _stopping = true;
     }
     _release.notify_one();
-    _thread.join();
+    if (_thread.joinable()) _thread.join();
 }
 
 void SdkCallbackThread::Schedule(int64_t dueNs, std::function<void()> work) {
@@ -20,6 +24,10 @@ void SdkCallbackThread::AdvanceTo(int64_t nowNs) {
     std::unique_lock lock(_mutex);
     if (_items.empty() || _items.begin()->first.first > nowNs) return;
     _releasedNs = nowNs;
+    if (!_thread.joinable()) {
+        RunDue(lock);  // no thread in this build: the main thread plays the worker's part
+        return;
+    }
     const uint64_t release = ++_releases;
     _release.notify_one();
     _done.wait(lock, [&] { return _finished >= release; });
@@ -35,14 +43,18 @@ void SdkCallbackThread::Run() {
     for (;;) {
         _release.wait(lock, [&] { return _stopping || _finished < _releases; });
         if (_stopping) return;
-        while (!_items.empty() && _items.begin()->first.first <= _releasedNs) {
-            auto item = _items.extract(_items.begin());
-            lock.unlock();
-            item.mapped()();
-            item.mapped() = nullptr;  // what the work captured goes on this thread, unlocked
-            lock.lock();
-        }
+        RunDue(lock);
         _finished = _releases;
         _done.notify_all();
+    }
+}
+
+void SdkCallbackThread::RunDue(std::unique_lock<std::mutex>& lock) {
+    while (!_items.empty() && _items.begin()->first.first <= _releasedNs) {
+        auto item = _items.extract(_items.begin());
+        lock.unlock();
+        item.mapped()();
+        item.mapped() = nullptr;  // what the work captured goes on this thread, unlocked
+        lock.lock();
     }
 }

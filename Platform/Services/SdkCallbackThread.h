@@ -15,6 +15,9 @@
 // whatever the machine's speed. Nothing waits on the wall clock: the worker waits until it is
 // released, and the main thread waits for the worker only in a frame in which something is due.
 //
+// A build without threads (Platform/Core/Threads.h) runs the items on the main thread inside
+// AdvanceTo, at the same point of the frame and in the same order.
+//
 // Rules for items: they run on the worker while the main thread is blocked in AdvanceTo, so
 // they may read state the main thread wrote before (the hand-over is ordered by a mutex), but
 // they must not log, write the trace or touch game objects: they post that to the main thread.
@@ -47,6 +50,8 @@ public:
 
 private:
     void Run();
+    // Runs every item due by _releasedNs, unlocking around each; lock held on entry and exit.
+    void RunDue(std::unique_lock<std::mutex>& lock);
 
     mutable std::mutex _mutex;
     std::condition_variable _release;  // the worker may run items up to _releasedNs

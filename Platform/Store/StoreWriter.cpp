@@ -7,6 +7,12 @@
 #include <system_error>
 #include <utility>
 
+#include "Platform/Core/Threads.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace {
 
 std::string Quoted(const std::filesystem::path& p) {
@@ -79,7 +85,9 @@ std::filesystem::path StoreWriter::BackupTempPath(const std::filesystem::path& f
 }
 
 StoreWriter::StoreWriter(std::filesystem::path file, std::optional<std::string> fileBytes)
-    : _file(std::move(file)), _fileBytes(std::move(fileBytes)), _thread([this] { Run(); }) {}
+    : _file(std::move(file)), _fileBytes(std::move(fileBytes)) {
+    if constexpr (HasThreads) _thread = std::thread([this] { Run(); });
+}
 
 StoreWriter::~StoreWriter() {
     {
@@ -87,15 +95,18 @@ StoreWriter::~StoreWriter() {
         _stopping = true;
     }
     _wake.notify_one();
-    _thread.join();
+    if (_thread.joinable()) _thread.join();
 }
 
 void StoreWriter::Submit(std::string bytes) {
-    {
-        std::lock_guard lock(_mutex);
-        _queued = std::move(bytes);
-        ++_status.submitted;
+    std::unique_lock lock(_mutex);
+    _queued = std::move(bytes);
+    ++_status.submitted;
+    if (!_thread.joinable()) {
+        WriteQueued(lock);  // no thread in this build: the write is done before Submit returns
+        return;
     }
+    lock.unlock();
     _wake.notify_one();
 }
 
@@ -120,27 +131,37 @@ void StoreWriter::Run() {
         // A queued snapshot is written even when stopping, so that nothing submitted is lost.
         _wake.wait(lock, [this] { return _queued || _stopping; });
         if (!_queued) return;
-        std::string bytes = std::move(*_queued);
-        _queued.reset();
-        _writing = true;
-        auto hook = _beforeWrite;
-        lock.unlock();
-
-        if (hook) hook();
-        std::string error = Commit(bytes);
-
-        lock.lock();
-        _writing = false;
-        ++_status.finished;
-        if (error.empty()) {
-            ++_status.written;
-        } else {
-            ++_status.failed;
-            _status.lastFailure = error;
-        }
-        _status.lastError = std::move(error);
-        _idle.notify_all();
+        WriteQueued(lock);
     }
+}
+
+void StoreWriter::WriteQueued(std::unique_lock<std::mutex>& lock) {
+    std::string bytes = std::move(*_queued);
+    _queued.reset();
+    _writing = true;
+    auto hook = _beforeWrite;
+    lock.unlock();
+
+    if (hook) hook();
+    std::string error = Commit(bytes);
+
+    lock.lock();
+    _writing = false;
+    ++_status.finished;
+    if (error.empty()) {
+        ++_status.written;
+#ifdef __EMSCRIPTEN__
+        // In a page the file system is memory: the page copies it to the browser's storage.
+        EM_ASM({
+            if (typeof Module.onFilesWritten == 'function') Module.onFilesWritten();
+        });
+#endif
+    } else {
+        ++_status.failed;
+        _status.lastFailure = error;
+    }
+    _status.lastError = std::move(error);
+    _idle.notify_all();
 }
 
 std::string StoreWriter::Commit(const std::string& bytes) {

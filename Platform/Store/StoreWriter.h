@@ -10,7 +10,8 @@
 //   3. the folder is synced, which makes both renames durable.
 // At every moment "<file>" is the old or the new snapshot, whole, and "<file>.bak" is a whole
 // earlier one. The thread never logs: outcomes are read with GetStatus on the main thread.
-// Everything here is POSIX (Linux, Android, iOS, macOS).
+// Everything here is POSIX (Linux, Android, iOS, macOS, and a browser's emscripten file system).
+// A build without threads (Platform/Core/Threads.h) writes in Submit instead, in the same steps.
 
 #include <condition_variable>
 #include <filesystem>
@@ -55,6 +56,8 @@ public:
 
 private:
     void Run();
+    // Writes the queued snapshot: called with the lock held, returns with it held again.
+    void WriteQueued(std::unique_lock<std::mutex>& lock);
     // Puts one snapshot on disk; returns what went wrong, or an empty string.
     std::string Commit(const std::string& bytes);
 

@@ -62,7 +62,9 @@ struct Hot {
     Kind kind = Kind::Value;
     uint8_t flags = 0;
 };
-static_assert(sizeof(Hot) == 64, "the step walks every hot record each frame: keep it at 64 bytes");
+// With 32-bit pointers (WebAssembly) the three pointers shrink and the record is smaller still.
+static_assert(sizeof(void*) == 8 ? sizeof(Hot) == 64 : sizeof(Hot) <= 64,
+              "the step walks every hot record each frame: keep it at 64 bytes");
 
 // Kept at 128 bytes, two cache lines: making a tween clears one.
 struct Cold {

@@ -1,0 +1,182 @@
+#include "Platform/App/WebDriver.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/App/ServiceOverlay.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Screen.h"
+#include "Platform/Input/Input.h"
+
+namespace {
+// The reference phone's density at 1080 pixels across, as offscreen windows use: the page
+// knows no real dpi, only its pixel ratio (96 dpi per CSS pixel ratio unit).
+float DpiOf(double pixelRatio) {
+    return static_cast<float>(96.0 * pixelRatio * 440.0 / 432.0);
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
+    auto* driver = static_cast<WebDriver*>(data);
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        const double x = t.targetX, y = t.targetY;
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && driver->finger < 0) {
+            driver->finger = t.identifier;
+            driver->QueuePointer(WebDriver::PointerKind::Press, x, y);
+        } else if (t.identifier == driver->finger) {
+            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                driver->QueuePointer(WebDriver::PointerKind::Move, x, y);
+            } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+                driver->finger = -1;
+                driver->QueuePointer(WebDriver::PointerKind::Release, x, y);
+            }
+        }
+    }
+    return EM_TRUE;  // no emulated mouse events after touches: the finger already counted
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
+    auto* driver = static_cast<WebDriver*>(data);
+    const double x = e->targetX, y = e->targetY;
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
+        driver->QueuePointer(WebDriver::PointerKind::Move, x, y);
+    else if (e->button == 0)
+        driver->QueuePointer(type == EMSCRIPTEN_EVENT_MOUSEDOWN ? WebDriver::PointerKind::Press
+                                                                : WebDriver::PointerKind::Release,
+                             x, y);
+    return EM_TRUE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
+    static_cast<WebDriver*>(data)->SetHidden(e->hidden != 0);
+    return EM_FALSE;
+}
+}  // namespace
+
+WebDriver::WebDriver(Engine& engine, WebConfig config)
+    : _engine(engine), _config(std::move(config)) {}
+
+WebDriver::~WebDriver() {
+    Shutdown();
+}
+
+void WebDriver::Shutdown() {
+    _drawHook.Remove();
+    const char* canvas = _config.canvas.c_str();
+    emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mouseup_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    if (_renderer) _renderer->Shutdown();
+    _renderer.reset();
+    if (_context) emscripten_webgl_destroy_context(_context);
+    _context = 0;
+}
+
+bool WebDriver::Init(std::string& error) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.antialias = EM_TRUE;
+    attributes.depth = EM_TRUE;
+    const char* canvas = _config.canvas.c_str();
+    _context = emscripten_webgl_create_context(canvas, &attributes);
+    if (_context <= 0) {
+        error = "the browser gives no WebGL 2 context on " + _config.canvas;
+        _context = 0;
+        return false;
+    }
+    emscripten_webgl_make_context_current(_context);
+    UpdateScreen();
+    _renderer = std::make_unique<GlesRenderer>();
+    _renderer->Prepare(_config.render);
+    if (!_renderer->Init(_config.render, error)) {
+        Shutdown();
+        return false;
+    }
+    _renderer->AddOverlay(&ServiceOverlay::Paint);
+    Log::Info("Page: WebGL 2 on " + _config.canvas + " at " + std::to_string(Screen::width()) +
+              " x " + std::to_string(Screen::height()));
+
+    emscripten_set_touchstart_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(canvas, this, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(canvas, this, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(canvas, this, EM_TRUE, OnMouse);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+
+    _drawHook = _engine.AddStepHook(FrameStep::Draw, [r = _renderer.get()] {
+        r->NewFrame(Screen::width(), Screen::height());
+        r->Render();
+    });
+    return true;
+}
+
+void WebDriver::QueuePointer(PointerKind kind, double cssX, double cssY) {
+    _pointer.push_back({kind, cssX, cssY});
+}
+
+void WebDriver::SetHidden(bool hidden) {
+    _hidden = hidden;
+}
+
+void WebDriver::UpdateScreen() {
+    // The drawing buffer follows the canvas's laid-out size at the device's pixel ratio, so
+    // a phone's screen is drawn at its own pixels and a turn of the phone is followed.
+    const char* canvas = _config.canvas.c_str();
+    emscripten_get_element_css_size(canvas, &_cssWidth, &_cssHeight);
+    _cssWidth = std::max(_cssWidth, 1.0);
+    _cssHeight = std::max(_cssHeight, 1.0);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int w = std::max(1, static_cast<int>(std::lround(_cssWidth * ratio)));
+    const int h = std::max(1, static_cast<int>(std::lround(_cssHeight * ratio)));
+    int cw = 0, ch = 0;
+    emscripten_get_canvas_element_size(canvas, &cw, &ch);
+    if (cw != w || ch != h) emscripten_set_canvas_element_size(canvas, w, h);
+    Screen::Set(w, h, DpiOf(ratio));
+}
+
+void WebDriver::Frame() {
+    const double nowMs = emscripten_get_now();
+    if (!_running) {
+        _lastMs = nowMs;
+        _running = true;
+    }
+    UpdateScreen();
+    // Screen pixels with the origin bottom left, as the engine's input reads them.
+    const float sx = static_cast<float>(Screen::width() / _cssWidth);
+    const float sy = static_cast<float>(Screen::height() / _cssHeight);
+    for (const PointerEvent& e : _pointer) {
+        const Vector2 p{static_cast<float>(e.cssX) * sx,
+                        static_cast<float>(Screen::height()) - static_cast<float>(e.cssY) * sy};
+        switch (e.kind) {
+            case PointerKind::Press:
+                if (!ServiceOverlay::HandlePress(p)) Input::InjectPress(p);
+                break;
+            case PointerKind::Move:
+                Input::InjectMove(p);
+                break;
+            case PointerKind::Release:
+                Input::InjectRelease();
+                break;
+        }
+    }
+    _pointer.clear();
+    const int64_t stepNs =
+        std::clamp(static_cast<int64_t>((nowMs - _lastMs) * 1e6), int64_t{1'000'000}, MaxStepNs);
+    _lastMs = nowMs;
+    // A page in the background is an app in the background: its game stands still.
+    if (_hidden) return;
+    _engine.RunFrame(stepNs);
+}

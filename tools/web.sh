@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into build/web (threadlock.js, .wasm, .data and the page)
+# and serves it on 127.0.0.1 (port 8615 unless PORT says otherwise). --build-only skips the
+# server; --check opens the page in headless Chromium as a phone (tests/Web/page.cjs). Installs Debian's emscripten (and the Node module it needs) when missing, as
+# tools/setup.sh does for the native build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/setup.sh
+missing=()
+WANTED=(emscripten node-acorn python3)
+if [ "${1:-}" = "--check" ]; then
+  WANTED+=(chromium)
+  command -v npm >/dev/null || WANTED+=(npm)  # Node may come with its own npm
+fi
+for p in "${WANTED[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "web: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Debian's emscripten finds acorn through Node's system module folder.
+export NODE_PATH=/usr/share/nodejs
+emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build/web -j 6 --target threadlock
+cp Program/web/index.html build/web/Program/index.html
+echo "web: built build/web/Program/index.html"
+
+[ "${1:-}" = "--build-only" ] && exit 0
+PORT="${PORT:-8615}"
+if [ "${1:-}" = "--check" ]; then
+  # playwright-core drives the system's chromium; no browser is downloaded.
+  if [ ! -d build/web-node/node_modules/playwright-core ]; then
+    mkdir -p build/web-node
+    (cd build/web-node && npm install --no-audit --no-fund --silent playwright-core)
+  fi
+  python3 -m http.server "$PORT" --bind 127.0.0.1 --directory build/web/Program >/dev/null 2>&1 &
+  server=$!
+  trap 'kill "$server" 2>/dev/null || true' EXIT
+  for _ in $(seq 50); do
+    python3 -c "import socket; socket.create_connection(('127.0.0.1', $PORT), 1)" 2>/dev/null && break
+    sleep 0.1
+  done
+  NODE_PATH=build/web-node/node_modules node tests/Web/page.cjs "http://127.0.0.1:$PORT/" build/web/page.png
+  exit
+fi
+echo "web: serving http://127.0.0.1:$PORT/"
+exec python3 -m http.server "$PORT" --bind 127.0.0.1 --directory build/web/Program
