@@ -45,6 +45,14 @@ std::unique_ptr<BoardTemplates> BoardTemplates::Make(const GameAssets& assets) {
             spawn->transform.SetLocalPosition(
                 {0, NutStartHeight + NutOffset * SingleScrewData::ShownCapacity + 0.45f, 0});
 
+            // Shown once the screw is finished, and for the rest of the level.
+            auto* cap = GameObject::Create("CompletedCap", &root.transform);
+            cap->transform.SetLocalPosition({0, BoardMeshes::RodHeight - 0.03f, 0});
+            auto* capRenderer = cap->AddComponent<MeshRenderer>();
+            capRenderer->mesh = &a->meshes.cap;
+            capRenderer->material = &a->completedMaterial;
+            cap->SetActive(false);
+
             auto* effect = GameObject::Create("CompletedParticle", &root.transform);
             effect->transform.SetLocalPosition({0, 2.0f, 0});
             auto* burst = effect->AddComponent<ParticleSystem>();
@@ -66,6 +74,9 @@ std::unique_ptr<BoardTemplates> BoardTemplates::Make(const GameAssets& assets) {
             screw->screwCompletedParticle = burst;
             screw->baseRenderer = baseRenderer;
             screw->markedMaterial = &a->hintMaterial;
+            screw->rodRenderer = rod;
+            screw->completedCap = cap;
+            screw->completedMaterial = &a->completedMaterial;
         }};
     return owned;
 }

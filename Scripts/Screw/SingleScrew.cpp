@@ -183,6 +183,9 @@ bool SingleScrew::CheckForComplete() {
     _isCompleted = true;
     screwEventSo->InvokeScrewCompleted(this);
     if (ParticleSystem* p = screwCompletedParticle.Get()) p->Play();
+    if (MeshRenderer* rod = rodRenderer.Get(); rod && completedMaterial)
+        rod->material = completedMaterial;
+    if (completedCap) completedCap->SetActive(true);
     _isCompletedPublic = true;
     return true;
 }

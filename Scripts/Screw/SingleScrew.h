@@ -40,6 +40,11 @@ public:
     // The base, and how it looks while a hint points at this screw.
     Ref<MeshRenderer> baseRenderer;
     const Material* markedMaterial = nullptr;
+    // A finished screw turns its rod to this and puts on its cap (hidden until then), so it
+    // stays plain to see after the burst of particles is over.
+    Ref<MeshRenderer> rodRenderer;
+    GameObject* completedCap = nullptr;
+    const Material* completedMaterial = nullptr;
 
     // --- state ---
     SingleNut* SelectedNut() const { return _selectedNut.Get(); }

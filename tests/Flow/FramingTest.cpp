@@ -4,11 +4,11 @@
 #include <string>
 
 #include "Platform/Core/Screen.h"
+#include "Platform/Core/World.h"
 #include "Platform/Input/Camera.h"
 #include "Platform/Input/CapsuleCollider.h"
 #include "Platform/UI/RectTransform.h"
 #include "Scenes/GameAssets.h"
-#include "Platform/Core/World.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
 #include "tests/Flow/GameFixture.h"
@@ -18,14 +18,15 @@ namespace {
 // A board of `count` screws in rows of at most `perRow`, one unit apart across and 1.6 deep.
 LevelDataSo Rows(int count, int perRow) {
     std::vector<std::vector<int>> stacks(static_cast<size_t>(count));
-    for (int i = 0; i + 1 < count; ++i) stacks[static_cast<size_t>(i)] = {i % 3, i % 3, i % 3, i % 3};
+    for (int i = 0; i + 1 < count; ++i)
+        stacks[static_cast<size_t>(i)] = {i % 3, i % 3, i % 3, i % 3};
     LevelDataSo level = GameFixture::MakeLevel("Rows", stacks, 1, 120);
     const int rows = (count + perRow - 1) / perRow;
     for (int i = 0; i < count; ++i) {
         const int row = i / perRow, inRow = std::min(perRow, count - row * perRow);
         auto& d = level.screwControllerData.allScrewDataList[static_cast<size_t>(i)];
-        d.screwPosition = {static_cast<float>(i % perRow) - 0.5f * static_cast<float>(inRow - 1),
-                           0, 0.8f * static_cast<float>(rows - 1) - 1.6f * static_cast<float>(row)};
+        d.screwPosition = {static_cast<float>(i % perRow) - 0.5f * static_cast<float>(inRow - 1), 0,
+                           0.8f * static_cast<float>(rows - 1) - 1.6f * static_cast<float>(row)};
     }
     return level;
 }
@@ -92,7 +93,8 @@ public:
     // The board lies between the lowest part of the top bar and the top of the power-up panel
     // and the banner strip, inside the screen, and fills the tighter of its two directions.
     void ExpectFramed(const std::string& what) {
-        const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+        const float w = static_cast<float>(Screen::width()),
+                    h = static_cast<float>(Screen::height());
         float below = h;
         for (const char* name : {"Settings", "Timer", "MoneyCounter"})
             below = std::min(below, RectOf(name).min.y);

@@ -16,6 +16,8 @@
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/World.h"
 #include "Platform/Input/Camera.h"
+#include "Platform/Input/Collider.h"
+#include "Platform/Input/Input.h"
 #include "Platform/Render/GlesRenderer.h"
 #include "Platform/Render/MeshBuilder.h"
 #include "Platform/Render/MeshRenderer.h"
@@ -24,10 +26,13 @@
 #include "Platform/Store/PlayerPrefs.h"
 #include "Platform/UI/Canvas.h"
 #include "Scenes/BoardMeshes.h"
+#include "Scenes/GameAssets.h"
 #include "Scenes/GameScenes.h"
 #include "Scenes/UIBuilder.h"
 #include "Scripts/Data/NutSymbols.h"
 #include "Scripts/Nuts/SingleNut.h"
+#include "Scripts/Screw/ScrewController.h"
+#include "Scripts/Screw/SingleScrew.h"
 
 namespace {
 constexpr int W = 540, H = 960;
@@ -520,4 +525,64 @@ TEST_F(RenderTest, ScreenshotWritesTheFrameAsAPng) {
     EXPECT_NE(error.find("shot.png"), std::string::npos);
     EXPECT_FALSE(Screenshot::Capture(*s_renderer, "/no/such/folder/shot.png", error));
     EXPECT_NE(error.find("/no/such/folder/shot.png"), std::string::npos);
+}
+
+// A finished screw wears its cap and a rod of the finished colour for the rest of the level,
+// long after its burst of particles; an unfinished one shows neither.
+TEST_F(RenderTest, AFinishedScrewShowsItsCapAndKeepsIt) {
+    std::string error;
+    auto assets = GameAssets::Load(THREADLOCK_SOURCE_DIR "/Assets", "", error);
+    ASSERT_TRUE(assets) << error;
+    LevelDataSo level;
+    level.name = "Cap";
+    level.levelDuration = 120;
+    const std::vector<std::vector<int32_t>> stacks = {{1, 1, 1, 0}, {0, 0, 0}, {}};
+    for (size_t i = 0; i < stacks.size(); ++i) {
+        SingleScrewData d;
+        d.id = static_cast<int>(i);
+        d.nutLevelList = stacks[i];
+        d.screwPosition = {-1.2f + 1.2f * static_cast<float>(i), 0, 0};
+        level.screwControllerData.allScrewDataList.push_back(d);
+    }
+    level.screwControllerData.emptyScrewCount = 1;
+    assets->pack.levelDatas = {level};
+    assets->pack.secondaryLevelDatas = {level};
+    auto content = RegisterGameScenes(engine, std::move(assets));
+    engine.Boot(0);
+    engine.RunFrames(3);
+    Input::InjectPress(Canvas::ReferenceToScreenPoint({540, 900}));
+    engine.RunFrames(180);
+
+    auto screw = [](int id) {
+        for (SingleScrew* s : ScrewController::Instance->allScrewList)
+            if (s->Id() == id) return s;
+        return static_cast<SingleScrew*>(nullptr);
+    };
+    auto press = [&](int id) {
+        const Vector3 p =
+            Camera::main()->WorldToScreenPoint(screw(id)->GetComponent<Collider>()->WorldCenter());
+        Input::InjectPress({p.x, p.y});
+        engine.RunFrames(1);
+    };
+    // Where the cap sits, and just under it on the rod: lit gold (red and green bright, blue
+    // low) where the bare rod is lit steel, blue as bright as the rest.
+    auto goldAt = [&](int id, const PixelImage& image) {
+        int golden = 0;
+        for (float y : {BoardMeshes::RodHeight, BoardMeshes::RodHeight - 0.15f}) {
+            const Vector3 s = Camera::main()->WorldToScreenPoint(
+                screw(id)->transform().TransformPoint({0, y, 0}));
+            const Vector3 seen = Rgb(image, int(s.x), int(s.y));
+            golden += seen.r > 0.7f && seen.g > 0.45f && seen.b < 0.5f * seen.r;
+        }
+        return golden;
+    };
+    EXPECT_EQ(goldAt(1, Draw()), 0);
+    press(0);
+    press(1);
+    engine.RunFrames(90);
+    ASSERT_TRUE(screw(1)->IsCompleted());
+    EXPECT_EQ(goldAt(1, Draw()), 2);
+    EXPECT_EQ(goldAt(0, Draw()), 0);
+    engine.RunFrames(300);
+    EXPECT_EQ(goldAt(1, Draw()), 2);
 }
