@@ -53,6 +53,15 @@ std::unique_ptr<BoardTemplates> BoardTemplates::Make(const GameAssets& assets) {
             capRenderer->material = &a->completedMaterial;
             cap->SetActive(false);
 
+            // A red disc under the screw, flashed with its rod when it refuses a nut.
+            auto* refused = GameObject::Create("RefusedMark", &root.transform);
+            refused->transform.SetLocalPosition({0, 0.015f, 0});
+            refused->transform.SetLocalScale({1.9f, 0.15f, 1.9f});
+            auto* refusedRenderer = refused->AddComponent<MeshRenderer>();
+            refusedRenderer->mesh = &a->meshes.cap;
+            refusedRenderer->material = &a->refusedMaterial;
+            refused->SetActive(false);
+
             auto* effect = GameObject::Create("CompletedParticle", &root.transform);
             effect->transform.SetLocalPosition({0, 2.0f, 0});
             auto* burst = effect->AddComponent<ParticleSystem>();
@@ -77,6 +86,8 @@ std::unique_ptr<BoardTemplates> BoardTemplates::Make(const GameAssets& assets) {
             screw->rodRenderer = rod;
             screw->completedCap = cap;
             screw->completedMaterial = &a->completedMaterial;
+            screw->refusedMark = refused;
+            screw->refusedMaterial = &a->refusedMaterial;
         }};
     return owned;
 }
