@@ -18,9 +18,7 @@ TEST_F(AdPause, AnUndoAdvertisementCostsTheCountdownNothingAndTakesNoPresses) {
     // Level_001 (50 s): screws [3,1,1,0], [3,0,0,0], [1,3,1,3], []. A move 0 -> 3, then the
     // undo: its advertisement runs from 3.0 s to 8.0 s of run time.
     WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{1}}}));
-    const fs::path trace = dir / "trace.jsonl";
-    const Result r = Run({"--data-dir", data.string(), "--script",
-                          WriteScript(R"({"t":0,"ads":{"watch_seconds":5}}
+    const std::vector<json> lines = PlayScript(R"({"t":0,"ads":{"watch_seconds":5}}
 {"t":1.0,"tap":{"x":540,"y":960}}
 {"t":2.0,"tap":{"screw":0}}
 {"t":2.2,"tap":{"screw":3}}
@@ -30,11 +28,7 @@ TEST_F(AdPause, AnUndoAdvertisementCostsTheCountdownNothingAndTakesNoPresses) {
 {"t":7.9,"snapshot":true}
 {"t":9.0,"snapshot":true}
 {"t":9.5,"quit":true}
-)")
-                              .string(),
-                          "--trace", trace.string()});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<json> lines = ReadTrace(trace);
+)");
 
     const json* under = Snapshot(lines, 7.9);
     const json* after = Snapshot(lines, 9.0);

@@ -194,6 +194,16 @@ protected:
         return r;
     }
 
+    // Plays a script on the test's data folder and gives back its trace; a run that does not
+    // end cleanly fails the test with what it wrote on standard error.
+    std::vector<json> PlayScript(std::string_view script) {
+        const fs::path trace = dir / "trace.jsonl";
+        const Result r = Run({"--data-dir", data.string(), "--script", WriteScript(script).string(),
+                              "--trace", trace.string()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return ReadTrace(trace);
+    }
+
     // Starts the program with its standard output on a pipe; the read end comes back in
     // readFd (standard error goes to stderr.txt). Returns the child's pid, or -1.
     pid_t SpawnWithPipe(const std::vector<std::string>& args, int& readFd) {

@@ -39,18 +39,12 @@ class LateWin : public FaultRun, public ::testing::WithParamInterface<const char
 // Each of the pop-up's buttons, pressed where it stood once the win had come.
 TEST_P(LateWin, TheTimeUpPopUpClosesAndCannotFailOrExtendAWonLevel) {
     WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{1}}}));
-    const fs::path trace = dir / "trace.jsonl";
-    const Result r =
-        Run({"--data-dir", data.string(), "--script",
-             WriteScript(std::string(LastMoveLate) + fmt::format(R"({{"t":52.8,"click":"{}"}}
+    const std::vector<json> lines =
+        PlayScript(std::string(LastMoveLate) + fmt::format(R"({{"t":52.8,"click":"{}"}}
 {{"t":60.5,"snapshot":true}}
 {{"t":61,"quit":true}}
 )",
-                                                                 GetParam()))
-                 .string(),
-             "--trace", trace.string()});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<json> lines = ReadTrace(trace);
+                                                           GetParam()));
 
     // The race the script sets up: the time ran out first, then the win.
     auto at = [&](std::string_view event) {

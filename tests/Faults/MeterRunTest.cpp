@@ -23,11 +23,7 @@ TEST_P(MeterRun, TheLitFieldAndTheButtonShowWhatThePressPays) {
 {{"t":{:.2f},"quit":true}}
 )",
                           press, press, press + 8);
-    const fs::path trace = dir / "trace.jsonl";
-    const Result r = Run({"--data-dir", data.string(), "--script", WriteScript(script).string(),
-                          "--trace", trace.string()});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<json> lines = ReadTrace(trace);
+    const std::vector<json> lines = PlayScript(script);
 
     int shown = 0, seen = 0;
     std::vector<int> multipliers;

@@ -9,20 +9,14 @@ namespace {
 class PressRouting : public FaultRun, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(PressRouting, HapticsSwitchDoesNotStartTheLevelAndTheHiddenPanelTakesNoPress) {
-    const fs::path trace = dir / "trace.jsonl";
-    const Result r =
-        Run({"--data-dir", data.string(), "--script",
-             WriteScript(fmt::format(R"({{"t":1.0,"click":"SettingsController.hapticButton"}}
+    const std::vector<json> lines =
+        PlayScript(fmt::format(R"({{"t":1.0,"click":"SettingsController.hapticButton"}}
 {{"t":1.4,"snapshot":true}}
 {{"t":1.5,"click":"{}"}}
 {{"t":2.5,"snapshot":true}}
 {{"t":3,"quit":true}}
 )",
-                                     GetParam()))
-                 .string(),
-             "--trace", trace.string()});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<json> lines = ReadTrace(trace);
+                               GetParam()));
     std::vector<const json*> snapshots;
     for (const json& l : lines)
         if (l["kind"] == "snapshot") snapshots.push_back(&l);

@@ -9,17 +9,12 @@ namespace {
 class RewardSave : public FaultRun {};
 
 TEST_F(RewardSave, EveryFrameEndThatHoldsTheNextLevelHoldsItsReward) {
-    const fs::path trace = dir / "trace.jsonl";
     // The standard button once it is there; the quit lands while the coins still fly.
-    const Result r = Run({"--data-dir", data.string(), "--script",
-                          WriteScript(WinLevel0(R"({"rewarded":"watch"})") +
-                                      R"({"t":10.5,"click":"LevelCompletedScreen.standardButton"}
+    const std::vector<json> lines =
+        PlayScript(WinLevel0(R"({"rewarded":"watch"})") +
+                   R"({"t":10.5,"click":"LevelCompletedScreen.standardButton"}
 {"t":11.0,"quit":true}
-)")
-                              .string(),
-                          "--trace", trace.string()});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<json> lines = ReadTrace(trace);
+)");
     const Added added = AddedByEvents(lines);
     ASSERT_EQ(added.levels, 1);
     ASSERT_GT(added.money, 0);

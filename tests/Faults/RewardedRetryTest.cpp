@@ -59,11 +59,7 @@ TEST_P(RewardedRetry, TheButtonComesBackOnceAnAdvertisementHasLoaded) {
                           off, off + 0.05, off + 1.0, c.button, off + 9.0);
     if (c.storedLevel > 0)
         WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{c.storedLevel}}}));
-    const fs::path trace = dir / "trace.jsonl";
-    const Result r = Run({"--data-dir", data.string(), "--script", WriteScript(script).string(),
-                          "--trace", trace.string()});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<json> lines = ReadTrace(trace);
+    const std::vector<json> lines = PlayScript(script);
 
     std::vector<const json*> snapshots;
     int failed = 0;

@@ -11,9 +11,7 @@ TEST_F(FaultRun, PressesUnderAnUndoAdvertisementLeaveEveryNutInOneStack) {
     // 2 -> 1 is the move to undo; on the advertisement, 2 -> 0 and 1 -> 2 would carry that
     // nut on to screw 2.
     WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{1}}}));
-    const fs::path trace = dir / "trace.jsonl";
-    const Result r = Run({"--data-dir", data.string(), "--script",
-                          WriteScript(R"({"t":0,"ads":{"watch_seconds":5}}
+    const std::vector<json> lines = PlayScript(R"({"t":0,"ads":{"watch_seconds":5}}
 {"t":1.0,"tap":{"x":540,"y":960}}
 {"t":2.0,"tap":{"screw":0}}
 {"t":2.2,"tap":{"screw":3}}
@@ -28,11 +26,7 @@ TEST_F(FaultRun, PressesUnderAnUndoAdvertisementLeaveEveryNutInOneStack) {
 {"t":8.7,"tap":{"screw":2}}
 {"t":14.0,"snapshot":true}
 {"t":14.5,"quit":true}
-)")
-                              .string(),
-                          "--trace", trace.string()});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<json> lines = ReadTrace(trace);
+)");
     ASSERT_EQ(CountEvents(lines, "OnRollbackPowerUp"), 1);
     const json* snapshot = nullptr;
     for (const json& l : lines)
