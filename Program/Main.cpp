@@ -114,15 +114,20 @@ int main(int argc, char** argv) {
     OffscreenDriver* offscreen = nullptr;
     switch (mode) {
         case Mode::Window:
-            driver = std::make_unique<WindowDriver>(run->GetEngine(),
-                                                    GlWindowConfig{.title = "Threadlock"}, render);
+            driver = std::make_unique<WindowDriver>(
+                run->GetEngine(),
+                GlWindowConfig{
+                    .title = "Threadlock", .width = options->width, .height = options->height},
+                render);
             break;
         case Mode::Headless:
             driver = std::make_unique<HeadlessDriver>(run->GetEngine());
             break;
         case Mode::Screenshot:
-            driver = std::make_unique<OffscreenDriver>(run->GetEngine(),
-                                                       OffscreenConfig{.render = render});
+            driver = std::make_unique<OffscreenDriver>(
+                run->GetEngine(),
+                OffscreenConfig{
+                    .width = options->width, .height = options->height, .render = render});
             offscreen = static_cast<OffscreenDriver*>(driver.get());
             break;
     }

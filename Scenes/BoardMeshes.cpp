@@ -40,7 +40,10 @@ BoardMeshes::BoardMeshes()
       base({.name = "Base", .data = Base(), .shadow = BaseShadow()}),
       // The plate is under everything: it has nothing to shadow, and drawn last the depth test
       // drops its fragments under the nuts and screws before they are shaded.
-      plate({.name = "Plate", .castsShadow = false, .drawLast = true, .buildForSize = Plate}) {}
+      plate({.name = "Plate", .castsShadow = false, .drawLast = true, .buildForSize = Plate}),
+      cap({.name = "Cap",
+           .data = MeshShapes::RoundedBox({CapWidth, CapHeight, CapWidth}, 0.5f * CapWidth - 0.01f,
+                                          0.05f)}) {}
 
 // --- nut ---
 

@@ -18,6 +18,9 @@ struct BoardMeshes {
     static constexpr float NutBevel = 0.035f;
     // The rod reaches above a full stack of five nuts.
     static constexpr float RodHeight = 1.78f;
+    // A round lid wider than the nut's hole, over the rod's tip.
+    static constexpr float CapWidth = 0.58f;
+    static constexpr float CapHeight = 0.2f;
 
     BoardMeshes();
 
@@ -25,6 +28,8 @@ struct BoardMeshes {
     Mesh rod;
     Mesh base;
     Mesh plate;
+    // The lid a finished screw wears over its rod's tip.
+    Mesh cap;
 
     // The data of each, and of the plain solids just inside them that stand in for them in
     // the shadow map (a fraction of the triangles; inside, so they never shadow the mesh's own

@@ -45,6 +45,23 @@ std::unique_ptr<BoardTemplates> BoardTemplates::Make(const GameAssets& assets) {
             spawn->transform.SetLocalPosition(
                 {0, NutStartHeight + NutOffset * SingleScrewData::ShownCapacity + 0.45f, 0});
 
+            // Shown once the screw is finished, and for the rest of the level.
+            auto* cap = GameObject::Create("CompletedCap", &root.transform);
+            cap->transform.SetLocalPosition({0, BoardMeshes::RodHeight - 0.03f, 0});
+            auto* capRenderer = cap->AddComponent<MeshRenderer>();
+            capRenderer->mesh = &a->meshes.cap;
+            capRenderer->material = &a->completedMaterial;
+            cap->SetActive(false);
+
+            // A red disc under the screw, flashed with its rod when it refuses a nut.
+            auto* refused = GameObject::Create("RefusedMark", &root.transform);
+            refused->transform.SetLocalPosition({0, 0.015f, 0});
+            refused->transform.SetLocalScale({1.9f, 0.15f, 1.9f});
+            auto* refusedRenderer = refused->AddComponent<MeshRenderer>();
+            refusedRenderer->mesh = &a->meshes.cap;
+            refusedRenderer->material = &a->refusedMaterial;
+            refused->SetActive(false);
+
             auto* effect = GameObject::Create("CompletedParticle", &root.transform);
             effect->transform.SetLocalPosition({0, 2.0f, 0});
             auto* burst = effect->AddComponent<ParticleSystem>();
@@ -66,6 +83,11 @@ std::unique_ptr<BoardTemplates> BoardTemplates::Make(const GameAssets& assets) {
             screw->screwCompletedParticle = burst;
             screw->baseRenderer = baseRenderer;
             screw->markedMaterial = &a->hintMaterial;
+            screw->rodRenderer = rod;
+            screw->completedCap = cap;
+            screw->completedMaterial = &a->completedMaterial;
+            screw->refusedMark = refused;
+            screw->refusedMaterial = &a->refusedMaterial;
         }};
     return owned;
 }

@@ -26,6 +26,14 @@ struct GameAssets {
     // The base of the screw a hint points to.
     Material hintMaterial{
         .name = "Hint", .color = {1.0f, 0.78f, 0.22f, 1}, .metallic = 0.2f, .smoothness = 0.6f};
+    // A finished screw: its rod and the cap over it.
+    Material completedMaterial{.name = "Completed",
+                               .color = {1.0f, 0.72f, 0.12f, 1},
+                               .metallic = 0.55f,
+                               .smoothness = 0.75f};
+    // The flash of a screw that refused the lifted nut.
+    Material refusedMaterial{
+        .name = "Refused", .color = {0.95f, 0.16f, 0.16f, 1}, .metallic = 0.1f, .smoothness = 0.5f};
     BoardMeshes meshes;
     Material plateMaterial{
         .name = "Plate", .color = {0.22f, 0.25f, 0.33f, 1}, .metallic = 0.0f, .smoothness = 0.3f};

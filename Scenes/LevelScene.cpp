@@ -6,6 +6,8 @@
 #include "Platform/Input/Camera.h"
 #include "Platform/Render/MeshRenderer.h"
 #include "Platform/Render/ParticleSystem.h"
+#include "Scenes/BoardMeshes.h"
+#include "Scenes/BoardTemplates.h"
 #include "Scenes/GameScenes.h"
 #include "Scripts/ConfettieController.h"
 #include "Scripts/Data/LevelEventSo.h"
@@ -17,6 +19,7 @@
 #include "Scripts/Managers/GameManager.h"
 #include "Scripts/Managers/HapticManager.h"
 #include "Scripts/Managers/LevelManager.h"
+#include "Scripts/Screw/BoardCamera.h"
 #include "Scripts/Screw/NoWayOutChecker.h"
 #include "Scripts/Screw/ScrewController.h"
 
@@ -35,6 +38,12 @@ void BuildLevelScene(const GameContent& content) {
     camera->transform.SetPosition({0, 9.0f, -7.6f});
     camera->transform.SetEulerAngles({50, 0, 0});
     camera->AddComponent<Camera>()->fieldOfView = 52;
+    auto* framing = camera->AddComponent<BoardCamera>();
+    framing->footprintRadius = BoardMeshes::NutRadius + 0.05f;
+    // Up to the top of a nut hovering at the spawn point.
+    framing->reachHeight = BoardTemplates::NutStartHeight +
+                           BoardTemplates::NutOffset * SingleScrewData::ShownCapacity + 0.45f +
+                           BoardMeshes::NutHeight * 0.5f;
 
     auto* services = GameObject::Create("Services");
     services->AddComponent<HapticManager>();
@@ -85,6 +94,7 @@ void BuildLevelScene(const GameContent& content) {
     auto* plateRenderer = plate->AddComponent<MeshRenderer>();
     plateRenderer->mesh = &a.meshes.plate;
     plateRenderer->material = &a.plateMaterial;
+    framing->plate = &plate->transform;
 
     auto* controllerObject = GameObject::Create("ScrewController", &board->transform);
     auto* controller = controllerObject->AddComponent<ScrewController>();

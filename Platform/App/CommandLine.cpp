@@ -52,6 +52,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(cl.tracePath)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(cl.screenshotPath)) return std::nullopt;
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            uint64_t w = 0, h = 0;
+            const size_t x = v.find('x');
+            if (x == std::string::npos || !ParseWholeNumber(v.substr(0, x), w) ||
+                !ParseWholeNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                error = "--size: '" + v + "' is not WIDTHxHEIGHT in pixels, each 64 to 8192";
+                return std::nullopt;
+            }
+            cl.width = static_cast<int>(w);
+            cl.height = static_cast<int>(h);
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!ParseWholeNumber(v, cl.seed)) {

@@ -15,14 +15,15 @@
 struct CommandLine {
     bool headless = false;
     bool help = false;
-    std::string dataDir;         // --data-dir; empty: the per-user data folder
-    std::string scriptPath;      // --script; "-" for standard input
-    std::string tracePath;       // --trace; "-" for standard output
-    uint64_t seed = 1;           // --seed
-    bool seedGiven = false;      // --seed was on the command line
-    double seconds = 600;        // --seconds
-    bool secondsGiven = false;   // --seconds was on the command line
-    std::string screenshotPath;  // --screenshot FILE
+    std::string dataDir;            // --data-dir; empty: the per-user data folder
+    std::string scriptPath;         // --script; "-" for standard input
+    std::string tracePath;          // --trace; "-" for standard output
+    uint64_t seed = 1;              // --seed
+    bool seedGiven = false;         // --seed was on the command line
+    double seconds = 600;           // --seconds
+    bool secondsGiven = false;      // --seconds was on the command line
+    std::string screenshotPath;     // --screenshot FILE
+    int width = 540, height = 960;  // --size WxH: the picture or the window, in pixels
 
     // One of the program's own options, which takes a value: read keeps it, or answers false
     // with what is wrong with it ("'x' is not ..."), which follows the option's name.

@@ -96,8 +96,10 @@ void ClickManager::Update() {
         selected->DeselectScrew();
     else if (screw->CheckForTransfer(selected->SelectedNut()))
         (void)screw->TransferNut(selected);
-    else
+    else {
         selected->DeselectScrew();
+        screw->ShowRefused();
+    }
     _selectedScrew.Reset();
 }
 

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Core/Time.h"
+
 #include "Scripts/Data/ScrewEventSo.h"
 #include "Scripts/Nuts/SingleNut.h"
 
@@ -161,6 +163,33 @@ void SingleScrew::RemoveNut(SingleNut* nut) {
     if (it != _allNutsList.end()) _allNutsList.erase(it);
 }
 
+// --- the refusal flash ---
+
+void SingleScrew::SetRodMaterial(const Material* material) {
+    if (IsShowingRefused())
+        _rodOwn = material;
+    else if (MeshRenderer* rod = rodRenderer.Get())
+        rod->material = material;
+}
+
+void SingleScrew::ShowRefused() {
+    MeshRenderer* rod = rodRenderer.Get();
+    if (!IsShowingRefused() && rod) _rodOwn = rod->material;
+    _refusedSinceNs = Time::UnscaledTimeNs();
+}
+
+void SingleScrew::Update() {
+    if (!IsShowingRefused()) return;
+    const int64_t since = Time::UnscaledTimeNs() - _refusedSinceNs;
+    const bool over = since >= RefusedFlashNs;
+    // On, off, on, off: a blink the eye catches without hiding the stack.
+    const bool lit = !over && (since / RefusedBlinkNs) % 2 == 0;
+    if (refusedMark) refusedMark->SetActive(lit);
+    if (MeshRenderer* rod = rodRenderer.Get(); rod && refusedMaterial)
+        rod->material = lit ? refusedMaterial : _rodOwn;
+    if (over) _refusedSinceNs = -1;
+}
+
 // --- completion ---
 
 void SingleScrew::PunchScaleAndCheckForComplete(std::shared_ptr<NutTransferData::NutList> list) {
@@ -183,6 +212,8 @@ bool SingleScrew::CheckForComplete() {
     _isCompleted = true;
     screwEventSo->InvokeScrewCompleted(this);
     if (ParticleSystem* p = screwCompletedParticle.Get()) p->Play();
+    if (completedMaterial) SetRodMaterial(completedMaterial);
+    if (completedCap) completedCap->SetActive(true);
     _isCompletedPublic = true;
     return true;
 }

@@ -40,11 +40,25 @@ public:
     // The base, and how it looks while a hint points at this screw.
     Ref<MeshRenderer> baseRenderer;
     const Material* markedMaterial = nullptr;
+    // A finished screw turns its rod to this and puts on its cap (hidden until then), so it
+    // stays plain to see after the burst of particles is over.
+    Ref<MeshRenderer> rodRenderer;
+    GameObject* completedCap = nullptr;
+    const Material* completedMaterial = nullptr;
+    // Flashed for a moment when the screw refuses the lifted nut; it changes nothing else.
+    GameObject* refusedMark = nullptr;
+    const Material* refusedMaterial = nullptr;
+    static constexpr int64_t RefusedFlashNs = 480'000'000;
+    static constexpr int64_t RefusedBlinkNs = 120'000'000;
 
     // --- state ---
     SingleNut* SelectedNut() const { return _selectedNut.Get(); }
     bool IsLocked() const { return _isLocked; }
     bool IsCompleted() const { return _isCompletedPublic; }
+    // Starts the refusal flash (again, if it is already on).
+    void ShowRefused();
+    bool IsShowingRefused() const { return _refusedSinceNs >= 0; }
+    void Update() override;
     int Id() const { return _id; }
     Transform* NutSpawnPoint() const { return nutSpawnPoint; }
     const std::vector<SingleNut*>& Nuts() const { return _allNutsList; }
@@ -102,6 +116,9 @@ private:
     std::vector<SingleNut*> _allNutsList;
     int _maxCapacity = 4;
     bool _isCompleted = false;
+    int64_t _refusedSinceNs = -1;
+    const Material* _rodOwn = nullptr;  // the rod's material under the flash
+    void SetRodMaterial(const Material* material);
 };
 
 std::string TracePayloadJson(SingleScrew* screw);

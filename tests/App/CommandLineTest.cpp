@@ -13,10 +13,10 @@ namespace {
 
 TEST(CommandLine, TheEnginesAndTheGamesOptionsParseTogether) {
     std::string error;
-    auto options =
-        GameCommandLine::Parse({"--headless", "--seed", "7", "--levels", "pack", "--autoplay", "3",
-                                "--seconds", "2.5", "--trace", "-", "--plan-seconds", "1.5"},
-                               error);
+    auto options = GameCommandLine::Parse(
+        {"--headless", "--seed", "7", "--levels", "pack", "--autoplay", "3", "--seconds", "2.5",
+         "--trace", "-", "--plan-seconds", "1.5", "--size", "1080x2340"},
+        error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->seed, 7u);
@@ -26,6 +26,8 @@ TEST(CommandLine, TheEnginesAndTheGamesOptionsParseTogether) {
     EXPECT_TRUE(options->secondsGiven);
     EXPECT_EQ(options->tracePath, "-");
     EXPECT_DOUBLE_EQ(options->planSeconds, 1.5);
+    EXPECT_EQ(options->width, 1080);
+    EXPECT_EQ(options->height, 2340);
 }
 
 TEST(CommandLine, ABadOptionIsRefusedWithAMessageNamingIt) {
@@ -45,6 +47,10 @@ TEST(CommandLine, ABadOptionIsRefusedWithAMessageNamingIt) {
         {{"--plan-seconds", "nan"},
          "--plan-seconds: 'nan' is not a number of seconds above 0 and up to 1000000"},
         {{"--headless", "--bogus"}, "--bogus: unknown option"},
+        {{"--size", "1080"}, "--size: '1080' is not WIDTHxHEIGHT in pixels, each 64 to 8192"},
+        {{"--size", "1080x-5"}, "--size: '1080x-5' is not WIDTHxHEIGHT in pixels, each 64 to 8192"},
+        {{"--size", "9000x900"},
+         "--size: '9000x900' is not WIDTHxHEIGHT in pixels, each 64 to 8192"},
     };
     for (const Case& c : cases) {
         std::string error;

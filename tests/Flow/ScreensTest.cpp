@@ -55,6 +55,29 @@ TEST_F(GameFixture, TheCountdownShowsTwoFramesAfterTheStartAndEndsOnTime) {
     EXPECT_EQ(Time::frameCount(), start + 2 + 90 * 60);
 }
 
+// The last ten seconds turn the digits to the warning colour and swell them on each tick.
+TEST_F(GameFixture, TheLastTenSecondsOfTheCountdownChangeColourAndPulse) {
+    Boot({Easy("A", 12)}, 2);
+    TapToStart();
+    auto* timer = Find<GameTimerController>();
+    Text* digits = timer->timerTxt.Get();
+    const glm::vec4 plain = digits->color;
+    EXPECT_NE(plain, GameTimerController::WarningColor);
+    while (TimerText() != "00:11") Frames(1);
+    EXPECT_EQ(digits->color, plain);
+    Frames(2);
+    EXPECT_FLOAT_EQ(digits->transform().LocalScale().x, 1.0f);
+    while (TimerText() != "00:10") Frames(1);
+    EXPECT_EQ(digits->color, GameTimerController::WarningColor);
+    Frames(1);
+    EXPECT_GT(digits->transform().LocalScale().x, 1.1f);
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(digits->transform().LocalScale().x, 1.0f);
+    Seconds(0.6);
+    EXPECT_EQ(TimerText(), "00:09");
+    EXPECT_GT(digits->transform().LocalScale().x, 1.05f);
+}
+
 TEST_F(GameFixture, TheFirstLevelOfACareerHasNoCountdown) {
     Boot({Easy("A", 2)}, 0);
     TapToStart();
@@ -85,6 +108,7 @@ TEST_F(GameFixture, TimeUpPopUpBuysThirtySecondsOrStaysOpenWhenNoTimeWasAdded) {
     Seconds(1.1);
     EXPECT_EQ(events.Count("LevelEventSo.OnLevelDurationIncreased:30"), 1);
     EXPECT_EQ(TimerText(), "00:30");
+    EXPECT_NE(Find<GameTimerController>()->timerTxt->color, GameTimerController::WarningColor);
     Seconds(0.5);
     EXPECT_FALSE(popUp->IsOpen());
     EXPECT_TRUE(popUp->rewardButton->enabled());

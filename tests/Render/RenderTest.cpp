@@ -16,6 +16,8 @@
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/World.h"
 #include "Platform/Input/Camera.h"
+#include "Platform/Input/Collider.h"
+#include "Platform/Input/Input.h"
 #include "Platform/Render/GlesRenderer.h"
 #include "Platform/Render/MeshBuilder.h"
 #include "Platform/Render/MeshRenderer.h"
@@ -29,6 +31,8 @@
 #include "Scenes/UIBuilder.h"
 #include "Scripts/Data/NutSymbols.h"
 #include "Scripts/Nuts/SingleNut.h"
+#include "Scripts/Screw/ScrewController.h"
+#include "Scripts/Screw/SingleScrew.h"
 
 namespace {
 constexpr int W = 540, H = 960;
@@ -521,4 +525,115 @@ TEST_F(RenderTest, ScreenshotWritesTheFrameAsAPng) {
     EXPECT_NE(error.find("shot.png"), std::string::npos);
     EXPECT_FALSE(Screenshot::Capture(*s_renderer, "/no/such/folder/shot.png", error));
     EXPECT_NE(error.find("/no/such/folder/shot.png"), std::string::npos);
+}
+
+namespace {
+// The game booted on one small level, played to the board: screw 1 finishes with screw 0's
+// top nut, and screw 0, full, refuses screw 1's.
+std::unique_ptr<GameContent> BootSmallBoard(Engine& engine) {
+    std::string error;
+    auto assets = GameAssets::Load(THREADLOCK_SOURCE_DIR "/Assets", "", error);
+    EXPECT_TRUE(assets) << error;
+    if (!assets) return nullptr;
+    LevelDataSo level;
+    level.name = "Small";
+    level.levelDuration = 120;
+    const std::vector<std::vector<int32_t>> stacks = {{1, 1, 1, 0}, {0, 0, 0}, {1}};
+    for (size_t i = 0; i < stacks.size(); ++i) {
+        SingleScrewData d;
+        d.id = static_cast<int>(i);
+        d.nutLevelList = stacks[i];
+        d.screwPosition = {-1.2f + 1.2f * static_cast<float>(i), 0, 0};
+        level.screwControllerData.allScrewDataList.push_back(d);
+    }
+    level.screwControllerData.emptyScrewCount = 1;  // two screws to finish
+    assets->pack.levelDatas = {level};
+    assets->pack.secondaryLevelDatas = {level};
+    auto content = RegisterGameScenes(engine, std::move(assets));
+    engine.Boot(0);
+    engine.RunFrames(3);
+    Input::InjectPress(Canvas::ReferenceToScreenPoint({540, 900}));
+    engine.RunFrames(180);
+    return content;
+}
+SingleScrew* ScrewById(int id) {
+    for (SingleScrew* s : ScrewController::Instance->allScrewList)
+        if (s->Id() == id) return s;
+    return nullptr;
+}
+void PressScrew(Engine& engine, int id) {
+    const Vector3 p =
+        Camera::main()->WorldToScreenPoint(ScrewById(id)->GetComponent<Collider>()->WorldCenter());
+    Input::InjectPress({p.x, p.y});
+    engine.RunFrames(1);
+}
+// How many of these heights of a screw's axis show colour `test` accepts.
+template <class Test>
+int SeenOnAxis(int id, const PixelImage& image, std::initializer_list<float> heights, Test test) {
+    int n = 0;
+    for (float y : heights) {
+        const Vector3 s = Camera::main()->WorldToScreenPoint(
+            ScrewById(id)->transform().TransformPoint({0, y, 0}));
+        n += test(Rgb(image, int(s.x), int(s.y)));
+    }
+    return n;
+}
+}  // namespace
+
+// A finished screw wears its cap and a rod of the finished colour for the rest of the level,
+// long after its burst of particles; an unfinished one shows neither.
+TEST_F(RenderTest, AFinishedScrewShowsItsCapAndKeepsIt) {
+    auto content = BootSmallBoard(engine);
+    ASSERT_TRUE(content);
+    // Where the cap sits, and just under it on the rod: lit gold (red and green bright, blue
+    // low) where the bare rod is lit steel, blue as bright as the rest.
+    auto goldAt = [](int id, const PixelImage& image) {
+        return SeenOnAxis(id, image, {BoardMeshes::RodHeight, BoardMeshes::RodHeight - 0.15f},
+                          [](Vector3 c) { return c.r > 0.7f && c.g > 0.45f && c.b < 0.5f * c.r; });
+    };
+    EXPECT_EQ(goldAt(1, Draw()), 0);
+    PressScrew(engine, 0);
+    PressScrew(engine, 1);
+    engine.RunFrames(90);
+    ASSERT_TRUE(ScrewById(1)->IsCompleted());
+    EXPECT_EQ(goldAt(1, Draw()), 2);
+    EXPECT_EQ(goldAt(0, Draw()), 0);
+    engine.RunFrames(300);
+    EXPECT_EQ(goldAt(1, Draw()), 2);
+}
+
+// A screw that refuses the lifted nut blinks red, rod and disc, for half a second; then the
+// board looks just as it did before the press.
+TEST_F(RenderTest, AScrewThatRefusesTheNutBlinksRedThenLooksAsBefore) {
+    auto content = BootSmallBoard(engine);
+    ASSERT_TRUE(content);
+    auto red = [](Vector3 c) { return c.r > 0.6f && c.g < 0.35f && c.b < 0.35f; };
+    // The rod's tip, above the stack, and the disc's rim just in front of the base.
+    auto redAt = [&](const PixelImage& image) {
+        const Vector3 s = Camera::main()->WorldToScreenPoint(
+            ScrewById(0)->transform().TransformPoint({0, 0.02f, -0.5f}));
+        return SeenOnAxis(0, image, {BoardMeshes::RodHeight - 0.1f}, red) +
+               red(Rgb(image, int(s.x), int(s.y)));
+    };
+    const PixelImage before = Draw();
+    EXPECT_EQ(redAt(before), 0);
+    PressScrew(engine, 1);
+    PressScrew(engine, 0);
+    EXPECT_EQ(ScrewById(0)->Nuts().size(), 4u);
+    EXPECT_EQ(redAt(Draw()), 2);
+    engine.RunFrames(8);  // the blink's dark beat
+    EXPECT_EQ(redAt(Draw()), 0);
+    engine.RunFrames(90);
+    EXPECT_FALSE(ScrewById(0)->IsShowingRefused());
+    // The board around both screws (the clock above it has ticked on meanwhile).
+    const Vector3 a = Camera::main()->WorldToScreenPoint(
+        ScrewById(0)->transform().TransformPoint({-0.7f, 0, -0.7f}));
+    const Vector3 b = Camera::main()->WorldToScreenPoint(
+        ScrewById(1)->transform().TransformPoint({0.7f, 2.4f, 0.7f}));
+    const PixelImage after = Draw();
+    int changed = 0;
+    ForEachPixel(Rect{{std::min(a.x, b.x), std::min(a.y, b.y)},
+                      {std::fabs(b.x - a.x), std::fabs(b.y - a.y)}},
+                 [&](int x, int y) { changed += Differs(after, before, x, y); });
+    EXPECT_EQ(changed, 0);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "Platform/Core/Time.h"
 #include "Scripts/Data/Level System/LevelDataSo.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
@@ -23,7 +24,22 @@ void GameTimerController::Awake() {
     Show(false);
 }
 
+void GameTimerController::Update() {
+    Text* t = timerTxt.Get();
+    if (!t) return;
+    float scale = 1.0f;
+    if (IsWarning() && _countdown.IsRunning() && _tickNs >= 0) {
+        const int64_t since = Time::UnscaledTimeNs() - _tickNs;
+        if (since < PulseNs) {
+            const float k = 1.0f - static_cast<float>(since) / static_cast<float>(PulseNs);
+            scale = 1.0f + (PulseScale - 1.0f) * k * k;
+        }
+    }
+    t->transform().SetLocalScale({scale, scale, 1});
+}
+
 void GameTimerController::Start() {
+    if (Text* t = timerTxt.Get()) _plainColor = t->color;
     levelEventSo->OnLevelDataSelected
         .Subscribe<&GameTimerController::LevelEventSo_OnLevelDataSelected>(this);
     levelEventSo->OnLevelStarted.Subscribe<&GameTimerController::LevelEventSo_OnLevelStarted>(this);
@@ -103,7 +119,11 @@ Task GameTimerController::Countdown() {
 }
 
 void GameTimerController::UpdateTxt() {
-    if (Text* t = timerTxt.Get()) t->text = ConvertSecondsToMinutesAndSeconds(_levelDuration);
+    Text* t = timerTxt.Get();
+    if (!t) return;
+    t->text = ConvertSecondsToMinutesAndSeconds(_levelDuration);
+    t->color = IsWarning() ? WarningColor : _plainColor;
+    _tickNs = Time::UnscaledTimeNs();
 }
 
 void GameTimerController::Show(bool shown) {

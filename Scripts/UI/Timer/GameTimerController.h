@@ -25,6 +25,14 @@ public:
     // "{minutes:D2}:{seconds:D2}", truncating toward zero: 75 is 01:15, 6000 is 100:00.
     static std::string ConvertSecondsToMinutesAndSeconds(int seconds);
     int LevelDuration() const { return _levelDuration; }
+    // The last seconds are told apart: the digits turn to the warning colour and swell a
+    // little on every tick while the countdown runs.
+    static constexpr int WarningSeconds = 10;
+    static constexpr glm::vec4 WarningColor{1.0f, 0.42f, 0.40f, 1};
+    static constexpr float PulseScale = 1.18f;
+    static constexpr int64_t PulseNs = 350'000'000;
+    bool IsWarning() const { return _levelDuration <= WarningSeconds; }
+    void Update() override;
     bool IsShown() const;
 
 private:
@@ -41,6 +49,8 @@ private:
     void Show(bool shown);
 
     int _levelDuration = 0;
+    glm::vec4 _plainColor{1, 1, 1, 1};
+    int64_t _tickNs = -1;  // when the shown second last changed
     TaskHandle _countdown;
     // Won or lost: the countdown stays stopped and hidden until the scene goes.
     bool _levelEnded = false;

@@ -1,0 +1,142 @@
+// The camera frames the board in play between the top bar and the power-up panel, on every
+// screen shape a phone, a tablet or a desktop window gives, for boards small and large.
+#include <algorithm>
+#include <string>
+
+#include "Platform/Core/Screen.h"
+#include "Platform/Core/World.h"
+#include "Platform/Input/Camera.h"
+#include "Platform/Input/CapsuleCollider.h"
+#include "Platform/UI/RectTransform.h"
+#include "Scenes/GameAssets.h"
+#include "Scripts/Screw/ScrewController.h"
+#include "Scripts/Screw/SingleScrew.h"
+#include "tests/Flow/GameFixture.h"
+
+namespace {
+
+// A board of `count` screws in rows of at most `perRow`, one unit apart across and 1.6 deep.
+LevelDataSo Rows(int count, int perRow) {
+    std::vector<std::vector<int>> stacks(static_cast<size_t>(count));
+    for (int i = 0; i + 1 < count; ++i)
+        stacks[static_cast<size_t>(i)] = {i % 3, i % 3, i % 3, i % 3};
+    LevelDataSo level = GameFixture::MakeLevel("Rows", stacks, 1, 120);
+    const int rows = (count + perRow - 1) / perRow;
+    for (int i = 0; i < count; ++i) {
+        const int row = i / perRow, inRow = std::min(perRow, count - row * perRow);
+        auto& d = level.screwControllerData.allScrewDataList[static_cast<size_t>(i)];
+        d.screwPosition = {static_cast<float>(i % perRow) - 0.5f * static_cast<float>(inRow - 1), 0,
+                           0.8f * static_cast<float>(rows - 1) - 1.6f * static_cast<float>(row)};
+    }
+    return level;
+}
+
+struct Box2 {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    void Add(float x, float y) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+};
+
+Rect RectOf(const std::string& name) {
+    for (GameObject* o : World::AllObjects())
+        if (o->name == name && o->GetComponent<RectTransform>())
+            return o->GetComponent<RectTransform>()->ScreenRect();
+    ADD_FAILURE() << "no " << name;
+    return {};
+}
+
+enum class Board { ShippedSmallest, ShippedLargest, RowOfSeven, FourteenInThreeRows };
+
+LevelDataSo MakeBoard(Board board) {
+    if (board == Board::RowOfSeven) return Rows(7, 7);
+    if (board == Board::FourteenInThreeRows) return Rows(14, 5);
+    std::string error;
+    auto assets = GameAssets::Load(std::string(THREADLOCK_SOURCE_DIR) + "/Assets", {}, error);
+    EXPECT_TRUE(assets) << error;
+    if (!assets || assets->pack.levelDatas.empty()) return Rows(7, 7);
+    const auto& records = assets->pack.levelDatas;
+    auto fewer = [](const LevelDataSo& a, const LevelDataSo& b) {
+        return a.screwControllerData.allScrewDataList.size() <
+               b.screwControllerData.allScrewDataList.size();
+    };
+    return board == Board::ShippedSmallest
+               ? *std::min_element(records.begin(), records.end(), fewer)
+               : *std::max_element(records.begin(), records.end(), fewer);
+}
+
+}  // namespace
+
+class FramingTest : public GameFixture {
+public:
+    // Where the camera shows the screws' colliders: each capsule's box, projected.
+    Box2 BoardOnScreen() {
+        Box2 box;
+        Camera* camera = Camera::main();
+        for (SingleScrew* screw : ScrewController::Instance->allScrewList) {
+            auto* c = screw->GetComponent<CapsuleCollider>();
+            const Vector3 mid = c->WorldCenter();
+            for (float dy : {-0.5f * c->height, 0.5f * c->height})
+                for (float dx : {-c->radius, c->radius})
+                    for (float dz : {-c->radius, c->radius}) {
+                        const Vector3 p = camera->WorldToScreenPoint(mid + Vector3(dx, dy, dz));
+                        EXPECT_GT(p.z, 0);
+                        box.Add(p.x, p.y);
+                    }
+        }
+        return box;
+    }
+
+    // The board lies between the lowest part of the top bar and the top of the power-up panel
+    // and the banner strip, inside the screen, and fills the tighter of its two directions.
+    void ExpectFramed(const std::string& what) {
+        const float w = static_cast<float>(Screen::width()),
+                    h = static_cast<float>(Screen::height());
+        float below = h;
+        for (const char* name : {"Settings", "Timer", "MoneyCounter"})
+            below = std::min(below, RectOf(name).min.y);
+        const float above = std::max(RectOf("PowerUpPanel").Max().y, RectOf("BannerArea").Max().y);
+        const Box2 b = BoardOnScreen();
+        EXPECT_GE(b.x0, 0) << what;
+        EXPECT_LE(b.x1, w) << what;
+        EXPECT_GE(b.y0, above) << what;
+        EXPECT_LE(b.y1, below) << what;
+        const float column = std::min(w, h * 1080.0f / 1920.0f);
+        const float fill = std::max((b.x1 - b.x0) / column, (b.y1 - b.y0) / (below - above));
+        EXPECT_GT(fill, 0.85f) << what << ": the board uses too little of the play area";
+        EXPECT_NEAR(0.5f * (b.x0 + b.x1), 0.5f * w, 0.02f * w) << what << ": not centred";
+    }
+};
+
+// One boot per board; every screen shape in turn on it, as a window being resized does.
+class FramingOnEveryScreen : public FramingTest, public ::testing::WithParamInterface<Board> {};
+
+TEST_P(FramingOnEveryScreen, TheBoardFillsThePlayArea) {
+    Boot({MakeBoard(GetParam())});
+    TapToStart();
+    ASSERT_FALSE(ScrewController::Instance->allScrewList.empty());
+    const struct {
+        int w, h;
+    } screens[] = {{1080, 1920}, {1080, 2340}, {1080, 2520}, {540, 960},
+                   {1920, 1080}, {1200, 1200}, {2048, 1536}};
+    for (const auto& s : screens) {
+        Screen::Set(s.w, s.h, 440);
+        Frames(2);
+        ExpectFramed(std::to_string(s.w) + "x" + std::to_string(s.h));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, FramingOnEveryScreen,
+                         ::testing::Values(Board::ShippedSmallest, Board::ShippedLargest,
+                                           Board::RowOfSeven, Board::FourteenInThreeRows));
+
+TEST_F(FramingTest, APressAtAReframedScrewStillLiftsItsNut) {
+    Screen::Set(1080, 2340, 440);
+    Boot({Rows(14, 5)});
+    TapToStart();
+    PressScrew(0);
+    EXPECT_NE(Screw(0)->SelectedNut(), nullptr);
+}
