@@ -55,6 +55,20 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) 
     static_cast<WebDriver*>(data)->SetHidden(e->hidden != 0);
     return EM_FALSE;
 }
+// Every page event the driver hears, in one list: bound with the driver, and unbound with
+// none, so Shutdown can't leave a handler pointing at a driver that is gone.
+void ListenToPage(const char* canvas, WebDriver* driver) {
+    const em_touch_callback_func touch = driver ? OnTouch : nullptr;
+    const em_mouse_callback_func mouse = driver ? OnMouse : nullptr;
+    emscripten_set_touchstart_callback(canvas, driver, EM_TRUE, touch);
+    emscripten_set_touchmove_callback(canvas, driver, EM_TRUE, touch);
+    emscripten_set_touchend_callback(canvas, driver, EM_TRUE, touch);
+    emscripten_set_touchcancel_callback(canvas, driver, EM_TRUE, touch);
+    emscripten_set_mousedown_callback(canvas, driver, EM_TRUE, mouse);
+    emscripten_set_mouseup_callback(canvas, driver, EM_TRUE, mouse);
+    emscripten_set_mousemove_callback(canvas, driver, EM_TRUE, mouse);
+    emscripten_set_visibilitychange_callback(driver, EM_FALSE, driver ? OnVisibility : nullptr);
+}
 }  // namespace
 
 WebDriver::WebDriver(Engine& engine, WebConfig config)
@@ -66,15 +80,7 @@ WebDriver::~WebDriver() {
 
 void WebDriver::Shutdown() {
     _drawHook.Remove();
-    const char* canvas = _config.canvas.c_str();
-    emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    ListenToPage(_config.canvas.c_str(), nullptr);
     if (_renderer) _renderer->Shutdown();
     _renderer.reset();
     if (_context) emscripten_webgl_destroy_context(_context);
@@ -107,14 +113,7 @@ bool WebDriver::Init(std::string& error) {
     Log::Info("Page: WebGL 2 on " + _config.canvas + " at " + std::to_string(Screen::width()) +
               " x " + std::to_string(Screen::height()));
 
-    emscripten_set_touchstart_callback(canvas, this, EM_TRUE, OnTouch);
-    emscripten_set_touchmove_callback(canvas, this, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(canvas, this, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(canvas, this, EM_TRUE, OnTouch);
-    emscripten_set_mousedown_callback(canvas, this, EM_TRUE, OnMouse);
-    emscripten_set_mouseup_callback(canvas, this, EM_TRUE, OnMouse);
-    emscripten_set_mousemove_callback(canvas, this, EM_TRUE, OnMouse);
-    emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+    ListenToPage(canvas, this);
 
     _drawHook = _engine.AddStepHook(FrameStep::Draw, [r = _renderer.get()] {
         r->NewFrame(Screen::width(), Screen::height());
