@@ -17,6 +17,7 @@
 #include "Scripts/UI/BannerArea.h"
 #include "Scripts/UI/LevelCompletedScreen.h"
 #include "Scripts/UI/LevelFailScreenController.h"
+#include "Scripts/UI/LevelNumberController.h"
 #include "Scripts/UI/MoneyCounterController.h"
 #include "Scripts/UI/RewardSystem/RewardSystemController.h"
 #include "Scripts/UI/SceneTransition.h"
@@ -31,16 +32,50 @@ using namespace ui;
 
 namespace {
 
+// A bar of the icon, in the icon's units.
+GameObject* IconBar(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
+                    glm::vec4 color, float degrees = 0) {
+    GameObject* bar = Box(name, parent, Center, position, size);
+    if (degrees != 0) bar->transform.SetLocalEulerAngles({0, 0, degrees});
+    AddImage(bar, color, "rounded")->cornerRadius = 0.5f * std::min(size.x, size.y);
+    return bar;
+}
+
+// The haptics switch: a phone that buzzes (vibration lines on both sides) while haptics are
+// on; the same phone struck through while they are off.
+void BuildHapticButton(Transform* root) {
+    auto settings = MakeButton("Settings", root, TopLeft, {36, -40}, {110, 110}, Quiet, "");
+    GameObject* phone = Box("Phone", &settings.object->transform, Center, {0, 0}, {44, 70});
+    AddImage(phone, White, "rounded")->cornerRadius = 9;
+    AddImage(Box("Screen", &phone->transform, Center, {0, 2}, {32, 50}), Quiet, "rounded")
+        ->cornerRadius = 3;
+    GameObject* on = Box("On", &settings.object->transform, Fill, {0, 0}, {0, 0});
+    for (float side : {-1.0f, 1.0f}) {
+        IconBar("Near", &on->transform, {side * 34, 0}, {7, 34}, White);
+        IconBar("Far", &on->transform, {side * 46, 0}, {7, 20}, White);
+    }
+    GameObject* off = Box("Off", &settings.object->transform, Fill, {0, 0}, {0, 0});
+    IconBar("Gap", &off->transform, {0, 0}, {20, 104}, Quiet, 45);  // parts the phone
+    IconBar("Stroke", &off->transform, {0, 0}, {8, 100}, White, 45);
+    off->SetActive(false);
+    auto* settingsController = settings.object->AddComponent<SettingsController>();
+    settingsController->hapticButton = settings.button;
+    settingsController->hapticOnIcon = on->GetComponent<RectTransform>();
+    settingsController->hapticOffIcon = off->GetComponent<RectTransform>();
+}
+
 void BuildHud(Transform* root) {
     auto& levelEventSo = SharedAssets::Get<LevelEventSo>();
 
-    auto settings =
-        MakeButton("Settings", root, TopLeft, {36, -40}, {300, 110}, Quiet, "Haptics: On", 40);
-    auto* settingsController = settings.object->AddComponent<SettingsController>();
-    settingsController->hapticButton = settings.button;
-    settingsController->hapticTxt = settings.label;
+    BuildHapticButton(root);
 
-    GameObject* timer = Box("Timer", root, Top, {0, -40}, {300, 110});
+    GameObject* level = Box("LevelNumber", root, TopLeft, {162, -40}, {230, 110});
+    AddImage(level, Panel, "rounded");
+    auto* levelNumber = level->AddComponent<LevelNumberController>();
+    levelNumber->levelEventSo = &levelEventSo;
+    levelNumber->levelTxt = Label(&level->transform, LevelNumberController::LevelText(0), 46);
+
+    GameObject* timer = Box("Timer", root, Top, {0, -40}, {270, 110});
     AddImage(timer, Panel, "rounded");
     auto* timerController = timer->AddComponent<GameTimerController>();
     timerController->levelEventSo = &levelEventSo;
@@ -69,20 +104,24 @@ void BuildPowerUps(Transform* root) {
     auto* powerUps = panel->AddComponent<PowerUpController>();
     powerUps->levelEventSo = &SharedAssets::Get<LevelEventSo>();
     powerUps->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
+    // Each plays an advertisement, so each wears the video badge; the gaps leave it room.
     auto undo =
-        MakeButton("Undo", &panel->transform, Center, {-245, 0}, {225, 130}, Accent, "Undo", 52);
+        MakeButton("Undo", &panel->transform, Center, {-265, 0}, {230, 130}, Accent, "Undo", 52);
+    AddVideoBadge(undo.object);
     auto* rollback = undo.object->AddComponent<RollbackPowerUp>();
     rollback->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
     rollback->rollbackButton = undo.button;
     auto hint =
-        MakeButton("Hint", &panel->transform, Center, {0, 0}, {225, 130}, Accent, "Hint", 52);
+        MakeButton("Hint", &panel->transform, Center, {0, 0}, {230, 130}, Accent, "Hint", 52);
+    AddVideoBadge(hint.object);
     auto* hintPowerUp = hint.object->AddComponent<HintPowerUp>();
     hintPowerUp->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
     hintPowerUp->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
     hintPowerUp->levelEventSo = &SharedAssets::Get<LevelEventSo>();
     hintPowerUp->hintButton = hint.button;
-    auto again = MakeButton("Restart", &panel->transform, Center, {245, 0}, {225, 130}, Accent,
+    auto again = MakeButton("Restart", &panel->transform, Center, {265, 0}, {230, 130}, Accent,
                             "Restart", 52);
+    AddVideoBadge(again.object);
     auto* restart = again.object->AddComponent<RestartLevelPowerUp>();
     restart->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
     restart->restartLevelButton = again.button;
@@ -116,6 +155,7 @@ void BuildTimerPopUp(Transform* root) {
           "Watch an ad for 30 more seconds", 42);
     auto reward = MakeButton("RewardButton", &popUp->transform, Center, {0, -20}, {620, 150}, Go,
                              "+30 s", 64);
+    AddVideoBadge(reward.object);
     auto noThanks = MakeButton("NoThxButton", &popUp->transform, Center, {0, -230}, {460, 120},
                                Quiet, "No thanks", 48);
     auto* controller = popUp->AddComponent<TimerPopUp>();
@@ -161,11 +201,14 @@ LevelCompletedScreen* BuildWinScreen(Transform* root) {
         GameObject* field = Box("Field" + std::to_string(i), &meter->transform, Center,
                                 {-360.0f + 120.0f * static_cast<float>(i), -30}, {112, 120});
         AddImage(field, {0.30f, 0.33f, 0.45f, 1}, "rounded");
-        Label(&field->transform, "x" + std::to_string(multipliers[i]), 46);
+        // The light goes under the label, whole, and the label darkens on it.
         GameObject* lit = Box("Lit", &field->transform, Fill, {0, 0}, {0, 0});
-        Image* highlight = AddImage(lit, {1.0f, 0.80f, 0.25f, 0.55f}, "rounded");
+        Image* highlight = AddImage(lit, Accent, "rounded");
         highlight->SetEnabled(i == 0);  // image 0 alone on, as the sweep starts
         rewards->rewardImages.push_back(highlight);
+        Text* label = Label(&field->transform, "x" + std::to_string(multipliers[i]), 46,
+                            i == 0 ? Ink : White);
+        rewards->rewardLabels.push_back(label);
     }
     for (int s = 0; s < 8; ++s)
         rewards->rewardPoints.push_back(-420.0f + 120.0f * static_cast<float>(s));
@@ -178,6 +221,9 @@ LevelCompletedScreen* BuildWinScreen(Transform* root) {
     auto rewarded = MakeButton("RewardedButton", &content->transform, Center, {0, -230}, {660, 160},
                                Go, "Get X2", 68);
     rewards->multiplierTxt = rewarded.label;
+    rewards->litLabelColor = Ink;
+    rewards->plainLabelColor = White;
+    AddVideoBadge(rewarded.object);
     auto standard = MakeButton("StandardButton", &content->transform, Center, {0, -440}, {420, 120},
                                Quiet, "Claim", 52);
     win->rewardedButton = rewarded.button;
@@ -190,6 +236,7 @@ LevelFailScreenController* BuildLoseScreen(Transform* root) {
         EndScreenFrame<LevelFailScreenController>("LevelFailScreen", root, "Out of time");
     auto rewarded = MakeButton("RewardedButton", &content->transform, Center, {0, -60}, {660, 160},
                                Go, "Skip level", 64);
+    AddVideoBadge(rewarded.object);
     auto standard = MakeButton("StandardButton", &content->transform, Center, {0, -280}, {460, 120},
                                Quiet, "Try again", 52);
     lose->rewardedButton = rewarded.button;
@@ -201,7 +248,13 @@ void BuildStartAndCover(Transform* root) {
     GameObject* start = Box("TapToStartScreen", root, Fill, {0, 0}, {0, 0});
     auto* startGroup = start->AddComponent<CanvasGroup>();  // placed at full alpha
     AddImage(start, {0.02f, 0.03f, 0.08f, 0.35f});
-    GameObject* text = Box("TapToStartText", &start->transform, Center, {0, -520}, {820, 170});
+    // The game's name over the board, and the call to start on a plate of its own, readable
+    // over whatever the board shows under it.
+    GameObject* title = Box("Title", &start->transform, Top, {0, -220}, {920, 230});
+    AddImage(title, Panel, "rounded")->cornerRadius = 48;
+    Label(&title->transform, "Threadlock", 150, Accent);
+    GameObject* text = Box("TapToStartText", &start->transform, Center, {0, -520}, {720, 170});
+    AddImage(text, Panel, "rounded")->cornerRadius = 85;
     AddText(text, "Tap to start", 96, White);
     auto* controller = start->AddComponent<TapToStartScreenController>();
     controller->uiEventSo = &SharedAssets::Get<UIEventSo>();

@@ -33,6 +33,18 @@ Text* Label(Transform* parent, const std::string& text, float fontSize, glm::vec
     return AddText(Box("Label", parent, Fill, {0, 0}, {0, 0}), text, fontSize, color);
 }
 
+GameObject* AddVideoBadge(GameObject* button) {
+    GameObject* badge =
+        Box("VideoBadge", &button->transform, {{1, 1}, {1, 1}, {0.5f, 0.5f}}, {-34, -4}, {88, 60});
+    AddImage(badge, VideoBadge, "rounded")->cornerRadius = 16;
+    // The arrow shape points down; a quarter turn points it forward. Its middle sits a little
+    // behind the tip's half, as a play sign's weight does.
+    GameObject* play = Box("Play", &badge->transform, Center, {3, 0}, {30, 26});
+    play->transform.SetLocalEulerAngles({0, 0, 90});
+    AddImage(play, White, "arrow");
+    return badge;
+}
+
 ButtonParts MakeButton(const std::string& name, Transform* parent, Anchor anchor, Vector2 position,
                        Vector2 size, glm::vec4 color, const std::string& label, float fontSize) {
     GameObject* obj = Box(name, parent, anchor, position, size);

@@ -28,10 +28,12 @@ inline constexpr Anchor Fill{{0, 0}, {1, 1}, {0.5f, 0.5f}};
 inline constexpr glm::vec4 Panel{0.10f, 0.12f, 0.20f, 0.92f};
 inline constexpr glm::vec4 Shade{0.02f, 0.03f, 0.08f, 0.72f};
 inline constexpr glm::vec4 Accent{0.99f, 0.74f, 0.16f, 1};
-inline constexpr glm::vec4 Go{0.24f, 0.74f, 0.36f, 1};
+inline constexpr glm::vec4 Go{0.11f, 0.50f, 0.24f, 1};
 inline constexpr glm::vec4 Quiet{0.36f, 0.40f, 0.52f, 1};
 inline constexpr glm::vec4 White{1, 1, 1, 1};
 inline constexpr glm::vec4 Ink{0.08f, 0.09f, 0.14f, 1};
+// The tag of a button that plays an advertisement.
+inline constexpr glm::vec4 VideoBadge{0.78f, 0.10f, 0.36f, 1};
 
 // An object with a rectangle.
 GameObject* Box(const std::string& name, Transform* parent, Anchor anchor, Vector2 position,
@@ -46,6 +48,10 @@ struct ButtonParts {
     Button* button;
     Text* label;
 };
+// The mark of a button that plays an advertisement: a play triangle on a rounded tag over the
+// button's top right corner, so it reads as "watch a video" at a glance. Returns the tag.
+GameObject* AddVideoBadge(GameObject* button);
+
 ButtonParts MakeButton(const std::string& name, Transform* parent, Anchor anchor, Vector2 position,
                        Vector2 size, glm::vec4 color, const std::string& label,
                        float fontSize = 54);

@@ -249,7 +249,8 @@ void GlesRenderer::DrawCanvases() {
             float radius = 0;
             if (image->sprite == "rounded") {
                 shape = Shape::Rounded;
-                radius = std::min(32.0f, 0.5f * std::min(place.local.size.x, place.local.size.y));
+                const float wanted = image->cornerRadius >= 0 ? image->cornerRadius : 32.0f;
+                radius = std::min(wanted, 0.5f * std::min(place.local.size.x, place.local.size.y));
             } else if (image->sprite == "circle") {
                 shape = Shape::Circle;
             } else if (image->sprite == "coin") {

@@ -1,5 +1,6 @@
 #include "Scripts/UI/SettingsController.h"
 
+#include "Platform/Core/GameObject.h"
 #include "Scripts/Managers/HapticManager.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 
@@ -19,5 +20,7 @@ void SettingsController::OnHapticButtonClicked() {
 }
 
 void SettingsController::Show(bool on) {
-    if (Text* t = hapticTxt.Get()) t->text = HapticText(on);
+    _shownOn = on;
+    if (RectTransform* icon = hapticOnIcon.Get()) icon->gameObject()->SetActive(on);
+    if (RectTransform* icon = hapticOffIcon.Get()) icon->gameObject()->SetActive(!on);
 }

@@ -1,22 +1,27 @@
 #pragma once
-// The level screen's settings control: switches haptics on and off and shows the choice.
+// The level screen's settings control: switches haptics on and off and shows the choice as an
+// icon, a phone with vibration lines when on and the phone crossed out when off.
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
 #include "Platform/UI/Button.h"
-#include "Platform/UI/Text.h"
+#include "Platform/UI/RectTransform.h"
 
 class SettingsController : public Component {
 public:
     Ref<Button> hapticButton;
-    Ref<Text> hapticTxt;
+    // Shown while haptics are on, and while they are off.
+    Ref<RectTransform> hapticOnIcon;
+    Ref<RectTransform> hapticOffIcon;
 
     void Start() override;
     void OnDestroy() override;
 
-    static const char* HapticText(bool on) { return on ? "Haptics: On" : "Haptics: Off"; }
+    bool ShowsOn() const { return _shownOn; }
 
 private:
     void OnHapticButtonClicked();
     void Show(bool on);
+
+    bool _shownOn = true;
 };

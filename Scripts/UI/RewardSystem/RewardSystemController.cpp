@@ -46,8 +46,12 @@ void RewardSystemController::Leg(int multiplier, int off, int on) {
 }
 
 void RewardSystemController::SwitchImage(int index, bool on) {
-    if (index < static_cast<int>(rewardImages.size()))
-        if (Image* image = rewardImages[static_cast<size_t>(index)].Get()) image->SetEnabled(on);
+    const auto i = static_cast<size_t>(index);
+    if (i < rewardImages.size())
+        if (Image* image = rewardImages[i].Get()) image->SetEnabled(on);
+    if (i < rewardLabels.size())
+        if (Text* label = rewardLabels[i].Get())
+            label->color = on ? litLabelColor : plainLabelColor;
 }
 
 void RewardSystemController::UpdateRewardText() {

@@ -18,6 +18,11 @@ public:
     Ref<RectTransform> rewardArrowRectTransform;
     // At least 7 images and 8 stops.
     std::vector<Ref<Image>> rewardImages;
+    // The fields' labels, drawn over the images; a lit field's label takes the lit colour so
+    // it stays readable on the light.
+    std::vector<Ref<Text>> rewardLabels;
+    glm::vec4 litLabelColor{0.08f, 0.09f, 0.14f, 1};
+    glm::vec4 plainLabelColor{1, 1, 1, 1};
     std::vector<float> rewardPoints;
     // The length of every leg between two stops, in seconds.
     float rewardArrowSpeed = 0.25f;

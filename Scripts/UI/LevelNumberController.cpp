@@ -1,0 +1,25 @@
+#include "Scripts/UI/LevelNumberController.h"
+
+#include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Managers/PlayerPrefsManager.h"
+
+std::string LevelNumberController::LevelText(int storedLevel) {
+    return "Level " + std::to_string(static_cast<long long>(storedLevel) + 1);
+}
+
+void LevelNumberController::Start() {
+    if (!levelEventSo) return;
+    levelEventSo->OnLevelDataSelected
+        .Subscribe<&LevelNumberController::LevelEventSo_OnLevelDataSelected>(this);
+    _subscribed = true;
+}
+
+void LevelNumberController::OnDestroy() {
+    if (!_subscribed) return;
+    levelEventSo->OnLevelDataSelected
+        .Unsubscribe<&LevelNumberController::LevelEventSo_OnLevelDataSelected>(this);
+}
+
+void LevelNumberController::LevelEventSo_OnLevelDataSelected(const LevelDataSo*) {
+    if (Text* t = levelTxt.Get()) t->text = LevelText(PlayerPrefsManager::GetLevel());
+}

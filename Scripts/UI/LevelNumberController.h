@@ -1,0 +1,30 @@
+#pragma once
+// The level number in the top bar, so a player always knows where they are: counted from one,
+// as players count, and set once when the level is chosen (the stored number moves on before
+// the next level's scene comes).
+
+#include <string>
+
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Ref.h"
+#include "Platform/UI/Text.h"
+
+class LevelDataSo;
+class LevelEventSo;
+
+class LevelNumberController : public Component {
+public:
+    LevelEventSo* levelEventSo = nullptr;
+    Ref<Text> levelTxt;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    // "Level 1" for the stored level 0.
+    static std::string LevelText(int storedLevel);
+
+private:
+    void LevelEventSo_OnLevelDataSelected(const LevelDataSo* levelDataSo);
+
+    bool _subscribed = false;
+};
