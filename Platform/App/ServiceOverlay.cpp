@@ -48,19 +48,24 @@ ServiceOverlay::Layout ServiceOverlay::Current() {
 }
 
 void ServiceOverlay::Paint(GlesRenderer& r) {
+    using C = Colors;
     const Layout l = Current();
     const float s = l.scale;
     if (!l.banner.IsEmpty()) {
-        r.FillRect(l.banner, {0.93f, 0.94f, 0.96f, 1});
+        r.FillRect(l.banner, C::BannerBack);
         r.FillRect({l.banner.min + Vector2(0, l.banner.size.y - 2 * s), {l.banner.size.x, 2 * s}},
-                   {0.6f, 0.62f, 0.68f, 1});
-        r.DrawText("Banner", l.banner, std::min(l.banner.size.y * 0.55f, 60 * s),
-                   {0.25f, 0.27f, 0.33f, 1});
+                   C::BannerEdge);
+        r.DrawText("Banner", l.banner, std::min(l.banner.size.y * 0.55f, 60 * s), C::BannerText);
     }
     if (l.adShowing) {
         const AdOverlayState ad = Services::SimulatedAds()->Overlay();
-        r.FillRect(l.adPanel, {0.03f, 0.03f, 0.06f, 0.97f});
-        r.DrawText("Advertisement", Centred(s, {0, 260}, {1000, 140}), 110 * s, {1, 1, 1, 1});
+        r.FillRect(l.adPanel, C::AdBack);
+        // The tag in the corner facing the close button, as real advertisements wear it.
+        const Rect tag{{40 * s, l.adClose.min.y + (l.adClose.size.y - 70 * s) * 0.5f},
+                       {110 * s, 70 * s}};
+        r.FillRect(tag, C::AdTagBack, 14 * s);
+        r.DrawText("Ad", tag, 48 * s, C::AdTagText);
+        r.DrawText("Advertisement", Centred(s, {0, 260}, {1000, 140}), 110 * s, C::AdTitle);
         const int seconds = static_cast<int>(std::ceil(ad.secondsLeft - 1e-9));
         std::string line;
         if (ad.format == AdFormat::Rewarded)
@@ -68,23 +73,22 @@ void ServiceOverlay::Paint(GlesRenderer& r) {
                 ad.rewardGranted ? "Reward granted" : "Reward in " + std::to_string(seconds) + " s";
         else
             line = seconds > 0 ? "Closes in " + std::to_string(seconds) + " s" : "";
-        r.DrawText(line, Centred(s, {0, 80}, {1000, 100}), 64 * s, {0.99f, 0.74f, 0.16f, 1});
+        r.DrawText(line, Centred(s, {0, 80}, {1000, 100}), 64 * s, C::AdCountdown);
         r.DrawText(ad.format == AdFormat::Rewarded ? "Rewarded" : "Interstitial",
-                   Centred(s, {0, -60}, {1000, 80}), 44 * s, {0.6f, 0.63f, 0.72f, 1});
-        r.FillRect(l.adClose, {0.25f, 0.27f, 0.34f, 1}, l.adClose.size.x * 0.5f);
-        r.DrawText("\u2715", l.adClose, 80 * s, {1, 1, 1, 1});
+                   Centred(s, {0, -60}, {1000, 80}), 44 * s, C::AdKind);
+        r.FillRect(l.adClose, C::CloseBack, l.adClose.size.x * 0.5f);
+        r.DrawText("\u2715", l.adClose, 80 * s, C::CloseText);
     }
     if (l.consentShowing) {
-        r.FillRect(Whole(), {0, 0, 0, 0.6f});
-        r.FillRect(l.consentCard, {0.97f, 0.97f, 0.98f, 1}, 40 * s);
-        const glm::vec4 ink(0.10f, 0.11f, 0.16f, 1);
-        r.DrawText("Your privacy", Centred(s, {0, 370}, {800, 120}), 80 * s, ink);
+        r.FillRect(Whole(), C::ConsentBack);
+        r.FillRect(l.consentCard, C::ConsentCard, 40 * s);
+        r.DrawText("Your privacy", Centred(s, {0, 370}, {800, 120}), 80 * s, C::ConsentTitle);
         r.DrawText("We and our partners use data from this device to show you ads. Do you agree?",
-                   Centred(s, {0, 120}, {780, 300}), 50 * s, {0.30f, 0.32f, 0.40f, 1});
-        r.FillRect(l.consentAccept, {0.24f, 0.74f, 0.36f, 1}, 30 * s);
-        r.DrawText("Accept", l.consentAccept, 60 * s, {1, 1, 1, 1});
-        r.FillRect(l.consentDecline, {0.84f, 0.85f, 0.88f, 1}, 30 * s);
-        r.DrawText("Decline", l.consentDecline, 52 * s, ink);
+                   Centred(s, {0, 120}, {780, 300}), 50 * s, C::ConsentBody);
+        r.FillRect(l.consentAccept, C::AcceptBack, 30 * s);
+        r.DrawText("Accept", l.consentAccept, 60 * s, C::AcceptText);
+        r.FillRect(l.consentDecline, C::DeclineBack, 30 * s);
+        r.DrawText("Decline", l.consentDecline, 52 * s, C::DeclineText);
     }
 }
 

@@ -3,6 +3,9 @@
 // banner strip at the bottom, a full-screen advertisement with its countdown and close button,
 // and the consent form with its accept and decline buttons.
 //
+// A full-screen advertisement is an opaque panel labelled as one ("Advertisement", and an "Ad"
+// tag in its corner); the consent form is a titled card on an opaque screen.
+//
 // The window driver hands every press to HandlePress first: a press on an overlay's button
 // runs that button's action (PressClose, Accept, Decline), and any press while a full-screen
 // overlay is up, or on the banner, stays with the overlay and never reaches the game. Layout
@@ -30,4 +33,28 @@ public:
         float scale = 1;  // pixels per reference unit
     };
     static Layout Current();
+
+    // The colours it draws with, as they land on screen (0..1): every full-screen surface is
+    // opaque, so nothing of the game shows through an advertisement or the consent form.
+    struct Colors {
+        static constexpr glm::vec4 BannerBack{0.93f, 0.94f, 0.96f, 1};
+        static constexpr glm::vec4 BannerEdge{0.60f, 0.62f, 0.68f, 1};
+        static constexpr glm::vec4 BannerText{0.25f, 0.27f, 0.33f, 1};
+        static constexpr glm::vec4 AdBack{0.03f, 0.03f, 0.06f, 1};
+        static constexpr glm::vec4 AdTitle{1, 1, 1, 1};
+        static constexpr glm::vec4 AdCountdown{0.99f, 0.74f, 0.16f, 1};
+        static constexpr glm::vec4 AdKind{0.60f, 0.63f, 0.72f, 1};
+        static constexpr glm::vec4 AdTagBack{0.99f, 0.74f, 0.16f, 1};
+        static constexpr glm::vec4 AdTagText{0.08f, 0.09f, 0.14f, 1};
+        static constexpr glm::vec4 CloseBack{0.25f, 0.27f, 0.34f, 1};
+        static constexpr glm::vec4 CloseText{1, 1, 1, 1};
+        static constexpr glm::vec4 ConsentBack{0.06f, 0.07f, 0.12f, 1};
+        static constexpr glm::vec4 ConsentCard{0.97f, 0.97f, 0.98f, 1};
+        static constexpr glm::vec4 ConsentTitle{0.10f, 0.11f, 0.16f, 1};
+        static constexpr glm::vec4 ConsentBody{0.30f, 0.32f, 0.40f, 1};
+        static constexpr glm::vec4 AcceptBack{0.11f, 0.50f, 0.24f, 1};
+        static constexpr glm::vec4 AcceptText{1, 1, 1, 1};
+        static constexpr glm::vec4 DeclineBack{0.84f, 0.85f, 0.88f, 1};
+        static constexpr glm::vec4 DeclineText{0.10f, 0.11f, 0.16f, 1};
+    };
 };
