@@ -250,7 +250,7 @@ void BuildStartAndCover(Transform* root) {
     AddImage(start, {0.02f, 0.03f, 0.08f, 0.35f});
     // The game's name over the board, and the call to start on a plate of its own, readable
     // over whatever the board shows under it.
-    GameObject* title = Box("Title", &start->transform, Top, {0, -220}, {920, 230});
+    GameObject* title = Box("GameTitle", &start->transform, Top, {0, -220}, {920, 230});
     AddImage(title, Panel, "rounded")->cornerRadius = 48;
     Label(&title->transform, "Threadlock", 150, Accent);
     GameObject* text = Box("TapToStartText", &start->transform, Center, {0, -520}, {720, 170});

@@ -11,9 +11,11 @@
 #include "Platform/App/Engine.h"
 #include "Platform/App/GlWindow.h"
 #include "Platform/App/Screenshot.h"
+#include "Platform/App/ServiceOverlay.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Screen.h"
+#include "Platform/Core/SharedAssets.h"
 #include "Platform/Core/World.h"
 #include "Platform/Input/Camera.h"
 #include "Platform/Input/Collider.h"
@@ -23,16 +25,32 @@
 #include "Platform/Render/MeshRenderer.h"
 #include "Platform/Render/ParticleSystem.h"
 #include "Platform/Render/SurfaceShader.h"
+#include "Platform/Services/Services.h"
+#include "Platform/Services/SimulatedAdNetwork.h"
+#include "Platform/Services/SimulatedConsent.h"
 #include "Platform/Store/PlayerPrefs.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/RectTransform.h"
 #include "Scenes/BoardMeshes.h"
 #include "Scenes/GameAssets.h"
 #include "Scenes/GameScenes.h"
 #include "Scenes/UIBuilder.h"
+#include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/NutSymbols.h"
+#include "Scripts/Data/TapToStartData.h"
+#include "Scripts/Managers/PlayerPrefsManager.h"
 #include "Scripts/Nuts/SingleNut.h"
+#include "Scripts/PowerUps/HintPowerUp.h"
+#include "Scripts/PowerUps/RestartLevelPowerUp.h"
+#include "Scripts/PowerUps/RollbackPowerUp.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
+#include "Scripts/UI/LevelCompletedScreen.h"
+#include "Scripts/UI/LevelFailScreenController.h"
+#include "Scripts/UI/LevelNumberController.h"
+#include "Scripts/UI/SettingsController.h"
+#include "Scripts/UI/Timer/TimerPopUp.h"
 
 namespace {
 constexpr int W = 540, H = 960;
@@ -530,7 +548,7 @@ TEST_F(RenderTest, ScreenshotWritesTheFrameAsAPng) {
 namespace {
 // The game booted on one small level, played to the board: screw 1 finishes with screw 0's
 // top nut, and screw 0, full, refuses screw 1's.
-std::unique_ptr<GameContent> BootSmallBoard(Engine& engine) {
+std::unique_ptr<GameContent> BootSmallBoard(Engine& engine, bool tapToStart = true) {
     std::string error;
     auto assets = GameAssets::Load(THREADLOCK_SOURCE_DIR "/Assets", "", error);
     EXPECT_TRUE(assets) << error;
@@ -552,6 +570,10 @@ std::unique_ptr<GameContent> BootSmallBoard(Engine& engine) {
     auto content = RegisterGameScenes(engine, std::move(assets));
     engine.Boot(0);
     engine.RunFrames(3);
+    if (!tapToStart) {
+        engine.RunFrames(30);
+        return content;
+    }
     Input::InjectPress(Canvas::ReferenceToScreenPoint({540, 900}));
     engine.RunFrames(180);
     return content;
@@ -636,4 +658,205 @@ TEST_F(RenderTest, AScrewThatRefusesTheNutBlinksRedThenLooksAsBefore) {
                       {std::fabs(b.x - a.x), std::fabs(b.y - a.y)}},
                  [&](int x, int y) { changed += Differs(after, before, x, y); });
     EXPECT_EQ(changed, 0);
+}
+
+namespace {
+template <class T>
+T* FindComponent() {
+    for (GameObject* o : World::AllObjects())
+        if (T* c = o->GetComponent<T>()) return c;
+    return nullptr;
+}
+Rect RectOf(const GameObject& obj) {
+    return obj.GetComponent<RectTransform>()->ScreenRect();
+}
+GameObject* ChildNamed(const GameObject& obj, const std::string& name) {
+    for (Transform* t : obj.transform.Children())
+        if (t->gameObject()->name == name) return t->gameObject();
+    return nullptr;
+}
+bool Near(Vector3 c, glm::vec4 want, float by = 0.08f) {
+    return std::fabs(c.r - want.r) < by && std::fabs(c.g - want.g) < by &&
+           std::fabs(c.b - want.b) < by;
+}
+bool IsWhite(Vector3 c) {
+    return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
+}
+int CountIn(const PixelImage& image, const Rect& r, const std::function<bool(Vector3)>& test) {
+    int n = 0;
+    ForEachPixel(r, [&](int x, int y) { n += test(Rgb(image, x, y)); });
+    return n;
+}
+void PressButton(Engine& engine, const Button* button) {
+    Input::InjectPress(*button->CenterOnScreen());
+    engine.RunFrames(1);
+}
+// A button's video badge as drawn: the tag's colour over most of its rectangle and the play
+// sign, white, in its middle. A button without one shows none of the tag's colour around it.
+void ExpectBadge(const PixelImage& image, const Button* button, bool wanted, const char* what) {
+    ASSERT_NE(button, nullptr) << what;
+    const GameObject* badge = ChildNamed(*button->gameObject(), "VideoBadge");
+    auto tag = [](Vector3 c) { return Near(c, ui::VideoBadge); };
+    if (!wanted) {
+        EXPECT_EQ(badge, nullptr) << what;
+        Rect around = button->Placement().ScreenRect();
+        around = {around.min - Vector2(30), around.size + Vector2(60)};
+        EXPECT_EQ(CountIn(image, around, tag), 0) << what;
+        return;
+    }
+    ASSERT_NE(badge, nullptr) << what;
+    const Rect r = RectOf(*badge);
+    EXPECT_GT(CountIn(image, r, tag), 0.5 * r.size.x * r.size.y) << what;
+    const Vector2 play =
+        RectOf(*ChildNamed(*badge, "Play")).min + RectOf(*ChildNamed(*badge, "Play")).size * 0.5f;
+    EXPECT_TRUE(IsWhite(Rgb(image, int(play.x), int(play.y)))) << what;
+}
+}  // namespace
+
+// The undo, hint and restart buttons, the win screen's multiplier and the lose screen's skip
+// each wear the video badge; the free choice beside them (claim, try again) doesn't.
+TEST_F(RenderTest, EveryButtonThatPlaysAnAdvertisementWearsTheVideoBadge) {
+    auto content = BootSmallBoard(engine);
+    ASSERT_TRUE(content);
+    PixelImage image = Draw();
+    ExpectBadge(image, FindComponent<RollbackPowerUp>()->rollbackButton.Get(), true, "undo");
+    ExpectBadge(image, FindComponent<HintPowerUp>()->hintButton.Get(), true, "hint");
+    ExpectBadge(image, FindComponent<RestartLevelPowerUp>()->restartLevelButton.Get(), true,
+                "restart");
+    ExpectBadge(image, FindComponent<SettingsController>()->hapticButton.Get(), false, "haptics");
+
+    PressScrew(engine, 0);
+    PressScrew(engine, 1);
+    engine.RunFrames(90);
+    PressScrew(engine, 2);
+    PressScrew(engine, 0);
+    engine.RunFrames(60 * 7);  // the win screen opens and shows both its buttons
+    auto* win = FindComponent<LevelCompletedScreen>();
+    ASSERT_NE(win->transform().LocalScale().x, 0.0f);
+    image = Draw();
+    ExpectBadge(image, win->rewardedButton.Get(), true, "multiplier");
+    ASSERT_EQ(win->standardButton->transform().LocalScale().x, 1.0f);
+    ExpectBadge(image, win->standardButton.Get(), false, "claim");
+}
+
+TEST_F(RenderTest, TheTimeUpAndLoseScreensBadgeTheirAdvertisementButtonsOnly) {
+    auto content = BootSmallBoard(engine);
+    ASSERT_TRUE(content);
+    SharedAssets::Get<LevelEventSo>().InvokeOnLevelDurationEnded();
+    engine.RunFrames(90);  // "no thanks" comes a second after the pop-up
+    auto* popUp = FindComponent<TimerPopUp>();
+    ASSERT_TRUE(popUp->IsOpen());
+    ASSERT_EQ(popUp->noThxButton->transform().LocalScale().x, 1.0f);
+    PixelImage image = Draw();
+    ExpectBadge(image, popUp->rewardButton.Get(), true, "+30 s");
+    ExpectBadge(image, popUp->noThxButton.Get(), false, "no thanks");
+    PressButton(engine, popUp->noThxButton.Get());
+    engine.RunFrames(60 * 4);
+    auto* lose = FindComponent<LevelFailScreenController>();
+    ASSERT_NE(lose->transform().LocalScale().x, 0.0f);
+    ASSERT_EQ(lose->standardButton->transform().LocalScale().x, 1.0f);
+    image = Draw();
+    ExpectBadge(image, lose->rewardedButton.Get(), true, "skip level");
+    ExpectBadge(image, lose->standardButton.Get(), false, "try again");
+}
+
+// The start screen shows the game's name; the top bar, the level counted from one and the
+// haptics switch as a phone: buzzing while on, struck through while off, and a press on it
+// still switches the stored setting.
+TEST_F(RenderTest, TheStartScreensTitleTheLevelNumberAndTheHapticsIcon) {
+    PlayerPrefs::SetInt("Level", 6);
+    TapToStartData::IsFirstTime = true;  // a fresh run, as the program starts
+    auto content = BootSmallBoard(engine, false);
+    ASSERT_TRUE(content);
+    auto gold = [](Vector3 c) { return Near(c, ui::Accent, 0.1f); };
+    GameObject* title = World::Find("GameTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_GT(CountIn(Draw(), RectOf(*title), gold), 2000);
+    Input::InjectPress(Canvas::ReferenceToScreenPoint({540, 900}));
+    engine.RunFrames(180);
+    PixelImage image = Draw();
+    EXPECT_LT(CountIn(image, RectOf(*title), gold), 20) << "the title goes with the start screen";
+
+    auto* level = FindComponent<LevelNumberController>();
+    EXPECT_EQ(level->levelTxt->text, "Level 7");
+    EXPECT_GT(CountIn(image, RectOf(*level->gameObject()), IsWhite), 150);
+
+    auto* settings = FindComponent<SettingsController>();
+    GameObject* on = settings->hapticOnIcon->gameObject();
+    GameObject* off = settings->hapticOffIcon->gameObject();
+    // The middle of the lines beside the phone, and a point of the stroke clear of the phone.
+    auto linesLit = [&](const PixelImage& frame) {
+        int n = 0;
+        for (Transform* bar : on->transform.Children()) {
+            const Rect r = RectOf(*bar->gameObject());
+            const Vector2 c = r.min + r.size * 0.5f;
+            n += IsWhite(Rgb(frame, int(c.x), int(c.y)));
+        }
+        return n;
+    };
+    GameObject* stroke = ChildNamed(*off, "Stroke");
+    ASSERT_NE(stroke, nullptr);
+    const glm::vec3 strokeEnd = UIPlacement::Of(*stroke).toScreen * glm::vec3(0, 40, 1);
+    EXPECT_EQ(linesLit(image), 4);
+    EXPECT_FALSE(IsWhite(Rgb(image, int(strokeEnd.x), int(strokeEnd.y))));
+
+    PressButton(engine, settings->hapticButton.Get());
+    EXPECT_FALSE(PlayerPrefsManager::GetHapticStatus());
+    EXPECT_FALSE(on->ActiveSelf());
+    image = Draw();
+    EXPECT_EQ(linesLit(image), 0);
+    EXPECT_TRUE(IsWhite(Rgb(image, int(strokeEnd.x), int(strokeEnd.y))));
+
+    PressButton(engine, settings->hapticButton.Get());
+    EXPECT_TRUE(PlayerPrefsManager::GetHapticStatus());
+    EXPECT_EQ(linesLit(Draw()), 4);
+}
+
+// An advertisement and the consent form hide the game whole: away from their own texts and
+// buttons every pixel is their backdrop, and each says what it is.
+TEST_F(RenderTest, TheAdvertisementAndTheConsentFormAreOpaqueLabelledPanels) {
+    using C = ServiceOverlay::Colors;
+    static bool painting = false;  // the renderer lives on through the program's tests
+    if (!painting) s_renderer->AddOverlay(&ServiceOverlay::Paint);
+    painting = true;
+    SimulatedServicesConfig services;
+    services.waitForUser = true;  // the form waits for its buttons, as in the window
+    Services::UseSimulated(services);
+    auto content = BootSmallBoard(engine, false);
+    ASSERT_TRUE(content);
+    SimulatedConsent* consent = Services::SimulatedConsentService();
+    for (int i = 0; i < 600 && !consent->IsFormShowing(); ++i) engine.RunFrames(1);
+    ASSERT_TRUE(consent->IsFormShowing());
+    ServiceOverlay::Layout l = ServiceOverlay::Current();
+    PixelImage image = Draw();
+    int showingThrough = 0, titled = 0;
+    ForEachPixel({{0, 0}, {W, H}}, [&](int x, int y) {
+        const Vector3 c = Rgb(image, x, y);
+        if (!l.consentCard.Contains({x + 0.5f, y + 0.5f}))
+            showingThrough += !Near(c, C::ConsentBack, 0.02f);
+        else if (y > l.consentCard.Max().y - 220 * l.scale)
+            titled += Near(c, C::ConsentTitle, 0.1f);
+    });
+    EXPECT_EQ(showingThrough, 0) << "nothing of the game beside the consent card";
+    EXPECT_GT(titled, 200) << "the card's title";
+
+    consent->Accept();
+    engine.RunFrames(5);
+    Input::InjectPress(Canvas::ReferenceToScreenPoint({540, 900}));
+    engine.RunFrames(120);  // the level starts and the advertisements load
+    PressButton(engine, FindComponent<RestartLevelPowerUp>()->restartLevelButton.Get());
+    ASSERT_TRUE(Services::SimulatedAds()->Overlay().showing);
+    l = ServiceOverlay::Current();
+    image = Draw();
+    // Under the advertisement's texts, down to the bottom: its backdrop alone.
+    showingThrough = 0;
+    ForEachPixel({{0, 0}, {W, H * 0.5f - 120 * l.scale}}, [&](int x, int y) {
+        showingThrough += !Near(Rgb(image, x, y), C::AdBack, 0.02f);
+    });
+    EXPECT_EQ(showingThrough, 0) << "nothing of the game under the advertisement";
+    const Rect title{{0, H * 0.5f + 190 * l.scale}, {W, 140 * l.scale}};
+    EXPECT_GT(CountIn(image, title, IsWhite), 500) << "\"Advertisement\"";
+    auto tag = [](Vector3 c) { return Near(c, C::AdTagBack); };
+    const Rect corner{{0, l.adClose.min.y}, {W * 0.5f, l.adClose.size.y}};
+    EXPECT_GT(CountIn(image, corner, tag), 0.5 * 110 * 70 * l.scale * l.scale) << "the Ad tag";
 }
