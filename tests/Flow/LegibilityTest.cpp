@@ -64,8 +64,7 @@ TEST(Contrast, TheServicePanelsTextsAreLegible) {
         {"accept", C::AcceptText, C::AcceptBack},
         {"decline", C::DeclineText, C::DeclineBack},
     };
-    for (const auto& p : pairs)
-        EXPECT_GE(Contrast(p.text, p.back), Needed) << p.what;
+    for (const auto& p : pairs) EXPECT_GE(Contrast(p.text, p.back), Needed) << p.what;
     // Opaque, so the game under them never changes what they look like.
     for (glm::vec4 surface : {C::AdBack, C::ConsentBack}) EXPECT_EQ(surface.a, 1.0f);
 }
