@@ -73,7 +73,7 @@ void BuildHud(Transform* root) {
     AddImage(level, Panel, "rounded");
     auto* levelNumber = level->AddComponent<LevelNumberController>();
     levelNumber->levelEventSo = &levelEventSo;
-    levelNumber->levelTxt = Label(&level->transform, LevelNumberController::LevelText(0), 46);
+    levelNumber->levelTxt = Label(&level->transform, LevelNumberController::LevelText(0), 42);
 
     GameObject* timer = Box("Timer", root, Top, {0, -40}, {270, 110});
     AddImage(timer, Panel, "rounded");

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Remakes the screenshots under docs/ from the scripts in docs/screenshots/: a release build,
-# then one offscreen run per picture in a data folder prepared with the stored level and money
-# the picture needs.
+# then one offscreen run per picture, on a phone-shaped 1080 x 2340 screen, in a data folder
+# prepared with the stored level and money the picture needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -23,12 +23,13 @@ PY
 }
 mkdir -p "$work/start"
 store "$work/move" Level i 8 Money f 12500
+store "$work/finished" Level i 4 Money f 1250
 store "$work/win" Money f 640
 store "$work/timeup" Level i 2 Money f 3450
 store "$work/stuck" Level i 1 Money f 800
 store "$work/hint" Level i 3 Money f 800
-for shot in start move win timeup stuck hint; do
-  ./build/release/Program/threadlock --screenshot "docs/$shot.png" --script "docs/screenshots/$shot.jsonl" \
-    --data-dir "$work/$shot" --seconds 60 >/dev/null
+for shot in start move finished win timeup stuck hint; do
+  ./build/release/Program/threadlock --screenshot "docs/$shot.png" --size 1080x2340 \
+    --script "docs/screenshots/$shot.jsonl" --data-dir "$work/$shot" --seconds 60 >/dev/null
   echo "docs/$shot.png"
 done
