@@ -13,6 +13,7 @@
 #include "Platform/Core/Threads.h"
 #include "Platform/Render/GlHelpers.h"
 #include "Platform/Render/GlesScene.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Image.h"
 #include "RenderShaders.h"
@@ -239,12 +240,20 @@ void GlesRenderer::PushText(const glm::mat3& toScreen, std::string_view text, co
 }
 
 void GlesRenderer::DrawCanvases() {
+    // A button that can't be pressed now (switched off or not interactable) is drawn faded,
+    // with everything on it, so that it doesn't pass for a live choice.
+    int fadedDepth = -1;  // the depth of the faded button whose tree is being walked
     Canvas::WalkAll([&](const CanvasNode& node) {
-        if (node.alpha <= 0 || !node.placement) return;
+        if (fadedDepth >= 0 && node.depth <= fadedDepth) fadedDepth = -1;
+        if (const Button* b = node.gameObject->GetComponent<Button>();
+            fadedDepth < 0 && b && !b->IsUsable())
+            fadedDepth = node.depth;
+        const float alpha = node.alpha * (fadedDepth >= 0 ? UnusableButtonAlpha : 1.0f);
+        if (alpha <= 0 || !node.placement) return;
         const UIPlacement& place = *node.placement;
         if (const Image* image = node.image) {
             glm::vec4 c = image->color;
-            c.a *= node.alpha;
+            c.a *= alpha;
             Shape shape = Shape::Rect;
             float radius = 0;
             if (image->sprite == "rounded") {
@@ -262,7 +271,7 @@ void GlesRenderer::DrawCanvases() {
         }
         if (const Text* text = node.text) {
             glm::vec4 c = text->color;
-            c.a *= node.alpha;
+            c.a *= alpha;
             PushText(place.toScreen, text->text, place.local, text->fontSize, c, text->alignment);
         }
     });

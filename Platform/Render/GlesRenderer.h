@@ -7,7 +7,8 @@
 // ambient and a specular highlight, seen by the main camera (no main camera: no 3D); a
 // background gradient where no mesh is; the particles of every live effect on the DrawList as
 // soft camera-facing sprites (those three are GlesScene's); every canvas node in draw
-// order (images as rectangles tinted by colour times group opacity, the built-in sprites
+// order (images as rectangles tinted by colour times group opacity, a button that can't be
+// pressed now faded with everything on it, the built-in sprites
 // "rounded", "coin", "circle" and "arrow" as shapes, texts from the font atlas); then the
 // overlays a driver added (AddOverlay), drawn with FillRect and DrawText in screen pixels.
 //
@@ -57,6 +58,9 @@ public:
     void FillRect(const Rect& rect, glm::vec4 color, float cornerRadiusPx = 0);
     void DrawText(std::string_view text, const Rect& rect, float sizePx, glm::vec4 color,
                   TextAlignment alignment = TextAlignment::MiddleCenter);
+
+    // How much of its opacity a button keeps while it can't be pressed (and all that is on it).
+    static constexpr float UnusableButtonAlpha = 0.45f;
 
     // The draw calls the last Render made (for the benchmarks).
     int DrawCallsLastFrame() const { return _drawCalls; }

@@ -860,3 +860,32 @@ TEST_F(RenderTest, TheAdvertisementAndTheConsentFormAreOpaqueLabelledPanels) {
     const Rect corner{{0, l.adClose.min.y}, {W * 0.5f, l.adClose.size.y}};
     EXPECT_GT(CountIn(image, corner, tag), 0.5 * 110 * 70 * l.scale * l.scale) << "the Ad tag";
 }
+
+// A button that can't be pressed now, switched off or not interactable, is drawn faded with
+// its label; usable again, it looks as before.
+TEST_F(RenderTest, AButtonThatCannotBePressedIsDrawnFaded) {
+    Transform* root = &GameObject::Create("Canvas")->transform;
+    root->gameObject()->AddComponent<Canvas>();
+    ui::ButtonParts b =
+        ui::MakeButton("Button", root, ui::Center, {0, 0}, {600, 200}, {0, 1, 0, 1}, "Go", 90);
+    const Rect r = b.object->GetComponent<RectTransform>()->ScreenRect();
+    const int x = int(r.min.x + 20), y = int(r.min.y + r.size.y * 0.5f);
+    auto green = [&](const PixelImage& image) { return Rgb(image, x, y).g; };
+    auto whiteInLabel = [&](const PixelImage& image) { return CountIn(image, r, IsWhite); };
+    const PixelImage live = Draw();
+    EXPECT_GT(green(live), 0.95f);
+    EXPECT_GT(whiteInLabel(live), 200);
+    for (int off = 0; off < 2; ++off) {
+        SCOPED_TRACE(off ? "switched off" : "not interactable");
+        if (off)
+            b.button->SetEnabled(false);
+        else
+            b.button->interactable = false;
+        const PixelImage faded = Draw();
+        EXPECT_LT(green(faded), 0.6f);
+        EXPECT_EQ(whiteInLabel(faded), 0);
+        b.button->SetEnabled(true);
+        b.button->interactable = true;
+        EXPECT_NEAR(green(Draw()), green(live), 0.01f);
+    }
+}
