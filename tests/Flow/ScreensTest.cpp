@@ -1,8 +1,10 @@
 // The countdown, the time-up pop-up, the power-ups and the two end screens.
 #include "Platform/Core/SceneManager.h"
+#include "Platform/Core/SharedAssets.h"
 #include "Platform/Store/PlayerPrefs.h"
 #include "Platform/UI/Button.h"
 #include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Data/UIEventSo.h"
 #include "Scripts/Nuts/SingleNut.h"
 #include "Scripts/PowerUps/RestartLevelPowerUp.h"
 #include "Scripts/PowerUps/RollbackPowerUp.h"
@@ -10,6 +12,7 @@
 #include "Scripts/Screw/SingleScrew.h"
 #include "Scripts/UI/LevelCompletedScreen.h"
 #include "Scripts/UI/LevelFailScreenController.h"
+#include "Scripts/UI/LevelNumberController.h"
 #include "Scripts/UI/RewardSystem/RewardSystemController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
@@ -256,4 +259,19 @@ TEST_F(GameFixture, ARewardedAdvertisementThatFailsToOpenGivesTheStandardButtonB
     Click(lose->standardButton.Get());
     EXPECT_EQ(events.Count("UIEventSo.OnRestartLevelButtonClicked"), 1);
     EXPECT_EQ(events.Count("UIEventSo.OnRewardedRestartLevelButtonClicked"), 0);
+}
+
+// The top bar counts levels from one and keeps the number of the level in play while the
+// stored number moves on ahead of the next level's scene.
+TEST_F(GameFixture, TheLevelNumberIsTheOneInPlayUntilTheNextLevelsSceneComes) {
+    const LevelDataSo level = MakeLevel("A", {{0, 0, 0, 1}, {1, 1, 1, 0}, {}}, 1, 60);
+    Boot({level}, 2);
+    Frames(3);
+    EXPECT_EQ(Find<LevelNumberController>()->levelTxt->text, "Level 3");
+    SharedAssets::Get<UIEventSo>().InvokeNextLevelButtonClicked();
+    Frames(2);
+    EXPECT_EQ(PlayerPrefs::GetInt("Level"), 3);
+    EXPECT_EQ(Find<LevelNumberController>()->levelTxt->text, "Level 3");
+    Seconds(4);  // the wait, the fade and the new scene
+    EXPECT_EQ(Find<LevelNumberController>()->levelTxt->text, "Level 4");
 }
