@@ -249,11 +249,11 @@ void BuildStartAndCover(Transform* root) {
     auto* startGroup = start->AddComponent<CanvasGroup>();  // placed at full alpha
     AddImage(start, {0.02f, 0.03f, 0.08f, 0.35f});
     // The game's name over the board, and the call to start on a plate of its own, readable
-    // over whatever the board shows under it.
-    GameObject* title = Box("GameTitle", &start->transform, Top, {0, -220}, {920, 230});
+    // over whatever is under it, where the power-ups will be (they come with the start).
+    GameObject* title = Box("GameTitle", &start->transform, Top, {0, -200}, {900, 210});
     AddImage(title, Panel, "rounded")->cornerRadius = 48;
-    Label(&title->transform, "Threadlock", 150, Accent);
-    GameObject* text = Box("TapToStartText", &start->transform, Center, {0, -520}, {720, 170});
+    Label(&title->transform, "Threadlock", 140, Accent);
+    GameObject* text = Box("TapToStartText", &start->transform, Bottom, {0, 210}, {720, 170});
     AddImage(text, Panel, "rounded")->cornerRadius = 85;
     AddText(text, "Tap to start", 96, White);
     auto* controller = start->AddComponent<TapToStartScreenController>();
