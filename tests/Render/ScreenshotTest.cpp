@@ -71,7 +71,8 @@ TEST(Screenshot, ShowsTheBannerTheAdvertisementAndTheConsentFormWhereTheWindowDo
          .samples = 0,
          .render = {.fontPath = GameAssets::FontPath(THREADLOCK_SOURCE_DIR "/Assets").string()}});
     std::string error;
-    if (!driver->Init(error)) GTEST_SKIP() << "no GL ES context on SDL's offscreen driver: " << error;
+    if (!driver->Init(error))
+        GTEST_SKIP() << "no GL ES context on SDL's offscreen driver: " << error;
     // The consent form waits for an answer, as on the desktop.
     Services::UseSimulated({.dataDir = {}, .seed = 1, .waitForUser = true});
 
