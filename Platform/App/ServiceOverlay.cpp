@@ -56,6 +56,12 @@ void ServiceOverlay::Paint(GlesRenderer& r) {
         r.FillRect({l.banner.min + Vector2(0, l.banner.size.y - 2 * s), {l.banner.size.x, 2 * s}},
                    C::BannerEdge);
         r.DrawText("Banner", l.banner, std::min(l.banner.size.y * 0.55f, 60 * s), C::BannerText);
+        // Marked as an advertisement, as real banners are.
+        const float tagHeight = std::min(56 * s, l.banner.size.y * 0.6f);
+        const Rect tag{{30 * s, l.banner.min.y + (l.banner.size.y - tagHeight) * 0.5f},
+                       {tagHeight * 1.6f, tagHeight}};
+        r.FillRect(tag, C::AdTagBack, tagHeight * 0.25f);
+        r.DrawText("Ad", tag, tagHeight * 0.7f, C::AdTagText);
     }
     if (l.adShowing) {
         const AdOverlayState ad = Services::SimulatedAds()->Overlay();

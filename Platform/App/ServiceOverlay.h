@@ -5,7 +5,8 @@
 // offscreen for pictures) adds Paint to its renderer, so they all draw the same overlays.
 //
 // A full-screen advertisement is an opaque panel labelled as one ("Advertisement", and an "Ad"
-// tag in its corner); the consent form is a titled card on an opaque screen.
+// tag in its corner), the banner wears the same tag; the consent form is a titled card on an
+// opaque screen.
 //
 // The window driver hands every press to HandlePress first: a press on an overlay's button
 // runs that button's action (PressClose, Accept, Decline), and any press while a full-screen

@@ -815,7 +815,7 @@ TEST_F(RenderTest, TheStartScreensTitleTheLevelNumberAndTheHapticsIcon) {
 }
 
 // An advertisement and the consent form hide the game whole: away from their own texts and
-// buttons every pixel is their backdrop, and each says what it is.
+// buttons every pixel is their backdrop, and each says what it is, as the banner does.
 TEST_F(RenderTest, TheAdvertisementAndTheConsentFormAreOpaqueLabelledPanels) {
     using C = ServiceOverlay::Colors;
     static bool painting = false;  // the renderer lives on through the program's tests
@@ -846,6 +846,11 @@ TEST_F(RenderTest, TheAdvertisementAndTheConsentFormAreOpaqueLabelledPanels) {
     engine.RunFrames(5);
     Input::InjectPress(Canvas::ReferenceToScreenPoint({540, 900}));
     engine.RunFrames(120);  // the level starts and the advertisements load
+    l = ServiceOverlay::Current();
+    ASSERT_FALSE(l.banner.IsEmpty());
+    auto tag = [](Vector3 c) { return Near(c, C::AdTagBack); };
+    const Rect bannerStart{l.banner.min, {l.banner.size.x * 0.25f, l.banner.size.y}};
+    EXPECT_GT(CountIn(Draw(), bannerStart, tag), 100) << "the banner's Ad tag";
     PressButton(engine, FindComponent<RestartLevelPowerUp>()->restartLevelButton.Get());
     ASSERT_TRUE(Services::SimulatedAds()->Overlay().showing);
     l = ServiceOverlay::Current();
@@ -858,7 +863,6 @@ TEST_F(RenderTest, TheAdvertisementAndTheConsentFormAreOpaqueLabelledPanels) {
     EXPECT_EQ(showingThrough, 0) << "nothing of the game under the advertisement";
     const Rect title{{0, H * 0.5f + 190 * l.scale}, {W, 140 * l.scale}};
     EXPECT_GT(CountIn(image, title, IsWhite), 500) << "\"Advertisement\"";
-    auto tag = [](Vector3 c) { return Near(c, C::AdTagBack); };
     const Rect corner{{0, l.adClose.min.y}, {W * 0.5f, l.adClose.size.y}};
     EXPECT_GT(CountIn(image, corner, tag), 0.5 * 110 * 70 * l.scale * l.scale) << "the Ad tag";
 }
