@@ -22,6 +22,9 @@
 //   BM_Large_Shortest          winnable ones, a proved shortest win (--shortest)
 //   BM_Large_ProveUnwinnable   ones with no win, proved so as `solve` does (any win)
 //     _AStar                   the same by the library's default search
+//   BM_LargeMore_FirstAnswer   a hundred more winnable boards of the same sizes, from other
+//                              seeds (5000 on), none of which the move order was chosen on;
+//     _AStar                   the same by the library's default search
 //   BM_LargeSearch_Warm/_Cold  a million-state shortest search, again on one thread (warm)
 //                              or each on a fresh thread after the heap is handed back
 //                              (cold); counter: bytes held per state
@@ -268,6 +271,34 @@ void BM_Large_FirstAnswer_AStar(benchmark::State& state) {
     SolveEach(state, LargeBoards().winnable, {}, SolveStatus::Winnable);
 }
 BENCHMARK(BM_Large_FirstAnswer_AStar)->Unit(benchmark::kMillisecond);
+
+// A hundred winnable boards of the large sizes drawn from seeds 5000 on (winnable as the
+// default search finds within 400,000 states).
+const std::vector<LevelBoard>& MoreLargeWinnable() {
+    static const std::vector<LevelBoard> boards = [] {
+        std::vector<LevelBoard> out;
+        const LevelSize sizes[] = {{13, 6, 4, 2},       {14, 6, 4, 2}, {13, 6, 4, 1, true},
+                                   {14, 6, 4, 1, true}, {13, 6, 4, 1}, {14, 6, 4, 1}};
+        for (uint64_t seed = 5000; seed < 7000 && out.size() < 100; ++seed) {
+            auto drawn = LevelGenerator::Draw(sizes[seed % std::size(sizes)], seed);
+            if (drawn &&
+                LevelSolver::Solve(*drawn, {.maxStates = 400'000}).status == SolveStatus::Winnable)
+                out.push_back(*drawn);
+        }
+        return out;
+    }();
+    return boards;
+}
+
+void BM_LargeMore_FirstAnswer(benchmark::State& state) {
+    SolveEach(state, MoreLargeWinnable(), {.anyWin = true}, SolveStatus::Winnable);
+}
+BENCHMARK(BM_LargeMore_FirstAnswer)->Unit(benchmark::kMillisecond);
+
+void BM_LargeMore_FirstAnswer_AStar(benchmark::State& state) {
+    SolveEach(state, MoreLargeWinnable(), {}, SolveStatus::Winnable);
+}
+BENCHMARK(BM_LargeMore_FirstAnswer_AStar)->Unit(benchmark::kMillisecond);
 
 void BM_Large_Shortest(benchmark::State& state) {
     SolveEach(state, LargeBoards().winnable, {.shortest = true}, SolveStatus::Winnable);
