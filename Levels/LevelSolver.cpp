@@ -615,7 +615,11 @@ public:
                 break;
             }
             const uint32_t g = _nodes[at].g + 1;
-            if (g > MaxG) continue;
+            if (g > MaxG) {
+                // Not followed further: the search can no longer prove there is no win.
+                _cut = true;
+                continue;
+            }
             _table.CopyKey(at, _current.data());
             const size_t count = _model.Expand(_current.data(), _batch);
             for (size_t c = 0; c < count; ++c) {
@@ -683,7 +687,7 @@ public:
             return true;
         }
         if (_cut) {
-            result.note = fmt::format("no win within {} moves", bound);
+            result.note = fmt::format("no win within {} moves", bound >= 0 ? bound : MaxG);
             return true;
         }
         result.status = SolveStatus::NotWinnable;
