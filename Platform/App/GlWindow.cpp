@@ -3,7 +3,10 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+
+#include "Platform/UI/Canvas.h"
 
 namespace {
 void RequestContext(int samples) {
@@ -75,7 +78,12 @@ float GlWindow::Dpi() const {
         return ddpi;
     int w, h;
     DrawableSize(w, h);
-    return 440.0f * static_cast<float>(w) / 1080.0f;
+    return DensityFor(w, h);
+}
+
+float GlWindow::DensityFor(int width, int height) {
+    return 440.0f * std::min(static_cast<float>(width) / Canvas::ReferenceWidth,
+                             static_cast<float>(height) / Canvas::ReferenceHeight);
 }
 
 void GlWindow::Swap() {

@@ -38,9 +38,13 @@ public:
     void DrawableSize(int& width, int& height) const;
     // The window's size in points (what mouse positions are measured in).
     void WindowSize(int& width, int& height) const;
-    // The display's dots per inch; without one (offscreen), the reference phone's density
-    // scaled to the drawable (440 dpi at 1080 pixels across).
+    // The display's dots per inch; without one (offscreen), DensityFor the drawable.
     float Dpi() const;
+    // The reference phone's density (440 dpi at 1080 x 1920) scaled as the interface is, by
+    // the factor that fits the reference to the frame: a landscape frame is as dense as a
+    // portrait one of its height, so what is sized in density pixels (the banner) keeps its
+    // share of the interface.
+    static float DensityFor(int width, int height);
     // Shows the frame just drawn.
     void Swap();
     // The GL renderer and version, for the log.

@@ -975,3 +975,16 @@ TEST_F(RenderTest, AFrameIsDrawnAgainOnlyWhenItsPictureChangesAndNeverShowsAStal
     }
     overlayShown = false;
 }
+
+// With no display to ask, a frame is as dense as the reference phone at the interface's scale:
+// the same in portrait as across the width, and a landscape frame as dense as a portrait one
+// of its height, so the banner keeps its share of the screen and stays clear of the buttons.
+TEST(GlWindowDensity, FollowsTheInterfacesScaleInEveryOrientation) {
+    const std::tuple<int, int, float> cases[] = {{1080, 1920, 440},
+                                                 {1080, 2340, 440},
+                                                 {540, 960, 220},
+                                                 {1600, 900, 206.25f},
+                                                 {1000, 1000, 229.1667f}};
+    for (auto [w, h, dpi] : cases)
+        EXPECT_NEAR(GlWindow::DensityFor(w, h), dpi, 0.01f) << w << "x" << h;
+}
