@@ -6,21 +6,26 @@
 
 #include "Platform/Audio/AudioClip.h"
 
-// The page's side. Module.webAudio holds the context, the uploaded buffers and the counts;
-// its listeners are kept so that closing can take them off again.
+// The page's side: each backend's state (its context, uploaded buffers, sources and counts,
+// and its listeners so that closing can take them off) in Module.webAudioBackends under its
+// number; Module.webAudio is the one opened last, for the page to read.
 // clang-format off
-EM_JS(void, tl_web_audio_open, (int voices), {
+EM_JS(int, tl_web_audio_open, (int voices), {
     const audio = {
         context: null, buffers: [], sources: new Set(), voices: voices,
         started: 0, dropped: 0, uploads: 0, listeners: [],
     };
+    Module.webAudioBackends = Module.webAudioBackends || {};
+    Module.webAudioNext = (Module.webAudioNext || 0) + 1;
+    const id = Module.webAudioNext;
+    Module.webAudioBackends[id] = audio;
     Module.webAudio = audio;
     const AudioContextType = window.AudioContext || window.webkitAudioContext;
     // The events a browser counts as the player's gesture: the first one makes and resumes
     // the context; they stay heard until the context runs (a resume can be refused).
     const gestures = ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'];
     const unlock = () => {
-        if (!AudioContextType) return;
+        if (!AudioContextType || audio.closed) return;
         if (!audio.context) {
             try {
                 audio.context = new AudioContextType();
@@ -47,11 +52,14 @@ EM_JS(void, tl_web_audio_open, (int voices), {
     }
     document.addEventListener('visibilitychange', visibility);
     audio.listeners.push(['visibilitychange', visibility]);
+    return id;
 });
 
-EM_JS(void, tl_web_audio_close, (), {
-    const audio = Module.webAudio;
+EM_JS(void, tl_web_audio_close, (int id), {
+    const audio = Module.webAudioBackends && Module.webAudioBackends[id];
     if (!audio) return;
+    delete Module.webAudioBackends[id];
+    audio.closed = true;
     // (No destructuring here: the build's JavaScript minifier drops it.)
     for (const heard of audio.listeners) {
         document.removeEventListener(heard[0], heard[1], true);
@@ -67,17 +75,17 @@ EM_JS(void, tl_web_audio_close, (), {
 // Whether a sound asked for now is heard at once: the context runs (after the player's first
 // gesture, while the page shows). Otherwise the sound is counted as dropped, since a source
 // started on a suspended context would wait and sound with all the others when it resumes.
-EM_JS(int, tl_web_audio_ready, (), {
-    const audio = Module.webAudio;
-    const ready = audio && audio.context && audio.context.state === 'running';
-    if (!ready && audio) ++audio.dropped;
+EM_JS(int, tl_web_audio_ready, (int id), {
+    const audio = Module.webAudioBackends[id];
+    const ready = audio.context && audio.context.state === 'running';
+    if (!ready) ++audio.dropped;
     return ready ? 1 : 0;
 });
 
 // Copies the 16-bit samples into a new AudioBuffer; its number, or -1 when the browser
 // refuses the buffer (its rate out of range).
-EM_JS(int, tl_web_audio_upload, (const int16_t* samples, int count, int sampleRate), {
-    const audio = Module.webAudio;
+EM_JS(int, tl_web_audio_upload, (int id, const int16_t* samples, int count, int sampleRate), {
+    const audio = Module.webAudioBackends[id];
     let buffer;
     try {
         buffer = audio.context.createBuffer(1, count, sampleRate);
@@ -93,14 +101,14 @@ EM_JS(int, tl_web_audio_upload, (const int16_t* samples, int count, int sampleRa
     return audio.buffers.length - 1;
 });
 
-EM_JS(void, tl_web_audio_forget, (int buffer), {
-    const audio = Module.webAudio;
-    if (audio && buffer >= 0 && buffer < audio.buffers.length) audio.buffers[buffer] = null;
+EM_JS(void, tl_web_audio_forget, (int id, int buffer), {
+    const audio = Module.webAudioBackends[id];
+    if (buffer >= 0 && buffer < audio.buffers.length) audio.buffers[buffer] = null;
 });
 
 // Starts the buffer once through its own gain node; dropped when every voice is busy.
-EM_JS(void, tl_web_audio_play, (int buffer, float volume), {
-    const audio = Module.webAudio;
+EM_JS(void, tl_web_audio_play, (int id, int buffer, float volume), {
+    const audio = Module.webAudioBackends[id];
     if (audio.sources.size >= audio.voices || !audio.buffers[buffer]) {
         ++audio.dropped;
         return;
@@ -120,12 +128,10 @@ EM_JS(void, tl_web_audio_play, (int buffer, float volume), {
 });
 // clang-format on
 
-WebAudio::WebAudio() {
-    tl_web_audio_open(Voices);
-}
+WebAudio::WebAudio() : _id(tl_web_audio_open(Voices)) {}
 
 WebAudio::~WebAudio() {
-    tl_web_audio_close();
+    tl_web_audio_close(_id);
 }
 
 int WebAudio::BufferFor(const AudioClip& clip) {
@@ -135,20 +141,20 @@ int WebAudio::BufferFor(const AudioClip& clip) {
         return it->second.buffer;
     // Another clip at the same address: its old buffer may still play out, then goes.
     if (it != _buffers.end()) {
-        tl_web_audio_forget(it->second.buffer);
+        tl_web_audio_forget(_id, it->second.buffer);
         _buffers.erase(it);
     }
     int buffer = -1;
     if (!clip.samples.empty() && clip.sampleRate > 0)
-        buffer = tl_web_audio_upload(clip.samples.data(), static_cast<int>(clip.samples.size()),
-                                     clip.sampleRate);
+        buffer = tl_web_audio_upload(_id, clip.samples.data(),
+                                     static_cast<int>(clip.samples.size()), clip.sampleRate);
     _buffers[&clip] = {clip.name, clip.samples.size(), buffer};
     return buffer;
 }
 
 void WebAudio::Play(const AudioClip& clip, float volume) {
-    if (!tl_web_audio_ready()) return;
+    if (!tl_web_audio_ready(_id)) return;
     const int buffer = BufferFor(clip);
     if (buffer < 0) return;
-    tl_web_audio_play(buffer, std::clamp(volume, 0.0f, 1.0f));
+    tl_web_audio_play(_id, buffer, std::clamp(volume, 0.0f, 1.0f));
 }

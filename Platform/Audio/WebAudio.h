@@ -11,8 +11,9 @@
 // after, keyed by the clip's address, name and sample count (clips live as long as the game's
 // assets). At most Voices sounds play at once; one more is dropped rather than cutting one off.
 //
-// The page can read what happened in Module.webAudio: the context (null before the first
-// touch), and the counts of sources started, sounds dropped and buffers uploaded.
+// The page can read what happened in Module.webAudio (the backend opened last): the context
+// (null before the first touch), and the counts of sources started, sounds dropped and
+// buffers uploaded.
 
 #include <string>
 #include <unordered_map>
@@ -39,5 +40,6 @@ private:
         size_t samples = 0;
         int buffer = -1;
     };
+    int _id;  // the page's number for this backend's state
     std::unordered_map<const AudioClip*, Cached> _buffers;
 };
