@@ -233,16 +233,15 @@ async function playLevel0(page, shot) {
             v.snapshot.selected === null && v.snapshot.board.find(s => s.id === to).nuts.length > had);
         v = await view(page);
     }
-    v = await waitFor(page, 'the win screen', async () => {
+    // Drawn once it has come in: its button stands out from the backdrop.
+    v = await waitFor(page, 'the win screen to be drawn', async () => {
         const v = await view(page);
-        return shown(v, 'LevelCompletedScreen') ? v : null;
+        if (!shown(v, 'LevelCompletedScreen')) return null;
+        const [button, edge] = await colours(page, [css(v, v.buttons['LevelCompletedScreen.standardButton']), [6, 60]]);
+        return distance(button, edge) > 40 ? v : null;
     });
-    // Drawn: the screen's buttons, where the board's screws stood a moment ago.
-    const button = v.buttons['LevelCompletedScreen.standardButton'];
-    const [onButton, backdrop] = await colours(page, [css(v, button), [6, 60]]);
-    if (distance(onButton, backdrop) < 40) fail('the win screen is not drawn: its button looks like the backdrop');
     if (shot) await page.screenshot({ path: shot.replace(/\.png$/, '-win.png') });
-    log(`level 0 won in ${moves.length} moves; money ${v.snapshot.store.Money}`);
+    log(`level 0 won in ${moves.length} moves`);
     await tapUntil(page, 'go on to level 1', v => v.buttons['LevelCompletedScreen.standardButton'],
                    v => !shown(v, 'LevelCompletedScreen'));
     await waitFor(page, 'level 1', async () => (await view(page)).snapshot.level === 'Level_001');
@@ -286,16 +285,22 @@ async function runOutTheClock(page, shot) {
         const v = await view(page);
         return shown(v, 'TimerPopUp') ? v : null;
     }, 120);
-    const reward = v.buttons['TimerPopUp.rewardButton'];
-    const [onButton, backdrop] = await colours(page, [css(v, reward), [6, 60]]);
-    if (distance(onButton, backdrop) < 40) fail('the time-up pop-up is not drawn: its button looks like the backdrop');
+    await waitFor(page, 'the time-up pop-up to be drawn', async () => {
+        const v = await view(page);
+        const [button, edge] = await colours(page, [css(v, v.buttons['TimerPopUp.rewardButton']), [6, 60]]);
+        return distance(button, edge) > 40;
+    });
     if (shot) await page.screenshot({ path: shot.replace(/\.png$/, '-timeup.png') });
     log('time up: the pop-up shows');
     await tapUntil(page, 'open the rewarded advertisement', v => v.buttons['TimerPopUp.rewardButton'],
                    v => !!v.overlays['ad.close'], 3);
-    // The full-screen advertisement covers the game: its panel is one colour over the board.
-    const [mid, low] = await colours(page, [[195, 422], [195, 600]]);
-    if (distance(mid, low) > 60) fail('the advertisement does not cover the screen');
+    // The full-screen advertisement covers the game: its panel is one dark colour over the
+    // board and the pop-up's green button.
+    await waitFor(page, 'the advertisement to cover the screen', async () => {
+        const v = await view(page);
+        const [board, button, low] = await colours(page, [[195, 470], css(v, v.buttons['TimerPopUp.rewardButton']), [195, 700]]);
+        return distance(board, low) < 30 && distance(button, low) < 30 && brightness(low) < 60;
+    });
     if (shot) await page.screenshot({ path: shot.replace(/\.png$/, '-ad.png') });
     // A tap on its close button closes it at once, before its time: no reward, so the pop-up
     // is still there, and No thanks ends the level.
