@@ -6,7 +6,8 @@
 //   3. a reload at the worst moment (just as a store change is sent to IndexedDB) finds the
 //      old or the new progress, whole;
 //   4. level 0 is played to the win with taps at the screws' points; the win screen shows;
-//   5. after a browser restart on the same profile, the stored level 1 and the money are there;
+//   5. after a browser restart on the same profile, the stored level 1, the money and the
+//      analytics log are there, and the consent form is not asked again;
 //   6. level 1's countdown runs out; on the time-up pop-up the rewarded button opens a
 //      full-screen advertisement, drawn and closed by a tap, and No thanks ends the level;
 //   7. a damaged store.dat planted in IndexedDB is recovered from its backup, as on disk;
@@ -403,7 +404,14 @@ async function main() {
         if (v.overlays['consent.accept']) fail('the consent form is asked again after a restart');
         if (v.snapshot.level !== 'Level_001' || v.snapshot.store.Level !== 1 || v.snapshot.store.Money !== won.Money)
             fail(`after a restart: ${v.snapshot.level}, Level ${v.snapshot.store.Level}, Money ${v.snapshot.store.Money}; stored were Level 1, Money ${won.Money}`);
-        log(`after a browser restart: ${v.snapshot.level}, money ${v.snapshot.store.Money}`);
+        // The analytics log came back too: level 0's start and completion are in it.
+        const events = await page.evaluate(() => {
+            try { return FS.readFile('/data/analytics.jsonl', { encoding: 'utf8' }); } catch (e) { return ''; }
+        });
+        const progression = events.split('\n').filter(l => /"type":"progression"/.test(l));
+        if (!progression.some(l => /"status":"complete"/.test(l)))
+            fail(`after a restart the analytics log holds no completed level:\n${events}`);
+        log(`after a browser restart: ${v.snapshot.level}, money ${v.snapshot.store.Money}, ${progression.length} progression events kept`);
 
         await runOutTheClock(page, shot);
         await recoverDamaged(page, watch);
