@@ -105,6 +105,8 @@
             for (const name of put) files.put(now.get(name), name);
             for (const name of gone) files.delete(name);
         } catch (e) {
+            // Nothing of a change half sent: what was put before the failure goes too.
+            if (tx) try { tx.abort(); } catch (ignored) {}
             say('saving to the browser failed: ' + e);
             return finish(false);
         }

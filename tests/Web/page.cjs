@@ -4,7 +4,7 @@
 //      plate under the screws included;
 //   2. the consent form is drawn; a tap on Accept takes it away, and the answer is stored;
 //   3. a reload at the worst moment (just as a store change is sent to IndexedDB) finds the
-//      old or the new progress, whole;
+//      old or the new progress, whole; a change that fails half way stores none of itself;
 //   4. level 0 is played to the win with taps at the screws' points; the win screen shows;
 //   5. after a browser restart on the same profile, the stored level 1, the money and the
 //      analytics log are there, and the consent form is not asked again;
@@ -215,6 +215,38 @@ async function reloadMidSave(page, watch) {
     log(`reload mid-save: haptics ${old} before, ${loaded} after (${loaded === old ? 'the old' : 'the new'} progress)`);
 }
 
+// A store change whose second file fails to go to IndexedDB: nothing of it is stored (the
+// store and its backup stay the pair they were), and the next change stores everything.
+async function failMidSave(page) {
+    await saved(page);
+    const before = await storedFiles(page);
+    await page.evaluate(() => {
+        const put = IDBObjectStore.prototype.put;
+        let calls = 0;
+        IDBObjectStore.prototype.put = function (...args) {
+            if (++calls < 2) return put.apply(this, args);
+            IDBObjectStore.prototype.put = put;
+            window.plantedFailure = true;
+            throw new DOMException('a planted failure', 'DataError');
+        };
+    });
+    const haptics = v => v.snapshot.store.HapticStatus;
+    const was = haptics(await view(page));
+    const toggle = (what, to) => tapUntil(page, what, v => v.buttons['SettingsController.hapticButton'],
+                                          v => haptics(v) === to);
+    await toggle('switch the haptics', 1 - was);
+    await waitFor(page, 'the planted failure to be met', () => page.evaluate(() => window.plantedFailure === true));
+    const after = await storedFiles(page);
+    if (after['store.dat'] !== before['store.dat'] || after['store.dat.bak'] !== before['store.dat.bak'])
+        fail('a change that failed half way left part of itself in IndexedDB');
+    await toggle('switch the haptics back', was);
+    await saved(page);
+    const again = await storedFiles(page);
+    if (again['store.dat'] === before['store.dat'] && again['store.dat.bak'] === before['store.dat.bak'])
+        fail('the change after a failed one was not stored');
+    log('a change that failed half way stored nothing; the next one stored everything');
+}
+
 async function playLevel0(page, shot) {
     await waitFor(page, 'level 0', async () => (await view(page)).snapshot.level === 'Level_000');
     await tapUntil(page, 'start the level', v => ({ x: v.screen.width / 2, y: v.screen.height / 2 }),
@@ -390,6 +422,7 @@ async function main() {
         await checkPlate(page);
         if (shot) await page.screenshot({ path: shot });
         await reloadMidSave(page, watch);
+        await failMidSave(page);
         const won = await playLevel0(page, shot);
         if (won.Level !== 1) fail(`after the win the store says Level ${won.Level}`);
         if (!won.Money) fail('the win gave no money');
