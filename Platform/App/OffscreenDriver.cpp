@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include "Platform/App/Screenshot.h"
+#include "Platform/App/ServiceOverlay.h"
 #include "Platform/Core/Screen.h"
 
 OffscreenDriver::~OffscreenDriver() {
@@ -40,6 +41,8 @@ bool OffscreenDriver::Init(std::string& error) {
         _window.reset();
         return false;
     }
+    // The services' overlays as the window draws them, so a picture shows what a player sees.
+    _renderer->AddOverlay(&ServiceOverlay::Paint);
     return true;
 }
 

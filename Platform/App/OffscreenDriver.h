@@ -2,7 +2,9 @@
 // Runs the engine at the fixed step of 1/60 s with a real GL ES renderer and no display:
 // SDL's offscreen video driver, a hidden frame of a chosen size. The screenshot mode, the
 // render tests and the benchmarks use it; each Frame is one engine frame, and nothing is drawn
-// until asked (RenderNow, Capture).
+// until asked (RenderNow, Capture). What is drawn is what the window draws: the game, then the
+// services' overlays (the banner strip, a full-screen advertisement, the consent form) by the
+// same painter (ServiceOverlay.h).
 
 #include <memory>
 #include <string>

@@ -1,7 +1,8 @@
 #pragma once
 // What the simulated ad network and consent service show on the desktop, over the game: the
 // banner strip at the bottom, a full-screen advertisement with its countdown and close button,
-// and the consent form with its accept and decline buttons.
+// and the consent form with its accept and decline buttons. Every GL driver (window, page,
+// offscreen for pictures) adds Paint to its renderer, so they all draw the same overlays.
 //
 // The window driver hands every press to HandlePress first: a press on an overlay's button
 // runs that button's action (PressClose, Accept, Decline), and any press while a full-screen

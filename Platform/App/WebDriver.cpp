@@ -115,9 +115,11 @@ bool WebDriver::Init(std::string& error) {
 
     ListenToPage(canvas, this);
 
+    // A frame that would show the picture already on the canvas leaves the canvas alone: the
+    // page keeps showing it, and nothing is drawn.
     _drawHook = _engine.AddStepHook(FrameStep::Draw, [r = _renderer.get()] {
         r->NewFrame(Screen::width(), Screen::height());
-        r->Render();
+        r->RenderChanged();
     });
     return true;
 }

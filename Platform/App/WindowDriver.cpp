@@ -83,9 +83,10 @@ bool WindowDriver::Init(std::string& error) {
         Log::Error(std::string("No sound: ") + SDL_GetError());
     }
 
-    _drawHook = _engine.AddStepHook(FrameStep::Draw, [r = _renderer.get()] {
-        r->NewFrame(Screen::width(), Screen::height());
-        r->Render();
+    _drawHook = _engine.AddStepHook(FrameStep::Draw, [this] {
+        _renderer->NewFrame(Screen::width(), Screen::height());
+        _drew = _renderer->RenderChanged();
+        if (_drew) ++_framesShown;
     });
     return true;
 }
@@ -118,6 +119,13 @@ void WindowDriver::PumpEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                     UpdateScreen();
+                // The system may have dropped what the window showed: the next frame is drawn
+                // whether or not it changed.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    _renderer->ForgetPicture();
                 break;
             // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID; the finger events
             // below already carry them.
@@ -169,8 +177,11 @@ void WindowDriver::Frame() {
     const int64_t now = _clock.nowNs();
     const int64_t stepNs = std::clamp(now - _lastNs, int64_t{1'000'000}, MaxStepNs);
     _lastNs = now;
+    _drew = false;
     _engine.RunFrame(stepNs);
-    _window->Swap();
+    // A frame that drew nothing new leaves the last one on the screen: no swap, whose back
+    // buffer holds no picture we know.
+    if (_drew) _window->Swap();
     // Wait out the rest of the frame's share of a second.
     const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
     const int64_t frameNs = 1'000'000'000 / fps;

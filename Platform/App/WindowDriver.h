@@ -6,8 +6,11 @@
 // left; presses on the services' overlays go to them instead, see ServiceOverlay.h), keeps
 // the Screen at the drawable's size and the display's dpi, runs one frame whose step is the
 // real time since the last one (at most MaxStepNs, so a stalled window doesn't leap), draws it
-// at the frame's draw step, shows it and waits out the rest of 1 / targetFrameRate (60 when
-// the game has set none). Closing the window quits the application. The window, the renderer
+// at the frame's draw step and shows it, and sleeps out the rest of 1 / targetFrameRate (60
+// when the game has set none). A frame whose picture is the one on the screen already is
+// neither drawn nor shown (RenderChanged, RenderBackend.h), so a game at rest costs its steps
+// and the sleep only; a window the system uncovered or resized is drawn again in any case.
+// Closing the window quits the application. The window, the renderer
 // and the sound are made by Init (Driver.h).
 //
 // While a full-screen advertisement covers the game the passes go on (the advertisement is
@@ -50,6 +53,9 @@ public:
     void Shutdown() override;
 
     GlesRenderer& Renderer() { return *_renderer; }
+    // The frames drawn and shown so far: a frame that would show the picture already on the
+    // screen is neither drawn nor shown (GlesRenderer::RenderChanged).
+    int64_t FramesShown() const { return _framesShown; }
 
 private:
     void PumpEvents();
@@ -67,4 +73,6 @@ private:
     int64_t _finger = -1;   // the touch that is the primary pointer, -1 when none
     bool _running = false;  // a Frame has run, so _lastNs holds its start
     int64_t _lastNs = 0;
+    bool _drew = false;  // this frame's draw step drew a new picture
+    int64_t _framesShown = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 #include "Platform/Core/Log.h"
@@ -162,6 +163,40 @@ void GlesRenderer::NewFrame(int width, int height) {
 
 void GlesRenderer::Render() {
     if (!_ready) return;
+    Collect();
+    Draw();
+}
+
+bool GlesRenderer::RenderChanged() {
+    if (!_ready) return false;
+    Collect();
+    if (_pictureKnown && _picture == _drawnPicture) return false;
+    Draw();
+    return true;
+}
+
+void GlesRenderer::ForgetPicture() {
+    _pictureKnown = false;
+}
+
+void GlesRenderer::Collect() {
+    _sceneShown = _scene->Begin(_width, _height);
+    _ui.clear();
+    DrawCanvases();
+    for (auto& overlay : _overlays) overlay(*this);
+    // Everything Draw reads besides what never changes after Init (the programs, the font's
+    // atlas, the backdrop's colours): the frame's size, the scene's view and every quad over it.
+    _picture.clear();
+    _picture.insert(_picture.end(), {static_cast<uint32_t>(_width), static_cast<uint32_t>(_height),
+                                     _sceneShown ? 1u : 0u});
+    if (_sceneShown) _scene->AppendPicture(_picture);
+    static_assert(sizeof(UiVertex) % sizeof(uint32_t) == 0);
+    const size_t at = _picture.size();
+    _picture.resize(at + _ui.size() * sizeof(UiVertex) / sizeof(uint32_t));
+    if (!_ui.empty()) std::memcpy(_picture.data() + at, _ui.data(), _ui.size() * sizeof(UiVertex));
+}
+
+void GlesRenderer::Draw() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, _width, _height);
     glDepthMask(GL_TRUE);
@@ -170,7 +205,7 @@ void GlesRenderer::Render() {
 
     // The backdrop goes after the opaque meshes, so the depth test spares the pixels they
     // cover; the particles blend over both.
-    if (_scene->Begin(_width, _height)) {
+    if (_sceneShown) {
         _scene->DrawShadowMap();
         _scene->DrawMeshes();
         DrawBackdrop();
@@ -178,9 +213,9 @@ void GlesRenderer::Render() {
     } else {
         DrawBackdrop();
     }
-    DrawCanvases();
-    for (auto& overlay : _overlays) overlay(*this);
-    FlushUi();
+    FlushUi(_ui);
+    std::swap(_picture, _drawnPicture);
+    _pictureKnown = true;
 }
 
 void GlesRenderer::DrawBackdrop() {
@@ -188,12 +223,13 @@ void GlesRenderer::DrawBackdrop() {
     // pixels the meshes already cover are not shaded twice.
     const float w = static_cast<float>(_width), h = static_cast<float>(_height);
     const glm::vec4 top(0.16f, 0.22f, 0.36f, 1), bottom(0.05f, 0.06f, 0.11f, 1);
+    _backdrop.clear();
     auto corner = [&](float x, float y, glm::vec4 c) {
-        _ui.push_back({x, y, 0, 0, 0, 0, 1, 1, 0, 0, c.r, c.g, c.b, c.a});
+        _backdrop.push_back({x, y, 0, 0, 0, 0, 1, 1, 0, 0, c.r, c.g, c.b, c.a});
     };
     corner(0, 0, bottom), corner(w, 0, bottom), corner(w, h, top);
     corner(0, 0, bottom), corner(w, h, top), corner(0, h, top);
-    FlushUi(BackdropDepth);
+    FlushUi(_backdrop, BackdropDepth);
 }
 
 // --- the interface ---
@@ -267,8 +303,8 @@ void GlesRenderer::DrawCanvases() {
     });
 }
 
-void GlesRenderer::FlushUi(float depth) {
-    if (_ui.empty()) return;
+void GlesRenderer::FlushUi(std::vector<UiVertex>& quads, float depth) {
+    if (quads.empty()) return;
     if (depth > 0) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -293,15 +329,15 @@ void GlesRenderer::FlushUi(float depth) {
     }
     glBindVertexArray(_gpu->uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, _gpu->uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_ui.size() * sizeof(UiVertex)),
-                 _ui.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(UiVertex)),
+                 quads.data(), GL_STREAM_DRAW);
     // In order, one draw per run of quads that share a program (six vertices a quad).
     int current = -1;
-    for (size_t first = 0; first < _ui.size();) {
-        const int program = _ui[first].shape == static_cast<float>(Shape::Rect) ? 0 : 1;
+    for (size_t first = 0; first < quads.size();) {
+        const int program = quads[first].shape == static_cast<float>(Shape::Rect) ? 0 : 1;
         size_t end = first + 6;
-        while (end < _ui.size() &&
-               (_ui[end].shape == static_cast<float>(Shape::Rect) ? 0 : 1) == program)
+        while (end < quads.size() &&
+               (quads[end].shape == static_cast<float>(Shape::Rect) ? 0 : 1) == program)
             end += 6;
         if (program != current) glUseProgram(_gpu->ui[current = program].id);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(end - first));
@@ -312,7 +348,7 @@ void GlesRenderer::FlushUi(float depth) {
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    _ui.clear();
+    quads.clear();
 }
 
 // --- overlays ---

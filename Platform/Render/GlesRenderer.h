@@ -11,6 +11,12 @@
 // "rounded", "coin", "circle" and "arrow" as shapes, texts from the font atlas); then the
 // overlays a driver added (AddOverlay), drawn with FillRect and DrawText in screen pixels.
 //
+// RenderChanged skips the drawing when the frame would be the very picture drawn last: what
+// is drawn is gathered first (every mesh's upload, place, material and program, the camera,
+// the light's view, the particles, every quad and glyph of the canvases and the overlays, the
+// frame's size) and compared word for word with what the last drawing gathered, so a change
+// to anything drawn is drawn, however it was made, and nothing is guessed.
+//
 // The projection is the camera's own (Camera::WorldToScreenPoint): a world point is drawn
 // at the pixel that function names, for a frame the size of the Screen.
 //
@@ -49,6 +55,8 @@ public:
     void Shutdown() override;
     void NewFrame(int width, int height) override;
     void Render() override;
+    bool RenderChanged() override;
+    void ForgetPicture() override;
     PixelImage ReadPixels() override;
 
     // --- drawing over the frame, for overlays (screen pixels, origin bottom left) ---
@@ -67,6 +75,10 @@ private:
     enum class Shape : int { Rect = 0, Rounded = 1, Circle = 2, Arrow = 3, Glyph = 4, Coin = 5 };
 
     bool InitInterface(std::string& error);
+    // Gathers what the frame shows (the scene's view, the canvases' and overlays' quads) and
+    // lists it in _picture; Draw draws what was gathered and keeps the list as the drawn one.
+    void Collect();
+    void Draw();
     // Reads the font unless Prepare has (without it the texts are not drawn, and the log says
     // why) and uploads its atlas.
     void InitFont(const RenderConfig& config);
@@ -77,15 +89,19 @@ private:
                   float radiusUnits, Vector2 uvMin = {0, 0}, Vector2 uvMax = {0, 0});
     void PushText(const glm::mat3& toScreen, std::string_view text, const Rect& local, float size,
                   glm::vec4 color, TextAlignment alignment);
-    // Draws the collected quads. depth > 0: opaque, at that depth (in clip space), tested and
-    // not written, for the backdrop; else blended over everything.
-    void FlushUi(float depth = 0);
+    // Draws the quads and empties the list. depth > 0: opaque, at that depth (in clip space),
+    // tested and not written, for the backdrop; else blended over everything.
+    void FlushUi(std::vector<UiVertex>& quads, float depth = 0);
     static constexpr float BackdropDepth = 0.99999f;
 
     std::unique_ptr<Gpu> _gpu;
     std::unique_ptr<GlesScene> _scene;
     FontAtlas _font;
-    std::vector<UiVertex> _ui;
+    std::vector<UiVertex> _ui, _backdrop;
+    bool _sceneShown = false;
+    // What the frame gathered shows, and what the last one drawn showed (_pictureKnown).
+    std::vector<uint32_t> _picture, _drawnPicture;
+    bool _pictureKnown = false;
     std::vector<std::function<void(GlesRenderer&)>> _overlays;
     int _width = 1, _height = 1;
     int _drawCalls = 0;

@@ -15,6 +15,7 @@
 #include "Platform/Input/Camera.h"
 #include "Platform/Render/DrawList.h"
 #include "Platform/Render/GlHelpers.h"
+#include "Platform/Render/Material.h"
 #include "Platform/Render/MeshRenderer.h"
 #include "Platform/Render/ParticleSystem.h"
 #include "Platform/Render/SurfaceShader.h"
@@ -29,6 +30,8 @@ const Vector3 LightColor(1.05f, 1.0f, 0.93f);
 const Vector3 Sky(0.58f, 0.62f, 0.74f);
 const Vector3 Ground(0.20f, 0.19f, 0.21f);
 constexpr int ShadowSize = 768;
+// What a mesh renderer with no material is drawn with.
+const Material Fallback{.name = "Default", .color = {0.7f, 0.7f, 0.72f, 1}};
 
 // Where a surface shader's source goes in the mesh shader.
 constexpr std::string_view SurfaceMark = "//@surface";
@@ -80,6 +83,7 @@ bool GlesScene::MakeLitProgram(LitProgram& m, const std::string& fsPrelude, cons
 
 bool GlesScene::Init(std::string& error) {
     if (!MakeLitProgram(_plain, "#version 300 es\n", render_shaders::MeshFrag, error)) return false;
+    _plain.serial = _nextSerial++;
     _depth = gl::Link(render_shaders::DepthVert, render_shaders::DepthFrag, error);
     if (_depth)
         _particle = gl::Link(render_shaders::ParticleVert, render_shaders::ParticleFrag, error);
@@ -227,6 +231,7 @@ const GlesScene::GpuMesh* GlesScene::MeshFor(const Mesh& mesh, Vector3 size) {
             if (d.castsShadow) g.caster = Corners(d.shadow ? *d.shadow : data, d.sheet);
         }
         g.owner = mesh.Token();
+        g.serial = _nextSerial++;
         return g;
     };
     GpuMesh* g = nullptr;
@@ -267,6 +272,7 @@ const GlesScene::LitProgram& GlesScene::ProgramFor(const Material* material) {
             program.failed = true;
         }
         program.owner = shader->Token();
+        program.serial = _nextSerial++;
         it = _shaded.emplace(shader->ResourceId(), program).first;
     }
     return it->second.failed ? _plain : it->second;
@@ -303,7 +309,9 @@ bool GlesScene::Begin(int width, int height) {
     _height = height;
     ReleaseOrphans();
     _items.clear();
-    _effects.clear();
+    _programs.clear();
+    _particles.clear();
+    _particleData.clear();
     Camera* camera = Camera::main();
     if (!camera) return false;
 
@@ -331,8 +339,25 @@ bool GlesScene::Begin(int width, int height) {
             _castHi = glm::max(_castHi, p + reach);
         }
     }
+    // The programs in the order they are drawn: each surface shader as first met, the plain
+    // one last; and in each, the meshes marked to go last after the rest.
+    for (Item& item : _items) {
+        item.program = &ProgramFor(item.material);
+        if (item.program != &_plain &&
+            std::find(_programs.begin(), _programs.end(), item.program) == _programs.end())
+            _programs.push_back(item.program);
+    }
+    _programs.push_back(&_plain);
+    std::stable_partition(_items.begin(), _items.end(),
+                          [](const Item& item) { return !item.last; });
+    PlaceLight();
+
     for (const ParticleSystem* e : DrawList::Effects())
-        _effects.push_back({e, e->transform().Position()});
+        ParticleSimulation::Simulate(*e, e->transform().Position(), Time::TimeNs(), _particles);
+    _particleData.reserve(_particles.size() * 8);
+    for (const Particle& p : _particles)
+        _particleData.insert(_particleData.end(), {p.position.x, p.position.y, p.position.z, p.size,
+                                                   p.color.r, p.color.g, p.color.b, p.color.a});
 
     const float aspect = static_cast<float>(_width) / static_cast<float>(_height);
     const glm::mat4 proj = glm::perspectiveLH_NO(camera->fieldOfView * Math::Deg2Rad, aspect,
@@ -345,9 +370,41 @@ bool GlesScene::Begin(int width, int height) {
     return true;
 }
 
+void GlesScene::AppendPicture(std::vector<uint32_t>& out) const {
+    auto words = [&out](const void* data, size_t bytes) {
+        const size_t at = out.size();
+        out.resize(at + bytes / 4);
+        std::memcpy(out.data() + at, data, bytes);
+    };
+    auto serial = [&](uint64_t n) { words(&n, sizeof n); };
+    words(&_viewProj[0][0], sizeof _viewProj);
+    words(&_lightViewProj[0][0], sizeof _lightViewProj);
+    words(&_eye.x, sizeof _eye);
+    for (const Item& item : _items) {
+        const Material& mat = item.material ? *item.material : Fallback;
+        serial(item.mesh->serial);
+        serial(item.program->serial);
+        words(&item.model[0][0], sizeof item.model);
+        const float surface[7] = {mat.color.r,
+                                  mat.color.g,
+                                  mat.color.b,
+                                  mat.color.a,
+                                  std::clamp(mat.metallic, 0.0f, 1.0f),
+                                  std::clamp(mat.smoothness, 0.0f, 1.0f),
+                                  item.mesh->decalAspect};
+        words(surface, sizeof surface);
+    }
+    const uint32_t particles = static_cast<uint32_t>(_particles.size());
+    words(&particles, sizeof particles);
+    if (particles == 0) return;
+    words(&_right.x, sizeof _right);
+    words(&_up.x, sizeof _up);
+    words(_particleData.data(), _particleData.size() * sizeof(float));
+}
+
 // --- the shadow pass ---
 
-void GlesScene::DrawShadowMap() {
+void GlesScene::PlaceLight() {
     _lightViewProj = glm::mat4(1.0f);
     if (_items.empty()) return;
     // The light looks at the middle of the casters, its map just wide enough for them (a shadow
@@ -362,6 +419,10 @@ void GlesScene::DrawShadowMap() {
     const glm::mat4 view = glm::lookAtLH(centre + LightDir * (reach * 2), centre, Vector3(0, 0, 1));
     _lightViewProj =
         glm::orthoLH_NO(-width, width, -width, width, reach * 0.5f, reach * 3.5f) * view;
+}
+
+void GlesScene::DrawShadowMap() {
+    if (_items.empty()) return;
 
     // The map is redrawn only when a caster or the light's frame moved: a scene at rest (most
     // frames) reuses it.
@@ -432,20 +493,7 @@ void GlesScene::DrawMeshes() {
 
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, _shadowTex);
-    static const Material fallback{.name = "Default", .color = {0.7f, 0.7f, 0.72f, 1}};
-    // The programs in the order they are drawn: each surface shader as first met, the plain
-    // one last; and in each, the meshes marked to go last after the rest.
-    std::vector<const LitProgram*> programs;
-    for (Item& item : _items) {
-        item.program = &ProgramFor(item.material);
-        if (item.program != &_plain &&
-            std::find(programs.begin(), programs.end(), item.program) == programs.end())
-            programs.push_back(item.program);
-    }
-    programs.push_back(&_plain);
-    std::stable_partition(_items.begin(), _items.end(),
-                          [](const Item& item) { return !item.last; });
-    for (const LitProgram* program : programs) {
+    for (const LitProgram* program : _programs) {
         const LitProgram& m = *program;
         if (std::none_of(_items.begin(), _items.end(),
                          [&](const Item& item) { return item.program == program; }))
@@ -461,7 +509,7 @@ void GlesScene::DrawMeshes() {
         glUniform1i(m.shadow, 1);
         for (const Item& item : _items) {
             if (item.program != program) continue;
-            const Material& mat = item.material ? *item.material : fallback;
+            const Material& mat = item.material ? *item.material : Fallback;
             const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
             glUniformMatrix4fv(m.model, 1, GL_FALSE, &item.model[0][0]);
             glUniformMatrix3fv(m.normalMat, 1, GL_FALSE, &normalMat[0][0]);
@@ -480,15 +528,8 @@ void GlesScene::DrawMeshes() {
 // --- particles ---
 
 void GlesScene::DrawParticles() {
-    _particles.clear();
-    for (const auto& [effect, origin] : _effects)
-        ParticleSimulation::Simulate(*effect, origin, Time::TimeNs(), _particles);
     if (!_particles.empty()) {
-        std::vector<float> data;
-        data.reserve(_particles.size() * 8);
-        for (const Particle& p : _particles)
-            data.insert(data.end(), {p.position.x, p.position.y, p.position.z, p.size, p.color.r,
-                                     p.color.g, p.color.b, p.color.a});
+        const std::vector<float>& data = _particleData;
         glUseProgram(_particle);
         glUniformMatrix4fv(_pViewProj, 1, GL_FALSE, &_viewProj[0][0]);
         glUniform3fv(_pRight, 1, &_right.x);

@@ -3,10 +3,12 @@
 // the DrawList. Used by GlesRenderer only; see GlesRenderer.h for what a frame shows.
 //
 // A frame: Begin collects what the main camera sees from the DrawList (no camera: nothing to
-// draw), DrawShadowMap redraws the light's depth map when a caster or the light moved,
-// DrawMeshes draws every mesh lit and shadowed, grouped by program (materials with a surface
-// shader first, the plain ones last; meshes marked drawLast after the rest of their group),
-// DrawParticles the live effects' particles over what is there.
+// draw): every mesh with its place, material and program, the light's view and the live
+// particles, which is all the passes below read; AppendPicture lists that for the renderer's
+// comparison with the frame before. DrawShadowMap redraws the light's depth map when a caster
+// or the light moved, DrawMeshes draws every mesh lit and shadowed, grouped by program
+// (materials with a surface shader first, the plain ones last; meshes marked drawLast after
+// the rest of their group), DrawParticles the live effects' particles over what is there.
 //
 // Meshes and surface shaders are uploaded and compiled the first time they are drawn and
 // given back once the game frees them (see RenderResource).
@@ -38,6 +40,9 @@ public:
 
     // The frame's view for a frame of width x height; false without a main camera.
     bool Begin(int width, int height);
+    // Appends, as 32-bit words, everything of the frame's view that decides its pixels: two
+    // views that append the same words draw the same picture.
+    void AppendPicture(std::vector<uint32_t>& out) const;
     void DrawShadowMap();
     void DrawMeshes();
     void DrawParticles();
@@ -54,6 +59,7 @@ private:
         std::vector<Vector3> caster;
         std::weak_ptr<const void> owner;  // the Mesh's token
         bool failed = false;              // its data can't be drawn (logged once)
+        uint64_t serial = 0;              // never repeats: GL may reuse a freed upload's names
     };
     struct LitProgram {
         GLuint id = 0;
@@ -61,6 +67,7 @@ private:
             cameraPos, lightDir, lightColor, sky, ground, shadow;
         std::weak_ptr<const void> owner;  // the SurfaceShader's token; none for the plain one
         bool failed = false;              // did not compile (logged once): drawn plain
+        uint64_t serial = 0;              // never repeats
     };
     struct Item {
         const GpuMesh* mesh;
@@ -78,12 +85,15 @@ private:
                         std::string& error);
     // Gives back the uploads of meshes and shaders the game has freed.
     void ReleaseOrphans();
+    // The light's view of the frame's meshes, from _items and their bounds.
+    void PlaceLight();
     static GpuMesh Upload(const struct MeshData& data);
     static void Release(GpuMesh& mesh);
 
     int& _drawCalls;
     int _width = 1, _height = 1;
     bool _ready = false;
+    uint64_t _nextSerial = 1;
 
     LitProgram _plain;
     std::unordered_map<uint64_t, LitProgram> _shaded;  // by surface shader
@@ -102,11 +112,12 @@ private:
     GLuint _particleVao = 0, _particleCorners = 0, _particleInstances = 0;
 
     // The frame's view, from Begin.
-    std::vector<Item> _items;
-    std::vector<std::pair<const ParticleSystem*, Vector3>> _effects;
+    std::vector<Item> _items;                  // in the order drawn
+    std::vector<const LitProgram*> _programs;  // in the order drawn
     std::vector<Particle> _particles;
-    Vector3 _lo{0}, _hi{0};          // everything drawn
-    Vector3 _castLo{0}, _castHi{0};  // every caster
+    std::vector<float> _particleData;  // _particles as the particle shader's instances
+    Vector3 _lo{0}, _hi{0};            // everything drawn
+    Vector3 _castLo{0}, _castHi{0};    // every caster
     glm::mat4 _viewProj{1.0f}, _lightViewProj{1.0f};
     Vector3 _eye{0}, _right{1, 0, 0}, _up{0, 1, 0};
 };

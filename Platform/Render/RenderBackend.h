@@ -8,6 +8,9 @@
 // and particle effects on the DrawList, seen by the main camera, then every canvas node.
 // ReadPixels hands back what Render drew. Rendering changes no game state.
 //
+// A presenting driver may call RenderChanged instead of Render (below), and present only
+// when it drew.
+//
 // The null backend, which headless runs and most tests use, draws nothing and only counts.
 
 #include <cstdint>
@@ -41,6 +44,17 @@ public:
     virtual void Shutdown() = 0;
     virtual void NewFrame(int width, int height) = 0;
     virtual void Render() = 0;
+    // Render, unless the frame would show the very picture the last Render or RenderChanged
+    // drew (the same meshes in the same places with the same materials, the same camera,
+    // particles, interface, overlays and size); true when it drew. A driver that presents the
+    // frame only when this drew keeps the last picture on screen and spares the drawing.
+    // A backend that can't tell always draws.
+    virtual bool RenderChanged() {
+        Render();
+        return true;
+    }
+    // The next RenderChanged draws whatever it finds (the screen lost its picture).
+    virtual void ForgetPicture() {}
     // The pixels of the frame just rendered, the whole frame.
     virtual PixelImage ReadPixels() = 0;
 };

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "Platform/App/Engine.h"
 #include "Platform/App/GlWindow.h"
@@ -24,6 +25,7 @@
 #include "Platform/Render/ParticleSystem.h"
 #include "Platform/Render/SurfaceShader.h"
 #include "Platform/Store/PlayerPrefs.h"
+#include "Platform/Tween/Tweens.h"
 #include "Platform/UI/Canvas.h"
 #include "Scenes/BoardMeshes.h"
 #include "Scenes/GameAssets.h"
@@ -636,4 +638,84 @@ TEST_F(RenderTest, AScrewThatRefusesTheNutBlinksRedThenLooksAsBefore) {
                       {std::fabs(b.x - a.x), std::fabs(b.y - a.y)}},
                  [&](int x, int y) { changed += Differs(after, before, x, y); });
     EXPECT_EQ(changed, 0);
+}
+
+// A frame is drawn again only when its picture would differ from the last one drawn. After
+// every step below, what the frame holds (drawn or kept) must be what a fresh drawing of the
+// same state gives: a change that were missed would leave that stale picture behind.
+TEST_F(RenderTest, AFrameIsDrawnAgainOnlyWhenItsPictureChangesAndNeverShowsAStaleOne) {
+    // The suite's renderer (a second one's teardown leaves Mesa's allocations behind), with an
+    // overlay only this test shows.
+    GlesRenderer& renderer = *s_renderer;
+    static bool overlayShown = false, overlayAdded = false;
+    if (!std::exchange(overlayAdded, true))
+        renderer.AddOverlay([](GlesRenderer& r) {
+            if (overlayShown) r.FillRect({{40, 40}, {200, 120}}, {0.1f, 0.9f, 0.3f, 1}, 12);
+        });
+    renderer.ForgetPicture();
+    int width = W;
+    auto frame = [&] {
+        renderer.NewFrame(width, H);
+        return renderer.RenderChanged();
+    };
+
+    MakeCamera({0, 9, -7.6f}, {50, 0, 0}, 52);
+    Material red{.name = "Red", .color = {0.9f, 0.2f, 0.2f, 1}};
+    GameObject* cube = MakeMesh(Cube(), &red, {0, 0.5f, 0});
+    Transform* root = &GameObject::Create("Canvas")->transform;
+    root->gameObject()->AddComponent<Canvas>();
+    Text* label = ui::AddText(ui::Box("Label", root, ui::Top, {0, -60}, {600, 110}), "12", 64);
+    auto* effect = GameObject::Create("Burst")->AddComponent<ParticleSystem>();
+    effect->burstCount = 20;
+    effect->durationSeconds = 0.5f;
+    engine.RunFrames(1);
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+    } steps[] = {
+        {"the first frame", [] {}, true},
+        {"the same frame again", [] {}, false},
+        {"engine frames in which nothing moves", [&] { engine.RunFrames(5); }, false},
+        {"a tween moving the mesh",
+         [&] {
+             Tweens::Move(cube->transform, {1, 0.5f, 0}, 0.5f);
+             engine.RunFrames(3);
+         },
+         true},
+        {"the tween still moving", [&] { engine.RunFrames(1); }, true},
+        {"the tween over", [&] { engine.RunFrames(60); }, true},
+        {"at rest after it", [&] { engine.RunFrames(2); }, false},
+        {"a text changing", [&] { label->text = "11"; }, true},
+        {"a text set to what it was", [&] { label->text = "11"; }, false},
+        {"a material's colour", [&] { red.color.g = 0.5f; }, true},
+        {"an overlay appearing", [&] { overlayShown = true; }, true},
+        {"an overlay going", [&] { overlayShown = false; }, true},
+        {"the camera turning",
+         [&] {
+             Camera::main()->transform().SetEulerAngles({48, 0, 0});
+         },
+         true},
+        {"a resize", [&] { width = W - 100; }, true},
+        {"particles in flight",
+         [&] {
+             effect->Play();
+             engine.RunFrames(4);
+         },
+         true},
+        {"the particles gone", [&] { engine.RunFrames(60); }, true},
+        {"at rest again", [&] { engine.RunFrames(2); }, false},
+        {"the picture forgotten", [&] { renderer.ForgetPicture(); }, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(frame(), step.drawn);
+        const PixelImage shown = renderer.ReadPixels();
+        renderer.NewFrame(width, H);
+        renderer.Render();
+        EXPECT_TRUE(shown.rgba == renderer.ReadPixels().rgba) << "a stale picture";
+    }
+    overlayShown = false;
 }

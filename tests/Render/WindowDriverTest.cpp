@@ -2,7 +2,8 @@
 // is the time since the one before, at most WindowDriver::MaxStepNs; under a full-screen
 // cover the passes go on while the game's clock stands still, and the first step after the
 // cover is capped however long the covered passes took. A press made on the cover never
-// reaches the game, not even once the cover has gone.
+// reaches the game, not even once the cover has gone. Of all those passes only the ones whose
+// picture changed are drawn and shown.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -14,7 +15,10 @@
 #include "Platform/Core/FullScreenCover.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Input/Input.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Text.h"
 #include "Scenes/GameAssets.h"
+#include "Scenes/UIBuilder.h"
 
 namespace {
 struct Step {
@@ -41,6 +45,9 @@ TEST(WindowDriver, UnderACoverTheGameStandsStillAndTakesNoPressAndTheStepAfterIs
     driver->UseClock({[&now] { return now; }, [&now](int64_t ns) { now += ns; }});
     // Steps 31 to 90 are covered. Passes stall for 3 s after steps 60 (covered), 90 (the last
     // covered one: the advertisement held the screen as it closed) and 120 (in play).
+    Transform* canvas = &GameObject::Create("Canvas")->transform;
+    canvas->gameObject()->AddComponent<Canvas>();
+    Text* label = ui::AddText(ui::Box("Label", canvas, ui::Center, {0, 0}, {600, 200}), "A", 80);
     std::vector<Step> steps;
     const StepHook record = engine->AddStepHook(FrameStep::EndOfFrame, [&] {
         const int64_t n = Time::StepCount();
@@ -55,6 +62,7 @@ TEST(WindowDriver, UnderACoverTheGameStandsStillAndTakesNoPressAndTheStepAfterIs
             FullScreenCover::End();
         }
         if (n == 120) now += 3'000'000'000;
+        if (n == 150) label->text = "B";
     });
     RunDriver(*engine, *driver, 4.0);
     engine->Quit();
@@ -78,4 +86,6 @@ TEST(WindowDriver, UnderACoverTheGameStandsStillAndTakesNoPressAndTheStepAfterIs
     // Run time went on under the cover, the stalled pass capped too: steps[i] is step i + 1.
     EXPECT_EQ(steps[89].runNs - steps[29].runNs, 59 * frameNs + WindowDriver::MaxStepNs);
     EXPECT_EQ(steps[90].runNs - steps[89].runNs, WindowDriver::MaxStepNs);
+    // The first picture, and the one with the new text: nothing else moved.
+    EXPECT_EQ(driver->FramesShown(), 2);
 }
