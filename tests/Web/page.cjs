@@ -11,7 +11,8 @@
 //   6. level 1's countdown runs out; on the time-up pop-up the rewarded button opens a
 //      full-screen advertisement, drawn and closed by a tap, and No thanks ends the level;
 //   7. a damaged store.dat planted in IndexedDB is recovered from its backup, as on disk;
-//   8. a page whose asset package is damaged says which file and field, not a blank canvas.
+//   8. a page whose asset package holds a damaged file says which file and field, not a blank
+//      canvas.
 // The screws' and buttons' points come from the page's view hook (Module.ccall
 // 'threadlock_view', Runner/RunnerView.h); what the screen shows is checked by its pixels.
 // Every wait is for a condition, a frame at a time, with a limit and a message naming it.
@@ -388,21 +389,25 @@ async function recoverDamaged(page, watch) {
 async function damagedAsset(context, url) {
     const page = await context.newPage();
     const js = fs.readFileSync(path.join(process.env.WEB_DIR || 'build/web/Program', 'threadlock.js'), 'utf8');
-    const entry = /\{"filename":"(\/Assets\/Tuning\/[^"]+\.json)","start":(\d+),"end":(\d+)\}/.exec(js);
-    if (!entry) fail('threadlock.js lists no tuning file in its package');
+    const entry = /\{"filename":"(\/Assets\/Tuning\/NutAnimationSo\.json)","start":(\d+),"end":(\d+)\}/.exec(js);
+    if (!entry) fail('threadlock.js lists no /Assets/Tuning/NutAnimationSo.json in its package');
     const [, name, start, end] = entry;
     await page.route('**/threadlock.data', async route => {
         const response = await route.fetch();
         const body = Buffer.from(await response.body());
-        body.fill(' ', Number(start), Number(end));
-        body.write('[1]', Number(start));  // whole JSON, but not the object the game reads
+        // One field out of its range, the file's length kept: "transferJumpHeight": -1.
+        const text = body.subarray(Number(start), Number(end)).toString('latin1');
+        const damaged = text.replace(/("transferJumpHeight":\s*)[0-9.]+/, (_, key) => key + '-1'.padEnd(_.length - key.length));
+        if (damaged === text || damaged.length !== text.length) fail(`${name} has no transferJumpHeight to damage`);
+        body.write(damaged, Number(start), 'latin1');
         await route.fulfill({ response, body });
     });
     await page.goto(url);
     const text = await waitFor(page, 'an error on the page for the damaged asset', () =>
         page.$eval('#error', e => e.style.display === 'block' && e.textContent), 30);
     const file = name.replace(/^\//, '');
-    if (!text.includes(path.basename(file))) fail(`the page's error does not name ${file}: ${text}`);
+    if (!text.includes(path.basename(file)) || !text.includes('transferJumpHeight'))
+        fail(`the page's error does not name ${file} and its field transferJumpHeight: ${text}`);
     log(`damaged ${file}: the page says "${text.trim()}"`);
     await page.close();
 }
