@@ -15,6 +15,8 @@
 // emscripten's IDBFS is not used: it lists the files when asked but reads them only after an
 // IndexedDB round trip, and it tells changed files by their time stamps in milliseconds.
 //
+// Only one page at a time uses the stored progress (a Web Lock, "threadlock-progress").
+//
 // Module.dataStorage.asked counts the changes told, .saved the last of them that IndexedDB
 // holds; .ready is false when IndexedDB can't be used (progress then lasts as long as the page).
 (function () {
@@ -119,9 +121,34 @@
         if (tx.commit) tx.commit();
     }
 
+    // One page at a time plays on the stored progress, as one copy of the game uses a data
+    // folder at a time on the desktop: a second tab would write its progress over the first's.
+    // The lock is held while the page lives. A page that can't have it within LockWaitMs (a
+    // reload gets it as soon as the page it replaces is gone) says so and does not start.
+    const LockWaitMs = 3000;
+    function withTheLock(then) {
+        if (!navigator.locks || typeof AbortController === 'undefined') return then();
+        const giveUp = new AbortController();
+        const timer = setTimeout(() => giveUp.abort(), LockWaitMs);
+        navigator.locks.request('threadlock-progress', { signal: giveUp.signal }, () => {
+            clearTimeout(timer);
+            then();
+            return new Promise(() => {});  // never let go while the page lives
+        }).catch(e => {
+            if (e && e.name === 'AbortError')
+                Module.printErr('threadlock: the game is open in another tab or window; close it, then ' +
+                                'reload this page (nothing was read or saved here)');
+            else then();  // no lock to be had: play as before
+        });
+    }
+
     function load() {
         FS.mkdir(Root);
         addRunDependency('saved-progress');
+        withTheLock(read);
+    }
+
+    function read() {
         const start = (why) => {
             if (why) say('the browser keeps no progress (' + why + '); this visit plays without saving');
             removeRunDependency('saved-progress');

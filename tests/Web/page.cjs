@@ -7,7 +7,8 @@
 //      old or the new progress, whole; a change that fails half way stores none of itself;
 //   4. level 0 is played to the win with taps at the screws' points; the win screen shows;
 //   5. after a browser restart on the same profile, the stored level 1, the money and the
-//      analytics log are there, and the consent form is not asked again;
+//      analytics log are there, and the consent form is not asked again; a second tab says the
+//      game is open elsewhere and does not start;
 //   6. level 1's countdown runs out; on the time-up pop-up the rewarded button opens a
 //      full-screen advertisement, drawn and closed by a tap, and No thanks ends the level;
 //   7. a damaged store.dat planted in IndexedDB is recovered from its backup, as on disk;
@@ -385,6 +386,18 @@ async function recoverDamaged(page, watch) {
     log(`damaged store.dat recovered from its backup: Level ${loaded.Level}, Money ${loaded.Money}`);
 }
 
+// A second tab while the game is open: it says so and reads and writes nothing.
+async function secondTab(context, url) {
+    const page = await context.newPage();
+    await page.goto(url);
+    const text = await waitFor(page, 'the second tab to say the game is open elsewhere', () =>
+        page.$eval('#error', e => e.style.display === 'block' && e.textContent), 15);
+    if (!/open in another tab/.test(text)) fail(`the second tab says: ${text}`);
+    if (await page.evaluate(() => Module.calledRun === true)) fail('the game started in a second tab');
+    log('a second tab: "' + text.trim() + '"');
+    await page.close();
+}
+
 // A damaged asset in the package: the page says which file and field.
 async function damagedAsset(context, url) {
     const page = await context.newPage();
@@ -451,9 +464,11 @@ async function main() {
             fail(`after a restart the analytics log holds no completed level:\n${events}`);
         log(`after a browser restart: ${v.snapshot.level}, money ${v.snapshot.store.Money}, ${progression.length} progression events kept`);
 
+        await secondTab(browser.context, url);
         await runOutTheClock(page, shot);
         await recoverDamaged(page, watch);
         if (watch.errors.length) fail('console errors:\n' + watch.errors.join('\n'));
+        await page.close();  // the progress's one page: the next one may have it
         await damagedAsset(browser.context, url);
     } catch (e) {
         problems.push(e instanceof Failure ? e.message : String(e.stack || e));
