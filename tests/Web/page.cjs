@@ -206,8 +206,9 @@ async function reloadMidSave(page, watch) {
         Module.dataStorage.changed = () => { told(); if (read() !== was) location.reload(); };
     });
     const v = await view(page);
+    const reloaded = page.waitForEvent('load', { timeout: 20000 });  // before the tap that causes it
     await page.touchscreen.tap(...css(v, v.buttons['SettingsController.hapticButton']));
-    await page.waitForEvent('load', { timeout: 20000 }).catch(() => fail('the page did not reload after the store change'));
+    await reloaded.catch(() => fail('the page did not reload after the store change'));
     await waitFor(page, 'the game to start again', () => ready(page));
     await saved(page);
     const loaded = (await view(page)).snapshot.store.HapticStatus;
