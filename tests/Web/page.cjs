@@ -115,9 +115,11 @@ const css = (v, p) => [p.x * 390 / v.screen.width, p.y * 844 / v.screen.height];
 async function tapUntil(page, what, pointOf, done, tries = 5) {
     for (let i = 0; i < tries; ++i) {
         const v = await view(page);
+        if (done(v)) return;
         const p = pointOf(v);
-        if (!p) fail(`nothing to tap for ${what}`);
-        await page.touchscreen.tap(...css(v, p));
+        // Gone after a tap: the tap was taken, and what it does is on its way.
+        if (!p && i === 0) fail(`nothing to tap for ${what}`);
+        if (p) await page.touchscreen.tap(...css(v, p));
         // A second and a half for the game to answer the tap.
         const end = Date.now() + 1500;
         while (Date.now() < end) {
@@ -279,7 +281,7 @@ async function playLevel0(page, shot) {
     if (shot) await page.screenshot({ path: shot.replace(/\.png$/, '-win.png') });
     log(`level 0 won in ${moves.length} moves`);
     await tapUntil(page, 'go on to level 1', v => v.buttons['LevelCompletedScreen.standardButton'],
-                   v => !shown(v, 'LevelCompletedScreen'));
+                   v => !shown(v, 'LevelCompletedScreen') || v.snapshot.level === 'Level_001');
     await waitFor(page, 'level 1', async () => (await view(page)).snapshot.level === 'Level_001');
     await saved(page);
     return (await view(page)).snapshot.store;
