@@ -90,6 +90,14 @@ const colours = (page, points) => inFrame(page, points => {
     });
 }, points);
 const brightness = rgb => (rgb[0] + rgb[1] + rgb[2]) / 3;
+const green = rgb => rgb[1] > rgb[0] + 40 && rgb[1] > rgb[2] + 40;
+// A green button drawn where the view says it is: just above or below its label.
+async function drawnGreen(page, v, button) {
+    const p = v.buttons[button];
+    if (!p) return false;
+    const [x, y] = css(v, p);
+    return (await colours(page, [[x, y - 15], [x, y + 15]])).some(green);
+}
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 
 // The canvas shows a picture, not one flat colour.
@@ -168,8 +176,7 @@ async function load(page, watch, url) {
 
 async function answerConsent(page, shot) {
     // Drawn: the white card under its title, the green Accept button.
-    const greenCard = ([card, accept]) =>
-        brightness(card) > 200 && accept[1] > accept[0] + 40 && accept[1] > accept[2] + 40;
+    const greenCard = ([card, accept]) => brightness(card) > 200 && green(accept);
     await waitFor(page, 'the consent form to be drawn (a white card, a green Accept button)', async () => {
         const v = await view(page);
         return v.overlays['consent.accept'] &&
@@ -271,12 +278,10 @@ async function playLevel0(page, shot) {
             v.snapshot.selected === null && v.snapshot.board.find(s => s.id === to).nuts.length > had);
         v = await view(page);
     }
-    // Drawn once it has come in: its button stands out from the backdrop.
-    v = await waitFor(page, 'the win screen to be drawn', async () => {
+    // Drawn once it has come in: its green rewarded button where the view says.
+    v = await waitFor(page, 'the win screen to be drawn (its green button)', async () => {
         const v = await view(page);
-        if (!shown(v, 'LevelCompletedScreen')) return null;
-        const [button, edge] = await colours(page, [css(v, v.buttons['LevelCompletedScreen.standardButton']), [6, 60]]);
-        return distance(button, edge) > 40 ? v : null;
+        return shown(v, 'LevelCompletedScreen') && await drawnGreen(page, v, 'LevelCompletedScreen.rewardedButton') ? v : null;
     });
     if (shot) await page.screenshot({ path: shot.replace(/\.png$/, '-win.png') });
     log(`level 0 won in ${moves.length} moves`);
@@ -323,11 +328,8 @@ async function runOutTheClock(page, shot) {
         const v = await view(page);
         return shown(v, 'TimerPopUp') ? v : null;
     }, 120);
-    await waitFor(page, 'the time-up pop-up to be drawn', async () => {
-        const v = await view(page);
-        const [button, edge] = await colours(page, [css(v, v.buttons['TimerPopUp.rewardButton']), [6, 60]]);
-        return distance(button, edge) > 40;
-    });
+    await waitFor(page, 'the time-up pop-up to be drawn (its green button)', async () =>
+        drawnGreen(page, await view(page), 'TimerPopUp.rewardButton'));
     if (shot) await page.screenshot({ path: shot.replace(/\.png$/, '-timeup.png') });
     log('time up: the pop-up shows');
     await tapUntil(page, 'open the rewarded advertisement', v => v.buttons['TimerPopUp.rewardButton'],
@@ -345,12 +347,10 @@ async function runOutTheClock(page, shot) {
     await tapUntil(page, 'close the advertisement', v => v.overlays['ad.close'], v => !v.overlays['ad.close']);
     if (!shown(await view(page), 'TimerPopUp')) fail('an advertisement closed early took the time-up pop-up away');
     await tapUntil(page, 'answer No thanks', v => v.buttons['TimerPopUp.noThxButton'], v => !shown(v, 'TimerPopUp'));
-    // Drawn once it has come in: its button stands out from the backdrop.
-    await waitFor(page, 'the fail screen to be drawn', async () => {
+    // Drawn once it has come in: its green rewarded button where the view says.
+    await waitFor(page, 'the fail screen to be drawn (its green button)', async () => {
         const v = await view(page);
-        if (!shown(v, 'LevelFailScreenController')) return false;
-        const [button, edge] = await colours(page, [css(v, v.buttons['LevelFailScreenController.standardButton']), [6, 60]]);
-        return distance(button, edge) > 40;
+        return shown(v, 'LevelFailScreenController') && drawnGreen(page, v, 'LevelFailScreenController.rewardedButton');
     });
     if (shot) await page.screenshot({ path: shot.replace(/\.png$/, '-fail.png') });
     log('the advertisement closed by a tap; No thanks: the fail screen shows');
