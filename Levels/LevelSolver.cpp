@@ -4,6 +4,7 @@
 #include <cassert>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -106,6 +107,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The two screws a move changes, as words before and after it.
+struct MoveWords {
+    uint64_t from, to, newFrom, newTo;
+};
+
 // The children of one expanded state, made before any is looked up.
 struct Batch {
     std::vector<uint64_t> keys;  // `words` per child
@@ -157,6 +163,11 @@ public:
         const int h = _ctx.Bound(_ctx.Step(_summary, _state[m.i], _state[m.j], m.from, m.to));
         assert(h == _ctx.Evaluate(_children.data() + c * _n));
         return h;
+    }
+    // The two screws of child c's move, before and after it.
+    MoveWords Change(size_t c) const {
+        const PackedState::Move& m = _moves[c];
+        return {_state[m.i], _state[m.j], m.from, m.to};
     }
 
 private:
@@ -269,6 +280,10 @@ public:
         return _ctx.Bound(
             _ctx.Step(_summary, WordOf(_f[m.i]), WordOf(_f[m.j]), WordOf(m.from), WordOf(m.to)));
     }
+    MoveWords Change(size_t c) const {
+        const CompactMove& m = _moves[c];
+        return {WordOf(_f[m.i]), WordOf(_f[m.j]), WordOf(m.from), WordOf(m.to)};
+    }
 
 private:
     // A key's 16-bit fields, read and written in the words that hold it.
@@ -329,9 +344,20 @@ std::vector<LevelMove> Reconstruct(const LevelBoard& start, const SolverContext&
     return moves;
 }
 
-// One search. weight 1: A* (a shortest win, states reopened when a shorter path turns up);
-// weight > 1: f = g + weight * h, which heads for a win much faster and takes the first
-// one it meets.
+// The order the depth-first search tries a state's moves in, lower first: a move that
+// completes a screw, then by how many nuts its target holds after it. Putting a run on the
+// lowest stack that takes it keeps room where it is scarce: on tight boards (no empty screw,
+// a few free places) the other orders tried wandered through tens of thousands of states
+// where this one needs a few hundred.
+inline int MoveOrder(const MoveWords& m) {
+    if (PackedState::IsCompleted(m.newTo)) return 0;
+    return 1 + PackedState::Count(m.newTo);
+}
+
+// How a search ended: with its answer (a win, or a proof of none), at a limit, or having seen
+// every state its bound let it reach, when the bound cut some.
+enum class SearchEnd { Answer, StateLimit, TimeLimit, Cut };
+
 // One search, run in steps. weight 1: A* (a shortest win, states reopened when a shorter
 // path turns up); weight > 1: f = g + weight * h, which heads for a win much faster and
 // takes the first one it meets.
@@ -341,6 +367,7 @@ public:
     // Expands up to `expansions` states; true once the answer is in.
     virtual bool Step(uint64_t expansions) = 0;
     virtual SolveResult& Result() = 0;
+    virtual SearchEnd End() const = 0;
 };
 
 template <class Model, int W = 0>
@@ -383,6 +410,12 @@ public:
     }
 
     SolveResult& Result() override { return _result; }
+    SearchEnd End() const override {
+        return _goal != NoParent ? SearchEnd::Answer
+               : _timeUp         ? SearchEnd::TimeLimit
+               : _limitHit       ? SearchEnd::StateLimit
+                                 : SearchEnd::Answer;
+    }
 
     bool Step(uint64_t expansions) override {
         if (_done) return true;
@@ -514,6 +547,200 @@ private:
     uint32_t _goal = NoParent;
 };
 
+// A depth-first search over the states A* sees. With a bound (>= 0) it keeps to states
+// with g + h <= bound, and a state met again by a shorter path is searched again from it (the
+// shorter path leaves room under the bound); without one, each state is expanded once. The
+// moves of a state are tried in MoveOrder, then lowest h, then the order they came in.
+// A win met is taken as it is; the search's end with no win is a proof only when the bound
+// cut nothing (Cut()).
+template <class Model, int W = 0>
+class DepthFirst final : public SearchRun {
+public:
+    DepthFirst(const LevelBoard& board, const SolverContext& ctx, uint64_t maxStates,
+               double maxSeconds, Clock::time_point started, int slack)
+        : _board(board),
+          _ctx(ctx),
+          _maxStates(maxStates),
+          _maxSeconds(maxSeconds),
+          _started(started),
+          _model(ctx),
+          _words(_model.Words()),
+          _table(_words, _model.KeyBytes()) {
+        const int n = ctx.Screws();
+        std::vector<uint64_t> packed(_words);
+        _current.resize(_words);
+        const int h0 = _model.Start(board, packed.data());
+        StateTable::SetAux(_table.FindOrInsert(packed.data()).slot, 1);
+        _result.states = 1;
+        if (h0 < 0) {
+            _result.status = SolveStatus::NotWinnable;
+            _result.note =
+                "too few nuts of some colour are left to fill the screws still to complete";
+            _done = true;
+            return;
+        }
+        _h0 = h0;
+        _bound = slack < 0 ? -1 : h0 + slack;
+        _nodes.push_back({NoParent, 0, static_cast<uint32_t>(std::min(h0, MaxH)), 0});
+        _stack.push_back(0);
+        const size_t maxChildren = WideModel::MaxChildren(n);
+        _batch = Batch{std::vector<uint64_t>(maxChildren * _words),
+                       std::vector<uint8_t>(maxChildren), std::vector<uint8_t>(maxChildren)};
+        _hashes.resize(maxChildren);
+        _next.reserve(maxChildren);
+    }
+
+    SolveResult& Result() override { return _result; }
+    SearchEnd End() const override {
+        return _goal != NoParent ? SearchEnd::Answer
+               : _timeUp         ? SearchEnd::TimeLimit
+               : _limitHit       ? SearchEnd::StateLimit
+               : _cut            ? SearchEnd::Cut
+                                 : SearchEnd::Answer;
+    }
+
+    bool Step(uint64_t expansions) override {
+        if (_done) return true;
+        SolveResult& result = _result;
+        const int words = _words, bound = _bound;
+        const uint64_t stopAt =
+            expansions > UINT64_MAX - result.expanded ? UINT64_MAX : result.expanded + expansions;
+        while (!_stack.empty() && _goal == NoParent && !_limitHit && result.expanded < stopAt) {
+            const uint32_t at = _stack.back();
+            _stack.pop_back();
+            ++result.expanded;
+            if (_maxSeconds > 0 &&
+                std::chrono::duration<double>(Clock::now() - _started).count() > _maxSeconds) {
+                _limitHit = _timeUp = true;
+                break;
+            }
+            const uint32_t g = _nodes[at].g + 1;
+            if (g > MaxG) {
+                // Not followed further: the search can no longer prove there is no win.
+                _cut = true;
+                continue;
+            }
+            _table.CopyKey(at, _current.data());
+            const size_t count = _model.Expand(_current.data(), _batch);
+            for (size_t c = 0; c < count; ++c) {
+                _hashes[c] = _table.template HashOf<W>(_batch.keys.data() + c * words);
+                _table.Prefetch(_hashes[c]);
+            }
+            result.generated += count;
+            _next.clear();
+            const uint16_t slotG = g >= 0xfffe ? 0xffff : static_cast<uint16_t>(g + 1);
+            for (size_t c = 0; c < count; ++c) {
+                // Without a bound only a fresh state needs its h.
+                int h = bound >= 0 ? _model.Bound(c) : 0;
+                if (bound >= 0 && h >= 0 && static_cast<int>(g) + h > bound) {
+                    _cut = true;
+                    continue;
+                }
+                const StateTable::Entry entry =
+                    _table.template FindOrInsert<W>(_batch.keys.data() + c * words, _hashes[c]);
+                if (entry.fresh && bound < 0) h = _model.Bound(c);
+                if (!entry.fresh) {
+                    // Under a bound, a shorter way to a state may reach what the longer one
+                    // could not.
+                    if (bound < 0) continue;
+                    const uint16_t seenG = StateTable::Aux(entry.slot);
+                    if (seenG == 0 || (seenG != 0xffff && slotG >= seenG)) continue;
+                    Node& seen = _nodes[entry.index];
+                    if (g >= seen.g) continue;
+                    StateTable::SetAux(entry.slot, slotG);
+                    seen.parent = at;
+                    seen.g = g;
+                } else {
+                    _nodes.push_back(
+                        {at, g, h < 0 ? Dead : static_cast<uint32_t>(std::min(h, MaxH)), 1});
+                    if (h < 0) continue;  // the slot keeps 0: dead
+                    StateTable::SetAux(entry.slot, slotG);
+                    if (h == 0) {
+                        _goal = entry.index;
+                        break;
+                    }
+                }
+                const uint64_t order = static_cast<uint64_t>(MoveOrder(_model.Change(c)));
+                _next.push_back(order << 40 | static_cast<uint64_t>(h) << 32 | entry.index);
+            }
+            if (_goal != NoParent) break;
+            // Best last, so that it is taken first; ties keep the order the moves came in.
+            std::sort(_next.begin(), _next.end(), std::greater<>());
+            for (uint64_t e : _next) _stack.push_back(static_cast<uint32_t>(e));
+            if (!_stack.empty()) _table.PrefetchKey(_stack.back());
+            if (_table.Size() >= _maxStates) _limitHit = true;
+        }
+        if (!_stack.empty() && _goal == NoParent && !_limitHit) return false;
+        _done = true;
+        result.states = _table.Size();
+        result.bytes = _table.Bytes() + _nodes.Bytes() + _stack.capacity() * sizeof(uint32_t);
+        if (_goal != NoParent) {
+            result.status = SolveStatus::Winnable;
+            result.moves = Reconstruct(_board, _ctx, _model, _table, _nodes, _goal);
+            // No win is shorter than the start's bound: one that long is a shortest one.
+            result.shortest = result.moves.size() == static_cast<size_t>(_h0);
+            return true;
+        }
+        if (_limitHit) {
+            result.note = _timeUp ? fmt::format("time limit of {} s reached", _maxSeconds)
+                                  : fmt::format("state limit of {} reached", _maxStates);
+            return true;
+        }
+        if (_cut) {
+            result.note = fmt::format("no win within {} moves", bound >= 0 ? bound : MaxG);
+            return true;
+        }
+        result.status = SolveStatus::NotWinnable;
+        result.note = fmt::format("no win among {} reachable states", result.states);
+        return true;
+    }
+
+private:
+    const LevelBoard& _board;
+    const SolverContext& _ctx;
+    uint64_t _maxStates;
+    double _maxSeconds;
+    Clock::time_point _started;
+    Model _model;
+    int _words;
+    int _h0 = 0, _bound = -1;
+    StateTable _table;
+    BlockArray<Node> _nodes;
+    std::vector<uint32_t> _stack;
+    Batch _batch;
+    std::vector<uint64_t> _hashes, _current, _next;
+    SolveResult _result;
+    bool _limitHit = false, _timeUp = false, _done = false, _cut = false;
+    uint32_t _goal = NoParent;
+};
+
+std::unique_ptr<SearchRun> StartDepthFirst(bool compact, const LevelBoard& board,
+                                           const SolverContext& ctx, uint64_t maxStates,
+                                           double maxSeconds, Clock::time_point started,
+                                           int slack) {
+    if (compact) {
+        switch ((ctx.Screws() + 3) / 4) {
+            case 1:
+                return std::make_unique<DepthFirst<CompactModel<1>, 1>>(board, ctx, maxStates,
+                                                                        maxSeconds, started, slack);
+            case 2:
+                return std::make_unique<DepthFirst<CompactModel<2>, 2>>(board, ctx, maxStates,
+                                                                        maxSeconds, started, slack);
+            case 3:
+                return std::make_unique<DepthFirst<CompactModel<3>, 3>>(board, ctx, maxStates,
+                                                                        maxSeconds, started, slack);
+            case 4:
+                return std::make_unique<DepthFirst<CompactModel<4>, 4>>(board, ctx, maxStates,
+                                                                        maxSeconds, started, slack);
+            default:
+                return std::make_unique<DepthFirst<CompactModel<0>>>(board, ctx, maxStates,
+                                                                     maxSeconds, started, slack);
+        }
+    }
+    return std::make_unique<DepthFirst<WideModel>>(board, ctx, maxStates, maxSeconds, started,
+                                                   slack);
+}
+
 std::unique_ptr<SearchRun> StartSearch(bool compact, const LevelBoard& board,
                                        const SolverContext& ctx, uint64_t maxStates,
                                        double maxSeconds, Clock::time_point started, int weight) {
@@ -542,6 +769,13 @@ std::unique_ptr<SearchRun> StartSearch(bool compact, const LevelBoard& board,
 
 }  // namespace
 
+// States the bounded depth-first searches of an any-win solve share; past them, one search
+// without a bound settles it. A board whose win needs a long way round, or has none, pays this
+// much more than the unbounded search alone.
+constexpr uint64_t BoundedStates = 20'000;
+// Not an any-win solve.
+constexpr int NoSlack = -2;
+
 // The board and its context outlive the searches that point at them.
 struct LevelSearch::Impl {
     LevelBoard board;
@@ -553,6 +787,10 @@ struct LevelSearch::Impl {
     std::unique_ptr<SearchRun> run;
     bool quick = false;  // the second search is running
     SolveResult exact;   // the first search's answer, once the second runs
+    // Any win: the bound over the start's of the depth-first search running (-1: none), and
+    // the counts of those before it.
+    int slack = NoSlack;
+    SolveResult spent;
     SolveResult result;
     bool done = false;
 };
@@ -586,6 +824,13 @@ LevelSearch::LevelSearch(const LevelBoard& board, const SolveLimits& limits)
     s.exactStates =
         limits.shortest ? limits.maxStates : std::min(limits.exactStates, limits.maxStates);
     s.compact = limits.compactStates && CompactModel<0>::Fits(*s.ctx);
+    if (limits.anyWin && !limits.shortest) {
+        s.slack = 0;
+        s.run =
+            StartDepthFirst(s.compact, s.board, *s.ctx, std::min(BoundedStates, limits.maxStates),
+                            limits.maxSeconds, s.started, s.slack);
+        return;
+    }
     s.run = StartSearch(s.compact, s.board, *s.ctx, s.exactStates, limits.maxSeconds, s.started, 1);
 }
 
@@ -609,7 +854,32 @@ bool LevelSearch::Step(uint64_t expansions) {
         expansions = used >= expansions ? 0 : expansions - used;
         if (!finished) return false;
         SolveResult r = std::move(s.run->Result());
+        const SearchEnd end = s.run->End();
         s.run.reset();
+        if (s.slack != NoSlack) {
+            const uint64_t own = r.states, bounded = s.spent.states + own;
+            r.states = bounded;
+            r.expanded += s.spent.expanded;
+            r.generated += s.spent.generated;
+            r.bytes = std::max(r.bytes, s.spent.bytes);
+            // A bounded search that met no win, by its bound or by its share of the states:
+            // the next bound while the share lasts, then no bound.
+            const bool shareSpent = end == SearchEnd::StateLimit && own < s.limits.maxStates;
+            if (s.slack >= 0 && (end == SearchEnd::Cut || shareSpent)) {
+                s.spent = std::move(r);
+                const bool again = end == SearchEnd::Cut && bounded < BoundedStates;
+                s.slack = again ? s.slack + 1 : -1;
+                const uint64_t states = again ? BoundedStates - bounded : s.limits.maxStates;
+                s.run = StartDepthFirst(s.compact, s.board, *s.ctx,
+                                        std::min(states, s.limits.maxStates), s.limits.maxSeconds,
+                                        s.started, s.slack);
+                if (expansions == 0) return false;
+                continue;
+            }
+            s.result = std::move(r);
+            s.done = true;
+            break;
+        }
         if (s.quick) {
             // Keep the count of both searches.
             r.states += s.exact.states;

@@ -19,6 +19,14 @@
 // out, searches again with the heuristic weighted three times (f = g + 3h), which finds a
 // near-shortest win quickly; `shortest` tells which one answered.
 //
+// When any win will do (`anyWin`), A* is left out: a depth-first search tries each state's
+// moves best first (a completion, then the move that leaves its target lowest), first within
+// g + h <= the start's bound, then a move over it, and so on, each in a share of the states;
+// when that share is spent, without a bound. On the boards the generator makes the start's
+// bound is often exact, and such a search meets a win in a few hundred states where A* needs
+// thousands. It keeps no costs, so its list is not proved shortest; having seen every state
+// it can reach it proves no win just as A* does, and each state is expanded once.
+//
 // "Not winnable" is answered only after every reachable state was seen; when a limit stops
 // the search first, the answer is "unknown".
 
@@ -43,6 +51,8 @@ struct SolveLimits {
     // Boards of one capacity up to 5 are searched in a 16-bit-per-screw form; off, every
     // board takes the general form. The answers are the same either way.
     bool compactStates = true;
+    // Any win will do: the depth-first search above in place of A* (ignored with `shortest`).
+    bool anyWin = false;
 };
 
 struct SolveResult {

@@ -15,9 +15,16 @@
 //
 // Large boards (13 and 14 screws, one or two spares, stacks full or spread), drawn from fixed
 // seeds and sorted once by what the solver proves of them; time per board:
-//   BM_Large_FirstAnswer       winnable ones, solved as by default (any win, quickly)
+//   BM_Large_FirstAnswer       winnable ones, solved as `solve` does (any win: the depth-first
+//                              search); counters: the mean and the slowest board
+//   BM_Large_FirstAnswer_AStar the same by the library's default search (A*, then weighted),
+//                              as the game's check and the validation run it
 //   BM_Large_Shortest          winnable ones, a proved shortest win (--shortest)
-//   BM_Large_ProveUnwinnable   ones with no win, proved so
+//   BM_Large_ProveUnwinnable   ones with no win, proved so as `solve` does (any win)
+//     _AStar                   the same by the library's default search
+//   BM_LargeMore_FirstAnswer   a hundred more winnable boards of the same sizes, from other
+//                              seeds (5000 on), none of which the move order was chosen on;
+//     _AStar                   the same by the library's default search
 //   BM_LargeSearch_Warm/_Cold  a million-state shortest search, again on one thread (warm)
 //                              or each on a fresh thread after the heap is handed back
 //                              (cold); counter: bytes held per state
@@ -38,6 +45,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -189,6 +197,15 @@ void BM_GeneratePack100(benchmark::State& state) {
 }
 BENCHMARK(BM_GeneratePack100)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The moves by id from the board win it, each one allowed as the game plays it.
+bool Wins(LevelBoard board, const std::vector<LevelMove>& moves) {
+    for (const LevelMove& m : moves) {
+        LevelMove copy{m.from, m.to, 0};
+        if (board.IsWon() || !board.ApplyById(copy) || copy.nuts != m.nuts) return false;
+    }
+    return board.IsWon();
+}
+
 struct LargeSet {
     std::vector<LevelBoard> winnable, unwinnable;
 };
@@ -221,12 +238,22 @@ void SolveEach(benchmark::State& state, const std::vector<LevelBoard>& boards, S
         return;
     }
     uint64_t states = 0;
+    // Each board's fastest solve over the runs: the slowest board's is its worst figure, with
+    // the scheduler's interruptions left out.
+    std::vector<double> fastest(boards.size(), 1e9);
     for (auto _ : state)
-        for (const LevelBoard& board : boards) {
-            const SolveResult r = LevelSolver::Solve(board, limits);
+        for (size_t b = 0; b < boards.size(); ++b) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const SolveResult r = LevelSolver::Solve(boards[b], limits);
+            fastest[b] = std::min(
+                fastest[b],
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
             if (r.status != expected) state.SkipWithError("a board's answer changed");
+            if (r.status == SolveStatus::Winnable && !Wins(boards[b], r.moves))
+                state.SkipWithError("a board's moves do not win it");
             states += r.states;
         }
+    state.counters["slowest_board_ms"] = 1000 * *std::max_element(fastest.begin(), fastest.end());
     state.counters["boards"] = static_cast<double>(boards.size());
     state.counters["s/board"] = benchmark::Counter(
         static_cast<double>(boards.size()),
@@ -236,9 +263,42 @@ void SolveEach(benchmark::State& state, const std::vector<LevelBoard>& boards, S
 }
 
 void BM_Large_FirstAnswer(benchmark::State& state) {
-    SolveEach(state, LargeBoards().winnable, {}, SolveStatus::Winnable);
+    SolveEach(state, LargeBoards().winnable, {.anyWin = true}, SolveStatus::Winnable);
 }
 BENCHMARK(BM_Large_FirstAnswer)->Unit(benchmark::kMillisecond);
+
+void BM_Large_FirstAnswer_AStar(benchmark::State& state) {
+    SolveEach(state, LargeBoards().winnable, {}, SolveStatus::Winnable);
+}
+BENCHMARK(BM_Large_FirstAnswer_AStar)->Unit(benchmark::kMillisecond);
+
+// A hundred winnable boards of the large sizes drawn from seeds 5000 on (winnable as the
+// default search finds within 400,000 states).
+const std::vector<LevelBoard>& MoreLargeWinnable() {
+    static const std::vector<LevelBoard> boards = [] {
+        std::vector<LevelBoard> out;
+        const LevelSize sizes[] = {{13, 6, 4, 2},       {14, 6, 4, 2}, {13, 6, 4, 1, true},
+                                   {14, 6, 4, 1, true}, {13, 6, 4, 1}, {14, 6, 4, 1}};
+        for (uint64_t seed = 5000; seed < 7000 && out.size() < 100; ++seed) {
+            auto drawn = LevelGenerator::Draw(sizes[seed % std::size(sizes)], seed);
+            if (drawn &&
+                LevelSolver::Solve(*drawn, {.maxStates = 400'000}).status == SolveStatus::Winnable)
+                out.push_back(*drawn);
+        }
+        return out;
+    }();
+    return boards;
+}
+
+void BM_LargeMore_FirstAnswer(benchmark::State& state) {
+    SolveEach(state, MoreLargeWinnable(), {.anyWin = true}, SolveStatus::Winnable);
+}
+BENCHMARK(BM_LargeMore_FirstAnswer)->Unit(benchmark::kMillisecond);
+
+void BM_LargeMore_FirstAnswer_AStar(benchmark::State& state) {
+    SolveEach(state, MoreLargeWinnable(), {}, SolveStatus::Winnable);
+}
+BENCHMARK(BM_LargeMore_FirstAnswer_AStar)->Unit(benchmark::kMillisecond);
 
 void BM_Large_Shortest(benchmark::State& state) {
     SolveEach(state, LargeBoards().winnable, {.shortest = true}, SolveStatus::Winnable);
@@ -246,9 +306,14 @@ void BM_Large_Shortest(benchmark::State& state) {
 BENCHMARK(BM_Large_Shortest)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Large_ProveUnwinnable(benchmark::State& state) {
-    SolveEach(state, LargeBoards().unwinnable, {}, SolveStatus::NotWinnable);
+    SolveEach(state, LargeBoards().unwinnable, {.anyWin = true}, SolveStatus::NotWinnable);
 }
 BENCHMARK(BM_Large_ProveUnwinnable)->Unit(benchmark::kMillisecond);
+
+void BM_Large_ProveUnwinnable_AStar(benchmark::State& state) {
+    SolveEach(state, LargeBoards().unwinnable, {}, SolveStatus::NotWinnable);
+}
+BENCHMARK(BM_Large_ProveUnwinnable_AStar)->Unit(benchmark::kMillisecond);
 
 SolveResult MillionStateSearch() {
     static const LevelBoard board = GeneratedBoard({14, 6, 4, 2}, 1);

@@ -68,3 +68,23 @@ TEST(ShippedPack, TheGeneratorRemakesItsFirstLevels) {
         EXPECT_EQ(level, pack.Value().levelDatas[i]) << "main level " << i;
     }
 }
+
+TEST(ShippedPack, EveryLevelsQuickestAnswerReplaysToAWin) {
+    // `solve` answers with any win it meets first; the moves must win the board as the game
+    // plays them, each carrying the nuts it says.
+    auto pack = LevelDataFile::LoadPack(PackFolder);
+    ASSERT_TRUE(pack) << pack.Error();
+    for (const auto* levels : {&pack.Value().levelDatas, &pack.Value().secondaryLevelDatas})
+        for (const LevelDataSo& level : *levels) {
+            LevelBoard board = LevelRecordBoard::ToBoard(level.screwControllerData);
+            const SolveResult r = LevelSolver::Solve(board, {.anyWin = true});
+            ASSERT_EQ(r.status, SolveStatus::Winnable) << level.name << ": " << r.note;
+            for (const LevelMove& m : r.moves) {
+                LevelMove played{m.from, m.to, 0};
+                ASSERT_FALSE(board.IsWon()) << level.name;
+                ASSERT_TRUE(board.ApplyById(played)) << level.name;
+                ASSERT_EQ(played.nuts, m.nuts) << level.name;
+            }
+            EXPECT_TRUE(board.IsWon()) << level.name;
+        }
+}

@@ -129,9 +129,13 @@ TEST(LevelSolver, ReportsUnknownRatherThanNotWinnableWhenALimitStopsIt) {
                          {{}, 4},
                          {{}, 4}},
                         2);
-    SolveResult stopped = LevelSolver::Solve(b, {.maxStates = 5, .shortest = true});
-    EXPECT_EQ(stopped.status, SolveStatus::Unknown);
-    EXPECT_FALSE(stopped.note.empty());
+    for (const SolveLimits& limits : {SolveLimits{.maxStates = 5, .shortest = true},
+                                      SolveLimits{.maxStates = 5, .anyWin = true},
+                                      SolveLimits{.maxSeconds = 1e-9, .anyWin = true}}) {
+        SolveResult stopped = LevelSolver::Solve(b, limits);
+        EXPECT_EQ(stopped.status, SolveStatus::Unknown) << stopped.note;
+        EXPECT_FALSE(stopped.note.empty());
+    }
     SolveResult full = LevelSolver::Solve(b);
     EXPECT_NE(full.status, SolveStatus::Unknown);
 }
@@ -163,8 +167,10 @@ TEST(LevelSolver, AgreesWithAPlainSearchOnRandomSmallBoards) {
         }
         b.spareCount = any(0, screws - 1);
         const std::optional<int> expected = reference::ShortestWin(b);
-        for (bool shortest : {true, false}) {
-            SolveResult r = LevelSolver::Solve(b, {.shortest = shortest});
+        // A proved shortest win, the default (A*, then weighted), and any win (depth first).
+        for (const SolveLimits& limits :
+             {SolveLimits{.shortest = true}, SolveLimits{}, SolveLimits{.anyWin = true}}) {
+            SolveResult r = LevelSolver::Solve(b, limits);
             ASSERT_NE(r.status, SolveStatus::Unknown) << b.Describe();
             ASSERT_EQ(r.status == SolveStatus::Winnable, expected.has_value()) << b.Describe();
             if (!expected) continue;
@@ -226,8 +232,9 @@ TEST(LevelSolver, TheCompactFormAndASlicedSearchGoExactlyAsTheGeneralOne) {
             while (static_cast<int>(b.screws[i].nuts.size()) >= capacity);
             b.screws[i].nuts.push_back(level);
         }
-        for (bool shortest : {true, false}) {
-            const SolveLimits limits{.maxStates = 3000, .exactStates = 600, .shortest = shortest};
+        for (int kind = 0; kind < 3; ++kind) {
+            const SolveLimits limits{
+                .maxStates = 3000, .exactStates = 600, .shortest = kind == 0, .anyWin = kind == 2};
             SolveLimits wide = limits;
             wide.compactStates = false;
             const SolveResult c = LevelSolver::Solve(b, limits), w = LevelSolver::Solve(b, wide);

@@ -211,6 +211,8 @@ int Solve(Arguments& args) {
         !args.Real("--max-seconds", limits.maxSeconds, 0.0, 1e6))
         return UsageError(args.Error());
     limits.shortest = args.Flag("--shortest");
+    // Any win answers "winnable" soonest; --shortest proves the length.
+    limits.anyWin = true;
     if (args.Positionals().size() != 1) return UsageError("solve needs exactly one level file");
     const std::string& file = args.Positionals()[0];
     auto level = LevelDataFile::Load(file);
