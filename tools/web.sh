@@ -54,6 +54,8 @@ if [ "${1:-}" = "--check" ]; then
     sleep 0.1
   done
   NODE_PATH=build/web-node/node_modules node tests/Web/page.cjs "http://127.0.0.1:$PORT/" build/web/page.png
+  # The sound through Web Audio, from the first touch on (a fresh page of its own).
+  NODE_PATH=build/web-node/node_modules node tests/Web/audio.cjs "http://127.0.0.1:$PORT/"
   exit
 fi
 echo "web: serving http://127.0.0.1:$PORT/"

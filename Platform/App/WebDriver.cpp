@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "Platform/App/ServiceOverlay.h"
+#include "Platform/Audio/AudioBackend.h"
+#include "Platform/Audio/WebAudio.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Input/Input.h"
@@ -81,6 +83,8 @@ WebDriver::~WebDriver() {
 void WebDriver::Shutdown() {
     _drawHook.Remove();
     ListenToPage(_config.canvas.c_str(), nullptr);
+    if (_audioOpen) AudioBackend::Install(nullptr);  // back to the null sound
+    _audioOpen = false;
     if (_renderer) _renderer->Shutdown();
     _renderer.reset();
     if (_context) emscripten_webgl_destroy_context(_context);
@@ -114,6 +118,8 @@ bool WebDriver::Init(std::string& error) {
               " x " + std::to_string(Screen::height()));
 
     ListenToPage(canvas, this);
+    AudioBackend::Install(std::make_unique<WebAudio>());
+    _audioOpen = true;
 
     // A frame that would show the picture already on the canvas leaves the canvas alone: the
     // page keeps showing it, and nothing is drawn.

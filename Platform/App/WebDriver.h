@@ -10,7 +10,8 @@
 // last frame, at most MaxStepNs, drawn by the GL ES 3 renderer. While the page is hidden the
 // game is paused as a phone pauses an app in the background: no steps run, and the first one
 // after it is capped like any stall. A full-screen advertisement is handled by the engine's
-// covered steps, as on every driver.
+// covered steps, as on every driver. Sound goes through the page's Web Audio (WebAudio.h),
+// heard from the player's first touch on.
 
 #include <cstdint>
 #include <memory>
@@ -65,5 +66,6 @@ private:
     double _cssWidth = 1, _cssHeight = 1;
     bool _hidden = false;
     bool _running = false;
+    bool _audioOpen = false;
     double _lastMs = 0;
 };

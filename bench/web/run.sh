@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The web build's figures beside the native ones (bench/web/README.md):
+#   bash bench/web/run.sh [RUNS]
+# builds the page (tools/web.sh) and bench_web, serves build/web on 127.0.0.1 (port 8616
+# unless PORT says otherwise), runs bench/web/figures.cjs in headless Chromium (RUNS fresh
+# loads of the page, 9 unless given; the figures also go to build/web/figures.json), then
+# the native benchmarks of the same things from the release build.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+RUNS="${1:-9}"
+PORT="${PORT:-8616}"
+
+bash tools/web.sh --build-only
+missing=()
+WANTED=(chromium)
+command -v npm >/dev/null || WANTED+=(npm)  # Node may come with its own npm
+for p in "${WANTED[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ ! -d build/web-node/node_modules/playwright-core ]; then
+  mkdir -p build/web-node
+  (cd build/web-node && npm install --no-audit --no-fund --silent playwright-core)
+fi
+NODE_PATH=/usr/share/nodejs cmake --build build/web -j 6 --target bench_web
+mkdir -p build/web/bench/web
+cp bench/web/bench.html build/web/bench/web/bench.html
+
+python3 -m http.server "$PORT" --bind 127.0.0.1 --directory build/web >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  python3 -c "import socket; socket.create_connection(('127.0.0.1', $PORT), 1)" 2>/dev/null && break
+  sleep 0.1
+done
+echo "== web (headless Chromium, SwiftShader)"
+NODE_PATH=build/web-node/node_modules node bench/web/figures.cjs "http://127.0.0.1:$PORT" \
+  build/web/Program "$RUNS" build/web/figures.json
+
+echo "== native (release, SDL's offscreen driver on Mesa's llvmpipe)"
+cmake --preset release >/dev/null
+cmake --build --preset release -j 6 --target bench_render bench_levels
+build/release/bench/render/bench_render \
+  --benchmark_filter='BM_LevelSceneFrame/4/2|BM_StartToFirstFrame'
+build/release/bench/levels/bench_levels --benchmark_filter='BM_LoadShippedPack'
