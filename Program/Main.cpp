@@ -13,6 +13,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 
+#include "Platform/App/ServiceOverlay.h"
 #include "Platform/App/WebDriver.h"
 #else
 #include "Platform/App/OffscreenDriver.h"
@@ -20,12 +21,15 @@
 #endif
 #include "Platform/Core/Log.h"
 #include "Runner/HeadlessRunner.h"
+#ifdef __EMSCRIPTEN__
+#include "Runner/RunnerView.h"
+#endif
 #include "Scenes/GameAssets.h"
 #include "Scenes/GameCommandLine.h"
 
 namespace {
 #ifdef __EMSCRIPTEN__
-// The page's data folder: its file system's persistent mount (web/shell.html).
+// The page's data folder, kept in the browser's storage (web/storage.js).
 std::filesystem::path DefaultDataDir() {
     return "/data";
 }
@@ -52,6 +56,26 @@ std::unique_ptr<HeadlessRunner> pageRun;
 std::unique_ptr<WebDriver> pageDriver;
 #endif
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page's test hook (tests/Web/page.cjs): the level scene as a player sees it, with the
+// screen points of its screws and buttons (Runner/RunnerView.h), and those of the services'
+// overlays shown now ("overlays": "consent.accept", "consent.decline", "ad.close"), as JSON.
+// It only looks.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* threadlock_view() {
+    nlohmann::ordered_json view = RunnerView::Take();
+    const ServiceOverlay::Layout overlay = ServiceOverlay::Current();
+    auto& overlays = view["overlays"] = nlohmann::ordered_json::object();
+    if (overlay.adShowing) overlays["ad.close"] = RunnerView::Point(overlay.adClose.Center());
+    if (overlay.consentShowing) {
+        overlays["consent.accept"] = RunnerView::Point(overlay.consentAccept.Center());
+        overlays["consent.decline"] = RunnerView::Point(overlay.consentDecline.Center());
+    }
+    static std::string text;
+    text = view.dump();
+    return text.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

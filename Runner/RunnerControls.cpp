@@ -11,11 +11,11 @@
 #include "Runner/LevelSceneParts.h"
 #include "Scripts/Screw/SingleScrew.h"
 
-bool RunnerControls::TapScrew(int id, std::string& error) {
+std::optional<Vector2> RunnerControls::ScrewPoint(int id, std::string& error) {
     SingleScrew* screw = LevelSceneParts::Screw(id);
     if (!screw) {
         error = fmt::format("no screw with Id {} on the board", id);
-        return false;
+        return std::nullopt;
     }
     Collider* collider = screw->GetComponent<Collider>();
     if (!collider) collider = screw->gameObject()->GetComponentInChildren<Collider>(true);
@@ -23,10 +23,16 @@ bool RunnerControls::TapScrew(int id, std::string& error) {
     if (!collider || !camera) {
         error = fmt::format("screw {} can't be seen: {}", id,
                             collider ? "no main camera" : "it has no collider");
-        return false;
+        return std::nullopt;
     }
     const Vector3 p = camera->WorldToScreenPoint(collider->WorldCenter());
-    Input::InjectPress({p.x, p.y});
+    return Vector2{p.x, p.y};
+}
+
+bool RunnerControls::TapScrew(int id, std::string& error) {
+    const auto point = ScrewPoint(id, error);
+    if (!point) return false;
+    Input::InjectPress(*point);
     return true;
 }
 
@@ -34,17 +40,21 @@ void RunnerControls::TapReference(Vector2 referencePoint) {
     Input::InjectPress(Canvas::ReferenceToScreenPoint(referencePoint));
 }
 
-bool RunnerControls::Click(const LevelSceneParts& parts, RunnerButton button, std::string& error) {
+std::optional<Vector2> RunnerControls::ButtonPoint(const LevelSceneParts& parts,
+                                                   RunnerButton button, std::string& error) {
     Button* b = parts.ButtonOf(button);
     if (!b) {
         error = fmt::format("{} is not in the scene", RunnerScript::ButtonName(button));
-        return false;
+        return std::nullopt;
     }
     const auto centre = b->CenterOnScreen();
-    if (!centre) {
-        error = fmt::format("{} is not on a canvas", RunnerScript::ButtonName(button));
-        return false;
-    }
+    if (!centre) error = fmt::format("{} is not on a canvas", RunnerScript::ButtonName(button));
+    return centre;
+}
+
+bool RunnerControls::Click(const LevelSceneParts& parts, RunnerButton button, std::string& error) {
+    const auto centre = ButtonPoint(parts, button, error);
+    if (!centre) return false;
     Input::InjectPress(*centre);
     return true;
 }

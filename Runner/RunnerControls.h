@@ -7,6 +7,7 @@
 // A press that has nothing to aim at (no such screw on the board, no such button in the
 // scene) is not made: the call answers false with the reason.
 
+#include <optional>
 #include <string>
 
 #include "Platform/Core/Math.h"
@@ -24,4 +25,10 @@ public:
     // A press at the centre of the button as it stands now (scale, switches and all: the hit
     // test decides what it reaches).
     static bool Click(const LevelSceneParts& parts, RunnerButton button, std::string& error);
+
+    // Where those presses land, in screen pixels with the origin bottom left; nothing, with
+    // the reason, when there is nothing to aim at.
+    static std::optional<Vector2> ScrewPoint(int id, std::string& error);
+    static std::optional<Vector2> ButtonPoint(const LevelSceneParts& parts, RunnerButton button,
+                                              std::string& error);
 };

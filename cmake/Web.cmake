@@ -19,6 +19,11 @@ add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web/include/tl_w
 # WebAssembly has them as its tail-call feature (Chrome 112, Firefox 121, Safari 18.2).
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
+# Only those: clang 14 turns an ordinary call in tail position into a tail call even when it
+# passes a struct by value, whose copy lives in the caller's stack frame that the tail call
+# has already given back, so the callee reads it overwritten (a Vector3 passed on arrives with
+# its x clobbered). The coroutines' hand-overs are required tail calls and stay tail calls.
+add_compile_options(-fno-optimize-sibling-calls)
 # The level library builds its lookup tables when compiling; they take more steps than
 # clang's default allows.
 add_compile_options(-fconstexpr-steps=100000000)

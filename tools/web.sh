@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build/web (threadlock.js, .wasm, .data and the page)
 # and serves it on 127.0.0.1 (port 8615 unless PORT says otherwise). --build-only skips the
-# server; --check opens the page in headless Chromium as a phone (tests/Web/page.cjs). Installs Debian's emscripten (and the Node module it needs) when missing, as
+# server; --check opens the page in headless Chromium as a phone and plays it (tests/Web/page.cjs,
+# part of tools/test.sh). Installs Debian's emscripten (and the Node module it needs) when missing, as
 # tools/setup.sh does for the native build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,13 +34,18 @@ cp Program/web/index.html build/web/Program/index.html
 echo "web: built build/web/Program/index.html"
 
 [ "${1:-}" = "--build-only" ] && exit 0
+PORT_GIVEN="${PORT:-}"
 PORT="${PORT:-8615}"
 if [ "${1:-}" = "--check" ]; then
   # playwright-core drives the system's chromium; no browser is downloaded.
-  if [ ! -d build/web-node/node_modules/playwright-core ]; then
+  # One version, so that every machine runs the test with the same driver.
+  PLAYWRIGHT=1.66.1
+  if ! grep -qs "\"version\": \"$PLAYWRIGHT\"" build/web-node/node_modules/playwright-core/package.json; then
     mkdir -p build/web-node
-    (cd build/web-node && npm install --no-audit --no-fund --silent playwright-core)
+    (cd build/web-node && npm install --no-audit --no-fund --silent "playwright-core@$PLAYWRIGHT")
   fi
+  # A free port unless PORT names one: other copies may be serving on the usual one.
+  [ -n "${PORT_GIVEN:-}" ] || PORT="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
   python3 -m http.server "$PORT" --bind 127.0.0.1 --directory build/web/Program >/dev/null 2>&1 &
   server=$!
   trap 'kill "$server" 2>/dev/null || true' EXIT

@@ -13,6 +13,7 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/MainThreadQueue.h"
+#include "Platform/Core/SavedFiles.h"
 #include "Platform/Core/Threads.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Services/ServicesState.h"
@@ -155,6 +156,7 @@ void LocalAnalytics::WriteQueued(std::unique_lock<std::mutex>& lock) {
     _lastError = error;
     // Still first in line: what was handed over meanwhile goes after it.
     if (!error.empty()) _queued.insert(0, bytes);
+    if (error.empty() && !bytes.empty()) SavedFiles::Changed();
     _idle.notify_all();
 }
 

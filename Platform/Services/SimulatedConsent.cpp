@@ -14,6 +14,7 @@
 #include "Platform/Core/AssetFields.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/MainThreadQueue.h"
+#include "Platform/Core/SavedFiles.h"
 #include "Platform/Core/TextFile.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Services/SdkCallbackThread.h"
@@ -93,6 +94,7 @@ struct SimulatedConsent::Core {
             fs::rename(tmp, file, ec);
             if (ec) why = ec.message();
         }
+        if (why.empty()) SavedFiles::Changed();
         if (!why.empty()) {
             fs::remove(tmp, ec);
             Log::Error(file.string() + ": can't be written (" + why +

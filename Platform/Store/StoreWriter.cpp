@@ -7,11 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "Platform/Core/SavedFiles.h"
 #include "Platform/Core/Threads.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-#endif
 
 namespace {
 
@@ -150,12 +147,7 @@ void StoreWriter::WriteQueued(std::unique_lock<std::mutex>& lock) {
     ++_status.finished;
     if (error.empty()) {
         ++_status.written;
-#ifdef __EMSCRIPTEN__
-        // In a page the file system is memory: the page copies it to the browser's storage.
-        EM_ASM({
-            if (typeof Module.onFilesWritten == 'function') Module.onFilesWritten();
-        });
-#endif
+        SavedFiles::Changed();
     } else {
         ++_status.failed;
         _status.lastFailure = error;

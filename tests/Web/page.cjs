@@ -1,79 +1,488 @@
-// Opens the web build in headless Chromium as a phone (390 x 844 CSS pixels, pixel ratio 3,
-// touch) and checks that it loads with no console error and draws: the canvas's own pixels,
-// read back in the frame they were drawn, must not be one flat colour. Writes a screenshot.
+// The web build in headless Chromium as a phone (390 x 844 CSS pixels, pixel ratio 3, touch),
+// played as a player would, with taps through the browser's touch events:
+//   1. the page loads with no console error and draws (the canvas's own pixels), the board's
+//      plate under the screws included;
+//   2. the consent form is drawn; a tap on Accept takes it away, and the answer is stored;
+//   3. a reload at the worst moment (just as a store change is sent to IndexedDB) finds the
+//      old or the new progress, whole; a change that fails half way stores none of itself;
+//   4. level 0 is played to the win with taps at the screws' points; the win screen shows;
+//   5. after a browser restart on the same profile, the stored level 1, the money and the
+//      analytics log are there, and the consent form is not asked again; a second tab says the
+//      game is open elsewhere and does not start;
+//   6. level 1's countdown runs out; on the time-up pop-up the rewarded button opens a
+//      full-screen advertisement, drawn and closed by a tap, and No thanks ends the level;
+//   7. a damaged store.dat planted in IndexedDB is recovered from its backup, as on disk;
+//   8. a page whose asset package holds a damaged file says which file and field, not a blank
+//      canvas.
+// The screws' and buttons' points come from the page's view hook (Module.ccall
+// 'threadlock_view', Runner/RunnerView.h); what the screen shows is checked by its pixels.
+// Every wait is for a condition, a frame at a time, with a limit and a message naming it.
 //   node tests/Web/page.cjs URL SCREENSHOT.png
 // playwright-core drives the system's chromium (no browser download).
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
 const { chromium } = require('playwright-core');
+
+const Phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const Args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+              '--disable-background-networking', '--disable-component-update',
+              '--disable-sync', '--no-first-run'];
+// Chromium's sandbox refuses to start as root (CI runs as root).
+if (process.getuid && process.getuid() === 0) Args.push('--no-sandbox');
+
+class Failure extends Error {}
+const fail = what => { throw new Failure(what); };
+const started = Date.now();
+const log = text => console.log(`[${((Date.now() - started) / 1000).toFixed(1)} s] ${text}`);
+
+// One browser on a profile folder: closing and opening it again is a browser restart.
+async function openBrowser(profile) {
+    const context = await chromium.launchPersistentContext(profile, {
+        executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args: Args, ...Phone,
+    });
+    const page = context.pages()[0] || await context.newPage();
+    const watch = { errors: [], lines: [] };
+    page.on('console', m => {
+        watch.lines.push(m.text());
+        if (m.type() === 'error') watch.errors.push(m.text());
+    });
+    page.on('pageerror', e => watch.errors.push(String(e)));
+    return { context, page, watch };
+}
+
+// --- looking at the page, one animation frame at a time ---
+
+// The next animation frame's result of fn (run in the page).
+const inFrame = (page, fn, arg) => page.evaluate(([source, arg]) => new Promise(resolve => {
+    requestAnimationFrame(() => resolve((0, eval)(source)(arg)));
+}), [fn.toString(), arg]);
+
+// Looks again each animation frame until test() gives something truthy; after `seconds`,
+// fails naming what never came.
+async function waitFor(page, what, test, seconds = 20) {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+        const got = await test();
+        if (got) return got;
+        if (Date.now() > end) fail(`timed out after ${seconds} s waiting for ${what}`);
+        await inFrame(page, () => 0);
+    }
+}
+
+const view = page => page.evaluate(() => JSON.parse(Module.ccall('threadlock_view', 'string')));
+const ready = page => page.evaluate(() => typeof Module !== 'undefined' && Module.calledRun === true &&
+                                          typeof Module._threadlock_view === 'function');
+
+// The canvas's pixels in CSS coordinates, read in the frame that drew them: mean [r, g, b]
+// over a small square around each point.
+const colours = (page, points) => inFrame(page, points => {
+    const c = document.getElementById('canvas');
+    const r = c.width / c.clientWidth;
+    const g = document.createElement('canvas').getContext('2d');
+    g.canvas.width = 5; g.canvas.height = 5;
+    return points.map(([x, y]) => {
+        g.drawImage(c, x * r - 2, y * r - 2, 5, 5, 0, 0, 5, 5);
+        const d = g.getImageData(0, 0, 5, 5).data;
+        const sum = [0, 0, 0];
+        for (let i = 0; i < d.length; i += 4) for (let k = 0; k < 3; ++k) sum[k] += d[i + k];
+        return sum.map(v => v / 25);
+    });
+}, points);
+const brightness = rgb => (rgb[0] + rgb[1] + rgb[2]) / 3;
+const green = rgb => rgb[1] > rgb[0] + 40 && rgb[1] > rgb[2] + 40;
+// A green button drawn where the view says it is: just above or below its label.
+async function drawnGreen(page, v, button) {
+    const p = v.buttons[button];
+    if (!p) return false;
+    const [x, y] = css(v, p);
+    return (await colours(page, [[x, y - 15], [x, y + 15]])).some(green);
+}
+const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+
+// The canvas shows a picture, not one flat colour.
+const picture = page => inFrame(page, () => {
+    const c = document.getElementById('canvas');
+    if (c.width < 2) return null;
+    const g = document.createElement('canvas').getContext('2d');
+    g.canvas.width = 64; g.canvas.height = 128;
+    g.drawImage(c, 0, 0, 64, 128);
+    const d = g.getImageData(0, 0, 64, 128).data;
+    const seen = new Set();
+    for (let i = 0; i < d.length; i += 4) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+    return seen.size > 8 ? { colours: seen.size, width: c.width, height: c.height } : null;
+});
+
+// --- pressing ---
+
+// A view point (device pixels, origin top left) in CSS pixels.
+const css = (v, p) => [p.x * 390 / v.screen.width, p.y * 844 / v.screen.height];
+
+// Taps at the point the view gives until the view shows the change (a tap can land in a
+// frame where the game takes no presses, as a player's can); fails naming what never came.
+async function tapUntil(page, what, pointOf, done, tries = 5) {
+    for (let i = 0; i < tries; ++i) {
+        const v = await view(page);
+        if (done(v)) return;
+        const p = pointOf(v);
+        // Gone after a tap: the tap was taken, and what it does is on its way.
+        if (!p && i === 0) fail(`nothing to tap for ${what}`);
+        if (p) await page.touchscreen.tap(...css(v, p));
+        // A second and a half for the game to answer the tap.
+        const end = Date.now() + 1500;
+        while (Date.now() < end) {
+            if (done(await view(page))) return;
+            await inFrame(page, () => 0);
+        }
+    }
+    fail(`${tries} taps did not ${what}`);
+}
+
+const screwPoint = id => v => v.screws.find(s => s.id === id);
+const ui = (v, name) => v.snapshot.ui && v.snapshot.ui[name];
+const shown = (v, name) => { const p = ui(v, name); return !!p && p.active && p.scale === 1; };
+
+// --- the saved progress ---
+
+// Waits until IndexedDB holds every change the game told of.
+const saved = page => waitFor(page, 'the progress to be stored in IndexedDB', () =>
+    page.evaluate(() => Module.dataStorage.ready && Module.dataStorage.saved === Module.dataStorage.asked));
+
+// The files IndexedDB holds, as text.
+const storedFiles = page => page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('threadlock', 1);
+    open.onerror = () => reject(String(open.error));
+    open.onsuccess = () => {
+        const tx = open.result.transaction('files', 'readonly');
+        const keys = tx.objectStore('files').getAllKeys(), values = tx.objectStore('files').getAll();
+        tx.oncomplete = () => {
+            const files = {};
+            keys.result.forEach((k, i) => { files[k] = new TextDecoder().decode(values.result[i]); });
+            open.result.close();
+            resolve(files);
+        };
+    };
+}));
+
+// --- the steps ---
+
+async function load(page, watch, url) {
+    await page.goto(url);
+    const drawn = await waitFor(page, 'the canvas to show a picture', () => picture(page), 30);
+    await waitFor(page, 'the game to start', () => ready(page));
+    log(`first picture: ${JSON.stringify(drawn)}`);
+    return drawn;
+}
+
+async function answerConsent(page, shot) {
+    // Drawn: the white card under its title, the green Accept button.
+    const greenCard = ([card, accept]) => brightness(card) > 200 && green(accept);
+    await waitFor(page, 'the consent form to be drawn (a white card, a green Accept button)', async () => {
+        const v = await view(page);
+        return v.overlays['consent.accept'] &&
+               greenCard(await colours(page, [[195, 330], css(v, v.overlays['consent.accept'])]));
+    });
+    if (shot) await page.screenshot({ path: shot.replace(/\.png$/, '-consent.png') });
+    await tapUntil(page, 'close the consent form', v => v.overlays['consent.accept'],
+                   v => !v.overlays['consent.accept']);
+    const [after] = await colours(page, [[195, 330]]);
+    if (brightness(after) > 120) fail('the consent card is still drawn after Accept');
+}
+
+// The plate under the screws: between two screws, below their feet, the canvas differs from
+// the backdrop at the screen's edge on the same row.
+async function checkPlate(page) {
+    const v = await view(page);
+    const [a, b] = v.screws;
+    const x = (a.x + b.x) / 2;
+    const rows = [];
+    for (let dy = 0; dy <= 600; dy += 30) rows.push(a.y + dy);
+    const points = [];
+    for (const y of rows) points.push(css(v, { x, y }), css(v, { x: 6, y }));
+    const c = await colours(page, points);
+    let plate = 0;
+    for (let i = 0; i < c.length; i += 2) plate += distance(c[i], c[i + 1]) > 30 ? 1 : 0;
+    if (plate < 3) fail(`no plate under the screws: between screws ${a.id} and ${b.id} the canvas is the backdrop`);
+}
+
+// A store change sent, and the page reloaded in the same task: the transaction is in flight.
+async function reloadMidSave(page, watch) {
+    const old = (await view(page)).snapshot.store.HapticStatus;
+    // Armed to reload in the task that sends the store's change (not the analytics log's).
+    await page.evaluate(() => {
+        const read = () => { try { return FS.readFile('/data/store.dat').join(); } catch (e) { return null; } };
+        const was = read(), told = Module.dataStorage.changed;
+        Module.dataStorage.changed = () => { told(); if (read() !== was) location.reload(); };
+    });
+    const v = await view(page);
+    const reloaded = page.waitForEvent('load', { timeout: 20000 });  // before the tap that causes it
+    await page.touchscreen.tap(...css(v, v.buttons['SettingsController.hapticButton']));
+    await reloaded.catch(() => fail('the page did not reload after the store change'));
+    await waitFor(page, 'the game to start again', () => ready(page));
+    await saved(page);
+    const loaded = (await view(page)).snapshot.store.HapticStatus;
+    if (loaded !== old && loaded !== 1 - old)
+        fail(`after a reload mid-save the haptics setting is ${loaded}, neither the old nor the new`);
+    if (watch.lines.some(l => /is damaged|is missing/.test(l))) fail('a reload mid-save left a damaged store');
+    log(`reload mid-save: haptics ${old} before, ${loaded} after (${loaded === old ? 'the old' : 'the new'} progress)`);
+}
+
+// A store change whose second file fails to go to IndexedDB: nothing of it is stored (the
+// store and its backup stay the pair they were), and the next change stores everything.
+async function failMidSave(page) {
+    await saved(page);
+    const before = await storedFiles(page);
+    await page.evaluate(() => {
+        const put = IDBObjectStore.prototype.put;
+        let calls = 0;
+        IDBObjectStore.prototype.put = function (...args) {
+            if (++calls < 2) return put.apply(this, args);
+            IDBObjectStore.prototype.put = put;
+            window.plantedFailure = true;
+            throw new DOMException('a planted failure', 'DataError');
+        };
+    });
+    const haptics = v => v.snapshot.store.HapticStatus;
+    const was = haptics(await view(page));
+    const toggle = (what, to) => tapUntil(page, what, v => v.buttons['SettingsController.hapticButton'],
+                                          v => haptics(v) === to);
+    await toggle('switch the haptics', 1 - was);
+    await waitFor(page, 'the planted failure to be met', () => page.evaluate(() => window.plantedFailure === true));
+    const after = await storedFiles(page);
+    if (after['store.dat'] !== before['store.dat'] || after['store.dat.bak'] !== before['store.dat.bak'])
+        fail('a change that failed half way left part of itself in IndexedDB');
+    await toggle('switch the haptics back', was);
+    await saved(page);
+    const again = await storedFiles(page);
+    if (again['store.dat'] === before['store.dat'] && again['store.dat.bak'] === before['store.dat.bak'])
+        fail('the change after a failed one was not stored');
+    log('a change that failed half way stored nothing; the next one stored everything');
+}
+
+async function playLevel0(page, shot) {
+    await waitFor(page, 'level 0', async () => (await view(page)).snapshot.level === 'Level_000');
+    await tapUntil(page, 'start the level', v => ({ x: v.screen.width / 2, y: v.screen.height / 2 }),
+                   v => !shown(v, 'TapToStartScreenController'));
+    // The board: the moves that sort it, found from what the view says is on it.
+    // Once every nut is on it (they come in one by one, their screws locked meanwhile).
+    let v = await waitFor(page, 'level 0\'s board to be laid out', async () => {
+        const v = await view(page);
+        const board = v.snapshot.board;
+        return board.length && board.every(s => !s.locked) && solve(board) ? v : null;
+    });
+    const moves = solve(v.snapshot.board);
+    for (const [from, to] of moves) {
+        await tapUntil(page, `lift a nut from screw ${from}`, screwPoint(from), v => v.snapshot.selected === from);
+        const had = v.snapshot.board.find(s => s.id === to).nuts.length;
+        await tapUntil(page, `drop it on screw ${to}`, screwPoint(to), v =>
+            v.snapshot.selected === null && v.snapshot.board.find(s => s.id === to).nuts.length > had);
+        v = await view(page);
+    }
+    // Drawn once it has come in: its green rewarded button where the view says.
+    v = await waitFor(page, 'the win screen to be drawn (its green button)', async () => {
+        const v = await view(page);
+        return shown(v, 'LevelCompletedScreen') && await drawnGreen(page, v, 'LevelCompletedScreen.rewardedButton') ? v : null;
+    });
+    if (shot) await page.screenshot({ path: shot.replace(/\.png$/, '-win.png') });
+    log(`level 0 won in ${moves.length} moves`);
+    await tapUntil(page, 'go on to level 1', v => v.buttons['LevelCompletedScreen.standardButton'],
+                   v => !shown(v, 'LevelCompletedScreen') || v.snapshot.level === 'Level_001');
+    await waitFor(page, 'level 1', async () => (await view(page)).snapshot.level === 'Level_001');
+    await saved(page);
+    return (await view(page)).snapshot.store;
+}
+
+// Moves that sort a small board (breadth first over whole-run moves).
+function solve(board) {
+    const cap = board[0].capacity;
+    const key = s => s.map(n => n.join(',')).join('|');
+    const start = board.map(s => s.nuts.slice());
+    const won = s => s.every(n => n.length === 0 || (n.length === cap && n.every(c => c === n[0])));
+    const queue = [[start, []]];
+    const seen = new Set([key(start)]);
+    while (queue.length) {
+        const [s, path] = queue.shift();
+        if (won(s)) return path;
+        if (path.length > 8) continue;
+        for (let a = 0; a < s.length; ++a) for (let b = 0; b < s.length; ++b) {
+            if (a === b || !s[a].length || s[b].length >= cap) continue;
+            const top = s[a][s[a].length - 1];
+            if (s[b].length && s[b][s[b].length - 1] !== top) continue;
+            const n = s.map(x => x.slice());
+            while (n[a].length && n[a][n[a].length - 1] === top && n[b].length < cap) n[b].push(n[a].pop());
+            if (seen.has(key(n))) continue;
+            seen.add(key(n));
+            queue.push([n, path.concat([[board[a].id, board[b].id]])]);
+        }
+    }
+    return null;
+}
+
+async function runOutTheClock(page, shot) {
+    await tapUntil(page, 'start level 1', v => ({ x: v.screen.width / 2, y: v.screen.height / 2 }),
+                   v => !shown(v, 'TapToStartScreenController'));
+    const limit = (await view(page)).snapshot.timer.text;
+    log(`level 1 started; the countdown shows ${limit}`);
+    // The countdown runs in real time: its length and a margin.
+    let v = await waitFor(page, 'the time-up pop-up', async () => {
+        const v = await view(page);
+        return shown(v, 'TimerPopUp') ? v : null;
+    }, 120);
+    await waitFor(page, 'the time-up pop-up to be drawn (its green button)', async () =>
+        drawnGreen(page, await view(page), 'TimerPopUp.rewardButton'));
+    if (shot) await page.screenshot({ path: shot.replace(/\.png$/, '-timeup.png') });
+    log('time up: the pop-up shows');
+    await tapUntil(page, 'open the rewarded advertisement', v => v.buttons['TimerPopUp.rewardButton'],
+                   v => !!v.overlays['ad.close'], 3);
+    // The full-screen advertisement covers the game: its panel is one dark colour over the
+    // board and the pop-up's green button.
+    await waitFor(page, 'the advertisement to cover the screen', async () => {
+        const v = await view(page);
+        const [board, button, low] = await colours(page, [[195, 470], css(v, v.buttons['TimerPopUp.rewardButton']), [195, 700]]);
+        return distance(board, low) < 30 && distance(button, low) < 30 && brightness(low) < 60;
+    });
+    if (shot) await page.screenshot({ path: shot.replace(/\.png$/, '-ad.png') });
+    // A tap on its close button closes it at once, before its time: no reward, so the pop-up
+    // is still there, and No thanks ends the level.
+    await tapUntil(page, 'close the advertisement', v => v.overlays['ad.close'], v => !v.overlays['ad.close']);
+    if (!shown(await view(page), 'TimerPopUp')) fail('an advertisement closed early took the time-up pop-up away');
+    await tapUntil(page, 'answer No thanks', v => v.buttons['TimerPopUp.noThxButton'], v => !shown(v, 'TimerPopUp'));
+    // Drawn once it has come in: its green rewarded button where the view says.
+    await waitFor(page, 'the fail screen to be drawn (its green button)', async () => {
+        const v = await view(page);
+        return shown(v, 'LevelFailScreenController') && drawnGreen(page, v, 'LevelFailScreenController.rewardedButton');
+    });
+    if (shot) await page.screenshot({ path: shot.replace(/\.png$/, '-fail.png') });
+    log('the advertisement closed by a tap; No thanks: the fail screen shows');
+}
+
+// The store file in IndexedDB damaged, beside a whole backup (a copy of the file as it was).
+async function recoverDamaged(page, watch) {
+    const before = (await view(page)).snapshot.store;
+    const Damaged = 'not a store';
+    await page.evaluate(damaged => new Promise((resolve, reject) => {
+        const open = indexedDB.open('threadlock', 1);
+        open.onsuccess = () => {
+            const tx = open.result.transaction('files', 'readwrite');
+            const files = tx.objectStore('files');
+            const whole = files.get('store.dat');
+            whole.onsuccess = () => {
+                files.put(whole.result, 'store.dat.bak');
+                files.put(new TextEncoder().encode(damaged), 'store.dat');
+            };
+            tx.oncomplete = () => { open.result.close(); resolve(); };
+            tx.onabort = () => reject(String(tx.error));
+        };
+    }), Damaged);
+    watch.lines.length = 0;
+    await page.reload();
+    await waitFor(page, 'the game to start after the damaged store', () => ready(page));
+    await saved(page);
+    if (!watch.lines.some(l => /store\.dat" is damaged.*loaded the backup/.test(l)))
+        fail(`no recovery line for the damaged store.dat; the log said:\n${watch.lines.join('\n')}`);
+    const loaded = (await view(page)).snapshot.store;
+    if (loaded.Level !== before.Level || loaded.Money !== before.Money)
+        fail(`recovered Level ${loaded.Level}, Money ${loaded.Money}; the backup held ${before.Level}, ${before.Money}`);
+    const files = await storedFiles(page);
+    if (!files['store.dat'] || files['store.dat'] === Damaged) fail('no good store.dat was stored again after the recovery');
+    if (!(await picture(page))) fail('the canvas shows no picture after the recovery');
+    log(`damaged store.dat recovered from its backup: Level ${loaded.Level}, Money ${loaded.Money}`);
+}
+
+// A second tab while the game is open: it says so and reads and writes nothing.
+async function secondTab(context, url) {
+    const page = await context.newPage();
+    await page.goto(url);
+    const text = await waitFor(page, 'the second tab to say the game is open elsewhere', () =>
+        page.$eval('#error', e => e.style.display === 'block' && e.textContent), 15);
+    if (!/open in another tab/.test(text)) fail(`the second tab says: ${text}`);
+    if (await page.evaluate(() => Module.calledRun === true)) fail('the game started in a second tab');
+    log('a second tab: "' + text.trim() + '"');
+    await page.close();
+}
+
+// A damaged asset in the package: the page says which file and field.
+async function damagedAsset(context, url) {
+    const page = await context.newPage();
+    const js = fs.readFileSync(path.join(process.env.WEB_DIR || 'build/web/Program', 'threadlock.js'), 'utf8');
+    const entry = /\{"filename":"(\/Assets\/Tuning\/NutAnimationSo\.json)","start":(\d+),"end":(\d+)\}/.exec(js);
+    if (!entry) fail('threadlock.js lists no /Assets/Tuning/NutAnimationSo.json in its package');
+    const [, name, start, end] = entry;
+    await page.route('**/threadlock.data', async route => {
+        const response = await route.fetch();
+        const body = Buffer.from(await response.body());
+        // One field out of its range, the file's length kept: "transferJumpHeight": -1.
+        const text = body.subarray(Number(start), Number(end)).toString('latin1');
+        const damaged = text.replace(/("transferJumpHeight":\s*)[0-9.]+/, (_, key) => key + '-1'.padEnd(_.length - key.length));
+        if (damaged === text || damaged.length !== text.length) fail(`${name} has no transferJumpHeight to damage`);
+        body.write(damaged, Number(start), 'latin1');
+        await route.fulfill({ response, body });
+    });
+    await page.goto(url);
+    const text = await waitFor(page, 'an error on the page for the damaged asset', () =>
+        page.$eval('#error', e => e.style.display === 'block' && e.textContent), 30);
+    const file = name.replace(/^\//, '');
+    if (!text.includes(path.basename(file)) || !text.includes('transferJumpHeight'))
+        fail(`the page's error does not name ${file} and its field transferJumpHeight: ${text}`);
+    log(`damaged ${file}: the page says "${text.trim()}"`);
+    await page.close();
+}
 
 async function main() {
     const [url, shot] = process.argv.slice(2);
-    const browser = await chromium.launch({
-        executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-        args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-               '--disable-background-networking', '--disable-component-update',
-               '--disable-sync', '--no-first-run'],
-    });
-    const context = await browser.newContext({
-        viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
-    });
-    const page = await context.newPage();
-    const errors = [];
-    page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); console.log('page: ' + m.text()); });
-    page.on('pageerror', e => errors.push(String(e)));
-    const start = Date.now();
-    await page.goto(url);
-    // The first frame the game drew, read in the animation frame that drew it (each try
-    // waits for the page's next animation frame, not for the clock).
-    let drawn = null;
-    for (let tries = 0; !drawn && tries < 600; ++tries) {
-        drawn = await page.evaluate(() => new Promise(resolve => {
-            requestAnimationFrame(() => {
-                const c = document.getElementById('canvas');
-                if (c.width < 2) return resolve(null);
-                const probe = document.createElement('canvas');
-                probe.width = 64; probe.height = 128;
-                const g = probe.getContext('2d');
-                g.drawImage(c, 0, 0, 64, 128);
-                const d = g.getImageData(0, 0, 64, 128).data;
-                const colours = new Set();
-                for (let i = 0; i < d.length; i += 4)
-                    colours.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
-                resolve(colours.size > 8 ? { colours: colours.size, width: c.width, height: c.height } : null);
-            });
-        }));
-    }
-    if (!drawn) errors.push('the canvas never showed a picture');
-    console.log(`first picture after ${Date.now() - start} ms: ${JSON.stringify(drawn)}`);
-    // The brightness of the canvas at a CSS point, read in the animation frame that drew it.
-    const brightness = (x, y) => page.evaluate(([x, y]) => new Promise(resolve => {
-        requestAnimationFrame(() => {
-            const c = document.getElementById('canvas');
-            const r = c.width / c.clientWidth;
-            const g = document.createElement('canvas').getContext('2d');
-            g.drawImage(c, x * r, y * r, 1, 1, 0, 0, 1, 1);
-            const d = g.getImageData(0, 0, 1, 1).data;
-            resolve((d[0] + d[1] + d[2]) / 3);
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'threadlock-page-'));
+    let browser = null;
+    const problems = [];
+    try {
+        browser = await openBrowser(profile);
+        let { page, watch } = browser;
+        await load(page, watch, url);
+        await answerConsent(page, shot);
+        const consent = (await saved(page), await storedFiles(page))['consent.json'];
+        if (!consent || JSON.parse(consent).answer !== 'accept') fail(`the consent answer is not stored: ${consent}`);
+        await checkPlate(page);
+        if (shot) await page.screenshot({ path: shot });
+        await reloadMidSave(page, watch);
+        await failMidSave(page);
+        const won = await playLevel0(page, shot);
+        if (won.Level !== 1) fail(`after the win the store says Level ${won.Level}`);
+        if (!won.Money) fail('the win gave no money');
+        if (watch.errors.length) fail('console errors:\n' + watch.errors.join('\n'));
+
+        // A browser restart on the same profile.
+        await browser.context.close();
+        browser = await openBrowser(profile);
+        ({ page, watch } = browser);
+        await load(page, watch, url);
+        const v = await view(page);
+        if (v.overlays['consent.accept']) fail('the consent form is asked again after a restart');
+        if (v.snapshot.level !== 'Level_001' || v.snapshot.store.Level !== 1 || v.snapshot.store.Money !== won.Money)
+            fail(`after a restart: ${v.snapshot.level}, Level ${v.snapshot.store.Level}, Money ${v.snapshot.store.Money}; stored were Level 1, Money ${won.Money}`);
+        // The analytics log came back too: level 0's start and completion are in it.
+        const events = await page.evaluate(() => {
+            try { return FS.readFile('/data/analytics.jsonl', { encoding: 'utf8' }); } catch (e) { return ''; }
         });
-    }), [x, y]);
-    const waitFor = async (what, test) => {
-        for (let frames = 0; frames < 900; ++frames) if (await test()) return true;
-        errors.push(what);
-        return false;
-    };
-    // The consent form's white panel comes up over the board; a finger's tap on Accept,
-    // through the browser's touch events, takes it away.
-    if (await waitFor('the consent form never showed', async () => (await brightness(195, 320)) > 200)) {
-        if (shot) await page.screenshot({ path: shot.replace(/\.png$/, '-consent.png') });
-        await page.touchscreen.tap(195, 487);
-        await waitFor('a tap on Accept did not close the consent form',
-                      async () => (await brightness(195, 320)) < 120);
+        const progression = events.split('\n').filter(l => /"type":"progression"/.test(l));
+        if (!progression.some(l => /"status":"complete"/.test(l)))
+            fail(`after a restart the analytics log holds no completed level:\n${events}`);
+        log(`after a browser restart: ${v.snapshot.level}, money ${v.snapshot.store.Money}, ${progression.length} progression events kept`);
+
+        await secondTab(browser.context, url);
+        await runOutTheClock(page, shot);
+        await recoverDamaged(page, watch);
+        if (watch.errors.length) fail('console errors:\n' + watch.errors.join('\n'));
+        await page.close();  // the progress's one page: the next one may have it
+        await damagedAsset(browser.context, url);
+    } catch (e) {
+        problems.push(e instanceof Failure ? e.message : String(e.stack || e));
+    } finally {
+        if (browser) await browser.context.close().catch(() => {});
+        fs.rmSync(profile, { recursive: true, force: true });
     }
-    if (shot) await page.screenshot({ path: shot });
-    const shown = await page.$eval('#error', e => e.textContent);
-    await browser.close();
-    if (errors.length || shown) {
-        console.error('page errors:\n' + errors.concat(shown ? [shown] : []).join('\n'));
+    if (problems.length) {
+        console.error('web page test failed:\n' + problems.join('\n'));
         process.exit(1);
     }
+    log('web page test passed');
 }
 main().catch(e => { console.error(e); process.exit(1); });
