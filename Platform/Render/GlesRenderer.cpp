@@ -185,6 +185,7 @@ void GlesRenderer::Collect() {
     _ui.clear();
     DrawCanvases();
     for (auto& overlay : _overlays) overlay(*this);
+    HideCovered();
     // Everything Draw reads besides what never changes after Init (the programs, the font's
     // atlas, the backdrop's colours): the frame's size, the scene's view and every quad over it.
     _picture.clear();
@@ -195,6 +196,27 @@ void GlesRenderer::Collect() {
     const size_t at = _picture.size();
     _picture.resize(at + _ui.size() * sizeof(UiVertex) / sizeof(uint32_t));
     if (!_ui.empty()) std::memcpy(_picture.data() + at, _ui.data(), _ui.size() * sizeof(UiVertex));
+}
+
+void GlesRenderer::HideCovered() {
+    // The last opaque plain rectangle over the whole frame hides the scene and every quad before
+    // it: they are neither drawn nor part of the picture, so what moves under a full-screen
+    // panel costs nothing and never counts as a change.
+    constexpr size_t PerQuad = 6;
+    for (size_t end = _ui.size(); end >= PerQuad; end -= PerQuad) {
+        const UiVertex* q = &_ui[end - PerQuad];
+        if (q->shape != static_cast<float>(Shape::Rect) || q->a < 1) continue;
+        float x0 = q->x, y0 = q->y, x1 = q->x, y1 = q->y;
+        for (size_t i = 1; i < PerQuad; ++i) {
+            x0 = std::min(x0, q[i].x), x1 = std::max(x1, q[i].x);
+            y0 = std::min(y0, q[i].y), y1 = std::max(y1, q[i].y);
+        }
+        if (x0 > 0 || y0 > 0 || x1 < static_cast<float>(_width) || y1 < static_cast<float>(_height))
+            continue;
+        _ui.erase(_ui.begin(), _ui.begin() + static_cast<std::ptrdiff_t>(end - PerQuad));
+        _sceneShown = false;
+        return;
+    }
 }
 
 void GlesRenderer::Draw() {

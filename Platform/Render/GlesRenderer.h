@@ -16,7 +16,8 @@
 // is drawn is gathered first (every mesh's upload, place, material and program, the camera,
 // the light's view, the particles, every quad and glyph of the canvases and the overlays, the
 // frame's size) and compared word for word with what the last drawing gathered, so a change
-// to anything drawn is drawn, however it was made, and nothing is guessed.
+// to anything drawn is drawn, however it was made, and nothing is guessed. What an opaque
+// plain rectangle over the whole frame hides is left out of both the drawing and the picture.
 //
 // The projection is the camera's own (Camera::WorldToScreenPoint): a world point is drawn
 // at the pixel that function names, for a frame the size of the Screen.
@@ -82,6 +83,8 @@ private:
     // Gathers what the frame shows (the scene's view, the canvases' and overlays' quads) and
     // lists it in _picture; Draw draws what was gathered and keeps the list as the drawn one.
     void Collect();
+    // Drops what an opaque full-screen quad hides (the scene and the quads under it).
+    void HideCovered();
     void Draw();
     // Reads the font unless Prepare has (without it the texts are not drawn, and the log says
     // why) and uploads its atlas.

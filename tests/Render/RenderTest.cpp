@@ -903,10 +903,15 @@ TEST_F(RenderTest, AFrameIsDrawnAgainOnlyWhenItsPictureChangesAndNeverShowsAStal
     // The suite's renderer (a second one's teardown leaves Mesa's allocations behind), with an
     // overlay only this test shows.
     GlesRenderer& renderer = *s_renderer;
-    static bool overlayShown = false, overlayAdded = false;
+    static bool overlayShown = false, coverShown = false, overlayAdded = false;
     if (!std::exchange(overlayAdded, true))
         renderer.AddOverlay([](GlesRenderer& r) {
             if (overlayShown) r.FillRect({{40, 40}, {200, 120}}, {0.1f, 0.9f, 0.3f, 1}, 12);
+            // An opaque panel over the whole frame, with a card on it.
+            if (coverShown) {
+                r.FillRect({{-1, -1}, {W + 2, H + 2}}, {0.05f, 0.05f, 0.1f, 1});
+                r.FillRect({{100, 300}, {300, 200}}, {0.9f, 0.9f, 0.9f, 1}, 16);
+            }
         });
     renderer.ForgetPicture();
     int width = W;
@@ -963,6 +968,20 @@ TEST_F(RenderTest, AFrameIsDrawnAgainOnlyWhenItsPictureChangesAndNeverShowsAStal
         {"the particles gone", [&] { engine.RunFrames(60); }, true},
         {"at rest again", [&] { engine.RunFrames(2); }, false},
         {"the picture forgotten", [&] { renderer.ForgetPicture(); }, true},
+        {"an opaque panel over everything", [&] { coverShown = true; }, true},
+        {"a tween and a text under the panel",
+         [&] {
+             Tweens::Move(cube->transform, {-1, 0.5f, 0}, 0.5f);
+             label->text = "10";
+             engine.RunFrames(3);
+         },
+         false},
+        {"the panel going",
+         [&] {
+             engine.RunFrames(60);
+             coverShown = false;
+         },
+         true},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
@@ -973,7 +992,7 @@ TEST_F(RenderTest, AFrameIsDrawnAgainOnlyWhenItsPictureChangesAndNeverShowsAStal
         renderer.Render();
         EXPECT_TRUE(shown.rgba == renderer.ReadPixels().rgba) << "a stale picture";
     }
-    overlayShown = false;
+    overlayShown = coverShown = false;
 }
 
 // With no display to ask, a frame is as dense as the reference phone at the interface's scale:
