@@ -75,6 +75,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* threadlock_view() {
     text = view.dump();
     return text.c_str();
 }
+
+// For the same hook: the canvas read back in the next animation frame holds that frame's
+// drawing, even when nothing changed since the last one.
+extern "C" EMSCRIPTEN_KEEPALIVE void threadlock_redraw() {
+    if (pageDriver) pageDriver->RedrawNextFrame();
+}
 #endif
 
 int main(int argc, char** argv) {

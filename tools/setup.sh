@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the game need, when they are missing.
+# Installs the Debian packages the build, the tests and the game need, when they are missing,
+# and any further packages named on its command line (the web build's, say):
+#   bash tools/setup.sh [PACKAGE ...]
 # Safe to run again: it only installs what is not there yet. Works as root or through sudo.
 set -euo pipefail
 
@@ -10,6 +12,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri
   libglm-dev nlohmann-json3-dev libfmt-dev libstb-dev libtweeny-dev
   python3 hyperfine
+  "$@"
 )
 
 missing=()

@@ -2,34 +2,22 @@
 # Builds the game for the browser into build/web (threadlock.js, .wasm, .data and the page)
 # and serves it on 127.0.0.1 (port 8615 unless PORT says otherwise). --build-only skips the
 # server; --check opens the page in headless Chromium as a phone and plays it (tests/Web/page.cjs,
-# part of tools/test.sh). Installs Debian's emscripten (and the Node module it needs) when missing, as
-# tools/setup.sh does for the native build.
+# part of tools/test.sh). tools/setup.sh installs what is missing: the native build's packages,
+# Debian's emscripten and the Node module it needs, and for --check chromium (and npm).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/setup.sh
-missing=()
-WANTED=(emscripten node-acorn python3)
+WANTED=(emscripten node-acorn)
 if [ "${1:-}" = "--check" ]; then
   WANTED+=(chromium)
   command -v npm >/dev/null || WANTED+=(npm)  # Node may come with its own npm
 fi
-for p in "${WANTED[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  echo "web: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash tools/setup.sh "${WANTED[@]}"
 
 # Debian's emscripten finds acorn through Node's system module folder.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build/web -j 6 --target threadlock
+cmake --build build/web -j "$(nproc 2>/dev/null || echo 2)" --target threadlock
 cp Program/web/index.html build/web/Program/index.html
 echo "web: built build/web/Program/index.html"
 

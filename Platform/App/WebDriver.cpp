@@ -130,6 +130,10 @@ bool WebDriver::Init(std::string& error) {
     return true;
 }
 
+void WebDriver::RedrawNextFrame() {
+    if (_renderer) _renderer->ForgetPicture();
+}
+
 void WebDriver::QueuePointer(PointerKind kind, double cssX, double cssY) {
     _pointer.push_back({kind, cssX, cssY});
 }

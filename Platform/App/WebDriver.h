@@ -42,6 +42,9 @@ public:
     void Shutdown() override;
 
     bool Hidden() const { return _hidden; }
+    // The next frame is drawn even if it shows the picture on the canvas already: the page
+    // keeps showing a canvas left alone, but reading it back wants a frame that drew.
+    void RedrawNextFrame();
 
     // Called by the page's event handlers (WebDriver.cpp); positions in CSS pixels from the
     // canvas's top left.

@@ -11,19 +11,9 @@ RUNS="${1:-9}"
 PORT="${PORT:-8616}"
 
 bash tools/web.sh --build-only
-missing=()
 WANTED=(chromium)
 command -v npm >/dev/null || WANTED+=(npm)  # Node may come with its own npm
-for p in "${WANTED[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash tools/setup.sh "${WANTED[@]}"
 if [ ! -d build/web-node/node_modules/playwright-core ]; then
   mkdir -p build/web-node
   (cd build/web-node && npm install --no-audit --no-fund --silent playwright-core)

@@ -31,7 +31,10 @@ async function main() {
         resolve(a ? { state: a.context ? a.context.state : 'none', started: a.started,
                       dropped: a.dropped, uploads: a.uploads } : null);
     })));
+    // The game is asked to draw the frame read: a canvas at rest is left alone, and its
+    // buffer reads back empty.
     const brightness = (x, y) => page.evaluate(([x, y]) => new Promise(resolve => {
+        if (window.Module && Module.calledRun) Module._threadlock_redraw();
         requestAnimationFrame(() => {
             const c = document.getElementById('canvas');
             const r = c.width / c.clientWidth;

@@ -74,9 +74,11 @@ const view = page => page.evaluate(() => JSON.parse(Module.ccall('threadlock_vie
 const ready = page => page.evaluate(() => typeof Module !== 'undefined' && Module.calledRun === true &&
                                           typeof Module._threadlock_view === 'function');
 
-// The canvas's pixels in CSS coordinates, read in the frame that drew them: mean [r, g, b]
+// The canvas's pixels in CSS coordinates, read in the frame that drew them (the game is asked
+// to draw it: a canvas at rest is left alone, and its buffer reads back empty): mean [r, g, b]
 // over a small square around each point.
-const colours = (page, points) => inFrame(page, points => {
+const redraw = page => page.evaluate(() => window.Module && Module.calledRun && Module._threadlock_redraw());
+const colours = async (page, points) => (await redraw(page), inFrame(page, points => {
     const c = document.getElementById('canvas');
     const r = c.width / c.clientWidth;
     const g = document.createElement('canvas').getContext('2d');
@@ -88,7 +90,7 @@ const colours = (page, points) => inFrame(page, points => {
         for (let i = 0; i < d.length; i += 4) for (let k = 0; k < 3; ++k) sum[k] += d[i + k];
         return sum.map(v => v / 25);
     });
-}, points);
+}, points));
 const brightness = rgb => (rgb[0] + rgb[1] + rgb[2]) / 3;
 const green = rgb => rgb[1] > rgb[0] + 40 && rgb[1] > rgb[2] + 40;
 // A green button drawn where the view says it is: just above or below its label.
@@ -101,7 +103,7 @@ async function drawnGreen(page, v, button) {
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 
 // The canvas shows a picture, not one flat colour.
-const picture = page => inFrame(page, () => {
+const picture = async page => (await redraw(page), inFrame(page, () => {
     const c = document.getElementById('canvas');
     if (c.width < 2) return null;
     const g = document.createElement('canvas').getContext('2d');
@@ -111,7 +113,7 @@ const picture = page => inFrame(page, () => {
     const seen = new Set();
     for (let i = 0; i < d.length; i += 4) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
     return seen.size > 8 ? { colours: seen.size, width: c.width, height: c.height } : null;
-});
+}));
 
 // --- pressing ---
 
