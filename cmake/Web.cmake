@@ -24,9 +24,6 @@ add_link_options(-mtail-call)
 # has already given back, so the callee reads it overwritten (a Vector3 passed on arrives with
 # its x clobbered). The coroutines' hand-overs are required tail calls and stay tail calls.
 add_compile_options(-fno-optimize-sibling-calls)
-# The level library builds its lookup tables when compiling; they take more steps than
-# clang's default allows.
-add_compile_options(-fconstexpr-steps=100000000)
 
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 add_library(glm::glm INTERFACE IMPORTED GLOBAL)
