@@ -714,57 +714,33 @@ private:
     uint32_t _goal = NoParent;
 };
 
-std::unique_ptr<SearchRun> StartDepthFirst(bool compact, const LevelBoard& board,
-                                           const SolverContext& ctx, uint64_t maxStates,
-                                           double maxSeconds, Clock::time_point started,
-                                           int slack) {
+// Run<Model, W> for the board's state form: up to 16 screws the key is at most four words,
+// and its width is then fixed when compiling. `extra` is the search's own parameter (the
+// weight of a Search, the slack of a DepthFirst).
+template <template <class, int> class Run>
+std::unique_ptr<SearchRun> StartRun(bool compact, const LevelBoard& board, const SolverContext& ctx,
+                                    uint64_t maxStates, double maxSeconds,
+                                    Clock::time_point started, int extra) {
     if (compact) {
         switch ((ctx.Screws() + 3) / 4) {
             case 1:
-                return std::make_unique<DepthFirst<CompactModel<1>, 1>>(board, ctx, maxStates,
-                                                                        maxSeconds, started, slack);
+                return std::make_unique<Run<CompactModel<1>, 1>>(board, ctx, maxStates, maxSeconds,
+                                                                 started, extra);
             case 2:
-                return std::make_unique<DepthFirst<CompactModel<2>, 2>>(board, ctx, maxStates,
-                                                                        maxSeconds, started, slack);
+                return std::make_unique<Run<CompactModel<2>, 2>>(board, ctx, maxStates, maxSeconds,
+                                                                 started, extra);
             case 3:
-                return std::make_unique<DepthFirst<CompactModel<3>, 3>>(board, ctx, maxStates,
-                                                                        maxSeconds, started, slack);
+                return std::make_unique<Run<CompactModel<3>, 3>>(board, ctx, maxStates, maxSeconds,
+                                                                 started, extra);
             case 4:
-                return std::make_unique<DepthFirst<CompactModel<4>, 4>>(board, ctx, maxStates,
-                                                                        maxSeconds, started, slack);
+                return std::make_unique<Run<CompactModel<4>, 4>>(board, ctx, maxStates, maxSeconds,
+                                                                 started, extra);
             default:
-                return std::make_unique<DepthFirst<CompactModel<0>>>(board, ctx, maxStates,
-                                                                     maxSeconds, started, slack);
+                return std::make_unique<Run<CompactModel<0>, 0>>(board, ctx, maxStates, maxSeconds,
+                                                                 started, extra);
         }
     }
-    return std::make_unique<DepthFirst<WideModel>>(board, ctx, maxStates, maxSeconds, started,
-                                                   slack);
-}
-
-std::unique_ptr<SearchRun> StartSearch(bool compact, const LevelBoard& board,
-                                       const SolverContext& ctx, uint64_t maxStates,
-                                       double maxSeconds, Clock::time_point started, int weight) {
-    // Up to 16 screws the key is at most four words; its width is then fixed when compiling.
-    if (compact) {
-        switch ((ctx.Screws() + 3) / 4) {
-            case 1:
-                return std::make_unique<Search<CompactModel<1>, 1>>(board, ctx, maxStates,
-                                                                    maxSeconds, started, weight);
-            case 2:
-                return std::make_unique<Search<CompactModel<2>, 2>>(board, ctx, maxStates,
-                                                                    maxSeconds, started, weight);
-            case 3:
-                return std::make_unique<Search<CompactModel<3>, 3>>(board, ctx, maxStates,
-                                                                    maxSeconds, started, weight);
-            case 4:
-                return std::make_unique<Search<CompactModel<4>, 4>>(board, ctx, maxStates,
-                                                                    maxSeconds, started, weight);
-            default:
-                return std::make_unique<Search<CompactModel<0>>>(board, ctx, maxStates, maxSeconds,
-                                                                 started, weight);
-        }
-    }
-    return std::make_unique<Search<WideModel>>(board, ctx, maxStates, maxSeconds, started, weight);
+    return std::make_unique<Run<WideModel, 0>>(board, ctx, maxStates, maxSeconds, started, extra);
 }
 
 }  // namespace
@@ -826,12 +802,13 @@ LevelSearch::LevelSearch(const LevelBoard& board, const SolveLimits& limits)
     s.compact = limits.compactStates && CompactModel<0>::Fits(*s.ctx);
     if (limits.anyWin && !limits.shortest) {
         s.slack = 0;
-        s.run =
-            StartDepthFirst(s.compact, s.board, *s.ctx, std::min(BoundedStates, limits.maxStates),
-                            limits.maxSeconds, s.started, s.slack);
+        s.run = StartRun<DepthFirst>(s.compact, s.board, *s.ctx,
+                                     std::min(BoundedStates, limits.maxStates), limits.maxSeconds,
+                                     s.started, s.slack);
         return;
     }
-    s.run = StartSearch(s.compact, s.board, *s.ctx, s.exactStates, limits.maxSeconds, s.started, 1);
+    s.run = StartRun<Search>(s.compact, s.board, *s.ctx, s.exactStates, limits.maxSeconds,
+                             s.started, 1);
 }
 
 LevelSearch::~LevelSearch() = default;
@@ -870,9 +847,9 @@ bool LevelSearch::Step(uint64_t expansions) {
                 const bool again = end == SearchEnd::Cut && bounded < BoundedStates;
                 s.slack = again ? s.slack + 1 : -1;
                 const uint64_t states = again ? BoundedStates - bounded : s.limits.maxStates;
-                s.run = StartDepthFirst(s.compact, s.board, *s.ctx,
-                                        std::min(states, s.limits.maxStates), s.limits.maxSeconds,
-                                        s.started, s.slack);
+                s.run = StartRun<DepthFirst>(s.compact, s.board, *s.ctx,
+                                             std::min(states, s.limits.maxStates),
+                                             s.limits.maxSeconds, s.started, s.slack);
                 if (expansions == 0) return false;
                 continue;
             }
@@ -891,8 +868,8 @@ bool LevelSearch::Step(uint64_t expansions) {
             // A shortest win is too costly to prove here: look for any win.
             s.exact = std::move(r);
             s.quick = true;
-            s.run = StartSearch(s.compact, s.board, *s.ctx, s.limits.maxStates, s.limits.maxSeconds,
-                                s.started, 3);
+            s.run = StartRun<Search>(s.compact, s.board, *s.ctx, s.limits.maxStates,
+                                     s.limits.maxSeconds, s.started, 3);
             if (expansions == 0) return false;
             continue;
         }
