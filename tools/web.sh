@@ -25,22 +25,11 @@ echo "web: built build/web/Program/index.html"
 PORT_GIVEN="${PORT:-}"
 PORT="${PORT:-8615}"
 if [ "${1:-}" = "--check" ]; then
-  # playwright-core drives the system's chromium; no browser is downloaded.
-  # One version, so that every machine runs the test with the same driver.
-  PLAYWRIGHT=1.66.1
-  if ! grep -qs "\"version\": \"$PLAYWRIGHT\"" build/web-node/node_modules/playwright-core/package.json; then
-    mkdir -p build/web-node
-    (cd build/web-node && npm install --no-audit --no-fund --silent "playwright-core@$PLAYWRIGHT")
-  fi
+  source tools/web-common.sh
+  install_playwright
   # A free port unless PORT names one: other copies may be serving on the usual one.
   [ -n "${PORT_GIVEN:-}" ] || PORT="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-  python3 -m http.server "$PORT" --bind 127.0.0.1 --directory build/web/Program >/dev/null 2>&1 &
-  server=$!
-  trap 'kill "$server" 2>/dev/null || true' EXIT
-  for _ in $(seq 50); do
-    python3 -c "import socket; socket.create_connection(('127.0.0.1', $PORT), 1)" 2>/dev/null && break
-    sleep 0.1
-  done
+  serve_in_background build/web/Program "$PORT"
   NODE_PATH=build/web-node/node_modules node tests/Web/page.cjs "http://127.0.0.1:$PORT/" build/web/page.png
   # The sound through Web Audio, from the first touch on (a fresh page of its own).
   NODE_PATH=build/web-node/node_modules node tests/Web/audio.cjs "http://127.0.0.1:$PORT/"

@@ -14,21 +14,13 @@ bash tools/web.sh --build-only
 WANTED=(chromium)
 command -v npm >/dev/null || WANTED+=(npm)  # Node may come with its own npm
 bash tools/setup.sh "${WANTED[@]}"
-if [ ! -d build/web-node/node_modules/playwright-core ]; then
-  mkdir -p build/web-node
-  (cd build/web-node && npm install --no-audit --no-fund --silent playwright-core)
-fi
+source tools/web-common.sh
+install_playwright
 NODE_PATH=/usr/share/nodejs cmake --build build/web -j 6 --target bench_web
 mkdir -p build/web/bench/web
 cp bench/web/bench.html build/web/bench/web/bench.html
 
-python3 -m http.server "$PORT" --bind 127.0.0.1 --directory build/web >/dev/null 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  python3 -c "import socket; socket.create_connection(('127.0.0.1', $PORT), 1)" 2>/dev/null && break
-  sleep 0.1
-done
+serve_in_background build/web "$PORT"
 echo "== web (headless Chromium, SwiftShader)"
 NODE_PATH=build/web-node/node_modules node bench/web/figures.cjs "http://127.0.0.1:$PORT" \
   build/web/Program "$RUNS" build/web/figures.json

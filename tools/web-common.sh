@@ -1,0 +1,24 @@
+# Sourced by the scripts that drive the browser build in headless Chromium (tools/web.sh,
+# bench/web/run.sh), from the project's root.
+
+# playwright-core drives the system's chromium; no browser is downloaded. One version, so that
+# every machine runs the pages with the same driver.
+PLAYWRIGHT=1.66.1
+install_playwright() {
+  if ! grep -qs "\"version\": \"$PLAYWRIGHT\"" build/web-node/node_modules/playwright-core/package.json; then
+    mkdir -p build/web-node
+    (cd build/web-node && npm install --no-audit --no-fund --silent "playwright-core@$PLAYWRIGHT")
+  fi
+}
+
+# serve_in_background DIR PORT: serves DIR on 127.0.0.1:PORT until the script exits, and
+# returns once the port answers.
+serve_in_background() {
+  python3 -m http.server "$2" --bind 127.0.0.1 --directory "$1" >/dev/null 2>&1 &
+  local server=$!
+  trap "kill $server 2>/dev/null || true" EXIT
+  for _ in $(seq 50); do
+    python3 -c "import socket; socket.create_connection(('127.0.0.1', $2), 1)" 2>/dev/null && return
+    sleep 0.1
+  done
+}
