@@ -20,6 +20,7 @@
 #include "Platform/App/WindowDriver.h"
 #endif
 #include "Platform/Core/Log.h"
+#include "Platform/Core/SavedFiles.h"
 #include "Runner/HeadlessRunner.h"
 #ifdef __EMSCRIPTEN__
 #include "Runner/RunnerView.h"
@@ -74,6 +75,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* threadlock_view() {
     static std::string text;
     text = view.dump();
     return text.c_str();
+}
+
+// The page's storage (web/storage.js) tells the game what becomes of its writes, for the
+// player to be told (Platform/Core/SavedFiles.h), once the game has started:
+//   Module.ccall('threadlock_saving', null, ['number', 'string'], [what, reason])
+// what: 0 saving works again, 1 a write failed, 2 nothing of this visit will be kept; reason in
+// a player's words ("the browser's storage for this site is full").
+extern "C" EMSCRIPTEN_KEEPALIVE void threadlock_saving(int what, const char* reason) {
+    const std::string_view why = reason ? reason : "";
+    if (what == 0) SavedFiles::SavingWorks();
+    if (what == 1) SavedFiles::SavingFailed(why);
+    if (what == 2) SavedFiles::WillNotBeKept(why);
 }
 
 // For the same hook: the canvas read back in the next animation frame holds that frame's
