@@ -29,9 +29,10 @@ void SaveNoticeController::Update() {
     // A copy that removes itself leaves the notices to the one that stays.
     if (_showing || Instance.Get() != this) return;
     if (std::optional<SavedFiles::Notice> notice = SavedFiles::TakeNotice())
-        Tasks::Start(*this, Show(TextOf(*notice), notice->kind == SavedFiles::Notice::Kind::WorksAgain
-                                                      ? WorksAgainHoldMs
-                                                      : ProblemHoldMs));
+        Tasks::Start(*this,
+                     Show(TextOf(*notice), notice->kind == SavedFiles::Notice::Kind::WorksAgain
+                                               ? WorksAgainHoldMs
+                                               : ProblemHoldMs));
 }
 
 Task SaveNoticeController::Show(std::string text, int holdMs) {
@@ -43,7 +44,8 @@ Task SaveNoticeController::Show(std::string text, int holdMs) {
     Tweens::KillTweensOf(*group);
     Tweens::Fade(*group, 1.0f, FadeSeconds).SetEase(Ease::Linear);
     co_await WaitMs(holdMs + static_cast<int>(FadeSeconds * 1000));
-    if (CanvasGroup* g = canvasGroup.Get()) Tweens::Fade(*g, 0.0f, FadeSeconds).SetEase(Ease::Linear);
+    if (CanvasGroup* g = canvasGroup.Get())
+        Tweens::Fade(*g, 0.0f, FadeSeconds).SetEase(Ease::Linear);
     co_await WaitMs(static_cast<int>(FadeSeconds * 1000));
     _showing = false;
 }

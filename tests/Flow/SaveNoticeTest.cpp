@@ -14,7 +14,8 @@ LevelDataSo Easy() {
 
 int NoticeCount() {
     int n = 0;
-    for (GameObject* o : World::AllObjects()) n += o->GetComponent<SaveNoticeController>() != nullptr;
+    for (GameObject* o : World::AllObjects())
+        n += o->GetComponent<SaveNoticeController>() != nullptr;
     return n;
 }
 }  // namespace
