@@ -1,5 +1,6 @@
 #pragma once
-// Restart power-up: plays the level again once its rewarded advertisement closes.
+// Restart power-up: plays the level again once its rewarded advertisement closes. From the
+// winning move on it does nothing and is drawn as an unusable button.
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
@@ -13,6 +14,7 @@ public:
     Ref<Button> restartLevelButton;
 
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
