@@ -3,8 +3,11 @@
 // advertisement closes. The move is chosen at the tap. From the winning move on it does
 // nothing and is drawn as an unusable button.
 
+#include <vector>
+
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Events/Subscription.h"
 #include "Platform/UI/Button.h"
 
 class PowerUpEventSo;
@@ -16,8 +19,9 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void OnRollbackButtonClicked();
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
 };
