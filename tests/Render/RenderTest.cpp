@@ -24,6 +24,7 @@
 #include "Platform/Render/GlesRenderer.h"
 #include "Platform/Render/MeshBuilder.h"
 #include "Platform/Render/MeshRenderer.h"
+#include "Platform/Render/NullRenderBackend.h"
 #include "Platform/Render/ParticleSystem.h"
 #include "Platform/Render/SurfaceShader.h"
 #include "Platform/Services/Services.h"
@@ -33,6 +34,7 @@
 #include "Platform/Tween/Tweens.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/CanvasPainter.h"
 #include "Platform/UI/RectTransform.h"
 #include "Scenes/BoardMeshes.h"
 #include "Scenes/GameAssets.h"
@@ -127,8 +129,10 @@ protected:
             s_error = "the offscreen frame is " + std::to_string(w) + " x " + std::to_string(h);
         else if (renderer->Init(
                      {.fontPath = GameAssets::FontPath(THREADLOCK_SOURCE_DIR "/Assets").string()},
-                     s_error))
+                     s_error)) {
+            renderer->AddPainter(&CanvasPainter::Paint);
             s_renderer = renderer.release();
+        }
     }
     // The context stays to the end of the program: Mesa leaves a few allocations behind when
     // a context is torn down, which the leak checker would blame on the tests.
@@ -473,8 +477,8 @@ TEST_F(RenderTest, AFontPreparedAheadDrawsTheSameTexts) {
         if (!prepared.empty()) renderer.Prepare({.fontPath = prepared});
         std::string error;
         EXPECT_TRUE(renderer.Init({.fontPath = given}, error)) << error;
-        renderer.AddOverlay([](GlesRenderer& r) {
-            r.DrawText("Tap to start", {{20, 400}, {500, 120}}, 64, {1, 1, 1, 1});
+        renderer.AddPainter([](UIDrawList& list) {
+            list.AddText("Tap to start", {{20, 400}, {500, 120}}, 64, {1, 1, 1, 1});
         });
         renderer.NewFrame(W, H);
         renderer.Render();
@@ -819,7 +823,7 @@ TEST_F(RenderTest, TheStartScreensTitleTheLevelNumberAndTheHapticsIcon) {
 TEST_F(RenderTest, TheAdvertisementAndTheConsentFormAreOpaqueLabelledPanels) {
     using C = ServiceOverlay::Colors;
     static bool painting = false;  // the renderer lives on through the program's tests
-    if (!painting) s_renderer->AddOverlay(&ServiceOverlay::Paint);
+    if (!painting) s_renderer->AddPainter(&ServiceOverlay::Paint);
     painting = true;
     SimulatedServicesConfig services;
     services.waitForUser = true;  // the form waits for its buttons, as in the window
@@ -905,12 +909,12 @@ TEST_F(RenderTest, AFrameIsDrawnAgainOnlyWhenItsPictureChangesAndNeverShowsAStal
     GlesRenderer& renderer = *s_renderer;
     static bool overlayShown = false, coverShown = false, overlayAdded = false;
     if (!std::exchange(overlayAdded, true))
-        renderer.AddOverlay([](GlesRenderer& r) {
-            if (overlayShown) r.FillRect({{40, 40}, {200, 120}}, {0.1f, 0.9f, 0.3f, 1}, 12);
+        renderer.AddPainter([](UIDrawList& list) {
+            if (overlayShown) list.AddRect({{40, 40}, {200, 120}}, {0.1f, 0.9f, 0.3f, 1}, 12);
             // An opaque panel over the whole frame, with a card on it.
             if (coverShown) {
-                r.FillRect({{-1, -1}, {W + 2, H + 2}}, {0.05f, 0.05f, 0.1f, 1});
-                r.FillRect({{100, 300}, {300, 200}}, {0.9f, 0.9f, 0.9f, 1}, 16);
+                list.AddRect({{-1, -1}, {W + 2, H + 2}}, {0.05f, 0.05f, 0.1f, 1});
+                list.AddRect({{100, 300}, {300, 200}}, {0.9f, 0.9f, 0.9f, 1}, 16);
             }
         });
     renderer.ForgetPicture();
