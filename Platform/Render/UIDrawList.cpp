@@ -17,7 +17,7 @@ void UIDrawList::AddQuad(const glm::mat3& toScreen, const Rect& local, glm::vec4
 }
 
 void UIDrawList::Push(const glm::mat3& toScreen, const Rect& local, glm::vec4 color,
-                              QuadShape shape, float radius, Vector2 uvMin, Vector2 uvMax) {
+                      QuadShape shape, float radius, Vector2 uvMin, Vector2 uvMax) {
     // Pixels per unit along each of the widget's axes, for the shapes' edges.
     const float sx = glm::length(Vector2(toScreen[0])), sy = glm::length(Vector2(toScreen[1]));
     UIQuad q;
@@ -69,7 +69,8 @@ bool UIDrawList::DropCovered() {
         const UIQuad& q = _quads[i];
         if (q.shape != QuadShape::Rect || q.color.a < 1 || !q.clip.Contains(frame)) continue;
         const Vector2 lo = q.corners[0], hi = q.corners[2];
-        const bool upright = q.corners[1] == Vector2(hi.x, lo.y) && q.corners[3] == Vector2(lo.x, hi.y);
+        const bool upright =
+            q.corners[1] == Vector2(hi.x, lo.y) && q.corners[3] == Vector2(lo.x, hi.y);
         if (!upright || !Rect{lo, hi - lo}.Contains(frame)) continue;
         _quads.erase(_quads.begin(), _quads.begin() + static_cast<std::ptrdiff_t>(i));
         return true;
