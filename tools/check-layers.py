@@ -37,7 +37,7 @@ ALLOWED = {
     "Platform/Input": ["Platform/Core"],
     # The interface registers its rectangles and groups as tween targets, and paints itself
     # onto the renderer's draw list of quads and glyphs.
-    "Platform/UI": ["Platform/Core", "Platform/Input", "Platform/Tween", "Platform/Render"],
+    "Platform/UI": ["Platform/Core", "Platform/Events", "Platform/Input", "Platform/Tween", "Platform/Render"],
     "Platform/Tween": ["Platform/Core", "Platform/Tasks"],
     "Platform/Store": ["Platform/Core"],
     # The backends draw what they are given, and know nothing of the interface's widgets.

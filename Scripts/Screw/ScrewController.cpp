@@ -19,25 +19,18 @@ void ScrewController::Awake() {
 }
 
 void ScrewController::Start() {
-    levelEventSo->OnLevelDataSelected.Subscribe<&ScrewController::LevelEventSo_OnLevelDataSelected>(
-        this);
-    screwEventSo->OnScrewCompleted.Subscribe<&ScrewController::ScrewEventSo_OnScrewCompleted>(this);
-    screwEventSo->OnNutsTransferred.Subscribe<&ScrewController::ScrewEventSo_OnNutsTransferred>(
-        this);
-    powerUpEventSo->OnRollbackPowerUp.Subscribe<&ScrewController::RollbackMove>(this);
-    _subscribed = true;
+    _subscriptions.push_back(
+        levelEventSo->OnLevelDataSelected
+            .Subscribe<&ScrewController::LevelEventSo_OnLevelDataSelected>(this));
+    _subscriptions.push_back(
+        screwEventSo->OnScrewCompleted.Subscribe<&ScrewController::ScrewEventSo_OnScrewCompleted>(
+            this));
+    _subscriptions.push_back(
+        screwEventSo->OnNutsTransferred.Subscribe<&ScrewController::ScrewEventSo_OnNutsTransferred>(
+            this));
+    _subscriptions.push_back(
+        powerUpEventSo->OnRollbackPowerUp.Subscribe<&ScrewController::RollbackMove>(this));
     if (_isTest) InitScrewOnEditMode();
-}
-
-void ScrewController::OnDestroy() {
-    if (!_subscribed) return;
-    screwEventSo->OnScrewCompleted.Unsubscribe<&ScrewController::ScrewEventSo_OnScrewCompleted>(
-        this);
-    levelEventSo->OnLevelDataSelected
-        .Unsubscribe<&ScrewController::LevelEventSo_OnLevelDataSelected>(this);
-    screwEventSo->OnNutsTransferred.Unsubscribe<&ScrewController::ScrewEventSo_OnNutsTransferred>(
-        this);
-    powerUpEventSo->OnRollbackPowerUp.Unsubscribe<&ScrewController::RollbackMove>(this);
 }
 
 void ScrewController::LevelEventSo_OnLevelDataSelected(const LevelDataSo* selectedLevelData) {

@@ -9,6 +9,7 @@
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
 #include "Platform/Core/World.h"
+#include "Platform/Events/Subscription.h"
 #include "Platform/Tasks/Task.h"
 #include "Scripts/Screw/NutTransferData.h"
 #include "Scripts/Screw/ScrewControllerData.h"
@@ -38,7 +39,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     // The newest move whose two screws are both still in play, taken off the history; or
     // nothing.
@@ -73,5 +73,6 @@ private:
     int _emptyScrewCount = 0;
     std::shared_ptr<History> _transferDataCopy;
     size_t _completedAtHandOut = 0;
-    bool _subscribed = false;
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
 };
