@@ -41,14 +41,22 @@ TEST(UIDrawList, AnOpaqueRectangleOverTheWholeFrameDropsWhatItHides) {
         std::function<void(UIDrawList&)> cover;
         bool hides;
     } cases[] = {
-        {"opaque, the frame's size", [&](UIDrawList& l) { l.AddRect({{0, 0}, {W, H}}, opaque); },
+        {"opaque, the frame's size",
+         [&](UIDrawList& l) {
+             l.AddRect({{0, 0}, {W, H}}, opaque);
+         },
          true},
         {"opaque, past the frame", [&](UIDrawList& l) { l.AddRect(whole, opaque); }, true},
         {"translucent",
-         [&](UIDrawList& l) { l.AddRect(whole, {0.1f, 0.1f, 0.2f, 0.99f}); },
+         [&](UIDrawList& l) {
+             l.AddRect(whole, {0.1f, 0.1f, 0.2f, 0.99f});
+         },
          false},
         {"rounded", [&](UIDrawList& l) { l.AddRect(whole, opaque, 4); }, false},
-        {"short of the frame", [&](UIDrawList& l) { l.AddRect({{0, 1}, {W, H}}, opaque); },
+        {"short of the frame",
+         [&](UIDrawList& l) {
+             l.AddRect({{0, 1}, {W, H}}, opaque);
+         },
          false},
         {"clipped",
          [&](UIDrawList& l) {

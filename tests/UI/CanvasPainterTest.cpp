@@ -69,8 +69,8 @@ protected:
 
     static void SetUpTestSuite() {
         s_backend = std::make_unique<NullRenderBackend>();
-        if (!s_backend->Init({.fontPath = THREADLOCK_SOURCE_DIR "/Assets/Fonts/DejaVuSans-Bold.ttf"},
-                             s_error))
+        if (!s_backend->Init(
+                {.fontPath = THREADLOCK_SOURCE_DIR "/Assets/Fonts/DejaVuSans-Bold.ttf"}, s_error))
             s_backend.reset();
         else
             s_backend->AddPainter(&CanvasPainter::Paint);
@@ -183,8 +183,10 @@ TEST_F(CanvasPainterTest, TextsFollowTheirAlignmentAndNothingUnseenIsListed) {
     GameObject* closed = Box(*root, "Closed", {0, -400}, {600, 400});
     AddImage(Box(closed->transform, "Panel", {0, 0}, {600, 400}), {1, 0, 0, 1});
     auto* group = closed->AddComponent<CanvasGroup>();
-    for (auto hide : {+[](GameObject* o, CanvasGroup*) { o->transform.SetLocalScale({0, 0, 0}); },
-                      +[](GameObject*, CanvasGroup* g) { g->alpha = 0; }}) {
+    for (auto hide : {+[](GameObject*o, CanvasGroup*) {
+                          o->transform.SetLocalScale({0, 0, 0});
+                      },
+                      +[](GameObject*, CanvasGroup*g) { g->alpha = 0; }}) {
         hide(closed, group);
         EXPECT_EQ(Paint().size(), 4u);
         closed->transform.SetLocalScale({1, 1, 1});
