@@ -27,7 +27,7 @@ void BuildSaveNotice() {
     GameObject* notice = Box("Notice", &root->transform, Center, {0, 560}, {960, 150});
     auto* group = notice->AddComponent<CanvasGroup>();
     group->alpha = 0;
-    AddImage(notice, Panel, "rounded");
+    AddImage(notice, Panel, Rounded);
     GameObject* words = Box("NoticeText", &notice->transform, Fill, {0, 0}, {-60, -16});
     auto* controller = root->AddComponent<SaveNoticeController>();
     controller->canvasGroup = group;
