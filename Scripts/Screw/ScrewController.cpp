@@ -52,6 +52,7 @@ void ScrewController::GenerateScrewsWithData(const LevelDataSo* selectedLevelDat
         screw->Initialize(record, withAnim, false);
         allScrewList.push_back(screw);
     }
+    LaidOut();
 }
 
 void ScrewController::ScrewEventSo_OnNutsTransferred(const std::shared_ptr<NutTransferData>& arg0) {
@@ -151,12 +152,14 @@ void ScrewController::GenerateLevel() {
 void ScrewController::ClearLevel() {
     for (SingleScrew* screw : allScrewList) World::DestroyImmediate(screw->gameObject());
     allScrewList.clear();
+    LaidOut();
 }
 
 void ScrewController::AddScrew() {
     if (!screwPrefab) return;
     GameObject* obj = World::Instantiate(*screwPrefab, &transform());
     if (auto* screw = obj->GetComponent<SingleScrew>()) allScrewList.push_back(screw);
+    LaidOut();
 }
 
 void ScrewController::InitScrewOnEditMode() {
@@ -164,4 +167,5 @@ void ScrewController::InitScrewOnEditMode() {
     const auto& records = levelDataSo->screwControllerData.allScrewDataList;
     for (size_t i = 0; i < allScrewList.size() && i < records.size(); ++i)
         allScrewList[i]->Initialize(records[i], false, true);
+    LaidOut();
 }

@@ -3,6 +3,7 @@
 // screws and announces the win with its reward, keeps the move history and carries out
 // the undo. Also the level tool's commands: lay out, clear, add a screw, capture the board.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,10 @@ public:
 
     const std::vector<SingleScrew*>& CompletedScrews() const { return _completedScrewList; }
     int EmptyScrewCount() const { return _emptyScrewCount; }
+    // A number that changes whenever screws are made, removed or laid out again (never the
+    // same for two layouts, whichever board made them), so that what depends on where the
+    // screws stand is worked out again only then.
+    uint64_t LayoutRevision() const { return _layoutRevision; }
 
 private:
     void LevelEventSo_OnLevelDataSelected(const LevelDataSo* selectedLevelData);
@@ -68,6 +73,7 @@ private:
     static bool IsStillOnBoard(const NutTransferData& move, const SingleScrew& from,
                                const SingleScrew& to);
     void GenerateScrewsWithData(const LevelDataSo* selectedLevelData, bool withAnim);
+    void LaidOut() { _layoutRevision = ++s_layouts; }
 
     std::vector<SingleScrew*> _completedScrewList;
     int _emptyScrewCount = 0;
@@ -75,4 +81,6 @@ private:
     size_t _completedAtHandOut = 0;
     // What it hears; the subscriptions end with it.
     std::vector<Subscription> _subscriptions;
+    uint64_t _layoutRevision = 0;
+    static inline uint64_t s_layouts = 0;
 };
