@@ -12,17 +12,12 @@
 #include "Scripts/Managers/LevelManager.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 #include "Scripts/Nuts/SingleNut.h"
-#include "Scripts/PowerUps/PowerUpController.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
 #include "Scripts/UI/LevelCompletedScreen.h"
-#include "Scripts/UI/LevelFailScreenController.h"
 #include "Scripts/UI/MoneyCounterController.h"
 #include "Scripts/UI/RewardSystem/RewardSystemController.h"
-#include "Scripts/UI/SceneTransition.h"
-#include "Scripts/UI/TapToStartScreenController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
-#include "Scripts/UI/Timer/TimerPopUp.h"
 #include "Scripts/UI/ToastMessageController.h"
 
 namespace {
@@ -95,16 +90,10 @@ json RunnerSnapshot::Take(const LevelSceneParts& parts) {
         s["timer"] = nullptr;
 
     json ui;
-    ui["LevelCompletedScreen"] = Panel(parts.levelCompletedScreen.Get());
-    ui["LevelFailScreenController"] = Panel(parts.levelFailScreen.Get());
-    ui["TimerPopUp"] = Panel(parts.timerPopUp.Get());
-    ui["PowerUpController"] = Panel(parts.powerUpController.Get());
-    ui["TapToStartScreenController"] = Panel(parts.tapToStart.Get());
-    ui["SceneTransition"] = Panel(parts.sceneTransition.Get());
-    ui["ToastMessageController"] = Panel(parts.toast.Get());
-    ui["GameTimerController"] = Panel(parts.timer.Get());
-    for (RunnerButton b : RunnerScript::AllButtons())
-        ui[std::string(RunnerScript::ButtonName(b))] = ButtonState(parts.ButtonOf(b));
+    for (size_t i = 0; i < RunnerTable::PanelCount; ++i)
+        ui[std::string(RunnerTable::Panels[i].name)] = Panel(parts.Panel(i));
+    for (RunnerButton b : RunnerTable::AllButtons())
+        ui[std::string(RunnerTable::ButtonName(b))] = ButtonState(parts.ButtonOf(b));
     s["ui"] = ui;
 
     json texts;
