@@ -17,25 +17,18 @@ std::string TracePayloadJson(HintMove move) {
 }
 
 void HintPowerUp::Start() {
-    if (Button* b = hintButton.Get()) b->onClick.Subscribe<&HintPowerUp::OnHintButtonClicked>(this);
-    if (levelEventSo) {
-        levelEventSo->OnLevelStarted.Subscribe<&HintPowerUp::LevelEventSo_OnLevelStarted>(this);
-        levelEventSo->OnLevelDurationEnded
-            .Subscribe<&HintPowerUp::LevelEventSo_OnLevelDurationEnded>(this);
-        levelEventSo->OnLevelDurationIncreased
-            .Subscribe<&HintPowerUp::LevelEventSo_OnLevelDurationIncreased>(this);
-    }
-}
-
-void HintPowerUp::OnDestroy() {
     if (Button* b = hintButton.Get())
-        b->onClick.Unsubscribe<&HintPowerUp::OnHintButtonClicked>(this);
+        _subscriptions.push_back(b->onClick.Subscribe<&HintPowerUp::OnHintButtonClicked>(this));
     if (levelEventSo) {
-        levelEventSo->OnLevelStarted.Unsubscribe<&HintPowerUp::LevelEventSo_OnLevelStarted>(this);
-        levelEventSo->OnLevelDurationEnded
-            .Unsubscribe<&HintPowerUp::LevelEventSo_OnLevelDurationEnded>(this);
-        levelEventSo->OnLevelDurationIncreased
-            .Unsubscribe<&HintPowerUp::LevelEventSo_OnLevelDurationIncreased>(this);
+        _subscriptions.push_back(
+            levelEventSo->OnLevelStarted.Subscribe<&HintPowerUp::LevelEventSo_OnLevelStarted>(
+                this));
+        _subscriptions.push_back(
+            levelEventSo->OnLevelDurationEnded
+                .Subscribe<&HintPowerUp::LevelEventSo_OnLevelDurationEnded>(this));
+        _subscriptions.push_back(
+            levelEventSo->OnLevelDurationIncreased
+                .Subscribe<&HintPowerUp::LevelEventSo_OnLevelDurationIncreased>(this));
     }
 }
 
@@ -51,10 +44,13 @@ void HintPowerUp::LevelEventSo_OnLevelDurationIncreased(int) {
 }
 
 void HintPowerUp::OnHintButtonClicked() {
-    if (_playing) _waiting = !Offer();
+    if (_playing && !ScrewController::BoardIsWon()) _waiting = !Offer();
 }
 
 void HintPowerUp::Update() {
+    const bool won = ScrewController::BoardIsWon();
+    if (Button* b = hintButton.Get()) b->interactable = !won;
+    if (won) _waiting = false;
     if (_waiting && _playing) _waiting = !Offer();
 }
 
@@ -85,6 +81,7 @@ bool HintPowerUp::Offer() {
     // The channel is shared for the run, so the hint still arrives if this panel has gone.
     PowerUpEventSo* channel = powerUpEventSo;
     ads->ShowRewardedAd(nullptr, [channel, hint] {
+        if (ScrewController::BoardIsWon()) return;  // won before the advertisement came up
         channel->InvokeHintPowerUp(hint);
         GameAnalyticManager::SendRewardedAdEvent(GameAnalyticManager::HintPowerUp);
     });

@@ -5,10 +5,14 @@
 // (NoWayOutChecker), shortest whenever it could prove one quickly. On a board with no way
 // out it says so instead of playing an advertisement; a tap while the answer is still being
 // worked out is held until it is in. While the countdown stands at zero (no move can be
-// made) a tap does nothing, rather than sell a hint that could not be played.
+// made) a tap does nothing, rather than sell a hint that could not be played; from the
+// winning move on it does nothing and is drawn as an unusable button.
+
+#include <vector>
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Events/Subscription.h"
 #include "Platform/UI/Button.h"
 
 class LevelEventSo;
@@ -24,7 +28,6 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     bool Waiting() const { return _waiting; }
 
@@ -39,4 +42,6 @@ private:
     // Moves can be made: from the level's start until its time runs out, and again once
     // time is added (as the presses on the board).
     bool _playing = false;
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
 };

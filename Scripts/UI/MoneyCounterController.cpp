@@ -14,15 +14,10 @@
 #include "Scripts/Managers/PlayerPrefsManager.h"
 
 void MoneyCounterController::Start() {
-    uiEventSo->OnMoneyAdded.Subscribe<&MoneyCounterController::UiEventSo_OnMoneyAdded>(this);
-    _subscribed = true;
+    _subscriptions.push_back(
+        uiEventSo->OnMoneyAdded.Subscribe<&MoneyCounterController::UiEventSo_OnMoneyAdded>(this));
     CreateMoneyPool();
     UpdateMoneyTxt();
-}
-
-void MoneyCounterController::OnDestroy() {
-    if (_subscribed)
-        uiEventSo->OnMoneyAdded.Unsubscribe<&MoneyCounterController::UiEventSo_OnMoneyAdded>(this);
 }
 
 void MoneyCounterController::CreateMoneyPool() {
@@ -44,7 +39,7 @@ void MoneyCounterController::CreateMoneyPool() {
         if (image) {
             auto* copy = coin->AddComponent<Image>();
             copy->color = image->color;
-            copy->sprite = image->sprite;
+            copy->shape = image->shape;
         }
         coin->transform.SetLocalScale({0, 0, 0});
         _moneyPool.push_back(rect);

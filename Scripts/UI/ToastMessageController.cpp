@@ -7,25 +7,16 @@
 #include "Scripts/Data/ScrewEventSo.h"
 
 void ToastMessageController::Start() {
-    adEventSo->OnRewardedAdNotReady
-        .Subscribe<&ToastMessageController::AdEventSo_OnRewardedAdNotReady>(this);
-    powerUpEventSo->OnCantRollback
-        .Subscribe<&ToastMessageController::PowerUpEventSo_OnCantRollback>(this);
+    _subscriptions.push_back(
+        adEventSo->OnRewardedAdNotReady
+            .Subscribe<&ToastMessageController::AdEventSo_OnRewardedAdNotReady>(this));
+    _subscriptions.push_back(
+        powerUpEventSo->OnCantRollback
+            .Subscribe<&ToastMessageController::PowerUpEventSo_OnCantRollback>(this));
     if (screwEventSo)
-        screwEventSo->OnNoMovesLeft.Subscribe<&ToastMessageController::ScrewEventSo_OnNoMovesLeft>(
-            this);
-    _subscribed = true;
-}
-
-void ToastMessageController::OnDestroy() {
-    if (!_subscribed) return;
-    adEventSo->OnRewardedAdNotReady
-        .Unsubscribe<&ToastMessageController::AdEventSo_OnRewardedAdNotReady>(this);
-    powerUpEventSo->OnCantRollback
-        .Unsubscribe<&ToastMessageController::PowerUpEventSo_OnCantRollback>(this);
-    if (screwEventSo)
-        screwEventSo->OnNoMovesLeft
-            .Unsubscribe<&ToastMessageController::ScrewEventSo_OnNoMovesLeft>(this);
+        _subscriptions.push_back(
+            screwEventSo->OnNoMovesLeft
+                .Subscribe<&ToastMessageController::ScrewEventSo_OnNoMovesLeft>(this));
 }
 
 void ToastMessageController::AdEventSo_OnRewardedAdNotReady() {
@@ -38,7 +29,7 @@ void ToastMessageController::PowerUpEventSo_OnCantRollback() {
 
 // Longer than the others: it tells the player what to do next.
 void ToastMessageController::ScrewEventSo_OnNoMovesLeft() {
-    SetTextAndShow("No moves left: undo or restart", 2500);
+    SetTextAndShow("No way to win from here: undo or restart", 2500);
 }
 
 void ToastMessageController::SetTextAndShow(const std::string& text, int holdMs) {
