@@ -123,9 +123,9 @@ bool WebDriver::Init(std::string& error) {
 
     // A frame that would show the picture already on the canvas leaves the canvas alone: the
     // page keeps showing it, and nothing is drawn.
-    _drawHook = _engine.AddStepHook(FrameStep::Draw, [r = _renderer.get()] {
-        r->NewFrame(Screen::width(), Screen::height());
-        r->RenderChanged();
+    _drawHook = _engine.AddStepHook(FrameStep::Draw, [this] {
+        _renderer->NewFrame(Screen::width(), Screen::height());
+        if (_renderer->RenderChanged()) _drawnFrames += 1;
     });
     return true;
 }
@@ -190,4 +190,11 @@ void WebDriver::Frame() {
     // A page in the background is an app in the background: its game stands still.
     if (_hidden) return;
     _engine.RunFrame(stepNs);
+    // The page's loading screen stays until there is a picture under it.
+    if (_drawnFrames > 0 && !_firstFrameTold) {
+        _firstFrameTold = true;
+        EM_ASM({
+            if (Module.onFirstFrame) Module.onFirstFrame();
+        });
+    }
 }

@@ -10,8 +10,9 @@
 // last frame, at most MaxStepNs, drawn by the GL ES 3 renderer. While the page is hidden the
 // game is paused as a phone pauses an app in the background: no steps run, and the first one
 // after it is capped like any stall. A full-screen advertisement is handled by the engine's
-// covered steps, as on every driver. Sound goes through the page's Web Audio (WebAudio.h),
-// heard from the player's first touch on.
+// covered steps, as on every driver. The page is told of the first frame drawn
+// (Module.onFirstFrame), when its loading screen gives way to the game. Sound goes through the
+// page's Web Audio (WebAudio.h), heard from the player's first touch on.
 
 #include <cstdint>
 #include <memory>
@@ -71,4 +72,6 @@ private:
     bool _running = false;
     bool _audioOpen = false;
     double _lastMs = 0;
+    int64_t _drawnFrames = 0;
+    bool _firstFrameTold = false;  // Module.onFirstFrame, for the page's loading screen
 };
