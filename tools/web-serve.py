@@ -21,6 +21,7 @@ import hashlib
 import http.server
 import os
 import posixpath
+import sys
 import urllib.parse
 
 TYPES = {
@@ -126,6 +127,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     self.wfile.write(chunk)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A page that stops a download (or is closed) mid-way is no fault of the server's.
+        if isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description="Serves the browser build's folder.")
     parser.add_argument("dir")
@@ -135,8 +146,7 @@ def main():
     args = parser.parse_args()
     Handler.root = os.path.abspath(args.dir)
     Handler.log = args.log
-    server = http.server.ThreadingHTTPServer((args.bind, args.port), Handler)
-    server.daemon_threads = True
+    server = Server((args.bind, args.port), Handler)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -54,6 +54,12 @@ public:
     // Optional: without it, Init does the same work itself.
     void Prepare(const RenderConfig& config);
     bool Init(const RenderConfig& config, std::string& error) override;
+    // The GL context was lost and is back, empty (a phone's browser takes the GPU back from a
+    // page in the background): every GL object made before went with the old one. Makes them
+    // all again as Init does, keeping the font it read; the game's meshes and shaders upload
+    // again as they are drawn, and the next frame is drawn whole. False with a message when
+    // the new context can't be set up (the renderer is then shut down).
+    bool RestoreContext(std::string& error);
     void Shutdown() override;
     void NewFrame(int width, int height) override;
     void Render() override;
@@ -79,6 +85,9 @@ private:
     struct UiVertex;
     enum class Shape : int { Rect = 0, Rounded = 1, Circle = 2, Arrow = 3, Glyph = 4, Coin = 5 };
 
+    // Every GL object the renderer draws with, in the current context: the one place they are
+    // made (Init, RestoreContext).
+    bool MakeGpuObjects(std::string& error);
     bool InitInterface(std::string& error);
     // Gathers what the frame shows (the scene's view, the canvases' and overlays' quads) and
     // lists it in _picture; Draw draws what was gathered and keeps the list as the drawn one.
@@ -87,8 +96,9 @@ private:
     void HideCovered();
     void Draw();
     // Reads the font unless Prepare has (without it the texts are not drawn, and the log says
-    // why) and uploads its atlas.
-    void InitFont(const RenderConfig& config);
+    // why); UploadAtlas makes its texture.
+    void LoadFont(const RenderConfig& config);
+    void UploadAtlas();
     void DrawBackdrop();
     void DrawCanvases();
     // A quad of the given local rectangle mapped to the screen by toScreen (units to pixels).
