@@ -61,75 +61,67 @@ bool SameStacks(const LevelBoard& a, const LevelBoard& b) {
 
 AutoPlayer::AutoPlayer(const AutoPlayConfig& config)
     : _config(config), _random(config.seed ^ 0xA5A5'5A5A'0F0F'F0F0ull) {
-    auto& channel = SharedAssets::Get<LevelEventSo>();
-    channel.OnLevelStarted.Subscribe(this, &AutoPlayer::OnLevelStarted);
-    channel.OnLevelCompleted.Subscribe(this, &AutoPlayer::OnLevelCompleted);
-    channel.OnLevelFailed.Subscribe(this, &AutoPlayer::OnLevelFailed);
-    channel.OnLevelDurationEnded.Subscribe(this, &AutoPlayer::OnLevelDurationEnded);
-    SharedAssets::Get<ScrewEventSo>().OnNutsTransferred.Subscribe(this,
-                                                                  &AutoPlayer::OnNutsTransferred);
-    SharedAssets::Get<ScrewEventSo>().OnNoMovesLeft.Subscribe(this, &AutoPlayer::OnNoMovesLeft);
-    SharedAssets::Get<PowerUpEventSo>().OnRollbackPowerUp.Subscribe(this,
-                                                                    &AutoPlayer::OnRollbackPowerUp);
+    auto& level = SharedAssets::Get<LevelEventSo>();
+    auto& screws = SharedAssets::Get<ScrewEventSo>();
+    _subscriptions.push_back(level.OnLevelStarted.Subscribe<&AutoPlayer::OnLevelStarted>(this));
+    _subscriptions.push_back(level.OnLevelCompleted.Subscribe<&AutoPlayer::OnLevelCompleted>(this));
+    _subscriptions.push_back(level.OnLevelFailed.Subscribe<&AutoPlayer::OnLevelFailed>(this));
+    _subscriptions.push_back(
+        level.OnLevelDurationEnded.Subscribe<&AutoPlayer::OnLevelDurationEnded>(this));
+    _subscriptions.push_back(
+        screws.OnNutsTransferred.Subscribe<&AutoPlayer::OnNutsTransferred>(this));
+    _subscriptions.push_back(screws.OnNoMovesLeft.Subscribe<&AutoPlayer::OnNoMovesLeft>(this));
+    _subscriptions.push_back(
+        SharedAssets::Get<PowerUpEventSo>()
+            .OnRollbackPowerUp.Subscribe<&AutoPlayer::OnRollbackPowerUp>(this));
 }
 
-AutoPlayer::~AutoPlayer() {
-    auto& channel = SharedAssets::Get<LevelEventSo>();
-    channel.OnLevelStarted.Unsubscribe(this, &AutoPlayer::OnLevelStarted);
-    channel.OnLevelCompleted.Unsubscribe(this, &AutoPlayer::OnLevelCompleted);
-    channel.OnLevelFailed.Unsubscribe(this, &AutoPlayer::OnLevelFailed);
-    channel.OnLevelDurationEnded.Unsubscribe(this, &AutoPlayer::OnLevelDurationEnded);
-    SharedAssets::Get<ScrewEventSo>().OnNutsTransferred.Unsubscribe(this,
-                                                                    &AutoPlayer::OnNutsTransferred);
-    SharedAssets::Get<ScrewEventSo>().OnNoMovesLeft.Unsubscribe(this, &AutoPlayer::OnNoMovesLeft);
-    SharedAssets::Get<PowerUpEventSo>().OnRollbackPowerUp.Unsubscribe(
-        this, &AutoPlayer::OnRollbackPowerUp);
-}
+AutoPlayer::~AutoPlayer() = default;
 
 // --- events ---
 
-void AutoPlayer::OnLevelStarted(AutoPlayer* self) {
-    self->Follow();
-    if (self->_inLevel) self->_level.started = true;
+void AutoPlayer::OnLevelStarted() {
+    Follow();
+    if (_inLevel) _level.started = true;
 }
 
-void AutoPlayer::OnLevelCompleted(AutoPlayer* self, int) {
-    self->Follow();
-    if (self->_inLevel && self->_level.outcome == Outcome::Playing) self->EndLevel(Outcome::Won);
+void AutoPlayer::OnLevelCompleted(int) {
+    Follow();
+    if (_inLevel && _level.outcome == Outcome::Playing) EndLevel(Outcome::Won);
 }
 
-void AutoPlayer::OnLevelFailed(AutoPlayer* self) {
-    self->Follow();
-    if (self->_inLevel && self->_level.outcome == Outcome::Playing) self->EndLevel(Outcome::Failed);
+void AutoPlayer::OnLevelFailed() {
+    Follow();
+    if (_inLevel && _level.outcome == Outcome::Playing) EndLevel(Outcome::Failed);
 }
 
 // Moves are counted as the board makes them, not as they are tapped.
-void AutoPlayer::OnNutsTransferred(AutoPlayer* self, const std::shared_ptr<NutTransferData>&) {
-    self->Follow();
-    if (!self->_inLevel) return;
-    ++self->_level.moves;
-    ++self->_totalMoves;
+void AutoPlayer::OnNutsTransferred(const std::shared_ptr<NutTransferData>&) {
+    Follow();
+    if (!_inLevel) return;
+    ++_level.moves;
+    ++_totalMoves;
 }
 
-void AutoPlayer::OnNoMovesLeft(AutoPlayer* self) {
-    self->Follow();
-    if (!self->_inLevel) return;
-    self->_level.lost = true;
-    self->_level.blundered = false;
+void AutoPlayer::OnNoMovesLeft() {
+    Follow();
+    if (!_inLevel) return;
+    _level.lost = true;
+    _level.blundered = false;
 }
 
 // The undo took back the losing move: the board can be won again.
-void AutoPlayer::OnRollbackPowerUp(AutoPlayer* self, const std::shared_ptr<NutTransferData>&) {
-    self->Follow();
-    if (self->_inLevel) self->_level.lost = false;
+void AutoPlayer::OnRollbackPowerUp(const std::shared_ptr<NutTransferData>&) {
+    Follow();
+    if (_inLevel) _level.lost = false;
 }
 
-void AutoPlayer::OnLevelDurationEnded(AutoPlayer* self) {
-    self->Follow();
+void AutoPlayer::OnLevelDurationEnded() {
+    Follow();
     // A fresh answer for every time-up; once the time has run out, the level is played.
-    self->_level.timeUpChoice = Choice::Undecided;
-    self->_level.timeUpRewardTried = false;
-    self->_level.idleForTimeUp = false;
+    _level.timeUpChoice = Choice::Undecided;
+    _level.timeUpRewardTried = false;
+    _level.idleForTimeUp = false;
 }
 
 // --- the frame ---

@@ -46,6 +46,7 @@
 #include "Levels/LevelBoard.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Events/Subscription.h"
 #include "Runner/LevelSceneParts.h"
 
 class NutTransferData;
@@ -134,13 +135,13 @@ private:
         bool endStandardClicked = false;
     };
 
-    static void OnLevelStarted(AutoPlayer* self);
-    static void OnLevelCompleted(AutoPlayer* self, int reward);
-    static void OnLevelFailed(AutoPlayer* self);
-    static void OnLevelDurationEnded(AutoPlayer* self);
-    static void OnNutsTransferred(AutoPlayer* self, const std::shared_ptr<NutTransferData>& move);
-    static void OnNoMovesLeft(AutoPlayer* self);
-    static void OnRollbackPowerUp(AutoPlayer* self, const std::shared_ptr<NutTransferData>& move);
+    void OnLevelStarted();
+    void OnLevelCompleted(int reward);
+    void OnLevelFailed();
+    void OnLevelDurationEnded();
+    void OnNutsTransferred(const std::shared_ptr<NutTransferData>& move);
+    void OnNoMovesLeft();
+    void OnRollbackPowerUp(const std::shared_ptr<NutTransferData>& move);
 
     // Notices a new level scene (a new board owner) and starts following it.
     void Follow();
@@ -187,4 +188,6 @@ private:
     int64_t _lastProgressNs = 0;
     bool _done = false;
     std::string _failure;
+    // Last, so that they end first when the player goes: nothing reaches it half gone.
+    std::vector<Subscription> _subscriptions;
 };

@@ -3,15 +3,9 @@
 #include "Scripts/Data/LevelEventSo.h"
 
 void ConfettieController::Start() {
-    levelEventSo->OnLevelCompleted.Subscribe<&ConfettieController::LevelEventSo_OnLevelCompleted>(
-        this);
-    _subscribed = true;
-}
-
-void ConfettieController::OnDestroy() {
-    if (_subscribed)
+    _subscriptions.push_back(
         levelEventSo->OnLevelCompleted
-            .Unsubscribe<&ConfettieController::LevelEventSo_OnLevelCompleted>(this);
+            .Subscribe<&ConfettieController::LevelEventSo_OnLevelCompleted>(this));
 }
 
 void ConfettieController::LevelEventSo_OnLevelCompleted(int) {

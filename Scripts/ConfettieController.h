@@ -5,6 +5,7 @@
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Events/Subscription.h"
 #include "Platform/Render/ParticleSystem.h"
 #include "Platform/Tasks/Task.h"
 
@@ -16,10 +17,10 @@ public:
     std::vector<Ref<ParticleSystem>> particles;
 
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void LevelEventSo_OnLevelCompleted(int rewardCount);
     Task PlayParticles();
-    bool _subscribed = false;
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
 };

@@ -36,7 +36,7 @@ ALLOWED = {
     "Platform/Tasks": ["Platform/Core"],
     "Platform/Input": ["Platform/Core"],
     # The interface registers its rectangles and groups as tween targets.
-    "Platform/UI": ["Platform/Core", "Platform/Input", "Platform/Tween"],
+    "Platform/UI": ["Platform/Core", "Platform/Events", "Platform/Input", "Platform/Tween"],
     "Platform/Tween": ["Platform/Core", "Platform/Tasks"],
     "Platform/Store": ["Platform/Core"],
     "Platform/Render": ["Platform/Core", "Platform/Input", "Platform/UI"],

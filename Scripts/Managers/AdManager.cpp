@@ -62,13 +62,9 @@ void AdManager::Start() {
             OnMain(self, [](AdManager& m) { m._isInitialized = true; });
         });
     }
-    levelEventSo->OnLevelStarted.Subscribe<&AdManager::LevelEventSo_OnLevelStarted>(this);
+    _subscriptions.push_back(
+        levelEventSo->OnLevelStarted.Subscribe<&AdManager::LevelEventSo_OnLevelStarted>(this));
     _lastInterTime = Time::time();
-}
-
-void AdManager::OnDestroy() {
-    if (levelEventSo)
-        levelEventSo->OnLevelStarted.Unsubscribe<&AdManager::LevelEventSo_OnLevelStarted>(this);
 }
 
 void AdManager::LevelEventSo_OnLevelStarted() {

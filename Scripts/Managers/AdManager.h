@@ -16,9 +16,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Events/Subscription.h"
 #include "Platform/Services/AdSdk.h"
 #include "Platform/Services/ConsentSdk.h"
 #include "Platform/Tasks/Task.h"
@@ -39,7 +41,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     // True once the interval has passed since the last interstitial and the held interstitial
     // can be shown; past the interval with none held, starts a load and answers false.
@@ -93,4 +94,6 @@ private:
     std::string _testDeviceId;
     DebugGeography _debugGeography = DebugGeography::EEA;
     bool _tagForUnderAgeOfConsent = false;
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
 };

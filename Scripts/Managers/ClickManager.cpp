@@ -13,27 +13,20 @@
 #include "Scripts/Screw/SingleScrew.h"
 
 void ClickManager::Start() {
-    levelEventSo->OnLevelStarted.Subscribe<&ClickManager::LevelEventSo_OnLevelStarted>(this);
-    levelEventSo->OnLevelDurationEnded.Subscribe<&ClickManager::LevelEventSo_OnLevelDurationEnded>(
-        this);
-    levelEventSo->OnLevelDurationIncreased
-        .Subscribe<&ClickManager::LevelEventSo_OnLevelDurationIncreased>(this);
+    _subscriptions.push_back(
+        levelEventSo->OnLevelStarted.Subscribe<&ClickManager::LevelEventSo_OnLevelStarted>(this));
+    _subscriptions.push_back(
+        levelEventSo->OnLevelDurationEnded
+            .Subscribe<&ClickManager::LevelEventSo_OnLevelDurationEnded>(this));
+    _subscriptions.push_back(
+        levelEventSo->OnLevelDurationIncreased
+            .Subscribe<&ClickManager::LevelEventSo_OnLevelDurationIncreased>(this));
     if (powerUpEventSo)
-        powerUpEventSo->OnHintPowerUp.Subscribe<&ClickManager::PowerUpEventSo_OnHintPowerUp>(this);
+        _subscriptions.push_back(
+            powerUpEventSo->OnHintPowerUp.Subscribe<&ClickManager::PowerUpEventSo_OnHintPowerUp>(
+                this));
     _screwLayer = LayerMask::GetMask("Screw");
     _mainCamera = Camera::main();
-}
-
-void ClickManager::OnDestroy() {
-    if (!levelEventSo) return;
-    levelEventSo->OnLevelStarted.Unsubscribe<&ClickManager::LevelEventSo_OnLevelStarted>(this);
-    levelEventSo->OnLevelDurationEnded
-        .Unsubscribe<&ClickManager::LevelEventSo_OnLevelDurationEnded>(this);
-    levelEventSo->OnLevelDurationIncreased
-        .Unsubscribe<&ClickManager::LevelEventSo_OnLevelDurationIncreased>(this);
-    if (powerUpEventSo)
-        powerUpEventSo->OnHintPowerUp.Unsubscribe<&ClickManager::PowerUpEventSo_OnHintPowerUp>(
-            this);
 }
 
 void ClickManager::PowerUpEventSo_OnHintPowerUp(HintMove move) {

@@ -4,9 +4,12 @@
 // from its start until the time runs out, and again once time is added. A hint lifts the
 // nut of its move as a press would and marks the target until the next press.
 
+#include <vector>
+
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Math.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Events/Subscription.h"
 
 class Camera;
 class LevelEventSo;
@@ -21,7 +24,6 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     // The screw under a screen point, if it can be played (not completed, not locked).
     SingleScrew* CheckForScrew(Vector2 mousePosition) const;
@@ -41,4 +43,6 @@ private:
     Ref<SingleScrew> _markedScrew;
     Ref<Camera> _mainCamera;
     bool _canClick = false;
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
 };

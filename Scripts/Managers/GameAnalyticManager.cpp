@@ -39,19 +39,15 @@ void GameAnalyticManager::Start() {
 Task GameAnalyticManager::InitializeAfterOneFrame() {
     co_await WaitFrames(1);
     InitializeGameAnalytic();
-    levelEventSo->OnLevelCompleted.Subscribe<&GameAnalyticManager::LevelEventSo_OnLevelCompleted>(
-        this);
-    levelEventSo->OnLevelFailed.Subscribe<&GameAnalyticManager::LevelEventSo_OnLevelFailed>(this);
-    levelEventSo->OnLevelStarted.Subscribe<&GameAnalyticManager::LevelEventSo_OnLevelStarted>(this);
-}
-
-void GameAnalyticManager::OnDestroy() {
-    if (!levelEventSo) return;
-    levelEventSo->OnLevelCompleted.Unsubscribe<&GameAnalyticManager::LevelEventSo_OnLevelCompleted>(
-        this);
-    levelEventSo->OnLevelFailed.Unsubscribe<&GameAnalyticManager::LevelEventSo_OnLevelFailed>(this);
-    levelEventSo->OnLevelStarted.Unsubscribe<&GameAnalyticManager::LevelEventSo_OnLevelStarted>(
-        this);
+    _subscriptions.push_back(
+        levelEventSo->OnLevelCompleted
+            .Subscribe<&GameAnalyticManager::LevelEventSo_OnLevelCompleted>(this));
+    _subscriptions.push_back(
+        levelEventSo->OnLevelFailed.Subscribe<&GameAnalyticManager::LevelEventSo_OnLevelFailed>(
+            this));
+    _subscriptions.push_back(
+        levelEventSo->OnLevelStarted.Subscribe<&GameAnalyticManager::LevelEventSo_OnLevelStarted>(
+            this));
 }
 
 void GameAnalyticManager::InitializeGameAnalytic() {

@@ -14,9 +14,11 @@
 // Set up with the scene (inside a CreationScope, before Awake): levelEventSo.
 
 #include <string_view>
+#include <vector>
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Events/Subscription.h"
 #include "Platform/Services/AnalyticsSdk.h"
 #include "Platform/Tasks/Task.h"
 
@@ -45,7 +47,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     // The analytics SDK's tracking-authorisation listener: every answer starts the SDK.
     void OnTrackingAuthorization(TrackingAuthorizationStatus status);
@@ -56,4 +57,6 @@ private:
     void LevelEventSo_OnLevelCompleted(int rewardCount);
     void LevelEventSo_OnLevelFailed();
     void LevelEventSo_OnLevelStarted();
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
 };

@@ -12,31 +12,21 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    uiEventSo->OnNextLevelButtonClicked.Subscribe<&GameManager::UiEventSo_OnNextLevelButtonClicked>(
-        this);
-    uiEventSo->OnRewardedNextLevelButtonClicked
-        .Subscribe<&GameManager::UiEventSo_OnRewardedNextLevelButtonClicked>(this);
-    uiEventSo->OnRestartLevelButtonClicked
-        .Subscribe<&GameManager::UiEventSo_OnRestartLevelButtonClicked>(this);
-    uiEventSo->OnRewardedRestartLevelButtonClicked
-        .Subscribe<&GameManager::UiEventSo_OnRewardedRestartLevelButtonClicked>(this);
-    powerUpEventSo->OnRestartLevelPowerUp
-        .Subscribe<&GameManager::PowerUpEventSo_OnRestartLevelPowerUp>(this);
-    _subscribed = true;
-}
-
-void GameManager::OnDestroy() {
-    if (!_subscribed) return;
-    uiEventSo->OnNextLevelButtonClicked
-        .Unsubscribe<&GameManager::UiEventSo_OnNextLevelButtonClicked>(this);
-    uiEventSo->OnRewardedNextLevelButtonClicked
-        .Unsubscribe<&GameManager::UiEventSo_OnRewardedNextLevelButtonClicked>(this);
-    uiEventSo->OnRestartLevelButtonClicked
-        .Unsubscribe<&GameManager::UiEventSo_OnRestartLevelButtonClicked>(this);
-    uiEventSo->OnRewardedRestartLevelButtonClicked
-        .Unsubscribe<&GameManager::UiEventSo_OnRewardedRestartLevelButtonClicked>(this);
-    powerUpEventSo->OnRestartLevelPowerUp
-        .Unsubscribe<&GameManager::PowerUpEventSo_OnRestartLevelPowerUp>(this);
+    _subscriptions.push_back(
+        uiEventSo->OnNextLevelButtonClicked
+            .Subscribe<&GameManager::UiEventSo_OnNextLevelButtonClicked>(this));
+    _subscriptions.push_back(
+        uiEventSo->OnRewardedNextLevelButtonClicked
+            .Subscribe<&GameManager::UiEventSo_OnRewardedNextLevelButtonClicked>(this));
+    _subscriptions.push_back(
+        uiEventSo->OnRestartLevelButtonClicked
+            .Subscribe<&GameManager::UiEventSo_OnRestartLevelButtonClicked>(this));
+    _subscriptions.push_back(
+        uiEventSo->OnRewardedRestartLevelButtonClicked
+            .Subscribe<&GameManager::UiEventSo_OnRewardedRestartLevelButtonClicked>(this));
+    _subscriptions.push_back(
+        powerUpEventSo->OnRestartLevelPowerUp
+            .Subscribe<&GameManager::PowerUpEventSo_OnRestartLevelPowerUp>(this));
 }
 
 void GameManager::UiEventSo_OnNextLevelButtonClicked() {

@@ -3,7 +3,10 @@
 // covers the screen and goes back through the start scene. Its flows run free of the
 // component, since the component is destroyed with the scene they load.
 
+#include <vector>
+
 #include "Platform/Core/Component.h"
+#include "Platform/Events/Subscription.h"
 #include "Platform/Tasks/Task.h"
 
 class PowerUpEventSo;
@@ -16,7 +19,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void UiEventSo_OnNextLevelButtonClicked();
@@ -28,5 +30,6 @@ private:
     // The flows: optionally add one to the level, optionally wait, fade to the cover, load
     // the start scene.
     static Task LeaveLevel(bool nextLevel, int waitMs);
-    bool _subscribed = false;
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
 };

@@ -17,25 +17,18 @@ std::string TracePayloadJson(HintMove move) {
 }
 
 void HintPowerUp::Start() {
-    if (Button* b = hintButton.Get()) b->onClick.Subscribe<&HintPowerUp::OnHintButtonClicked>(this);
-    if (levelEventSo) {
-        levelEventSo->OnLevelStarted.Subscribe<&HintPowerUp::LevelEventSo_OnLevelStarted>(this);
-        levelEventSo->OnLevelDurationEnded
-            .Subscribe<&HintPowerUp::LevelEventSo_OnLevelDurationEnded>(this);
-        levelEventSo->OnLevelDurationIncreased
-            .Subscribe<&HintPowerUp::LevelEventSo_OnLevelDurationIncreased>(this);
-    }
-}
-
-void HintPowerUp::OnDestroy() {
     if (Button* b = hintButton.Get())
-        b->onClick.Unsubscribe<&HintPowerUp::OnHintButtonClicked>(this);
+        _subscriptions.push_back(b->onClick.Subscribe<&HintPowerUp::OnHintButtonClicked>(this));
     if (levelEventSo) {
-        levelEventSo->OnLevelStarted.Unsubscribe<&HintPowerUp::LevelEventSo_OnLevelStarted>(this);
-        levelEventSo->OnLevelDurationEnded
-            .Unsubscribe<&HintPowerUp::LevelEventSo_OnLevelDurationEnded>(this);
-        levelEventSo->OnLevelDurationIncreased
-            .Unsubscribe<&HintPowerUp::LevelEventSo_OnLevelDurationIncreased>(this);
+        _subscriptions.push_back(
+            levelEventSo->OnLevelStarted.Subscribe<&HintPowerUp::LevelEventSo_OnLevelStarted>(
+                this));
+        _subscriptions.push_back(
+            levelEventSo->OnLevelDurationEnded
+                .Subscribe<&HintPowerUp::LevelEventSo_OnLevelDurationEnded>(this));
+        _subscriptions.push_back(
+            levelEventSo->OnLevelDurationIncreased
+                .Subscribe<&HintPowerUp::LevelEventSo_OnLevelDurationIncreased>(this));
     }
 }
 

@@ -7,8 +7,11 @@
 // worked out is held until it is in. While the countdown stands at zero (no move can be
 // made) a tap does nothing, rather than sell a hint that could not be played.
 
+#include <vector>
+
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Events/Subscription.h"
 #include "Platform/UI/Button.h"
 
 class LevelEventSo;
@@ -24,7 +27,6 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     bool Waiting() const { return _waiting; }
 
@@ -39,4 +41,6 @@ private:
     // Moves can be made: from the level's start until its time runs out, and again once
     // time is added (as the presses on the board).
     bool _playing = false;
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
 };

@@ -11,20 +11,16 @@ void PowerUpController::Awake() {
 }
 
 void PowerUpController::Start() {
-    levelEventSo->OnLevelStarted.Subscribe<&PowerUpController::LevelEventSo_OnLevelStarted>(this);
-    levelEventSo->OnLevelFailed.Subscribe<&PowerUpController::LevelEventSo_OnLevelFailed>(this);
+    _subscriptions.push_back(
+        levelEventSo->OnLevelStarted.Subscribe<&PowerUpController::LevelEventSo_OnLevelStarted>(
+            this));
+    _subscriptions.push_back(
+        levelEventSo->OnLevelFailed.Subscribe<&PowerUpController::LevelEventSo_OnLevelFailed>(
+            this));
     if (screwEventSo)
-        screwEventSo->OnNoMovesLeft.Subscribe<&PowerUpController::ScrewEventSo_OnNoMovesLeft>(this);
-    _subscribed = true;
-}
-
-void PowerUpController::OnDestroy() {
-    if (!_subscribed) return;
-    levelEventSo->OnLevelStarted.Unsubscribe<&PowerUpController::LevelEventSo_OnLevelStarted>(this);
-    levelEventSo->OnLevelFailed.Unsubscribe<&PowerUpController::LevelEventSo_OnLevelFailed>(this);
-    if (screwEventSo)
-        screwEventSo->OnNoMovesLeft.Unsubscribe<&PowerUpController::ScrewEventSo_OnNoMovesLeft>(
-            this);
+        _subscriptions.push_back(
+            screwEventSo->OnNoMovesLeft.Subscribe<&PowerUpController::ScrewEventSo_OnNoMovesLeft>(
+                this));
 }
 
 void PowerUpController::LevelEventSo_OnLevelStarted() {

@@ -5,6 +5,7 @@
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Events/Subscription.h"
 #include "Platform/UI/CanvasGroup.h"
 
 #include <vector>
@@ -22,7 +23,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void LevelEventSo_OnLevelStarted();
@@ -32,5 +32,6 @@ private:
     void ClosePowerUpPanel();
 
     Ref<CanvasGroup> _canvasGroup;
-    bool _subscribed = false;
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
 };

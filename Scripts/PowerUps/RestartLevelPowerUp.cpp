@@ -7,12 +7,8 @@
 
 void RestartLevelPowerUp::Start() {
     if (Button* b = restartLevelButton.Get())
-        b->onClick.Subscribe<&RestartLevelPowerUp::OnRestartLevelButtonClicked>(this);
-}
-
-void RestartLevelPowerUp::OnDestroy() {
-    if (Button* b = restartLevelButton.Get())
-        b->onClick.Unsubscribe<&RestartLevelPowerUp::OnRestartLevelButtonClicked>(this);
+        _subscriptions.push_back(
+            b->onClick.Subscribe<&RestartLevelPowerUp::OnRestartLevelButtonClicked>(this));
 }
 
 void RestartLevelPowerUp::OnRestartLevelButtonClicked() {

@@ -7,12 +7,8 @@
 
 void RollbackPowerUp::Start() {
     if (Button* b = rollbackButton.Get())
-        b->onClick.Subscribe<&RollbackPowerUp::OnRollbackButtonClicked>(this);
-}
-
-void RollbackPowerUp::OnDestroy() {
-    if (Button* b = rollbackButton.Get())
-        b->onClick.Unsubscribe<&RollbackPowerUp::OnRollbackButtonClicked>(this);
+        _subscriptions.push_back(
+            b->onClick.Subscribe<&RollbackPowerUp::OnRollbackButtonClicked>(this));
 }
 
 void RollbackPowerUp::OnRollbackButtonClicked() {

@@ -2,8 +2,11 @@
 // Undo power-up: takes back the newest move that can still be taken back, once its rewarded
 // advertisement closes. The move is chosen at the tap.
 
+#include <vector>
+
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Events/Subscription.h"
 #include "Platform/UI/Button.h"
 
 class PowerUpEventSo;
@@ -14,8 +17,9 @@ public:
     Ref<Button> rollbackButton;
 
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void OnRollbackButtonClicked();
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
 };

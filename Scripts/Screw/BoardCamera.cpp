@@ -107,9 +107,18 @@ Vector3 BoardCamera::Frame(const std::vector<Vector3>& points, const Quaternion&
 void BoardCamera::Update() {
     Camera* camera = GetComponent<Camera>();
     if (!camera) return;
+    const int w = Screen::width(), h = Screen::height();
+    const ScrewController* board = ScrewController::Instance.Get();
+    const size_t screws = board ? board->allScrewList.size() : 0;
+    const uint64_t revision = board ? board->LayoutRevision() : 0;
+    if (board && board == _framedBoard && revision == _framedRevision && screws == _framedScrews &&
+        w == _framedWidth && h == _framedHeight)
+        return;
     std::vector<Vector3> points = BoardPoints();
     if (points.empty()) return;
-    const int w = Screen::width(), h = Screen::height();
+    _framedBoard = board;
+    _framedRevision = revision;
+    _framedScrews = screws;
     if (points == _framedPoints && w == _framedWidth && h == _framedHeight) return;
     transform().SetPosition(Frame(points, transform().Rotation(), camera->fieldOfView, w, h,
                                   PlayArea(w, h), transform().Position()));

@@ -3,15 +3,19 @@
 // screws, with the nuts stacked on them and the one hovering above, fill the play area (the
 // screen between the top bar and the power-up panel, in a portrait column in the middle of a
 // wide screen) with a margin and nothing cut off. Reframes when the board or the screen
-// changes; keeps the last framing while no screw is on the board. Also sizes the board's
-// plate to the screws.
+// changes (the board's layout revision, ScrewController::LayoutRevision, says when the
+// screws may stand elsewhere: the framing is not worked out every frame); keeps the last
+// framing while no screw is on the board. Also sizes the board's plate to the screws.
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Math.h"
 
 class Camera;
+class ScrewController;
 
 // A rectangle of the screen in pixels, origin bottom left.
 struct ScreenArea {
@@ -51,4 +55,8 @@ private:
 
     std::vector<Vector3> _framedPoints;
     int _framedWidth = 0, _framedHeight = 0;
+    // The board's layout the points above were taken from.
+    const ScrewController* _framedBoard = nullptr;
+    uint64_t _framedRevision = 0;
+    size_t _framedScrews = 0;
 };

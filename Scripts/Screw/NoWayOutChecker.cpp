@@ -16,26 +16,20 @@ void NoWayOutChecker::Awake() {
 }
 
 void NoWayOutChecker::Start() {
-    levelEventSo->OnLevelStarted.Subscribe<&NoWayOutChecker::LevelEventSo_OnLevelStarted>(this);
-    screwEventSo->OnNutsTransferred.Subscribe<&NoWayOutChecker::ScrewEventSo_OnNutsTransferred>(
-        this);
-    powerUpEventSo->OnRollbackPowerUp.Subscribe<&NoWayOutChecker::PowerUpEventSo_OnRollbackPowerUp>(
-        this);
-    levelEventSo->OnLevelCompleted.Subscribe<&NoWayOutChecker::LevelEventSo_OnLevelCompleted>(this);
-    levelEventSo->OnLevelFailed.Subscribe<&NoWayOutChecker::LevelEventSo_OnLevelEnded>(this);
-    _subscribed = true;
-}
-
-void NoWayOutChecker::OnDestroy() {
-    if (!_subscribed) return;
-    levelEventSo->OnLevelStarted.Unsubscribe<&NoWayOutChecker::LevelEventSo_OnLevelStarted>(this);
-    screwEventSo->OnNutsTransferred.Unsubscribe<&NoWayOutChecker::ScrewEventSo_OnNutsTransferred>(
-        this);
-    powerUpEventSo->OnRollbackPowerUp
-        .Unsubscribe<&NoWayOutChecker::PowerUpEventSo_OnRollbackPowerUp>(this);
-    levelEventSo->OnLevelCompleted.Unsubscribe<&NoWayOutChecker::LevelEventSo_OnLevelCompleted>(
-        this);
-    levelEventSo->OnLevelFailed.Unsubscribe<&NoWayOutChecker::LevelEventSo_OnLevelEnded>(this);
+    _subscriptions.push_back(
+        levelEventSo->OnLevelStarted.Subscribe<&NoWayOutChecker::LevelEventSo_OnLevelStarted>(
+            this));
+    _subscriptions.push_back(
+        screwEventSo->OnNutsTransferred.Subscribe<&NoWayOutChecker::ScrewEventSo_OnNutsTransferred>(
+            this));
+    _subscriptions.push_back(
+        powerUpEventSo->OnRollbackPowerUp
+            .Subscribe<&NoWayOutChecker::PowerUpEventSo_OnRollbackPowerUp>(this));
+    _subscriptions.push_back(
+        levelEventSo->OnLevelCompleted.Subscribe<&NoWayOutChecker::LevelEventSo_OnLevelCompleted>(
+            this));
+    _subscriptions.push_back(
+        levelEventSo->OnLevelFailed.Subscribe<&NoWayOutChecker::LevelEventSo_OnLevelEnded>(this));
 }
 
 // The stacks change at once within a move or an undo, but the undo's own handler may run

@@ -8,10 +8,12 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "Levels/LevelSolver.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Events/Subscription.h"
 
 class LevelEventSo;
 class NutTransferData;
@@ -37,7 +39,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     // The board as the rules see it now. A screw that a move or an undo filled with one
     // colour counts as completed at once, though the game marks it so only when the nuts
@@ -68,5 +69,6 @@ private:
     bool _dirty = false;
     bool _announced = false;
     bool _over = false;
-    bool _subscribed = false;
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
 };

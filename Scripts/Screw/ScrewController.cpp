@@ -19,25 +19,18 @@ void ScrewController::Awake() {
 }
 
 void ScrewController::Start() {
-    levelEventSo->OnLevelDataSelected.Subscribe<&ScrewController::LevelEventSo_OnLevelDataSelected>(
-        this);
-    screwEventSo->OnScrewCompleted.Subscribe<&ScrewController::ScrewEventSo_OnScrewCompleted>(this);
-    screwEventSo->OnNutsTransferred.Subscribe<&ScrewController::ScrewEventSo_OnNutsTransferred>(
-        this);
-    powerUpEventSo->OnRollbackPowerUp.Subscribe<&ScrewController::RollbackMove>(this);
-    _subscribed = true;
+    _subscriptions.push_back(
+        levelEventSo->OnLevelDataSelected
+            .Subscribe<&ScrewController::LevelEventSo_OnLevelDataSelected>(this));
+    _subscriptions.push_back(
+        screwEventSo->OnScrewCompleted.Subscribe<&ScrewController::ScrewEventSo_OnScrewCompleted>(
+            this));
+    _subscriptions.push_back(
+        screwEventSo->OnNutsTransferred.Subscribe<&ScrewController::ScrewEventSo_OnNutsTransferred>(
+            this));
+    _subscriptions.push_back(
+        powerUpEventSo->OnRollbackPowerUp.Subscribe<&ScrewController::RollbackMove>(this));
     if (_isTest) InitScrewOnEditMode();
-}
-
-void ScrewController::OnDestroy() {
-    if (!_subscribed) return;
-    screwEventSo->OnScrewCompleted.Unsubscribe<&ScrewController::ScrewEventSo_OnScrewCompleted>(
-        this);
-    levelEventSo->OnLevelDataSelected
-        .Unsubscribe<&ScrewController::LevelEventSo_OnLevelDataSelected>(this);
-    screwEventSo->OnNutsTransferred.Unsubscribe<&ScrewController::ScrewEventSo_OnNutsTransferred>(
-        this);
-    powerUpEventSo->OnRollbackPowerUp.Unsubscribe<&ScrewController::RollbackMove>(this);
 }
 
 void ScrewController::LevelEventSo_OnLevelDataSelected(const LevelDataSo* selectedLevelData) {
@@ -59,6 +52,7 @@ void ScrewController::GenerateScrewsWithData(const LevelDataSo* selectedLevelDat
         screw->Initialize(record, withAnim, false);
         allScrewList.push_back(screw);
     }
+    LaidOut();
 }
 
 void ScrewController::ScrewEventSo_OnNutsTransferred(const std::shared_ptr<NutTransferData>& arg0) {
@@ -158,12 +152,14 @@ void ScrewController::GenerateLevel() {
 void ScrewController::ClearLevel() {
     for (SingleScrew* screw : allScrewList) World::DestroyImmediate(screw->gameObject());
     allScrewList.clear();
+    LaidOut();
 }
 
 void ScrewController::AddScrew() {
     if (!screwPrefab) return;
     GameObject* obj = World::Instantiate(*screwPrefab, &transform());
     if (auto* screw = obj->GetComponent<SingleScrew>()) allScrewList.push_back(screw);
+    LaidOut();
 }
 
 void ScrewController::InitScrewOnEditMode() {
@@ -171,4 +167,5 @@ void ScrewController::InitScrewOnEditMode() {
     const auto& records = levelDataSo->screwControllerData.allScrewDataList;
     for (size_t i = 0; i < allScrewList.size() && i < records.size(); ++i)
         allScrewList[i]->Initialize(records[i], false, true);
+    LaidOut();
 }

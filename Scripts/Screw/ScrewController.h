@@ -3,12 +3,14 @@
 // screws and announces the win with its reward, keeps the move history and carries out
 // the undo. Also the level tool's commands: lay out, clear, add a screw, capture the board.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
 #include "Platform/Core/World.h"
+#include "Platform/Events/Subscription.h"
 #include "Platform/Tasks/Task.h"
 #include "Scripts/Screw/NutTransferData.h"
 #include "Scripts/Screw/ScrewControllerData.h"
@@ -38,7 +40,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     // The newest move whose two screws are both still in play, taken off the history; or
     // nothing.
@@ -57,6 +58,10 @@ public:
 
     const std::vector<SingleScrew*>& CompletedScrews() const { return _completedScrewList; }
     int EmptyScrewCount() const { return _emptyScrewCount; }
+    // A number that changes whenever screws are made, removed or laid out again (never the
+    // same for two layouts, whichever board made them), so that what depends on where the
+    // screws stand is worked out again only then.
+    uint64_t LayoutRevision() const { return _layoutRevision; }
 
 private:
     void LevelEventSo_OnLevelDataSelected(const LevelDataSo* selectedLevelData);
@@ -68,10 +73,14 @@ private:
     static bool IsStillOnBoard(const NutTransferData& move, const SingleScrew& from,
                                const SingleScrew& to);
     void GenerateScrewsWithData(const LevelDataSo* selectedLevelData, bool withAnim);
+    void LaidOut() { _layoutRevision = ++s_layouts; }
 
     std::vector<SingleScrew*> _completedScrewList;
     int _emptyScrewCount = 0;
     std::shared_ptr<History> _transferDataCopy;
     size_t _completedAtHandOut = 0;
-    bool _subscribed = false;
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
+    uint64_t _layoutRevision = 0;
+    static inline uint64_t s_layouts = 0;
 };

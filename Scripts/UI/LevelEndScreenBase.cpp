@@ -5,18 +5,11 @@
 void LevelEndScreenBase::Start() {
     transform().SetLocalScale({0, 0, 0});
     if (Button* b = standardButton.Get())
-        b->onClick.Subscribe<&LevelEndScreenBase::OnStandardButtonClicked>(this);
+        _subscriptions.push_back(
+            b->onClick.Subscribe<&LevelEndScreenBase::OnStandardButtonClicked>(this));
     if (Button* b = rewardedButton.Get())
-        b->onClick.Subscribe<&LevelEndScreenBase::OnRewardedButtonClicked>(this);
-    _subscribed = true;
-}
-
-void LevelEndScreenBase::OnDestroy() {
-    if (!_subscribed) return;
-    if (Button* b = standardButton.Get())
-        b->onClick.Unsubscribe<&LevelEndScreenBase::OnStandardButtonClicked>(this);
-    if (Button* b = rewardedButton.Get())
-        b->onClick.Unsubscribe<&LevelEndScreenBase::OnRewardedButtonClicked>(this);
+        _subscriptions.push_back(
+            b->onClick.Subscribe<&LevelEndScreenBase::OnRewardedButtonClicked>(this));
 }
 
 void LevelEndScreenBase::SetInteractable(const Ref<Button>& button, bool interactable) {

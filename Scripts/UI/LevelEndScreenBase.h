@@ -3,8 +3,11 @@
 // and the two buttons, a standard (free) choice and a rewarded one. A screen is hidden at
 // scale zero from its first frame and shown by OpenScreen.
 
+#include <vector>
+
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Events/Subscription.h"
 #include "Platform/Tasks/Task.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/CanvasGroup.h"
@@ -17,7 +20,6 @@ public:
     Ref<CanvasGroup> textCanvasGroup;
 
     void Start() override;
-    void OnDestroy() override;
     // Shows the screen and plays its opening.
     virtual void OpenScreen(int rewardCount) = 0;
 
@@ -34,5 +36,6 @@ protected:
 private:
     Task RewardedBackWhenReady();
     TaskHandle _rewardedBack;
-    bool _subscribed = false;
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
 };

@@ -9,15 +9,9 @@ std::string LevelNumberController::LevelText(int storedLevel) {
 
 void LevelNumberController::Start() {
     if (!levelEventSo) return;
-    levelEventSo->OnLevelDataSelected
-        .Subscribe<&LevelNumberController::LevelEventSo_OnLevelDataSelected>(this);
-    _subscribed = true;
-}
-
-void LevelNumberController::OnDestroy() {
-    if (!_subscribed) return;
-    levelEventSo->OnLevelDataSelected
-        .Unsubscribe<&LevelNumberController::LevelEventSo_OnLevelDataSelected>(this);
+    _subscriptions.push_back(
+        levelEventSo->OnLevelDataSelected
+            .Subscribe<&LevelNumberController::LevelEventSo_OnLevelDataSelected>(this));
 }
 
 void LevelNumberController::LevelEventSo_OnLevelDataSelected(const LevelDataSo*) {

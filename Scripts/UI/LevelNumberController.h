@@ -4,9 +4,11 @@
 // the next level's scene comes).
 
 #include <string>
+#include <vector>
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Events/Subscription.h"
 #include "Platform/UI/Text.h"
 
 class LevelDataSo;
@@ -18,7 +20,6 @@ public:
     Ref<Text> levelTxt;
 
     void Start() override;
-    void OnDestroy() override;
 
     // "Level 1" for the stored level 0.
     static std::string LevelText(int storedLevel);
@@ -26,5 +27,6 @@ public:
 private:
     void LevelEventSo_OnLevelDataSelected(const LevelDataSo* levelDataSo);
 
-    bool _subscribed = false;
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
 };

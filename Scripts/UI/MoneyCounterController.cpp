@@ -14,15 +14,10 @@
 #include "Scripts/Managers/PlayerPrefsManager.h"
 
 void MoneyCounterController::Start() {
-    uiEventSo->OnMoneyAdded.Subscribe<&MoneyCounterController::UiEventSo_OnMoneyAdded>(this);
-    _subscribed = true;
+    _subscriptions.push_back(
+        uiEventSo->OnMoneyAdded.Subscribe<&MoneyCounterController::UiEventSo_OnMoneyAdded>(this));
     CreateMoneyPool();
     UpdateMoneyTxt();
-}
-
-void MoneyCounterController::OnDestroy() {
-    if (_subscribed)
-        uiEventSo->OnMoneyAdded.Unsubscribe<&MoneyCounterController::UiEventSo_OnMoneyAdded>(this);
 }
 
 void MoneyCounterController::CreateMoneyPool() {

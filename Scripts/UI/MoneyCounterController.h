@@ -9,6 +9,7 @@
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Events/Subscription.h"
 #include "Platform/Tasks/Task.h"
 #include "Platform/UI/RectTransform.h"
 #include "Platform/UI/Text.h"
@@ -26,7 +27,6 @@ public:
     Ref<RectTransform> moneyIconTransform;
 
     void Start() override;
-    void OnDestroy() override;
 
     static std::string GetMoneyText(float money);
     const std::vector<Ref<RectTransform>>& MoneyPool() const { return _moneyPool; }
@@ -40,5 +40,6 @@ private:
     std::vector<Ref<RectTransform>> _moneyPool;
     // Money already stored but still flying as coins: the label shows the balance without it.
     int _inFlight = 0;
-    bool _subscribed = false;
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
 };

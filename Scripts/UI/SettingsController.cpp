@@ -6,13 +6,9 @@
 
 void SettingsController::Start() {
     if (Button* b = hapticButton.Get())
-        b->onClick.Subscribe<&SettingsController::OnHapticButtonClicked>(this);
+        _subscriptions.push_back(
+            b->onClick.Subscribe<&SettingsController::OnHapticButtonClicked>(this));
     Show(PlayerPrefsManager::GetHapticStatus());
-}
-
-void SettingsController::OnDestroy() {
-    if (Button* b = hapticButton.Get())
-        b->onClick.Unsubscribe<&SettingsController::OnHapticButtonClicked>(this);
 }
 
 void SettingsController::OnHapticButtonClicked() {

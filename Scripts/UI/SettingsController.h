@@ -2,8 +2,11 @@
 // The level screen's settings control: switches haptics on and off and shows the choice as an
 // icon, a phone with vibration lines when on and the phone crossed out when off.
 
+#include <vector>
+
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Events/Subscription.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/RectTransform.h"
 
@@ -15,7 +18,6 @@ public:
     Ref<RectTransform> hapticOffIcon;
 
     void Start() override;
-    void OnDestroy() override;
 
     bool ShowsOn() const { return _shownOn; }
 
@@ -24,4 +26,6 @@ private:
     void Show(bool on);
 
     bool _shownOn = true;
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
 };

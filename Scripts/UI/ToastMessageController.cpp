@@ -7,25 +7,16 @@
 #include "Scripts/Data/ScrewEventSo.h"
 
 void ToastMessageController::Start() {
-    adEventSo->OnRewardedAdNotReady
-        .Subscribe<&ToastMessageController::AdEventSo_OnRewardedAdNotReady>(this);
-    powerUpEventSo->OnCantRollback
-        .Subscribe<&ToastMessageController::PowerUpEventSo_OnCantRollback>(this);
+    _subscriptions.push_back(
+        adEventSo->OnRewardedAdNotReady
+            .Subscribe<&ToastMessageController::AdEventSo_OnRewardedAdNotReady>(this));
+    _subscriptions.push_back(
+        powerUpEventSo->OnCantRollback
+            .Subscribe<&ToastMessageController::PowerUpEventSo_OnCantRollback>(this));
     if (screwEventSo)
-        screwEventSo->OnNoMovesLeft.Subscribe<&ToastMessageController::ScrewEventSo_OnNoMovesLeft>(
-            this);
-    _subscribed = true;
-}
-
-void ToastMessageController::OnDestroy() {
-    if (!_subscribed) return;
-    adEventSo->OnRewardedAdNotReady
-        .Unsubscribe<&ToastMessageController::AdEventSo_OnRewardedAdNotReady>(this);
-    powerUpEventSo->OnCantRollback
-        .Unsubscribe<&ToastMessageController::PowerUpEventSo_OnCantRollback>(this);
-    if (screwEventSo)
-        screwEventSo->OnNoMovesLeft
-            .Unsubscribe<&ToastMessageController::ScrewEventSo_OnNoMovesLeft>(this);
+        _subscriptions.push_back(
+            screwEventSo->OnNoMovesLeft
+                .Subscribe<&ToastMessageController::ScrewEventSo_OnNoMovesLeft>(this));
 }
 
 void ToastMessageController::AdEventSo_OnRewardedAdNotReady() {

@@ -3,9 +3,11 @@
 // ready, nothing to undo, no moves left.
 
 #include <string>
+#include <vector>
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Events/Subscription.h"
 #include "Platform/Tasks/Task.h"
 #include "Platform/UI/CanvasGroup.h"
 #include "Platform/UI/Text.h"
@@ -23,7 +25,6 @@ public:
     Ref<Text> toastMessageTxt;
 
     void Start() override;
-    void OnDestroy() override;
     void SetTextAndShow(const std::string& text, int holdMs = 1000);
 
 private:
@@ -31,5 +32,6 @@ private:
     void PowerUpEventSo_OnCantRollback();
     void ScrewEventSo_OnNoMovesLeft();
     Task Show(std::string text, int holdMs);
-    bool _subscribed = false;
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
 };

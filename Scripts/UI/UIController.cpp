@@ -5,16 +5,15 @@
 #include "Scripts/UI/LevelFailScreenController.h"
 
 void UIController::Start() {
-    levelEventSo->OnLevelCompleted.Subscribe<&UIController::LevelEventSo_OnLevelCompleted>(this);
-    levelEventSo->OnLevelFailed.Subscribe<&UIController::LevelEventSo_OnLevelFailed>(this);
-    _subscribed = true;
+    _subscriptions.push_back(
+        levelEventSo->OnLevelCompleted.Subscribe<&UIController::LevelEventSo_OnLevelCompleted>(
+            this));
+    _subscriptions.push_back(
+        levelEventSo->OnLevelFailed.Subscribe<&UIController::LevelEventSo_OnLevelFailed>(this));
 }
 
 void UIController::OnDestroy() {
     _openWinScreen.Kill(false);
-    if (!_subscribed) return;
-    levelEventSo->OnLevelCompleted.Unsubscribe<&UIController::LevelEventSo_OnLevelCompleted>(this);
-    levelEventSo->OnLevelFailed.Unsubscribe<&UIController::LevelEventSo_OnLevelFailed>(this);
 }
 
 void UIController::LevelEventSo_OnLevelCompleted(int rewardCount) {

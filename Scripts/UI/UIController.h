@@ -2,8 +2,11 @@
 // Opens the right end screen: the win screen 1.5 s (unscaled) after the level is solved, the
 // lose screen at once when it fails.
 
+#include <vector>
+
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Events/Subscription.h"
 #include "Platform/Tween/Tweens.h"
 
 class LevelCompletedScreen;
@@ -24,5 +27,6 @@ private:
     void LevelEventSo_OnLevelFailed();
     // The pending opening of the win screen; dropped with the scene.
     Tween _openWinScreen;
-    bool _subscribed = false;
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
 };

@@ -141,10 +141,10 @@ void BM_NoMovesLeftInTheGame(benchmark::State& state) {
         } flags;
         auto& levelEvents = SharedAssets::Get<LevelEventSo>();
         auto& screwEvents = SharedAssets::Get<ScrewEventSo>();
-        auto onStart = [](Flags* f) { f->started = true; };
-        auto onNotice = [](Flags* f) { f->noticed = true; };
-        levelEvents.OnLevelStarted.Subscribe(&flags, +onStart);
-        screwEvents.OnNoMovesLeft.Subscribe(&flags, +onNotice);
+        const Subscription started =
+            levelEvents.OnLevelStarted.Subscribe([&flags] { flags.started = true; });
+        const Subscription noticed =
+            screwEvents.OnNoMovesLeft.Subscribe([&flags] { flags.noticed = true; });
         const StepHook hook = engine.AddStepHook(FrameStep::Clock, [&] {
             const auto now = std::chrono::steady_clock::now();
             const double ms = std::chrono::duration<double, std::milli>(now - last).count();
@@ -177,8 +177,6 @@ void BM_NoMovesLeftInTheGame(benchmark::State& state) {
         });
         engine.Boot(0);
         HeadlessDriver(engine).Run(600);
-        levelEvents.OnLevelStarted.Unsubscribe(&flags, +onStart);
-        screwEvents.OnNoMovesLeft.Unsubscribe(&flags, +onNotice);
         if (noticeFrame < 0) {
             state.SkipWithError("no notice came");
             break;

@@ -1,6 +1,8 @@
 // The engine core's hot paths: a channel raise, a task resume, an idle frame.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "Platform/App/Engine.h"
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/Tasks/Task.h"
@@ -18,7 +20,8 @@ void BM_EventRaise4Subscribers(benchmark::State& state) {
     Engine engine;
     auto& ch = SharedAssets::Get<LevelEventSo>();
     Sub subs[4];
-    for (auto& s : subs) ch.OnLevelCompleted.Subscribe<&Sub::OnCompleted>(&s);
+    std::vector<Subscription> heard;
+    for (auto& s : subs) heard.push_back(ch.OnLevelCompleted.Subscribe<&Sub::OnCompleted>(&s));
     long long before = AllocationCount();
     for (auto _ : state) ch.InvokeOnLevelCompleted(1);
     state.counters["allocs/raise"] =

@@ -16,7 +16,7 @@ command -v npm >/dev/null || WANTED+=(npm)  # Node may come with its own npm
 bash tools/setup.sh "${WANTED[@]}"
 source tools/web-common.sh
 install_playwright
-NODE_PATH=/usr/share/nodejs cmake --build build/web -j "${JOBS:-6}" --target bench_web
+NODE_PATH=/usr/share/nodejs cmake --build build/web -j "${JOBS:-4}" --target bench_web
 mkdir -p build/web/bench/web
 cp bench/web/bench.html build/web/bench/web/bench.html
 
@@ -27,7 +27,7 @@ NODE_PATH=build/web-node/node_modules node bench/web/figures.cjs "http://127.0.0
 
 echo "== native (release, SDL's offscreen driver on Mesa's llvmpipe)"
 cmake --preset release >/dev/null
-cmake --build --preset release -j 6 --target bench_render bench_levels
+cmake --build --preset release -j 4 --target bench_render bench_levels
 build/release/bench/render/bench_render \
   --benchmark_filter='BM_LevelSceneFrame/4/2|BM_StartToFirstFrame'
 build/release/bench/levels/bench_levels --benchmark_filter='BM_LoadShippedPack'

@@ -133,6 +133,22 @@ INSTANTIATE_TEST_SUITE_P(Boards, FramingOnEveryScreen,
                          ::testing::Values(Board::ShippedSmallest, Board::ShippedLargest,
                                            Board::RowOfSeven, Board::FourteenInThreeRows));
 
+// The framing is kept between frames, so a board laid out again (the level tool's edit mode:
+// the same screws moved to another record's places) must be framed again rather than kept
+// where the old layout stood.
+TEST_F(FramingTest, ABoardLaidOutAgainIsFramedAgain) {
+    Screen::Set(1080, 2340, 440);
+    Boot({Rows(7, 7)});
+    TapToStart();
+    ExpectFramed("seven in a row");
+    const LevelDataSo rows = Rows(7, 3);
+    ScrewController* controller = ScrewController::Instance.Get();
+    controller->levelDataSo = &rows;
+    controller->InitScrewOnEditMode();
+    Frames(2);
+    ExpectFramed("the seven in three rows, laid out in their place");
+}
+
 TEST_F(FramingTest, APressAtAReframedScrewStillLiftsItsNut) {
     Screen::Set(1080, 2340, 440);
     Boot({Rows(14, 5)});

@@ -114,7 +114,8 @@ TEST_F(LevelChoice, NegativeLevelAndShortSecondaryListNeverReadOutsideAList) {
 
 TEST_F(LevelChoice, TheRecordIsAnnouncedInTheSecondFrameOnce) {
     Heard heard;
-    SharedAssets::Get<LevelEventSo>().OnLevelDataSelected.Subscribe<&Heard::OnSelected>(&heard);
+    const Subscription selected =
+        SharedAssets::Get<LevelEventSo>().OnLevelDataSelected.Subscribe<&Heard::OnSelected>(&heard);
     PlayerPrefs::SetInt("Level", 2);
     engine.RunFrames(5);
     ASSERT_EQ(heard.picks.size(), 1u);

@@ -30,8 +30,12 @@ TEST_F(BoardFixture, TheLevelCompletesAtScrewsLessSparesWithARewardOfTheCount) {
     // Five screws, two spare: the third completion wins.
     Play({{{B, B, B, R}}, {{R, R, R, B}}, {{G, G, G, Y}}, {{Y, Y, Y, G}}, {{}}}, 2);
     Heard heard;
-    SharedAssets::Get<LevelEventSo>().OnLevelCompleted.Subscribe<&Heard::OnLevelCompleted>(&heard);
-    SharedAssets::Get<ScrewEventSo>().OnScrewCompleted.Subscribe<&Heard::OnScrewCompleted>(&heard);
+    const Subscription won =
+        SharedAssets::Get<LevelEventSo>().OnLevelCompleted.Subscribe<&Heard::OnLevelCompleted>(
+            &heard);
+    const Subscription completed =
+        SharedAssets::Get<ScrewEventSo>().OnScrewCompleted.Subscribe<&Heard::OnScrewCompleted>(
+            &heard);
     auto moveAndLand = [&](int from, int to) {
         Press(from);
         Press(to);
@@ -59,7 +63,9 @@ TEST_F(BoardFixture, UndoTakesBackMovesNewestFirstUntilACompletionClearsTheHisto
     Play({{{B, R}}, {{G, G, G}}, {{}}, {{G}}}, 1);
     auto& controller = *ScrewController::Instance;
     Heard heard;
-    SharedAssets::Get<ScrewEventSo>().OnNutsTransferred.Subscribe<&Heard::OnTransferred>(&heard);
+    const Subscription moved =
+        SharedAssets::Get<ScrewEventSo>().OnNutsTransferred.Subscribe<&Heard::OnTransferred>(
+            &heard);
     SingleNut* red = Screw(0)->Nuts().back();
     Press(0);
     Press(2);  // R to the empty screw
@@ -119,7 +125,7 @@ TEST_F(BoardFixture, AStaleUndoRecordIsRefusedAndLeavesTheBoardAlone) {
         void Heard() { ++n; }
     } refused;
     auto& powerUps = SharedAssets::Get<PowerUpEventSo>();
-    powerUps.OnCantRollback.Subscribe<&Counter::Heard>(&refused);
+    const Subscription heard = powerUps.OnCantRollback.Subscribe<&Counter::Heard>(&refused);
     Press(0);
     Press(2);  // B, B to screw 2: the record
     Seconds(2);
@@ -135,7 +141,6 @@ TEST_F(BoardFixture, AStaleUndoRecordIsRefusedAndLeavesTheBoardAlone) {
     EXPECT_EQ(Stack(1), (Levels{R, R}));
     EXPECT_EQ(Stack(2), Levels{});
     EXPECT_EQ(Stack(3), (Levels{B, B}));
-    powerUps.OnCantRollback.Unsubscribe<&Counter::Heard>(&refused);
 }
 
 // The record was taken while its nut flew; the landing then completed the screw it went to.
@@ -147,7 +152,7 @@ TEST_F(BoardFixture, AnUndoOfAMoveWhoseScrewHasCompletedIsRefusedWithTheToast) {
         void Heard() { ++n; }
     } refused;
     auto& powerUps = SharedAssets::Get<PowerUpEventSo>();
-    powerUps.OnCantRollback.Subscribe<&Counter::Heard>(&refused);
+    const Subscription heard = powerUps.OnCantRollback.Subscribe<&Counter::Heard>(&refused);
     Press(1);
     Press(0);
     auto record = ScrewController::Instance->CheckForRollback();
@@ -159,7 +164,6 @@ TEST_F(BoardFixture, AnUndoOfAMoveWhoseScrewHasCompletedIsRefusedWithTheToast) {
     EXPECT_EQ(refused.n, 1);
     EXPECT_EQ(Stack(0), (Levels{B, B, B, B}));
     EXPECT_EQ(Stack(1), (Levels{R}));
-    powerUps.OnCantRollback.Unsubscribe<&Counter::Heard>(&refused);
 }
 
 TEST_F(BoardFixture, ASecondControllerRemovesItself) {

@@ -26,8 +26,9 @@ struct CompletionFrame {
 TEST_F(BoardFixture, AThreeNutMoveStaggersLandsPunchesAndThenCompletes) {
     Play({{{B, B, B}}, {{}, 3}});
     CompletionFrame done;
-    SharedAssets::Get<ScrewEventSo>()
-        .OnScrewCompleted.Subscribe<&CompletionFrame::OnScrewCompleted>(&done);
+    const Subscription heard =
+        SharedAssets::Get<ScrewEventSo>()
+            .OnScrewCompleted.Subscribe<&CompletionFrame::OnScrewCompleted>(&done);
     std::vector<SingleNut*> nuts =
         Screw(0)->Nuts();  // bottom first: nuts[2] is lifted and goes first
     Press(0);

@@ -25,10 +25,8 @@
 struct ServicesHarness {
     explicit ServicesHarness(SimulatedServicesConfig config = {}) {
         Services::UseSimulated(config);
-        adEvents.OnRewardedAdShowed.Subscribe(
-            this, +[](ServicesHarness* h) { h->Note("showed"); });
-        adEvents.OnRewardedAdNotReady.Subscribe(
-            this, +[](ServicesHarness* h) { h->Note("notready"); });
+        heard.push_back(adEvents.OnRewardedAdShowed.Subscribe([this] { Note("showed"); }));
+        heard.push_back(adEvents.OnRewardedAdNotReady.Subscribe([this] { Note("notready"); }));
     }
 
     Engine engine;
@@ -36,6 +34,7 @@ struct ServicesHarness {
     AdEventSo& adEvents = SharedAssets::Get<AdEventSo>();
     LevelEventSo& levelEvents = SharedAssets::Get<LevelEventSo>();
     Journal journal;
+    std::vector<Subscription> heard;
     const std::thread::id mainThread = std::this_thread::get_id();
 
     SimulatedAdNetwork& Network() { return *Services::SimulatedAds(); }

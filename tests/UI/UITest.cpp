@@ -39,10 +39,16 @@ RectTransform* MakeRect(Transform& parent, const char* name, RectDesc d = {}) {
     return rt;
 }
 
+// Keeps a test's subscription to its object's button for as long as the button lives.
+class ClickNote : public Component {
+public:
+    Subscription heard;
+};
+
 // A button that writes "name@frame" into the journal when clicked.
 Button* MakeButton(Transform& parent, const char* name, Journal& journal, RectDesc d = {}) {
     auto* b = MakeRect(parent, name, d)->gameObject()->AddComponent<Button>();
-    b->onClick.Subscribe([&journal, name] {
+    b->gameObject()->AddComponent<ClickNote>()->heard = b->onClick.Subscribe([&journal, name] {
         journal.Add(std::string(name) + "@" + std::to_string(Time::frameCount()));
     });
     return b;
@@ -376,11 +382,8 @@ namespace {
 class ScreenBase : public Component {
 public:
     Ref<Button> button;
-    void Start() override { button->onClick.Subscribe<&ScreenBase::OnPressed>(this); }
-    void OnDestroy() override {
-        if (button) Detach();
-    }
-    void Detach() { button->onClick.Unsubscribe<&ScreenBase::OnPressed>(this); }
+    void Start() override { pressed = button->onClick.Subscribe<&ScreenBase::OnPressed>(this); }
+    Subscription pressed;
 
 protected:
     virtual void OnPressed() = 0;
@@ -395,8 +398,9 @@ protected:
 };
 }  // namespace
 
-// Member operations subscribe and unsubscribe as equal pairs, callables by token, and a
-// change made during a click counts from the next click; a handler may destroy its button.
+// Each subscription lasts as long as its handle, and a change made during a click counts from
+// the next click on; a handler may destroy its button, and the handles that outlive it are
+// harmless.
 TEST(Button, SubscriptionsChangeFromTheNextClickOn) {
     Journal journal;
     Engine engine;
@@ -404,10 +408,10 @@ TEST(Button, SubscriptionsChangeFromTheNextClickOn) {
     Button* b = MakeRect(canvas->transform(), "b")->gameObject()->AddComponent<Button>();
     auto* screen = GameObject::Create("screen")->AddComponent<Screen1>();
     screen->button = b;
-    ClickEvent::Token late = 0;
-    const ClickEvent::Token first = b->onClick.Subscribe([&] {
+    Subscription late;
+    Subscription first = b->onClick.Subscribe([&] {
         journal.Add("first");
-        if (!late) late = b->onClick.Subscribe([&] { journal.Add("late"); });
+        if (!late.IsActive()) late = b->onClick.Subscribe([&] { journal.Add("late"); });
     });
     auto press = [&] {
         Input::InjectPress({540, 960});
@@ -418,19 +422,19 @@ TEST(Button, SubscriptionsChangeFromTheNextClickOn) {
     EXPECT_EQ(journal.Joined(), "first");
     EXPECT_EQ(screen->presses, 1);
 
-    b->onClick.Unsubscribe(first);
+    first.Remove();
     press();
     EXPECT_EQ(journal.Joined(), "first late");
     EXPECT_EQ(screen->presses, 2);
 
-    screen->Detach();
+    screen->pressed.Remove();
     EXPECT_EQ(b->onClick.SubscriberCount(), 1);
-    b->onClick.Unsubscribe(late);
-    b->onClick.Subscribe([&] {
+    late.Remove();
+    const Subscription destroyer = b->onClick.Subscribe([&] {
         journal.Add("destroyer");
         World::DestroyImmediate(b->gameObject());
     });
-    b->onClick.Subscribe([&] { journal.Add("after"); });
+    const Subscription after = b->onClick.Subscribe([&] { journal.Add("after"); });
     press();
     EXPECT_EQ(journal.Joined(), "first late destroyer after");
     EXPECT_EQ(screen->presses, 2);

@@ -40,28 +40,21 @@ void GameTimerController::Update() {
 
 void GameTimerController::Start() {
     if (Text* t = timerTxt.Get()) _plainColor = t->color;
-    levelEventSo->OnLevelDataSelected
-        .Subscribe<&GameTimerController::LevelEventSo_OnLevelDataSelected>(this);
-    levelEventSo->OnLevelStarted.Subscribe<&GameTimerController::LevelEventSo_OnLevelStarted>(this);
-    levelEventSo->OnLevelDurationIncreased
-        .Subscribe<&GameTimerController::LevelEventSo_OnLevelDurationIncreased>(this);
-    levelEventSo->OnLevelCompleted.Subscribe<&GameTimerController::LevelEventSo_OnLevelCompleted>(
-        this);
-    levelEventSo->OnLevelFailed.Subscribe<&GameTimerController::LevelEventSo_OnLevelFailed>(this);
-    _subscribed = true;
-}
-
-void GameTimerController::OnDestroy() {
-    if (!_subscribed) return;
-    levelEventSo->OnLevelDataSelected
-        .Unsubscribe<&GameTimerController::LevelEventSo_OnLevelDataSelected>(this);
-    levelEventSo->OnLevelStarted.Unsubscribe<&GameTimerController::LevelEventSo_OnLevelStarted>(
-        this);
-    levelEventSo->OnLevelDurationIncreased
-        .Unsubscribe<&GameTimerController::LevelEventSo_OnLevelDurationIncreased>(this);
-    levelEventSo->OnLevelCompleted.Unsubscribe<&GameTimerController::LevelEventSo_OnLevelCompleted>(
-        this);
-    levelEventSo->OnLevelFailed.Unsubscribe<&GameTimerController::LevelEventSo_OnLevelFailed>(this);
+    _subscriptions.push_back(
+        levelEventSo->OnLevelDataSelected
+            .Subscribe<&GameTimerController::LevelEventSo_OnLevelDataSelected>(this));
+    _subscriptions.push_back(
+        levelEventSo->OnLevelStarted.Subscribe<&GameTimerController::LevelEventSo_OnLevelStarted>(
+            this));
+    _subscriptions.push_back(
+        levelEventSo->OnLevelDurationIncreased
+            .Subscribe<&GameTimerController::LevelEventSo_OnLevelDurationIncreased>(this));
+    _subscriptions.push_back(
+        levelEventSo->OnLevelCompleted
+            .Subscribe<&GameTimerController::LevelEventSo_OnLevelCompleted>(this));
+    _subscriptions.push_back(
+        levelEventSo->OnLevelFailed.Subscribe<&GameTimerController::LevelEventSo_OnLevelFailed>(
+            this));
 }
 
 void GameTimerController::LevelEventSo_OnLevelDataSelected(const LevelDataSo* levelDataSo) {

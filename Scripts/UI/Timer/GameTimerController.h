@@ -4,9 +4,11 @@
 // when the time is up, restarts when time is bought, and hides when the level ends.
 
 #include <string>
+#include <vector>
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Events/Subscription.h"
 #include "Platform/Tasks/Task.h"
 #include "Platform/UI/Text.h"
 
@@ -20,7 +22,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     // "{minutes:D2}:{seconds:D2}", truncating toward zero: 75 is 01:15, 6000 is 100:00.
     static std::string ConvertSecondsToMinutesAndSeconds(int seconds);
@@ -54,5 +55,6 @@ private:
     TaskHandle _countdown;
     // Won or lost: the countdown stays stopped and hidden until the scene goes.
     bool _levelEnded = false;
-    bool _subscribed = false;
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
 };

@@ -9,24 +9,14 @@
 
 void TimerPopUp::Start() {
     if (noThxButtonRectTransform) noThxButtonRectTransform->SetLocalScale({0, 0, 0});
-    levelEventSo->OnLevelDurationEnded.Subscribe<&TimerPopUp::LevelEventSo_OnLevelDurationEnded>(
-        this);
-    levelEventSo->OnLevelCompleted.Subscribe<&TimerPopUp::LevelEventSo_OnLevelCompleted>(this);
-    if (Button* b = rewardButton.Get()) b->onClick.Subscribe<&TimerPopUp::OnRwButtonClicked>(this);
-    if (Button* b = noThxButton.Get())
-        b->onClick.Subscribe<&TimerPopUp::OnNormalButtonClicked>(this);
-    _subscribed = true;
-}
-
-void TimerPopUp::OnDestroy() {
-    if (!_subscribed) return;
-    levelEventSo->OnLevelDurationEnded.Unsubscribe<&TimerPopUp::LevelEventSo_OnLevelDurationEnded>(
-        this);
-    levelEventSo->OnLevelCompleted.Unsubscribe<&TimerPopUp::LevelEventSo_OnLevelCompleted>(this);
+    _subscriptions.push_back(levelEventSo->OnLevelDurationEnded
+                                 .Subscribe<&TimerPopUp::LevelEventSo_OnLevelDurationEnded>(this));
+    _subscriptions.push_back(
+        levelEventSo->OnLevelCompleted.Subscribe<&TimerPopUp::LevelEventSo_OnLevelCompleted>(this));
     if (Button* b = rewardButton.Get())
-        b->onClick.Unsubscribe<&TimerPopUp::OnRwButtonClicked>(this);
+        _subscriptions.push_back(b->onClick.Subscribe<&TimerPopUp::OnRwButtonClicked>(this));
     if (Button* b = noThxButton.Get())
-        b->onClick.Unsubscribe<&TimerPopUp::OnNormalButtonClicked>(this);
+        _subscriptions.push_back(b->onClick.Subscribe<&TimerPopUp::OnNormalButtonClicked>(this));
 }
 
 void TimerPopUp::LevelEventSo_OnLevelDurationEnded() {

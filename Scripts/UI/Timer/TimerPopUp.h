@@ -2,8 +2,11 @@
 // The time-up pop-up: buy 30 more seconds with a rewarded advertisement, or decline (that
 // button shows a moment later) and fail the level. Open at scale one, closed at scale zero.
 
+#include <vector>
+
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Events/Subscription.h"
 #include "Platform/Tasks/Task.h"
 #include "Platform/UI/Button.h"
 
@@ -19,7 +22,6 @@ public:
     Transform* noThxButtonRectTransform = nullptr;
 
     void Start() override;
-    void OnDestroy() override;
     bool IsOpen() const { return transform().LocalScale().x != 0.0f; }
 
 private:
@@ -38,5 +40,6 @@ private:
     // A won level is never failed or given time: a completion that lands after the time ran
     // out (the winning move was already under way) closes the pop-up and voids its buttons.
     bool _levelCompleted = false;
-    bool _subscribed = false;
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
 };
