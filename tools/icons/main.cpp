@@ -134,10 +134,10 @@ int main(int argc, char** argv) {
     auto assets = GameAssets::Load(assetsDir, "", error);
     if (!assets) return fail(error);
     Engine engine;
-    OffscreenDriver driver(
-        engine, {.width = DrawnSize,
-                 .height = DrawnSize,
-                 .render = {.fontPath = GameAssets::FontPath(assetsDir).string()}});
+    OffscreenDriver driver(engine,
+                           {.width = DrawnSize,
+                            .height = DrawnSize,
+                            .render = {.fontPath = GameAssets::FontPath(assetsDir).string()}});
     if (!driver.Init(error)) return fail("no offscreen GL ES context: " + error);
     BuildStack(*assets);
     GameObject* eye = GameObject::Create("Camera");
@@ -149,8 +149,7 @@ int main(int argc, char** argv) {
     auto draw = [&](float distance) {
         const float pitch = 16, middle = 0.95f;
         const float r = pitch * 3.14159265f / 180;
-        eye->transform.SetPosition(
-            {0, middle + distance * std::sin(r), -distance * std::cos(r)});
+        eye->transform.SetPosition({0, middle + distance * std::sin(r), -distance * std::cos(r)});
         eye->transform.SetEulerAngles({pitch, 0, 0});
         driver.RenderNow();
         return driver.Renderer().ReadPixels();
@@ -164,11 +163,11 @@ int main(int argc, char** argv) {
     if (full.Empty() || masked.Empty()) return fail("the renderer drew no pixels");
     for (const auto& [image, icons] :
          {std::pair{&full, std::vector<Icon>{{"icon-192.png", 192},
-                                              {"icon-512.png", 512},
-                                              {"apple-touch-icon.png", 180},
-                                              {"favicon-32.png", 32}}},
+                                             {"icon-512.png", 512},
+                                             {"apple-touch-icon.png", 180},
+                                             {"favicon-32.png", 32}}},
           std::pair{&masked, std::vector<Icon>{{"icon-maskable-192.png", 192},
-                                                {"icon-maskable-512.png", 512}}}})
+                                               {"icon-maskable-512.png", 512}}}})
         for (const Icon& icon : icons)
             if (!Screenshot::WritePng(Shrink(*image, icon.size), (out / icon.name).string(), error))
                 return fail(error);
