@@ -18,9 +18,9 @@
 #include "Platform/Store/KeyValueStore.h"
 #include "Platform/Store/PlayerPrefs.h"
 #include "Runner/AutoPlayer.h"
+#include "Runner/GameCommandLine.h"
 #include "Runner/RunnerScript.h"
 #include "Runner/ScriptPlayer.h"
-#include "Scenes/GameCommandLine.h"
 #include "Scenes/GameScenes.h"
 
 namespace {
@@ -122,7 +122,8 @@ std::unique_ptr<HeadlessRunner> HeadlessRunner::Start(const GameCommandLine& opt
         return nullptr;
     }
     std::string error;
-    run->content = RegisterGameScenes(run->engine, options, error);
+    if (auto assets = GameAssets::Load(GameAssets::DefaultAssetsDir(), options.levelsDir, error))
+        run->content = RegisterGameScenes(run->engine, std::move(assets));
     if (!run->content) {
         std::fprintf(stderr, "threadlock: %s\n", error.c_str());
         status = 1;

@@ -44,11 +44,11 @@ std::optional<Vector2> RunnerControls::ButtonPoint(const LevelSceneParts& parts,
                                                    RunnerButton button, std::string& error) {
     Button* b = parts.ButtonOf(button);
     if (!b) {
-        error = fmt::format("{} is not in the scene", RunnerScript::ButtonName(button));
+        error = fmt::format("{} is not in the scene", RunnerTable::ButtonName(button));
         return std::nullopt;
     }
     const auto centre = b->CenterOnScreen();
-    if (!centre) error = fmt::format("{} is not on a canvas", RunnerScript::ButtonName(button));
+    if (!centre) error = fmt::format("{} is not on a canvas", RunnerTable::ButtonName(button));
     return centre;
 }
 

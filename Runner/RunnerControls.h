@@ -11,7 +11,7 @@
 #include <string>
 
 #include "Platform/Core/Math.h"
-#include "Runner/RunnerScript.h"
+#include "Runner/RunnerTable.h"
 
 struct LevelSceneParts;
 

@@ -16,32 +16,6 @@ using json = nlohmann::json;
 
 constexpr double MaxSeconds = 1e9;  // keeps t in whole nanoseconds within 64 bits
 
-constexpr std::array<std::pair<RunnerButton, std::string_view>, 10> ButtonNames{{
-    {RunnerButton::LevelCompletedStandard, "LevelCompletedScreen.standardButton"},
-    {RunnerButton::LevelCompletedRewarded, "LevelCompletedScreen.rewardedButton"},
-    {RunnerButton::LevelFailStandard, "LevelFailScreenController.standardButton"},
-    {RunnerButton::LevelFailRewarded, "LevelFailScreenController.rewardedButton"},
-    {RunnerButton::TimerPopUpReward, "TimerPopUp.rewardButton"},
-    {RunnerButton::TimerPopUpNoThanks, "TimerPopUp.noThxButton"},
-    {RunnerButton::Rollback, "RollbackPowerUp.rollbackButton"},
-    {RunnerButton::RestartLevel, "RestartLevelPowerUp.restartLevelButton"},
-    {RunnerButton::Haptic, "SettingsController.hapticButton"},
-    {RunnerButton::Hint, "HintPowerUp.hintButton"},
-}};
-
-constexpr std::array<RunnerButton, 10> ButtonOrder{
-    RunnerButton::LevelCompletedStandard,
-    RunnerButton::LevelCompletedRewarded,
-    RunnerButton::LevelFailStandard,
-    RunnerButton::LevelFailRewarded,
-    RunnerButton::TimerPopUpReward,
-    RunnerButton::TimerPopUpNoThanks,
-    RunnerButton::Rollback,
-    RunnerButton::RestartLevel,
-    RunnerButton::Haptic,
-    RunnerButton::Hint,
-};
-
 constexpr std::array<std::pair<std::string_view, RewardedBehaviour>, 4> RewardedNames{{
     {"watch", RewardedBehaviour::Watch},
     {"close_early", RewardedBehaviour::CloseEarly},
@@ -160,11 +134,11 @@ private:
 
     std::string ReadClick(const json& value) {
         std::optional<RunnerButton> button;
-        if (value.is_string()) button = RunnerScript::ParseButton(value.get<std::string>());
+        if (value.is_string()) button = RunnerTable::ParseButton(value.get<std::string>());
         if (!button) {
             std::string names;
-            for (RunnerButton b : RunnerScript::AllButtons())
-                names += (names.empty() ? "" : ", ") + std::string(RunnerScript::ButtonName(b));
+            for (RunnerButton b : RunnerTable::AllButtons())
+                names += (names.empty() ? "" : ", ") + std::string(RunnerTable::ButtonName(b));
             return fmt::format("click: {} is not a button name (one of {})", value.dump(), names);
         }
         _line.kind = RunnerScriptLine::Kind::Click;
@@ -325,20 +299,4 @@ RunnerScript::Result RunnerScript::Parse(std::string_view text, std::string_view
         if (end == text.size()) break;
     }
     return result;
-}
-
-std::string_view RunnerScript::ButtonName(RunnerButton button) {
-    for (auto& [b, name] : ButtonNames)
-        if (b == button) return name;
-    return "?";
-}
-
-std::optional<RunnerButton> RunnerScript::ParseButton(std::string_view name) {
-    for (auto& [b, n] : ButtonNames)
-        if (n == name) return b;
-    return std::nullopt;
-}
-
-std::span<const RunnerButton> RunnerScript::AllButtons() {
-    return ButtonOrder;
 }

@@ -293,7 +293,32 @@ void LoadPackList(const std::filesystem::path& folder, const std::string& packNa
     }
 }
 
+// The slots of a list when they describe these records, else one per record in order.
+std::vector<LevelPack::Slot> PlayedSlots(const std::vector<LevelPack::Slot>& slots,
+                                         const std::vector<LevelDataSo>& records) {
+    size_t own = 0;
+    bool inRange = true;
+    for (const auto& slot : slots) {
+        own += slot.standIn.empty();
+        inRange = inRange && slot.record >= 0 && static_cast<size_t>(slot.record) < records.size();
+    }
+    if (!slots.empty() && inRange && own == records.size()) return slots;
+    std::vector<LevelPack::Slot> all;
+    for (size_t i = 0; i < records.size(); ++i) all.push_back({static_cast<int>(i), {}});
+    return all;
+}
+
 }  // namespace
+
+// --- LevelPack -----------------------------------------------------------------------------
+
+std::vector<LevelPack::Slot> LevelPack::PlayedLevelSlots() const {
+    return PlayedSlots(levelSlots, levelDatas);
+}
+
+std::vector<LevelPack::Slot> LevelPack::PlayedSecondaryLevelSlots() const {
+    return PlayedSlots(secondaryLevelSlots, secondaryLevelDatas);
+}
 
 // --- LevelDataFile -------------------------------------------------------------------------
 
