@@ -9,6 +9,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/CanvasGroup.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/RectMask.h"
 #include "Platform/UI/Text.h"
 
 namespace {
@@ -27,7 +28,7 @@ T* EnabledWidget(const GameObject& obj) {
 
 // Visitors must not change the tree while it is walked.
 void WalkNode(GameObject& obj, const UIPlacement& placement, float alpha, int depth,
-              const Visitor& visitor) {
+              const std::optional<Rect>& clip, const Visitor& visitor) {
     CanvasNode node;
     node.gameObject = &obj;
     node.placement = &placement;
@@ -36,7 +37,13 @@ void WalkNode(GameObject& obj, const UIPlacement& placement, float alpha, int de
     node.text = EnabledWidget<Text>(obj);
     node.button = EnabledWidget<Button>(obj);
     node.depth = depth;
+    node.clip = clip;
     visitor(node);
+    std::optional<Rect> childClip = clip;
+    if (EnabledWidget<RectMask>(obj)) {
+        const Rect own = placement.ScreenRect();
+        childClip = clip ? clip->Intersect(own) : own;
+    }
     for (Transform* t : obj.transform.Children()) {
         GameObject& child = *t->gameObject();
         if (!child.ActiveSelf()) continue;
@@ -44,7 +51,8 @@ void WalkNode(GameObject& obj, const UIPlacement& placement, float alpha, int de
         // Nothing under a scale of zero can be seen or hit.
         if (childPlacement.IsCollapsed()) continue;
         const auto* group = child.GetComponent<CanvasGroup>();
-        WalkNode(child, childPlacement, group ? alpha * group->alpha : alpha, depth + 1, visitor);
+        WalkNode(child, childPlacement, group ? alpha * group->alpha : alpha, depth + 1, childClip,
+                 visitor);
     }
 }
 
@@ -89,7 +97,7 @@ void Canvas::Walk(const Visitor& visitor) const {
     for (const Transform* t = &transform(); t; t = t->Parent())
         if (const auto* group = t->gameObject()->GetComponent<CanvasGroup>()) alpha *= group->alpha;
     const UIPlacement root = RootPlacement();
-    WalkNode(*gameObject(), root, alpha, 0, visitor);
+    WalkNode(*gameObject(), root, alpha, 0, std::nullopt, visitor);
 }
 
 void Canvas::WalkAll(const Visitor& visitor) {
