@@ -32,7 +32,7 @@ ENGINE = [
 # layers in the order CMakeLists.txt adds them.
 ALLOWED = {
     "Platform/Core": [],
-    "Platform/Events": [],
+    "Platform/Events": ["Platform/Core"],  # the raise observer is the run's
     "Platform/Tasks": ["Platform/Core"],
     "Platform/Input": ["Platform/Core"],
     # The interface registers its rectangles and groups as tween targets, and paints itself

@@ -42,7 +42,6 @@
 #include "Scenes/UIBuilder.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/NutSymbols.h"
-#include "Scripts/Data/TapToStartData.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 #include "Scripts/Nuts/SingleNut.h"
 #include "Scripts/PowerUps/HintPowerUp.h"
@@ -805,7 +804,6 @@ TEST_F(RenderTest, TheTimeUpAndLoseScreensBadgeTheirAdvertisementButtonsOnly) {
 // still switches the stored setting.
 TEST_F(RenderTest, TheStartScreensTitleTheLevelNumberAndTheHapticsIcon) {
     PlayerPrefs::SetInt("Level", 6);
-    TapToStartData::IsFirstTime = true;  // a fresh run, as the program starts
     auto content = BootSmallBoard(engine, false);
     ASSERT_TRUE(content);
     auto gold = [](Vector3 c) { return Near(c, ui::Accent, 0.1f); };
