@@ -51,8 +51,6 @@ constexpr std::string_view InterstitialName(InterstitialBehaviour b) {
     return {};
 }
 
-constexpr std::string_view Actions[] = {"tap",      "click",    "ads", "consent",
-                                        "platform", "snapshot", "quit"};
 constexpr std::string_view LineKeys[] = {"t",       "tap",      "click",    "ads",
                                          "consent", "platform", "snapshot", "quit"};
 constexpr std::string_view TapKeys[] = {"screw", "x", "y"};
