@@ -199,7 +199,9 @@ bool AssetFields::OnlyKeys(const json& object, std::string_view field,
         for (std::string_view key : keys) known = known || it.key() == key;
         if (known) continue;
         only = false;
-        const std::string path = field.empty() ? it.key() : fmt::format("{}.{}", field, it.key());
+        // An empty key is named "" so that the message still names a field.
+        const std::string key = it.key().empty() ? "\"\"" : it.key();
+        const std::string path = field.empty() ? key : fmt::format("{}.{}", field, key);
         Fail(path, fmt::format("unknown key (expected one of {})", Listed(keys)));
     }
     return only;

@@ -75,13 +75,14 @@ TEST(AssetFields, OneOfAndOnlyKeysNameTheFieldAndListTheChoices) {
     EXPECT_EQ(answer, Answer::Decline);  // a refused value leaves it
     EXPECT_TRUE(r.OnlyKeys(json::parse(R"({"rewarded":1})"), "ads", keys));
     EXPECT_FALSE(r.OnlyKeys(json::parse(R"({"banner":1,"rewarded":2,"watch":3})"), "ads", keys));
-    EXPECT_FALSE(r.OnlyKeys(json::parse(R"({"bannerld":1})"), "", keys));
+    EXPECT_FALSE(r.OnlyKeys(json::parse(R"({"bannerld":1,"":2})"), "", keys));
     EXPECT_FALSE(r.OnlyKeys(json::parse("[]"), "ads", keys));
     const std::vector<std::string> expected = {
         "a.json: consent: \"Accept\" is not one of accept, decline",
         "a.json: consent: expected a string (one of accept, decline), found a number",
         "a.json: ads.banner: unknown key (expected one of rewarded, interstitial)",
         "a.json: ads.watch: unknown key (expected one of rewarded, interstitial)",
+        "a.json: \"\": unknown key (expected one of rewarded, interstitial)",
         "a.json: bannerld: unknown key (expected one of rewarded, interstitial)",
         "a.json: ads: expected an object, found a list"};
     EXPECT_EQ(r.Problems(), expected);
