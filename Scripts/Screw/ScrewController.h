@@ -56,7 +56,6 @@ public:
     void AddScrew();
     void InitScrewOnEditMode();
 
-    const std::vector<SingleScrew*>& CompletedScrews() const { return _completedScrewList; }
     int EmptyScrewCount() const { return _emptyScrewCount; }
     // A number that changes whenever screws are made, removed or laid out again (never the
     // same for two layouts, whichever board made them), so that what depends on where the
