@@ -16,8 +16,9 @@ bash tools/setup.sh "${WANTED[@]}"
 
 # Debian's emscripten finds acorn through Node's system module folder.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build/web -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}" --target threadlock
+# The web preset: emscripten's toolchain, Release, warnings as errors (CMakePresets.json).
+cmake --preset web
+cmake --build --preset web -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 cp Program/web/index.html build/web/Program/index.html
 echo "web: built build/web/Program/index.html"
 
