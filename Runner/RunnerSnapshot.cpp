@@ -1,5 +1,7 @@
 #include "Runner/RunnerSnapshot.h"
 
+#include <cmath>
+
 #include "Platform/Core/GameObject.h"
 #include "Platform/Store/PlayerPrefs.h"
 #include "Platform/UI/Button.h"
@@ -120,7 +122,19 @@ json RunnerSnapshot::Take(const LevelSceneParts& parts) {
                         reads = label->text;
             lit.push_back(json{{"field", i}, {"reads", reads}});
         }
-        s["meter"] = json{{"lit", lit}};
+        // The field the arrow stands over (null between two fields, at a stop).
+        json arrowOver = nullptr;
+        if (const RectTransform* arrow = meter->rewardArrowRectTransform.Get())
+            for (size_t i = 0; i < meter->rewardImages.size(); ++i) {
+                const Image* image = meter->rewardImages[i].Get();
+                const Transform* field = image ? image->gameObject()->transform.Parent() : nullptr;
+                const RectTransform* r =
+                    field ? field->gameObject()->GetComponent<RectTransform>() : nullptr;
+                if (r && std::fabs(arrow->anchoredPosition.x - r->anchoredPosition.x) <
+                             0.5f * r->sizeDelta.x)
+                    arrowOver = i;
+            }
+        s["meter"] = json{{"lit", lit}, {"arrow", arrowOver}};
     } else {
         s["meter"] = nullptr;
     }

@@ -108,6 +108,7 @@ Task SingleScrew::TransferNut(SingleScrew* fromScrew) {
     fromScrew->_isLocked = true;
     _isLocked = true;
     auto moved = fromScrew->AllTransferableNuts(GetAvailableCapacity());
+    if (!moved->empty()) _checkDue = true;
     for (size_t i = 0; i < moved->size(); ++i) {
         SingleNut* nut = (*moved)[i].Get();
         Sequence motion = nut->TransferNutToOtherScrew(fromScrew, this, i == 0);
@@ -128,6 +129,7 @@ Task SingleScrew::TransferNutWithData(const std::shared_ptr<NutTransferData>& da
     _isLocked = true;
     auto list = data->transferNutsList;
     std::reverse(list->begin(), list->end());
+    if (!list->empty()) _checkDue = true;
     for (size_t i = 0; i < list->size(); ++i) {
         SingleNut* nut = (*list)[i].Get();
         if (!nut) continue;
@@ -203,11 +205,21 @@ void SingleScrew::PunchScaleAndCheckForComplete(std::shared_ptr<NutTransferData:
     }
 }
 
-bool SingleScrew::CheckForComplete() {
-    if (static_cast<int>(_allNutsList.size()) < _maxCapacity) return false;
+bool SingleScrew::IsFullOfOneColour() const {
+    if (_allNutsList.empty() || static_cast<int>(_allNutsList.size()) < _maxCapacity) return false;
     const int bottom = _allNutsList.front()->Level();
     for (SingleNut* nut : _allNutsList)
         if (nut->Level() != bottom) return false;
+    return true;
+}
+
+bool SingleScrew::IsCompletionDue() const {
+    return _checkDue && !_isCompleted && IsFullOfOneColour();
+}
+
+bool SingleScrew::CheckForComplete() {
+    _checkDue = false;
+    if (!IsFullOfOneColour()) return false;
     if (_isCompleted) return false;
     _isCompleted = true;
     screwEventSo->InvokeScrewCompleted(this);

@@ -55,6 +55,9 @@ public:
     SingleNut* SelectedNut() const { return _selectedNut.Get(); }
     bool IsLocked() const { return _isLocked; }
     bool IsCompleted() const { return _isCompletedPublic; }
+    // Full of one colour with the landing that completes it still to end: counts as done for
+    // whether the board is won.
+    bool IsCompletionDue() const;
     // Starts the refusal flash (again, if it is already on).
     void ShowRefused();
     bool IsShowingRefused() const { return _refusedSinceNs >= 0; }
@@ -101,6 +104,7 @@ private:
     }
     std::shared_ptr<NutTransferData::NutList> AllTransferableNuts(int maxCount);
     void RemoveNut(SingleNut* nut);
+    bool IsFullOfOneColour() const;
     bool CheckForComplete();
     void PunchScaleAndCheckForComplete(std::shared_ptr<NutTransferData::NutList> list);
     Vector3 SlotPosition(int n) const;
@@ -116,6 +120,8 @@ private:
     std::vector<SingleNut*> _allNutsList;
     int _maxCapacity = 4;
     bool _isCompleted = false;
+    // A move or an undo has landed nuts here whose completion check has not run yet.
+    bool _checkDue = false;
     int64_t _refusedSinceNs = -1;
     const Material* _rodOwn = nullptr;  // the rod's material under the flash
     void SetRodMaterial(const Material* material);
