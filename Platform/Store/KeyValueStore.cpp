@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/SavedFiles.h"
 #include "Platform/Core/TextFile.h"
 #include "Platform/Store/StoreWriter.h"
 
@@ -92,6 +93,7 @@ KeyValueStore::OpenStatus KeyValueStore::Open(const fs::path& dataDir, std::stri
     if (ec) {
         Log::Error("Store folder " + Quoted(folder) + " cannot be used (" + ec.message() +
                    "); nothing will be saved this run");
+        SavedFiles::WillNotBeKept(SavedFiles::PlainReason(ec.value()));
         return OpenStatus::MemoryOnly;
     }
     // Only one program at a time may use the folder: a second copy of the game would write its
@@ -170,7 +172,10 @@ KeyValueStore::OpenStatus KeyValueStore::Open(const fs::path& dataDir, std::stri
     if (!canWrite) line += "; nothing will be saved this run";
     Log::Error(line);
     if (!backupLine.empty()) Log::Error(backupLine);
-    if (!canWrite) return OpenStatus::MemoryOnly;
+    if (!canWrite) {
+        SavedFiles::WillNotBeKept("its saved game can't be moved aside");
+        return OpenStatus::MemoryOnly;
+    }
 
     // The file is gone (renamed aside) and the backup, if good, stays as it is; writing at once
     // puts a good file back even if nothing changes this run.
@@ -268,6 +273,7 @@ void KeyValueStore::ReportWriterStatus() {
     // one write to the next; the line after it says when saving works again.
     if (s.failed > _reportedFailed && _reportedError.empty()) {
         Log::Error(s.lastFailure);
+        SavedFiles::SavingFailed(SavedFiles::PlainReason(s.lastFailureErrno));
         _reportedError = s.lastFailure;
     }
     _reportedFailed = s.failed;
@@ -275,6 +281,7 @@ void KeyValueStore::ReportWriterStatus() {
     _lastWriteFailed = !s.lastError.empty();
     if (!_lastWriteFailed && !_reportedError.empty()) {
         Log::Info("Store file " + Quoted(_file) + " is saved again");
+        SavedFiles::SavingWorks();
         _reportedError.clear();
     }
 }

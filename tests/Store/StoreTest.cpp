@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/SavedFiles.h"
 #include "Platform/Store/KeyValueStore.h"
 #include "Platform/Store/StoreFormat.h"
 #include "tests/Store/StoreFixture.h"
@@ -274,8 +275,19 @@ TEST_F(KeyValueStoreTest, BackupHoldsTheContentsBeforeTheLatestWrite) {
     EXPECT_EQ(ReadFile(backup), StoreFormat::Encode({{"Level", 2}}));
 }
 
+// The notices the player is told about saving, in order, as the game takes them.
+std::vector<std::string> TakeNotices() {
+    std::vector<std::string> out;
+    while (auto n = SavedFiles::TakeNotice())
+        out.push_back(n->kind == SavedFiles::Notice::Kind::WorksAgain ? "works again"
+                      : n->kind == SavedFiles::Notice::Kind::Failed   ? "failed: " + n->reason
+                                                                      : "not kept: " + n->reason);
+    return out;
+}
+
 // A folder where the temporary file goes makes every write fail until it is gone.
 TEST_F(KeyValueStoreTest, AFailedWriteIsReportedOnceAndRetriedUntilItSucceeds) {
+    RunPart<SavedFilesState> saving;  // what the player is told, as in a running engine
     LogRecorder log;
     KeyValueStore store;
     store.Open(dir);
@@ -311,9 +323,14 @@ TEST_F(KeyValueStoreTest, AFailedWriteIsReportedOnceAndRetriedUntilItSucceeds) {
     }
     EXPECT_EQ(ErrorCount(log), 1);
 
+    // The player is told once too, in plain words, and once more when it works again.
+    EXPECT_EQ(TakeNotices(),
+              std::vector<std::string>{"failed: the game's data folder can't be used"});
+
     fs::remove(temp);
     EXPECT_TRUE(store.Flush());  // retried although nothing changed since the failure
     EXPECT_EQ(log.Count("Store file " + Quoted(file) + " is saved again"), 1);
+    EXPECT_EQ(TakeNotices(), std::vector<std::string>{"works again"});
     store.Close();
 
     KeyValueStore again;
@@ -373,6 +390,7 @@ TEST_F(KeyValueStoreTest, StaleTemporaryFilesAreIgnoredAndRemoved) {
 }
 
 TEST_F(KeyValueStoreTest, AnUnusableFolderKeepsValuesInMemoryOnly) {
+    RunPart<SavedFilesState> saving;
     WriteFile(dir / "plain", "not a folder");
     LogRecorder log;
     KeyValueStore store;
@@ -384,6 +402,8 @@ TEST_F(KeyValueStoreTest, AnUnusableFolderKeepsValuesInMemoryOnly) {
     EXPECT_EQ(store.GetInt("Level"), 3);
     EXPECT_FALSE(store.Flush());
     EXPECT_EQ(ReadFile(dir / "plain"), "not a folder");
+    EXPECT_EQ(TakeNotices(),
+              std::vector<std::string>{"not kept: the game's data folder can't be used"});
 }
 
 struct Damage {
