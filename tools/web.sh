@@ -32,7 +32,7 @@ ICONS_PRESET="${ICONS_PRESET:-release}"
 cmake --build --preset "$ICONS_PRESET" -j "$JOBS" --target threadlock-icons
 # (Mesa keeps a few allocations past the end, which a sanitizer build would call leaks.)
 ASAN_OPTIONS=detect_leaks=0 "build/$ICONS_PRESET/tools/icons/threadlock-icons" build/web/icons >/dev/null
-python3 tools/web-site.py build/web/Program Program/web build/web/site
+python3 tools/web-site.py build/web/Program Program/web build/web/icons build/web/site
 
 [ "${1:-}" = "--build-only" ] && exit 0
 PORT_GIVEN="${PORT:-}"
