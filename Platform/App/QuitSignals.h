@@ -1,7 +1,7 @@
 #pragma once
 // Signals that end a run the way quitting does: SIGTERM, SIGINT, SIGHUP and SIGPIPE (a reader
 // of the trace that went away). Without this they killed the program mid-frame: the trace cut
-// inside a line, the store a level behind, the window gone on a hang-up.
+// inside a line, the store a change behind, the window gone on a hang-up.
 //
 // The handler only notes the first signal (async-signal-safe); the desktop's frame loop
 // (RunDriver) stops at the end of the frame it is in, and the run's owner quits on the main
