@@ -18,7 +18,8 @@ struct LevelSceneParts;
 class RunnerControls {
 public:
     // A press at the screen point where the main camera sees the centre of the collider of the
-    // screw whose Id is id.
+    // screw whose Id is id (its stack's pick shape); where a nearer screw covers that point,
+    // the lowest point up the screw's axis that a press reaches.
     static bool TapScrew(int id, std::string& error);
     // A press at a point of the 1080 x 1920 reference screen, origin top left.
     static void TapReference(Vector2 referencePoint);

@@ -12,6 +12,7 @@
 #include "Platform/Core/Math.h"
 #include "Platform/Core/Ref.h"
 #include "Platform/Core/World.h"
+#include "Platform/Input/BoxCollider.h"
 #include "Platform/Render/MeshRenderer.h"
 #include "Platform/Render/ParticleSystem.h"
 #include "Platform/Tasks/Task.h"
@@ -50,6 +51,16 @@ public:
     const Material* refusedMaterial = nullptr;
     static constexpr int64_t RefusedFlashNs = 480'000'000;
     static constexpr int64_t RefusedBlinkNs = 120'000'000;
+    // What a press picks the screw by, on the screw's own object, fitted to what is drawn: the
+    // stack from below the base to the top of its nuts at rest (never lower than the bottom
+    // slot, so an empty screw stays easy to hit), and the lifted nut while one hovers. The rod
+    // above the stack has a shape of its own that never changes. Their widths and the lifted
+    // box are the template's; the stack box's height follows the stack.
+    Ref<BoxCollider> stackPickShape;
+    Ref<BoxCollider> liftedPickShape;
+    float nutHalfHeight = 0.145f;
+    float pickBottom = -0.06f;   // below the base
+    float pickAboveNut = 0.02f;  // above the top nut
 
     // --- state ---
     SingleNut* SelectedNut() const { return _selectedNut.Get(); }
@@ -125,6 +136,9 @@ private:
     int64_t _refusedSinceNs = -1;
     const Material* _rodOwn = nullptr;  // the rod's material under the flash
     void SetRodMaterial(const Material* material);
+    // Fits the pick shapes to the stack and the lifted nut as they are now.
+    void FitPickShapes();
+    bool IsNutLifted() const;
 };
 
 std::string TracePayloadJson(SingleScrew* screw);
