@@ -7,7 +7,7 @@ Two rules, over every C++ file of the product's folders (tests/ and bench/ may u
      include (besides itself) are written down in ALLOWED below; anything not listed there,
      an upward include among them, is a finding.
   2. The engine (Platform/) names nothing of the game: not its name, and no nut, screw,
-     level, board or autoplay word in its code or comments. Words are read as the parts of identifiers
+     level, board, coin or autoplay word in its code or comments. Words are read as the parts of identifiers
      (MeshKind::Nut, levelsDir, SCREW_HEIGHT) so "keyboard" or "minute" are not the game;
      the few generic uses (a log line's level) are in ALLOWED_WORDS, each with its reason.
      An allow-list entry that no longer matches anything is a finding too, so the list stays
@@ -32,14 +32,16 @@ ENGINE = [
 # layers in the order CMakeLists.txt adds them.
 ALLOWED = {
     "Platform/Core": [],
-    "Platform/Events": [],
+    "Platform/Events": ["Platform/Core"],  # the raise observer is the run's
     "Platform/Tasks": ["Platform/Core"],
     "Platform/Input": ["Platform/Core"],
-    # The interface registers its rectangles and groups as tween targets.
-    "Platform/UI": ["Platform/Core", "Platform/Events", "Platform/Input", "Platform/Tween"],
+    # The interface registers its rectangles and groups as tween targets, and paints itself
+    # onto the renderer's draw list of quads and glyphs.
+    "Platform/UI": ["Platform/Core", "Platform/Events", "Platform/Input", "Platform/Tween", "Platform/Render"],
     "Platform/Tween": ["Platform/Core", "Platform/Tasks"],
     "Platform/Store": ["Platform/Core"],
-    "Platform/Render": ["Platform/Core", "Platform/Input", "Platform/UI"],
+    # The backends draw what they are given, and know nothing of the interface's widgets.
+    "Platform/Render": ["Platform/Core", "Platform/Input"],
     "Platform/Audio": ["Platform/Core"],
     "Platform/Services": ["Platform/Core"],
     "Platform/App": ENGINE,  # the frame loop and the drivers run every module
@@ -56,7 +58,8 @@ ALLOWED = {
 CHECKED_FOLDERS = ["Platform", "Scripts", "Levels", "Scenes", "Runner", "Program", "tools"]
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc", ".inl", ".glsl", ".vert", ".frag")
 
-GAME_WORDS = {"threadlock", "nut", "nuts", "screw", "screws", "level", "levels", "board", "boards"}
+GAME_WORDS = {"threadlock", "nut", "nuts", "screw", "screws", "level", "levels", "board", "boards",
+              "coin", "coins"}
 
 # (files, word, why it is not the game). Keep it short: rewrite a comment rather than list it.
 ALLOWED_WORDS = [

@@ -2,7 +2,8 @@
 // What the simulated ad network and consent service show on the desktop, over the game: the
 // banner strip at the bottom, a full-screen advertisement with its countdown and close button,
 // and the consent form with its accept and decline buttons. Every GL driver (window, page,
-// offscreen for pictures) adds Paint to its renderer, so they all draw the same overlays.
+// offscreen for pictures) adds Paint to its renderer's painters after the canvases', so they
+// all draw the same overlays over the game.
 //
 // A full-screen advertisement is an opaque panel labelled as one ("Advertisement", and an "Ad"
 // tag in its corner), the banner wears the same tag; the consent form is a titled card on an
@@ -14,14 +15,14 @@
 // is on the 1080 x 1920 reference scaled to the screen, like the game's own canvas.
 
 #include "Platform/Core/Math.h"
-#include "Platform/UI/Rect.h"
+#include "Platform/Core/Rect.h"
 
-class GlesRenderer;
+class UIDrawList;
 
 class ServiceOverlay {
 public:
-    // Draws whatever the services show now.
-    static void Paint(GlesRenderer& renderer);
+    // Puts whatever the services show now on the frame's interface list.
+    static void Paint(UIDrawList& list);
     // True when the press (screen pixels, origin bottom left) belongs to an overlay.
     static bool HandlePress(Vector2 screenPoint);
 

@@ -12,6 +12,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Input/Input.h"
+#include "Platform/UI/CanvasPainter.h"
 
 namespace {
 // The reference phone's density at 1080 pixels across, as offscreen windows use: the page
@@ -113,7 +114,9 @@ bool WebDriver::Init(std::string& error) {
         Shutdown();
         return false;
     }
-    _renderer->AddOverlay(&ServiceOverlay::Paint);
+    // The game's canvases, then the services' overlays over them.
+    _renderer->AddPainter(&CanvasPainter::Paint);
+    _renderer->AddPainter(&ServiceOverlay::Paint);
     Log::Info("Page: WebGL 2 on " + _config.canvas + " at " + std::to_string(Screen::width()) +
               " x " + std::to_string(Screen::height()));
 

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "Platform/Core/Math.h"
-#include "Platform/UI/Rect.h"
-#include "Platform/UI/Text.h"
+#include "Platform/Core/Rect.h"
+#include "Platform/Render/TextAlignment.h"
 
 class FontAtlas {
 public:

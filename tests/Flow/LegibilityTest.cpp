@@ -82,9 +82,9 @@ std::vector<Drawn> DrawnNow() {
         if (!node.placement || node.alpha <= 0) return;
         const Rect rect = node.placement->ScreenRect();
         const std::string& name = node.gameObject->name;
-        // Only plain and rounded images are surfaces; the other sprites are small marks.
+        // Only plain and rounded images are surfaces; the other shapes are small marks.
         if (const Image* image = node.image;
-            image && (image->sprite.empty() || image->sprite == "rounded"))
+            image && (image->shape == QuadShape::Rect || image->shape == QuadShape::Rounded))
             out.push_back({name, rect, image->color * glm::vec4(1, 1, 1, node.alpha)});
         if (const Text* text = node.text; text && !text->text.empty())
             out.push_back({name, rect, text->color * glm::vec4(1, 1, 1, node.alpha), text});
