@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "Platform/App/ServiceOverlay.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Input/Camera.h"
 #include "Platform/Input/Collider.h"
@@ -54,12 +55,12 @@ std::optional<Vector2> RunnerControls::ScrewPoint(int id, std::string& error) {
 bool RunnerControls::TapScrew(int id, std::string& error) {
     const auto point = ScrewPoint(id, error);
     if (!point) return false;
-    Input::InjectPress(*point);
+    ServiceOverlay::Press(*point);
     return true;
 }
 
 void RunnerControls::TapReference(Vector2 referencePoint) {
-    Input::InjectPress(Canvas::ReferenceToScreenPoint(referencePoint));
+    ServiceOverlay::Press(Canvas::ReferenceToScreenPoint(referencePoint));
 }
 
 std::optional<Vector2> RunnerControls::ButtonPoint(const LevelSceneParts& parts,
@@ -77,6 +78,6 @@ std::optional<Vector2> RunnerControls::ButtonPoint(const LevelSceneParts& parts,
 bool RunnerControls::Click(const LevelSceneParts& parts, RunnerButton button, std::string& error) {
     const auto centre = ButtonPoint(parts, button, error);
     if (!centre) return false;
-    Input::InjectPress(*centre);
+    ServiceOverlay::Press(*centre);
     return true;
 }
