@@ -75,6 +75,15 @@ std::unique_ptr<BoardTemplates> BoardTemplates::Make(const GameAssets& assets) {
             refusedRenderer->material = &a->refusedMaterial;
             refused->SetActive(false);
 
+            // Round the foot of the screw a hint points to, wider than a nut so that it shows
+            // round a full stack; the rod above the stack lights up with it.
+            auto* ring = GameObject::Create("MarkedRing", &root.transform);
+            ring->transform.SetLocalPosition({0, 0.005f, 0});
+            auto* ringRenderer = ring->AddComponent<MeshRenderer>();
+            ringRenderer->mesh = &a->meshes.ring;
+            ringRenderer->material = &a->hintMaterial;
+            ring->SetActive(false);
+
             auto* effect = GameObject::Create("CompletedParticle", &root.transform);
             effect->transform.SetLocalPosition({0, 2.0f, 0});
             auto* burst = effect->AddComponent<ParticleSystem>();
@@ -96,6 +105,7 @@ std::unique_ptr<BoardTemplates> BoardTemplates::Make(const GameAssets& assets) {
             screw->screwCompletedParticle = burst;
             screw->baseRenderer = baseRenderer;
             screw->markedMaterial = &a->hintMaterial;
+            screw->markedRing = ring;
             screw->rodRenderer = rod;
             screw->completedCap = cap;
             screw->completedMaterial = &a->completedMaterial;

@@ -158,12 +158,21 @@ void SingleScrew::AddNut(SingleNut* nut) {
 void SingleScrew::SetMarked(bool marked) {
     MeshRenderer* base = baseRenderer.Get();
     if (!base || !markedMaterial || marked == IsMarked()) return;
+    if (markedRing) markedRing->SetActive(marked);
     if (marked) {
         _markedOver = base->material;
         base->material = markedMaterial;
+        if (MeshRenderer* rod = rodRenderer.Get()) {
+            _rodUnderMark = IsShowingRefused() ? _rodOwn : rod->material;
+            SetRodMaterial(markedMaterial);
+        }
     } else {
         base->material = _markedOver;
         _markedOver = nullptr;
+        if (rodRenderer.Get())
+            SetRodMaterial(_isCompletedPublic && completedMaterial ? completedMaterial
+                                                                   : _rodUnderMark);
+        _rodUnderMark = nullptr;
     }
 }
 

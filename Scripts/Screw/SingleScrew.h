@@ -38,9 +38,12 @@ public:
     Ref<ParticleSystem> screwCompletedParticle;
     // Colour used by the level tool's AddNut.
     int nutLevel = 0;
-    // The base, and how it looks while a hint points at this screw.
+    // The base, and how it looks while a hint points at this screw: the base, the rod and a
+    // ring round the foot (shown only then) in markedMaterial, plain to see whatever the
+    // screw holds.
     Ref<MeshRenderer> baseRenderer;
     const Material* markedMaterial = nullptr;
+    GameObject* markedRing = nullptr;
     // A finished screw turns its rod to this and puts on its cap (hidden until then), so it
     // stays plain to see after the burst of particles is over.
     Ref<MeshRenderer> rodRenderer;
@@ -107,6 +110,7 @@ public:
 
 private:
     const Material* _markedOver = nullptr;  // the base's own material while marked
+    const Material* _rodUnderMark = nullptr;  // the rod's own material while marked
     bool IsSelectable() const;
     bool IsAvailable() const { return static_cast<int>(_allNutsList.size()) < _maxCapacity; }
     SingleNut* GetLastNut() const { return _allNutsList.empty() ? nullptr : _allNutsList.back(); }
