@@ -109,7 +109,7 @@ public:
     bool IsMarked() const { return _markedOver != nullptr; }
 
 private:
-    const Material* _markedOver = nullptr;  // the base's own material while marked
+    const Material* _markedOver = nullptr;    // the base's own material while marked
     const Material* _rodUnderMark = nullptr;  // the rod's own material while marked
     bool IsSelectable() const;
     bool IsAvailable() const { return static_cast<int>(_allNutsList.size()) < _maxCapacity; }
