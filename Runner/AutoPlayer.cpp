@@ -28,7 +28,6 @@
 #include "Scripts/Data/ScrewEventSo.h"
 #include "Scripts/Managers/ClickManager.h"
 #include "Scripts/Managers/LevelManager.h"
-#include "Scripts/Managers/PlayerPrefsManager.h"
 #include "Scripts/Nuts/SingleNut.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
@@ -511,8 +510,8 @@ void AutoPlayer::Skip(const std::string& why) {
     l.idleForTimeUp = false;
     l.undoAfterMoves = l.restartAfterMoves = -1;
     _skippedNames.insert(LevelName());
-    // The first level of a career has no countdown: it never ends unless it is won.
-    if (PlayerPrefsManager::GetLevel() == 0) {
+    // A level with no countdown never ends unless it is won.
+    if (!GameTimerController::LevelHasCountdown()) {
         Stop("Autoplay: " + why + "; it has no countdown to leave it by, so the run stops");
         return;
     }

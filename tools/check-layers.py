@@ -53,6 +53,8 @@ ALLOWED = {
     "Program": ENGINE + ["Levels", "Scripts", "Scenes", "Runner"],
     # The level tool: the library, and the scenes for its capture; never the runner.
     "tools/levels": ENGINE + ["Levels", "Scripts", "Scenes"],
+    # The page's icons: the game's meshes and materials, drawn offscreen.
+    "tools/icons": ENGINE + ["Levels", "Scripts", "Scenes"],
 }
 
 CHECKED_FOLDERS = ["Platform", "Scripts", "Levels", "Scenes", "Runner", "Program", "tools"]

@@ -9,4 +9,5 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 cmake --preset debug
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs" --timeout 900
-bash tools/web.sh --check
+# (The web build's icons are drawn by the debug build just made.)
+ICONS_PRESET=debug bash tools/web.sh --check

@@ -8,6 +8,7 @@
 #include "Platform/Core/MainThreadQueue.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/RunState.h"
+#include "Platform/Core/SavedFiles.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/Core/WorldState.h"
@@ -52,6 +53,7 @@ struct Engine::State {
     RunPart<LayerMaskState> layers;
     RunPart<MainThreadQueueState> mainThread;
     RunPart<PlayerPrefsState> prefs;
+    RunPart<SavedFilesState> savedFiles;
     RunPart<AudioState> audio;
     RunPart<HapticsState> haptics;
     RunPart<ServicesState> services;

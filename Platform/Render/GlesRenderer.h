@@ -54,6 +54,12 @@ public:
     // Optional: without it, Init does the same work itself.
     void Prepare(const RenderConfig& config);
     bool Init(const RenderConfig& config, std::string& error) override;
+    // The GL context was lost and is back, empty (a phone's browser takes the GPU back from a
+    // page in the background): every GL object made before went with the old one. Makes them
+    // all again as Init does, keeping the font it read; the game's meshes and shaders upload
+    // again as they are drawn, and the next frame is drawn whole. False with a message when
+    // the new context can't be set up (the renderer is then shut down).
+    bool RestoreContext(std::string& error);
     void Shutdown() override;
     void NewFrame(int width, int height) override;
     void Render() override;
@@ -68,6 +74,9 @@ private:
     struct Gpu;
     struct UiVertex;
 
+    // Every GL object the renderer draws with, in the current context: the one place they are
+    // made (Init, RestoreContext).
+    bool MakeGpuObjects(std::string& error);
     bool InitInterface(std::string& error);
     // Gathers what the frame shows (the scene's view, the painters' list less what a cover
     // hides) and lists it in _picture; Draw draws what was gathered and keeps the list as the
@@ -75,8 +84,9 @@ private:
     void Collect();
     void Draw();
     // Reads the font unless Prepare has or an earlier Init did (without it the texts are not
-    // drawn, and the log says why) and uploads its atlas.
-    void InitFont(const RenderConfig& config);
+    // drawn, and the log says why); UploadAtlas makes its texture.
+    void LoadFont(const RenderConfig& config);
+    void UploadAtlas();
     void DrawBackdrop();
     void DrawInterface();
     // Draws the vertices, six a quad, in runs that share a program and a clip. depth > 0:

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "Levels/LevelBoard.h"
 #include "Levels/LevelSolver.h"
 #include "tests/Levels/Boards.h"
 #include "tests/Levels/ReferenceSearch.h"
+#include "tests/Support/MoveCases.h"
 
 namespace {
 
@@ -34,43 +37,32 @@ using boards::Make;
 
 }  // namespace
 
-TEST(LevelBoardRules, MovesTheTopRunAsFarAsItFits) {
-    // [Red, Blue, Blue, Blue] onto [Green, Blue]: two Blues fit.
-    LevelBoard b = Make({{{R, B, B, B}, 4}, {{G, B}, 4}}, 0);
-    EXPECT_EQ(b.Apply(0, 1), 2);
-    EXPECT_EQ(b.screws[0].nuts, (std::vector<int32_t>{R, B}));
-    EXPECT_EQ(b.screws[1].nuts, (std::vector<int32_t>{G, B, B, B}));
-
-    // [Blue, Blue] onto an empty screw: both move.
-    LevelBoard e = Make({{{B, B}, 4}, {{}, 4}}, 0);
-    EXPECT_EQ(e.Apply(0, 1), 2);
-    EXPECT_TRUE(e.screws[0].nuts.empty());
-}
-
-TEST(LevelBoardRules, WhereANutMayGo) {
-    LevelBoard b = Make({{{R, B}, 4}, {{B, B, B, B}, 4}, {{}, 2}, {{Y, R}, 4}, {{G}, 4}}, 0);
-    EXPECT_EQ(b.MovableCount(0, 1), 0);  // full, whatever the colours
-    EXPECT_EQ(b.MovableCount(0, 2), 1);  // empty takes any colour
-    EXPECT_EQ(b.MovableCount(3, 2), 1);
-    EXPECT_EQ(b.MovableCount(0, 3), 0);  // Red on top, Blue lifted
-    EXPECT_EQ(b.MovableCount(3, 0), 0);
-    EXPECT_EQ(b.MovableCount(2, 0), 0);  // nothing to lift
-    EXPECT_EQ(b.MovableCount(0, 0), 0);
-}
-
-TEST(LevelBoardRules, OnlyAScrewAMoveFillsWithOneColourIsCompleted) {
-    // Built full of Blue, it is not completed; moving its nuts away does not complete it.
-    LevelBoard b = Make({{{B, B, B, B}, 4}, {{R, R, R}, 4}, {{}, 4}, {{R}, 4}}, 2);
-    EXPECT_EQ(b.CompletedCount(), 0);
-    EXPECT_EQ(b.Apply(0, 2), 4);
-    EXPECT_TRUE(b.screws[2].completed);
-    EXPECT_FALSE(b.screws[0].completed);
-    // A completed screw is neither source nor target.
-    EXPECT_EQ(b.MovableCount(2, 0), 0);
-    EXPECT_EQ(b.Apply(3, 1), 1);
-    EXPECT_TRUE(b.screws[1].completed);
-    EXPECT_TRUE(b.IsWon());  // 4 screws - 2 spares
-    EXPECT_EQ(b.MovableCount(0, 1), 0);
+// The table of moves the game's screws play too (tests/Screw/MoveRulesTest.cpp).
+TEST(LevelBoardRules, FollowTheMoveTable) {
+    for (const move_cases::Case& c : move_cases::All()) {
+        SCOPED_TRACE(c.name);
+        LevelBoard b;
+        b.spareCount = c.spares;
+        for (size_t i = 0; i < c.screws.size(); ++i)
+            b.screws.push_back(
+                {static_cast<int32_t>(i), c.screws[i].capacity,
+                 std::vector<int32_t>(c.screws[i].nuts.begin(), c.screws[i].nuts.end()), false});
+        for (const move_cases::Move& m : c.moves) {
+            SCOPED_TRACE(std::to_string(m.from) + " to " + std::to_string(m.to));
+            const auto from = static_cast<size_t>(m.from), to = static_cast<size_t>(m.to);
+            EXPECT_EQ(b.MovableCount(from, to), m.carried);
+            EXPECT_EQ(b.Apply(from, to), m.carried);
+        }
+        std::vector<int> completed;
+        for (size_t i = 0; i < b.screws.size(); ++i) {
+            EXPECT_EQ(std::vector<int>(b.screws[i].nuts.begin(), b.screws[i].nuts.end()),
+                      c.stacks[i])
+                << "screw " << i;
+            if (b.screws[i].completed) completed.push_back(static_cast<int>(i));
+        }
+        EXPECT_EQ(completed, c.completed);
+        EXPECT_EQ(b.IsWon(), c.won);
+    }
 }
 
 TEST(LevelSolver, AnswersBoardsSolvedByHand) {

@@ -468,6 +468,38 @@ TEST_F(RenderTest, EachQuadIsDrawnAsItsShapeWithinItsClip) {
     EXPECT_FALSE(lit(clipped, {0.75f, 0.75f}));
 }
 
+// A context lost and given back empty (a phone's browser takes the GPU back): the renderer
+// makes its programs, buffers, shadow map, font atlas and the game's uploads again, and the
+// same scene draws the same picture, texts, lit meshes and shadows included, and frames after
+// it go on changing as the scene does.
+TEST_F(RenderTest, AContextMadeAgainDrawsTheSamePicture) {
+    MakeCamera({0, 9, -7.6f}, {50, 0, 0}, 52);
+    const Material red{.name = "Red", .color = {0.9f, 0.2f, 0.2f, 1}};
+    const Material plate{.name = "Plate", .color = {0.3f, 0.35f, 0.45f, 1}};
+    GameObject* cube = MakeMesh(Cube(), &red, {0, 0.5f, 0});
+    MakeMesh(Board().nut, &red, {1.5f, 0.3f, 0});
+    GameObject* floor = MakeMesh(Quad(), &plate, {0, 0, 0}, 8);
+    floor->transform.SetEulerAngles({90, 0, 0});
+    Transform* root = &GameObject::Create("Canvas")->transform;
+    root->gameObject()->AddComponent<Canvas>();
+    ui::AddText(ui::Box("Label", root, ui::Top, {0, -60}, {600, 110}), "Level 12", 64);
+    engine.RunFrames(1);
+    const PixelImage before = Draw();
+
+    std::string error;
+    ASSERT_TRUE(s_renderer->RestoreContext(error)) << error;
+    const PixelImage after = Draw();
+    int differing = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) differing += Differs(before, after, x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "pixels that differ from the picture before the context went";
+
+    cube->transform.SetPosition({-1.5f, 0.5f, 0});
+    const PixelImage moved = Draw();
+    EXPECT_TRUE(Differs(moved, after, W / 2, H / 2) || Differs(moved, after, W / 3, H / 2))
+        << "the scene after the restore is drawn as it is now";
+}
+
 // The font read ahead on a helper thread (as the offscreen driver does while the context is
 // made) draws the same texts as the font read by Init; a font Init is given instead wins,
 // even one that can't be read.
