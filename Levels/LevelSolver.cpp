@@ -815,9 +815,6 @@ LevelSearch::~LevelSearch() = default;
 LevelSearch::LevelSearch(LevelSearch&&) noexcept = default;
 LevelSearch& LevelSearch::operator=(LevelSearch&&) noexcept = default;
 
-bool LevelSearch::Done() const {
-    return _impl->done;
-}
 const SolveResult& LevelSearch::Result() const {
     return _impl->result;
 }

@@ -92,7 +92,6 @@ public:
     // Expands up to `expansions` more states; true once the answer is in (then Result holds
     // it). Any way of slicing the steps gives the answer Solve gives.
     bool Step(uint64_t expansions);
-    bool Done() const;
     const SolveResult& Result() const;
 
 private:

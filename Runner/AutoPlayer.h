@@ -80,10 +80,6 @@ public:
     bool Failed() const { return !_failure.empty(); }
     const std::string& Failure() const { return _failure; }
 
-    int LevelsWon() const { return _won; }
-    int LevelsFailed() const { return _failed; }
-    int LevelsSkipped() const { return _skipped; }
-    int Moves() const { return _totalMoves; }
     // The summary line, with the wall time the caller measured.
     std::string Summary(double wallSeconds) const;
 

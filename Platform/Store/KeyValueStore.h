@@ -81,7 +81,6 @@ public:
     // and later changes are kept in memory only. Safe to call more than once.
     void Close();
     bool IsOpen() const { return _writer != nullptr; }
-    const std::filesystem::path& FilePath() const { return _file; }
 
     // The int stored under key; defaultValue when the key is absent or holds a float.
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;

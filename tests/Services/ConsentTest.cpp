@@ -130,7 +130,9 @@ TEST(Consent, TheAnswerIsKeptInTheDataFolderAndAskedAgainWhenTheFileIsBad) {
     }
     const std::pair<const char*, std::string> bad[] = {
         {"{\"answer\":\"maybe\"}",
-         file.string() + ": answer: must be \"accept\" or \"decline\"; consent is asked again"},
+         file.string() +
+             ": answer: \"maybe\" is not one of accept, decline; consent is asked again"},
+        {"{}", file.string() + ": answer: missing; consent is asked again"},
         {"{\"answ", file.string() + ": not a JSON object; consent is asked again"},
     };
     for (auto& [text, error] : bad) {

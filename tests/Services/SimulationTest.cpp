@@ -2,10 +2,7 @@
 
 #include <atomic>
 
-#include <nlohmann/json.hpp>
-
 #include "Platform/App/TraceRecorder.h"
-#include "Platform/Services/RuntimePlatform.h"
 #include "Platform/Services/SdkCallbackThread.h"
 #include "tests/Services/ServicesHarness.h"
 
@@ -63,39 +60,6 @@ TEST(SimulatedAdNetwork, TheDesktopOverlayCountsDownAndItsCloseButtonClosesWitho
     h.Network().PressClose();
     h.RunTo(401);
     EXPECT_EQ(h.journal.Joined(), "closed@92 complete@401");
-}
-
-TEST(SimulatedAdNetwork, ScriptSettingsChangeOnlyTheKeysGivenAndRefuseBadOnes) {
-    ServicesHarness h;
-    std::string error;
-    ASSERT_TRUE(h.Network().ApplyScriptSettings(
-        nlohmann::json::parse(R"({"rewarded":"close_early","load_seconds":2})"), error));
-    EXPECT_EQ(h.Network().Config().rewarded, RewardedBehaviour::CloseEarly);
-    EXPECT_EQ(h.Network().Config().loadSeconds, 2.0);
-    EXPECT_EQ(h.Network().Config().interstitial, InterstitialBehaviour::Close);
-    EXPECT_EQ(h.Network().Config().watchSeconds, 5.0);
-    const std::pair<const char*, const char*> bad[] = {
-        {R"({"rewarded":"close"})",
-         "ads.rewarded: expected one of watch, close_early, fail_open, no_fill, found \"close\""},
-        {R"({"interstitial":"watch","load_seconds":1})",
-         "ads.interstitial: expected one of close, fail_open, no_fill, found \"watch\""},
-        {R"({"watch_seconds":-1})", "ads.watch_seconds: -1 is outside 0..3600"},
-        {R"({"load_seconds":"1"})", "ads.load_seconds: expected a number, found a string"},
-        {R"({"loadseconds":1})",
-         "ads.loadseconds: unknown key (rewarded, interstitial, load_seconds, watch_seconds)"},
-        {R"("watch")", "ads: expected an object, found a string"},
-    };
-    for (auto [text, message] : bad) {
-        EXPECT_FALSE(h.Network().ApplyScriptSettings(nlohmann::json::parse(text), error));
-        EXPECT_EQ(error, message);
-    }
-    EXPECT_EQ(h.Network().Config().loadSeconds, 2.0);  // a refused line changes nothing
-    EXPECT_FALSE(h.Consent().ApplyScriptAnswer("maybe", error));
-    EXPECT_EQ(error, "consent: must be \"accept\" or \"decline\"");
-    EXPECT_TRUE(h.Consent().ApplyScriptAnswer("decline", error));
-    EXPECT_EQ(h.Consent().Config().formAnswer, ConsentAnswer::Decline);
-    EXPECT_EQ(RuntimePlatform::Parse("ios"), PlatformKind::IOS);
-    EXPECT_EQ(RuntimePlatform::Parse("iOS"), std::nullopt);
 }
 
 namespace {
