@@ -26,7 +26,7 @@ public:
     virtual void Shutdown() = 0;
 };
 
-// Calls driver.Frame() until the engine has quit or run time has reached seconds (no limit
-// when it is infinite or beyond what the clock holds). Returns the number of steps run,
-// covered ones included.
+// Calls driver.Frame() until the engine has quit, a quit signal came (QuitSignals.h) or run
+// time has reached seconds (no limit when it is infinite or beyond what the clock holds).
+// Returns the number of steps run, covered ones included.
 int64_t RunDriver(Engine& engine, Driver& driver, double seconds);
