@@ -21,6 +21,7 @@ class RewardSystemController;
 class ScrewController;
 class SingleScrew;
 class TapToStartScreenController;
+class ThemeShopController;
 class TimerPopUp;
 class ToastMessageController;
 
@@ -35,6 +36,7 @@ struct LevelSceneParts {
     Ref<ToastMessageController> toast;
     Ref<MoneyCounterController> moneyCounter;
     Ref<RewardSystemController> rewardSystem;
+    Ref<ThemeShopController> themeShop;
     // The table's panels, and the components that hold its buttons, in the table's order.
     std::array<Ref<Component>, RunnerTable::PanelCount> panels;
     std::array<Ref<Component>, RunnerTable::ButtonCount> buttonOwners;

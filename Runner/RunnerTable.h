@@ -19,6 +19,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "Scripts/Shop/ThemeTable.h"
+
 // clang-format off
 #define TL_RUNNER_PANELS(PANEL) \
     PANEL(LevelCompletedScreen, "the win screen") \
@@ -28,7 +30,8 @@
     PANEL(TapToStartScreenController, "the tap-to-start screen of a run's first level") \
     PANEL(SceneTransition, "the fade cover between levels") \
     PANEL(ToastMessageController, "the toast message") \
-    PANEL(GameTimerController, "the countdown")
+    PANEL(GameTimerController, "the countdown") \
+    PANEL(ThemeShopController, "the theme shop")
 
 #define TL_RUNNER_BUTTONS(BUTTON) \
     BUTTON(LevelCompletedStandard, LevelCompletedScreen, standardButton, "takes the win's reward") \
@@ -40,14 +43,26 @@
     BUTTON(Rollback, RollbackPowerUp, rollbackButton, "plays a rewarded advertisement, then takes the last move back") \
     BUTTON(RestartLevel, RestartLevelPowerUp, restartLevelButton, "plays a rewarded advertisement, then starts the level again") \
     BUTTON(Haptic, SettingsController, hapticButton, "switches haptics off or on (saved)") \
-    BUTTON(Hint, HintPowerUp, hintButton, "plays a rewarded advertisement, then lifts a nut and marks where it goes")
+    BUTTON(Hint, HintPowerUp, hintButton, "plays a rewarded advertisement, then lifts a nut and marks where it goes") \
+    BUTTON(ShopOpen, ThemeShopController, openButton, "opens the theme shop (the start screen's Shop)") \
+    BUTTON(ShopClose, ThemeShopController, closeButton, "closes the theme shop") \
+    BUTTON(ShopNutSets, ThemeShopController, nutsTabButton, "shows the shop's nut sets") \
+    BUTTON(ShopBoards, ThemeShopController, boardsTabButton, "shows the shop's boards")
 // clang-format on
+
+// After them, the button of each item of the theme shop, a line of its table each
+// (Scripts/Shop/ThemeTable.h), named ThemeShopController.itemButtons[<key>] and in code
+// RunnerButton::Theme<Id>.
+#define TL_RUNNER_THEME_BUTTON_NAME(key) "ThemeShopController.itemButtons[" key "]"
 
 // The buttons by the names code gives them, in the table's order.
 enum class RunnerButton {
 #define TL_RUNNER_BUTTON_ID(id, component, field, what) id,
     TL_RUNNER_BUTTONS(TL_RUNNER_BUTTON_ID)
 #undef TL_RUNNER_BUTTON_ID
+#define TL_RUNNER_THEME_BUTTON_ID(id, kind, key, name, about, price, look) Theme##id,
+        TL_THEMES(TL_RUNNER_THEME_BUTTON_ID)
+#undef TL_RUNNER_THEME_BUTTON_ID
 };
 
 struct RunnerTableEntry {
@@ -66,6 +81,11 @@ public:
 #define TL_RUNNER_BUTTON_ENTRY(id, component, field, what) {#component "." #field, what},
         TL_RUNNER_BUTTONS(TL_RUNNER_BUTTON_ENTRY)
 #undef TL_RUNNER_BUTTON_ENTRY
+#define TL_RUNNER_THEME_BUTTON_ENTRY(id, kind, key, name, about, price, look) \
+    {TL_RUNNER_THEME_BUTTON_NAME(key),                                        \
+     name " (" #kind ", " #price " coins): buys it and puts it on, or puts it on once bought"},
+            TL_THEMES(TL_RUNNER_THEME_BUTTON_ENTRY)
+#undef TL_RUNNER_THEME_BUTTON_ENTRY
     };
     static constexpr size_t PanelCount = std::size(Panels);
     static constexpr size_t ButtonCount = std::size(Buttons);

@@ -7,7 +7,10 @@
 #include "Scenes/BoardTemplates.h"
 #include "Scenes/GameAssets.h"
 
+class Button;
 class Engine;
+class ThemeShopController;
+class Transform;
 
 // What the scenes are built from; it must outlive every scene.
 struct GameContent {
@@ -22,3 +25,6 @@ void BuildStartScene(const GameContent& content);
 void BuildLevelScene(const GameContent& content);
 // The level scene's interface (part of BuildLevelScene).
 void BuildLevelUI(const GameContent& content);
+// The theme shop's page under root, placed closed, opened by openButton (part of BuildLevelUI).
+ThemeShopController* BuildThemeShop(Transform* root, const GameContent& content,
+                                    Button* openButton);

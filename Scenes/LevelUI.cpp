@@ -1,6 +1,6 @@
 // The level scene's interface, laid out on the 1080 x 1920 reference screen, in draw order:
 // the heads-up bar, the power-up panel, the banner strip, the toast, the time-up pop-up, the
-// two end screens, the tap-to-start screen and, over everything, the cover.
+// two end screens, the tap-to-start screen, the theme shop and, over everything, the cover.
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/UI/Canvas.h"
 #include "Scenes/GameScenes.h"
@@ -64,7 +64,7 @@ void BuildHapticButton(Transform* root) {
     settingsController->hapticOffIcon = off->GetComponent<RectTransform>();
 }
 
-void BuildHud(Transform* root) {
+MoneyCounterController* BuildHud(Transform* root) {
     auto& levelEventSo = SharedAssets::Get<LevelEventSo>();
 
     BuildHapticButton(root);
@@ -96,6 +96,15 @@ void BuildHud(Transform* root) {
     counter->moneyTxt = AddText(amount, "0", 56);
     counter->moneyImgRectTransform = icon->GetComponent<RectTransform>();
     counter->moneyIconTransform = coinTemplate->GetComponent<RectTransform>();
+    return counter;
+}
+
+// The amount a purchase took, on a tag under the money counter, drawn over the shop's page.
+void BuildSpentTag(Transform* root, MoneyCounterController* counter) {
+    GameObject* tag = Box("MoneySpent", root, TopRight, {-36, -162}, {250, 84});
+    counter->spentGroup = tag->AddComponent<CanvasGroup>();
+    AddImage(tag, Panel, Rounded);
+    counter->spentTxt = Label(&tag->transform, "", 48, Spent);
 }
 
 void BuildPowerUps(Transform* root) {
@@ -244,7 +253,19 @@ LevelFailScreenController* BuildLoseScreen(Transform* root) {
     return lose;
 }
 
-void BuildStartAndCover(Transform* root) {
+// The way into the shop from the start screen: a bag of coins and the word, in a colour of
+// its own, between the board and the call to start.
+Button* BuildShopButton(Transform* start) {
+    auto shop = MakeButton("ShopButton", start, Bottom, {0, 430}, {400, 130}, ShopColor, "", 60);
+    GameObject* coin = Box("Coin", &shop.object->transform, Center, {-92, 0}, {70, 70});
+    AddImage(coin, Accent, Coin);
+    Label(&Box("Word", &shop.object->transform, Center, {40, 0}, {220, 110})->transform, "Shop",
+          60);
+    return shop.button;
+}
+
+void BuildStartAndCover(Transform* root, const GameContent& content,
+                        MoneyCounterController* counter) {
     GameObject* start = Box("TapToStartScreen", root, Fill, {0, 0}, {0, 0});
     auto* startGroup = start->AddComponent<CanvasGroup>();  // placed at full alpha
     AddImage(start, {0.02f, 0.03f, 0.08f, 0.35f});
@@ -264,6 +285,9 @@ void BuildStartAndCover(Transform* root) {
     controller->bounceScale = 1.12f;
     controller->bounceDuration = 0.6f;
 
+    BuildThemeShop(root, content, BuildShopButton(&start->transform));
+    BuildSpentTag(root, counter);
+
     GameObject* cover = Box("SceneTransition", root, Fill, {0, 0}, {0, 0});
     auto* coverGroup = cover->AddComponent<CanvasGroup>();
     AddImage(cover, {0.06f, 0.07f, 0.12f, 1})->raycastTarget = true;
@@ -274,11 +298,11 @@ void BuildStartAndCover(Transform* root) {
 
 }  // namespace
 
-void BuildLevelUI(const GameContent&) {
+void BuildLevelUI(const GameContent& content) {
     GameObject* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Canvas>();
     Transform* root = &canvasObject->transform;
-    BuildHud(root);
+    MoneyCounterController* counter = BuildHud(root);
     BuildPowerUps(root);
     BuildBannerAndToast(root);
     BuildTimerPopUp(root);
@@ -288,5 +312,5 @@ void BuildLevelUI(const GameContent&) {
     router->levelEventSo = &SharedAssets::Get<LevelEventSo>();
     router->levelCompletedScreen = win;
     router->levelFailScreenController = lose;
-    BuildStartAndCover(root);
+    BuildStartAndCover(root, content, counter);
 }

@@ -5,7 +5,8 @@
 // Distance fields keep glyphs sharp at every size from one small atlas: the atlas holds each
 // glyph at BaseSize pixels a line, and the shader draws its edge where the stored distance
 // crosses one half, whatever the scale. Glyphs: printable ASCII, Latin-1 and a few symbols
-// (ellipsis, bullet, arrows, check mark); anything else is drawn as '?'.
+// (ellipsis, bullet, arrows, check mark, cross, euro, and the shapes circle, square, triangle,
+// heavy cross, diamond and star); anything else is drawn as '?'.
 //
 // Layout units are the caller's (canvas units for the interface, pixels for overlays), y up:
 // a text of size s has lines s apart, wraps at spaces to the rectangle's width (a word that

@@ -1,5 +1,5 @@
 #pragma once
-// End-screen buttons, tap-to-start and money.
+// End-screen buttons, tap-to-start and money (earned and spent).
 
 #include "Platform/Events/Event.h"
 
@@ -13,6 +13,8 @@ public:
     Event<UIEventSo> OnRewardedRestartLevelButtonClicked{"UIEventSo",
                                                          "OnRewardedRestartLevelButtonClicked"};
     Event<UIEventSo, int> OnMoneyAdded{"UIEventSo", "OnMoneyAdded"};
+    // Coins spent in the shop: already taken from the stored balance; the counter shows it.
+    Event<UIEventSo, int> OnMoneySpent{"UIEventSo", "OnMoneySpent"};
 
     void InvokeTapToStartClicked() { OnTapToStartClicked.Raise(); }
     void InvokeNextLevelButtonClicked() { OnNextLevelButtonClicked.Raise(); }
@@ -20,4 +22,5 @@ public:
     void InvokeRewardedNextLevelButtonClicked() { OnRewardedNextLevelButtonClicked.Raise(); }
     void InvokeRewardedRestartLevelButtonClicked() { OnRewardedRestartLevelButtonClicked.Raise(); }
     void InvokeMoneyAdded(int money) { OnMoneyAdded.Raise(money); }
+    void InvokeMoneySpent(int money) { OnMoneySpent.Raise(money); }
 };

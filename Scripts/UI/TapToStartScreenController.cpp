@@ -25,8 +25,9 @@ Task TapToStartScreenController::OpenAfterOneFrame() {
 }
 
 void TapToStartScreenController::Update() {
-    // A press on a button (the haptics switch) is the button's, not a wish to start.
-    if (Input::GetMouseButtonDown(0) && !UIInput::PressTakenByButton()) CloseScreen();
+    // A press on a button (the haptics switch) or on a page over the screen (the shop) is
+    // theirs, not a wish to start.
+    if (Input::GetMouseButtonDown(0) && !UIInput::PressTakenByInterface()) CloseScreen();
 }
 
 void TapToStartScreenController::OnApplicationQuit() {

@@ -76,6 +76,7 @@ Split SplitByDraws(const std::vector<json>& lines) {
         } else if (l["kind"] == "snapshot") {
             s.drawn.push_back(l["store"]["Money"].dump() + l["texts"].dump());
             l["store"].erase("Money");
+            l["shop"].erase("balance");
             l["texts"].erase("moneyTxt");
             l["texts"].erase("rewardText");
         }
