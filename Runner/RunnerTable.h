@@ -11,7 +11,9 @@
 // A new button is one line in TL_RUNNER_BUTTONS:
 //     BUTTON(Id, Component, field, "what a press does")
 // where Component.field is the component's Ref<Button> and Id names the button in code
-// (RunnerButton::Id). The snapshot keeps the lines' order; add new ones at the end. A component
+// (RunnerButton::Id). The theme shop's item buttons come after them, one per line of the shop's
+// own table (Scripts/Shop/ThemeTable.h): a new look brings its button with it. The snapshot
+// keeps the lines' order; add new ones at the end. A component
 // that no line named before also needs its header included in LevelSceneParts.cpp (the
 // compiler asks for it).
 

@@ -39,8 +39,8 @@ ThemeCard::PreviewNut MakeNut(Transform* parent, Vector2 centre, Vector2 size, i
     nut.sides->cornerRadius = size.y * 0.22f;
     GameObject* face = Box("Face", &body->transform, Center, {0, 0}, {size.x * 0.56f, size.y});
     nut.face = AddImage(face, White);
-    GameObject* shine =
-        Box("Shine", &face->transform, Top, {0, 0}, {size.x * 0.56f, std::max(3.0f, size.y * 0.1f)});
+    GameObject* shine = Box("Shine", &face->transform, Top, {0, 0},
+                            {size.x * 0.56f, std::max(3.0f, size.y * 0.1f)});
     nut.shine = AddImage(shine, White);
     nut.symbol = Label(&face->transform, "", fontSize);
     return nut;
@@ -53,9 +53,9 @@ void MakeStack(ThemeCard& card, Transform* well, Vector2 foot, Vector2 nutSize,
     GameObject* rod = Box("Rod", well, BottomLeft, {foot.x - nutSize.y * 0.16f, foot.y},
                           {nutSize.y * 0.32f, rodHeight});
     AddImage(rod, metal, Rounded);
-    GameObject* base = Box("Base", well, BottomLeft,
-                           {foot.x - nutSize.x * 0.55f, foot.y - nutSize.y * 0.2f},
-                           {nutSize.x * 1.1f, nutSize.y * 0.45f});
+    GameObject* base =
+        Box("Base", well, BottomLeft, {foot.x - nutSize.x * 0.55f, foot.y - nutSize.y * 0.2f},
+            {nutSize.x * 1.1f, nutSize.y * 0.45f});
     AddImage(base, metal * glm::vec4(0.85f, 0.85f, 0.85f, 1), QuadShape::Circle);
     float y = foot.y + nutSize.y * 0.55f;
     for (int level : levels) {
@@ -67,8 +67,8 @@ void MakeStack(ThemeCard& card, Transform* well, Vector2 foot, Vector2 nutSize,
 // A card: its frame (gold while chosen), name, words and button; well gets the rectangle its
 // look is drawn in.
 ThemeCard* MakeCard(Transform* page, Vector2 position, const ThemeEntry& t, GameObject*& well) {
-    GameObject* frame = Box(std::string(t.key), page, Center, position,
-                            {CardWidth + 16, CardHeight + 16});
+    GameObject* frame =
+        Box(std::string(t.key), page, Center, position, {CardWidth + 16, CardHeight + 16});
     auto* card = frame->AddComponent<ThemeCard>();
     card->theme = t.id;
     card->chosenFrame = AddImage(frame, Accent, Rounded);
@@ -77,9 +77,11 @@ ThemeCard* MakeCard(Transform* page, Vector2 position, const ThemeEntry& t, Game
     AddImage(body, Card, Rounded)->cornerRadius = 36;
     well = Box("Look", &body->transform, Top, {0, -24}, {CardWidth - 48, WellHeight});
     AddImage(well, Well, Rounded)->cornerRadius = 24;
-    Label(&Box("Name", &body->transform, Top, {0, -WellHeight - 38}, {CardWidth - 40, 66})->transform,
-          std::string(t.name), 56);
-    Label(&Box("About", &body->transform, Top, {0, -WellHeight - 104}, {CardWidth - 40, 44})->transform,
+    Label(
+        &Box("Name", &body->transform, Top, {0, -WellHeight - 38}, {CardWidth - 40, 66})->transform,
+        std::string(t.name), 56);
+    Label(&Box("About", &body->transform, Top, {0, -WellHeight - 104}, {CardWidth - 40, 44})
+               ->transform,
           std::string(t.about), 36, Muted);
 
     auto button = MakeButton("Button", &body->transform, Bottom, {0, 24}, {420, 104}, Go, "", 52);
@@ -153,8 +155,10 @@ ThemeShopController* BuildThemeShop(Transform* root, const GameContent& content,
 
     Label(&Box("Title", &column->transform, Top, {0, 0}, {700, 120})->transform, "Shop", 92,
           Accent);
+    // The close button on the left: the right, under the money counter, is where a purchase's
+    // amount shows.
     auto close =
-        MakeButton("Close", &column->transform, TopRight, {-10, -5}, {110, 110}, Quiet, "\u2715", 56);
+        MakeButton("Close", &column->transform, TopLeft, {10, -5}, {110, 110}, Quiet, "\u2715", 56);
     controller->closeButton = close.button;
     auto nutsTab = MakeButton("NutSetsTab", &column->transform, Top, {-250, -150}, {480, 110},
                               Accent, "Nut sets", 50);

@@ -11,7 +11,8 @@
 #include "Scripts/Managers/PlayerPrefsManager.h"
 
 // A kind's purchases are the bits of one 32-bit int.
-static_assert(ThemeTable::CountOf(ThemeKind::NutSet) <= 32 && ThemeTable::CountOf(ThemeKind::Board) <= 32);
+static_assert(ThemeTable::CountOf(ThemeKind::NutSet) <= 32 &&
+              ThemeTable::CountOf(ThemeKind::Board) <= 32);
 
 namespace {
 uint32_t OwnedBits(ThemeKind kind) {
@@ -41,8 +42,8 @@ const ThemeEntry& ThemeShop::Chosen(ThemeKind kind) {
     if (!PlayerPrefs::HasKey(key)) return today;
     const int32_t number = PlayerPrefs::GetInt(key, -1);
     if (number < 0 || number >= ThemeTable::CountOf(kind)) {
-        Log::Error(fmt::format("Stored {} names no {} (it holds {}); today's look is used", key,
-                               ThemeTable::KindName(kind), number));
+        Log::Error(fmt::format("Stored {} names no {} of the shop; today's look is used", key,
+                               kind == ThemeKind::NutSet ? "nut set" : "board"));
         return today;
     }
     const ThemeEntry& chosen = ThemeTable::At(kind, number);
@@ -63,12 +64,12 @@ ThemeShop::BuyResult ThemeShop::Buy(ThemeId id) {
     if (IsOwned(id)) return BuyResult::AlreadyOwned;
     if (!CanAfford(id)) return BuyResult::TooFewCoins;
     const ThemeEntry& t = ThemeTable::Get(id);
-    const float balance =
-        PlayerPrefsManager::GetMoneyCount() - static_cast<float>(t.price);
-    PlayerPrefs::Write(StoreBatch()
-                           .SetFloat(PlayerPrefsManager::MoneyKey, balance)
-                           .SetInt(OwnedKey(t.kind), static_cast<int32_t>(OwnedBits(t.kind) | Bit(t)))
-                           .SetInt(ChosenKey(t.kind), t.number));
+    const float balance = PlayerPrefsManager::GetMoneyCount() - static_cast<float>(t.price);
+    PlayerPrefs::Write(
+        StoreBatch()
+            .SetFloat(PlayerPrefsManager::MoneyKey, balance)
+            .SetInt(OwnedKey(t.kind), static_cast<int32_t>(OwnedBits(t.kind) | Bit(t)))
+            .SetInt(ChosenKey(t.kind), t.number));
     return BuyResult::Bought;
 }
 

@@ -67,13 +67,16 @@ class ThemeTable {
 public:
     static constexpr ThemeEntry Themes[] = {
 #define TL_THEME_ENTRY(id, kind, key, name, about, price, look) \
-    {ThemeId::id, ThemeKind::kind, key, name, about, price, look, theme_detail::NumberOf(ThemeId::id)},
+    {ThemeId::id, ThemeKind::kind, key,  name,                  \
+     about,       price,           look, theme_detail::NumberOf(ThemeId::id)},
         TL_THEMES(TL_THEME_ENTRY)
 #undef TL_THEME_ENTRY
     };
     static constexpr size_t Count = std::size(Themes);
 
-    static constexpr const ThemeEntry& Get(ThemeId id) { return Themes[static_cast<size_t>(id)]; }
+    static constexpr const ThemeEntry& Get(ThemeId id) {
+        return Themes[static_cast<size_t>(id)];
+    }
     // How many items of a kind there are.
     static constexpr int CountOf(ThemeKind kind) {
         int n = 0;

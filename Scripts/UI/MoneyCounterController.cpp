@@ -113,6 +113,8 @@ void MoneyCounterController::UiEventSo_OnMoneySpent(int moneyCount) {
     // A second purchase while the first still counts down goes on from where the label stands.
     _spendCount.Kill();
     const float from = _spentShown + static_cast<float>(moneyCount);
+    _spentShown = from;
+    UpdateMoneyTxt();
     Ref<MoneyCounterController> self(this);
     _spendCount = Tweens::Value(from, 0.0f, SpendSeconds, [self](float left) {
                       if (MoneyCounterController* counter = self.Get()) {

@@ -68,8 +68,10 @@ void ThemeShopController::Close() {
 
 void ThemeShopController::ShowTab(ThemeKind kind) {
     _tab = kind;
-    if (RectTransform* page = nutsPage.Get()) page->gameObject()->SetActive(kind == ThemeKind::NutSet);
-    if (RectTransform* page = boardsPage.Get()) page->gameObject()->SetActive(kind == ThemeKind::Board);
+    if (RectTransform* page = nutsPage.Get())
+        page->gameObject()->SetActive(kind == ThemeKind::NutSet);
+    if (RectTransform* page = boardsPage.Get())
+        page->gameObject()->SetActive(kind == ThemeKind::Board);
     PaintTab(nutsTabButton.Get(), kind == ThemeKind::NutSet);
     PaintTab(boardsTabButton.Get(), kind == ThemeKind::Board);
 }
