@@ -39,7 +39,7 @@ using json = nlohmann::json;
 // 10.3 s). The lines that follow the win come from each test.
 inline std::string WinLevel0(const std::string& adsLine) {
     return fmt::format(R"({{"t":0,"ads":{}}}
-{{"t":1.0,"tap":{{"x":540,"y":960}}}}
+{{"t":1.5,"tap":{{"x":540,"y":960}}}}
 {{"t":2.0,"tap":{{"screw":0}}}}
 {{"t":2.2,"tap":{{"screw":2}}}}
 {{"t":3.0,"tap":{{"screw":1}}}}

@@ -135,7 +135,7 @@ protected:
         const auto data = dir / "data";
         const auto script =
             WriteScript("play.jsonl",
-                        "{\"t\":1,\"tap\":{\"x\":540,\"y\":960}}\n"
+                        "{\"t\":1.5,\"tap\":{\"x\":540,\"y\":960}}\n"
                         "{\"t\":2,\"tap\":{\"screw\":0}}\n{\"t\":2.2,\"tap\":{\"screw\":2}}\n"
                         "{\"t\":3,\"tap\":{\"screw\":1}}\n{\"t\":3.2,\"tap\":{\"screw\":0}}\n"
                         "{\"t\":4.5,\"tap\":{\"screw\":2}}\n{\"t\":4.7,\"tap\":{\"screw\":1}}\n"
@@ -178,7 +178,7 @@ TEST_F(RunnerScriptErrors, LinesWithNothingToActOnAreErrorLinesAndTheRunGoesOn) 
         WriteScript("script.jsonl",
                     "{\"t\":0,\"platform\":\"ios\"}\n"
                     "{\"t\":0.02,\"click\":\"LevelCompletedScreen.standardButton\"}\n"
-                    "{\"t\":1,\"tap\":{\"x\":540,\"y\":960}}\n"
+                    "{\"t\":1.5,\"tap\":{\"x\":540,\"y\":960}}\n"
                     "{\"t\":2,\"tap\":{\"screw\":7}}\n"
                     "{\"t\":2.5,\"tap\":{\"screw\":0}}\n"
                     "{\"t\":3,\"quit\":true}\n");
