@@ -127,7 +127,7 @@ TEST_F(LevelChoice, MainThenSecondaryCyclingByTheMainListsLength) {
 TEST_F(LevelChoice, NegativeLevelAndShortSecondaryListNeverReadOutsideAList) {
     LogRecorder log;
     EXPECT_EQ(Pick(-3), "Main0");
-    EXPECT_TRUE(log.Contains("negative"));
+    EXPECT_TRUE(log.Contains("Level is -3, not a level number (0 or more); it reads as 0"));
     manager->secondaryLevelDatas.resize(2);
     EXPECT_EQ(Pick(5 + 3), "Secondary1");  // index 3 is missing: 3 mod 2
     EXPECT_TRUE(log.Contains("missing"));
