@@ -10,6 +10,7 @@
 
 #include "Levels/LevelSolver.h"
 #include "Platform/App/Engine.h"
+#include "Platform/App/ServiceOverlay.h"
 #include "Platform/App/TraceRecorder.h"
 #include "Platform/Core/FullScreenCover.h"
 #include "Platform/Core/GameObject.h"
@@ -265,8 +266,11 @@ void AutoPlayer::Wait(int minFrames, int maxFrames) {
 // --- decisions ---
 
 void AutoPlayer::Decide() {
-    // Nothing else can be done while an advertisement covers the screen.
-    if (SimulatedAdNetwork* ads = Services::SimulatedAds(); ads && ads->Overlay().showing) return;
+    // Nothing else can be done while an advertisement or the consent form covers the screen:
+    // a press there would be theirs.
+    if (const ServiceOverlay::Layout over = ServiceOverlay::Current();
+        over.adShowing || over.consentShowing)
+        return;
     Level& l = _level;
     // The run's first level: the start screen waits for a press (it has made up its mind by
     // the scene's third frame).

@@ -28,7 +28,6 @@ public:
     // Whether the level in play runs a countdown: every level but the first of a career, which
     // never ends unless it is won.
     static bool LevelHasCountdown();
-    int LevelDuration() const { return _levelDuration; }
     // The last seconds are told apart: the digits turn to the warning colour and swell a
     // little on every tick while the countdown runs.
     static constexpr int WarningSeconds = 10;
