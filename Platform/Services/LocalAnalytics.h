@@ -48,7 +48,7 @@ struct LocalAnalyticsConfig {
     // Free space the analytics file leaves on its disk for everything else (saved progress
     // above all): 4 MiB, many times what a store write needs.
     uint64_t keepFreeBytes = 4u << 20;
-    // The most the file holds (0: no bound): 256 KiB, some 800 levels' events.
+    // The most the file holds (0: no bound): 256 KiB, some 2,000 events.
     uint64_t maxFileBytes = 256u << 10;
 };
 
