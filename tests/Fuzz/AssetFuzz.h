@@ -11,7 +11,8 @@
 inline constexpr std::string_view FuzzSource = "fuzz.json";
 
 inline void RefusalNamesTheFile(const std::string& error) {
-    if (error.size() <= FuzzSource.size() + 2 || error.compare(0, FuzzSource.size(), FuzzSource) != 0 ||
+    if (error.size() <= FuzzSource.size() + 2 ||
+        error.compare(0, FuzzSource.size(), FuzzSource) != 0 ||
         error.compare(FuzzSource.size(), 2, ": ") != 0)
         std::abort();
 }

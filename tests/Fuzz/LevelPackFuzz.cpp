@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return Log::AddSink([](LogLevel, std::string_view) {});
     }();
     (void)quiet;
-    auto pack = LevelDataFile::ParsePack(std::string_view(reinterpret_cast<const char*>(data), size),
-                                         THREADLOCK_LEVELS_DIR);
+    auto pack = LevelDataFile::ParsePack(
+        std::string_view(reinterpret_cast<const char*>(data), size), THREADLOCK_LEVELS_DIR);
     if (!pack) {
         if (pack.Error().compare(0, PackName.size(), PackName) != 0) std::abort();
         return 0;

@@ -8,9 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QuietLog quiet;
     std::string error;
-    const auto materials =
-        NutMaterialSo::Parse(std::string_view(reinterpret_cast<const char*>(data), size),
-                             FuzzSource, error);
+    const auto materials = NutMaterialSo::Parse(
+        std::string_view(reinterpret_cast<const char*>(data), size), FuzzSource, error);
     if (!materials) {
         RefusalNamesTheFile(error);
         return 0;

@@ -9,18 +9,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QuietLog quiet;
     std::string error;
-    const auto tuning =
-        NutAnimationSo::Parse(std::string_view(reinterpret_cast<const char*>(data), size),
-                              FuzzSource, error);
+    const auto tuning = NutAnimationSo::Parse(
+        std::string_view(reinterpret_cast<const char*>(data), size), FuzzSource, error);
     if (!tuning) {
         RefusalNamesTheFile(error);
         return 0;
     }
-    for (float seconds : {tuning->initPositionDurationPerNut,
-                          tuning->initPositionScaleDurationPerNut,
-                          tuning->initPositionRotationDurationPerTurn,
-                          tuning->selectNutMoveDuration, tuning->selectNutRotationDurationPerTurn,
-                          tuning->transferJumpDuration, tuning->transferJumpHeight})
+    for (float seconds :
+         {tuning->initPositionDurationPerNut, tuning->initPositionScaleDurationPerNut,
+          tuning->initPositionRotationDurationPerTurn, tuning->selectNutMoveDuration,
+          tuning->selectNutRotationDurationPerTurn, tuning->transferJumpDuration,
+          tuning->transferJumpHeight})
         if (!std::isfinite(seconds) || seconds < 0) std::abort();
     return 0;
 }
