@@ -99,6 +99,9 @@ bool WebDriver::Init(std::string& error) {
     attributes.minorVersion = 0;
     attributes.antialias = EM_TRUE;
     attributes.depth = EM_TRUE;
+    // The canvas keeps its pixels between the frames drawn, so a frame over a still scene
+    // draws only what changed (ScreenAge 1 below).
+    attributes.preserveDrawingBuffer = EM_TRUE;
     const char* canvas = _config.canvas.c_str();
     _context = emscripten_webgl_create_context(canvas, &attributes);
     if (_context <= 0) {
@@ -128,6 +131,7 @@ bool WebDriver::Init(std::string& error) {
     // page keeps showing it, and nothing is drawn.
     _drawHook = _engine.AddStepHook(FrameStep::Draw, [r = _renderer.get()] {
         r->NewFrame(Screen::width(), Screen::height());
+        r->ScreenAge(1);
         r->RenderChanged();
     });
     return true;
