@@ -1032,6 +1032,39 @@ TEST_F(RenderTest, OverAStillSceneAFrameMendsEverythingChangedSinceThePictureThe
     EXPECT_TRUE(mended.rgba == renderer.ReadPixels().rgba) << "a stale picture";
 }
 
+// Everything the renderer drew with is given back by Shutdown and made again by Init, as after
+// a lost context: the same scene, interface and kept picture draw the same frame.
+TEST_F(RenderTest, ShutdownThenInitDrawsTheSameFrameAgain) {
+    GlesRenderer& renderer = *s_renderer;
+    MakeCamera({0, 9, -7.6f}, {50, 0, 0}, 52);
+    const Material red{.name = "Red", .color = {0.9f, 0.2f, 0.2f, 1}};
+    MakeMesh(Cube(), &red, {0, 0.5f, 0});
+    Transform* root = &GameObject::Create("Canvas")->transform;
+    root->gameObject()->AddComponent<Canvas>();
+    Text* label = ui::AddText(ui::Box("Label", root, ui::Top, {0, -60}, {600, 110}), "12", 64);
+    auto frame = [&] {
+        renderer.NewFrame(W, H);
+        renderer.ScreenAge(1);
+        renderer.RenderChanged();
+        return renderer.ReadPixels();
+    };
+    renderer.ForgetPicture();
+    frame();
+    label->text = "11";
+    frame();  // keeps the scene
+    label->text = "10";
+    const PixelImage before = frame();
+    renderer.Shutdown();
+    std::string error;
+    ASSERT_TRUE(renderer.Init(
+        {.fontPath = GameAssets::FontPath(THREADLOCK_SOURCE_DIR "/Assets").string()}, error))
+        << error;
+    label->text = "11";
+    frame();
+    label->text = "10";
+    EXPECT_TRUE(frame().rgba == before.rgba);
+}
+
 // With no display to ask, a frame is as dense as the reference phone at the interface's scale:
 // the same in portrait as across the width, and a landscape frame as dense as a portrait one
 // of its height, so the banner keeps its share of the screen and stays clear of the buttons.
