@@ -10,6 +10,7 @@
 
 #include "Platform/App/HeadlessDriver.h"
 #include "Platform/App/OffscreenDriver.h"
+#include "Platform/App/QuitSignals.h"
 #include "Platform/App/WindowDriver.h"
 #include "Program/ProgramStart.h"
 
@@ -25,6 +26,7 @@ std::filesystem::path DefaultDataDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    QuitSignals::Install();
     int status = 0;
     auto start = ProgramStart::Begin(std::vector<std::string>(argv + 1, argv + argc),
                                      DefaultDataDir(), false, status);

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <emscripten/emscripten.h>
 
 #include "Platform/App/ServiceOverlay.h"
 #include "Platform/App/WebDriver.h"
+#include "Platform/Core/SavedFiles.h"
 #include "Program/ProgramStart.h"
 #include "Runner/RunnerView.h"
 
@@ -35,6 +37,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* threadlock_view() {
     static std::string text;
     text = view.dump();
     return text.c_str();
+}
+
+// The page's storage (web/storage.js) tells the game what becomes of its writes, for the
+// player to be told (Platform/Core/SavedFiles.h), once the game has started:
+//   Module.ccall('threadlock_saving', null, ['number', 'string'], [what, reason])
+// what: 0 saving works again, 1 a write failed, 2 nothing of this visit will be kept; reason in
+// a player's words ("the browser's storage for this site is full").
+extern "C" EMSCRIPTEN_KEEPALIVE void threadlock_saving(int what, const char* reason) {
+    const std::string_view why = reason ? reason : "";
+    if (what == 0) SavedFiles::SavingWorks();
+    if (what == 1) SavedFiles::SavingFailed(why);
+    if (what == 2) SavedFiles::WillNotBeKept(why);
 }
 
 // For the same hook: the canvas read back in the next animation frame holds that frame's

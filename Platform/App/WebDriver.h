@@ -2,17 +2,20 @@
 // The web driver: the game in a browser page, on a WebGL 2 canvas, through emscripten's
 // html5.h (no SDL in the page).
 //
-// The page's animation frame calls Frame (emscripten_set_main_loop, Driver.h). Each Frame
-// applies the pointer events that arrived since the last one (the first finger or the mouse's
-// left button is the primary pointer; presses on the services' overlays go to them, as in the
-// window), keeps the canvas's drawing buffer at its CSS size times the device's pixel ratio
-// (so resizes and orientation changes follow), and runs one step at the real time since the
-// last frame, at most MaxStepNs, drawn by the GL ES 3 renderer; the canvas keeps its pixels
-// between the frames drawn, so over a still board only what moved is drawn again. While the page
-// is hidden the game is paused as a phone pauses an app in the background: no steps run, and the
-// first one after it is capped like any stall. A full-screen advertisement is handled by the
-// engine's covered steps, as on every driver. Sound goes through the page's Web Audio
-// (WebAudio.h), heard from the player's first touch on.
+// The page's animation frame calls Frame (emscripten_set_main_loop, Driver.h). Each Frame applies
+// the pointer events that arrived since the last one (the first finger or the mouse's left button
+// is the primary pointer; presses on the services' overlays go to them, as in the window), keeps
+// the canvas's drawing buffer at its CSS size times the device's pixel ratio (so resizes and
+// orientation changes follow), and runs one step at the real time since the last frame, at most
+// MaxStepNs, drawn by the GL ES 3 renderer; the canvas keeps its pixels between the frames drawn,
+// so over a still board only what moved is drawn again. While the page is hidden the game is
+// paused as a phone pauses an app in the background: no steps run, and the first one after it is
+// capped like any stall. A full-screen advertisement is handled by the engine's covered steps, as
+// on every driver. A lost WebGL context (a phone takes the GPU back) stops the drawing, not the
+// game; when the browser gives it back, the renderer makes all its GL objects again and the next
+// frame is drawn whole. The page is told of the first frame drawn (Module.onFirstFrame), when its
+// loading screen gives way to the game. Sound goes through the page's Web Audio (WebAudio.h),
+// heard from the player's first touch on.
 
 #include <cstdint>
 #include <memory>
@@ -53,6 +56,11 @@ public:
     enum class PointerKind { Press, Move, Release };
     void QueuePointer(PointerKind kind, double cssX, double cssY);
     void SetHidden(bool hidden);
+    // The page's WebGL context went (the phone took the GPU back) and came back empty: the
+    // game goes on meanwhile, undrawn, and the renderer makes everything again on the new one.
+    void ContextLost();
+    void ContextRestored();
+    bool IsContextLost() const { return _contextLost; }
     int64_t finger = -1;  // the touch that is the primary pointer, -1 when none
 
 private:
@@ -73,4 +81,7 @@ private:
     bool _running = false;
     bool _audioOpen = false;
     double _lastMs = 0;
+    int64_t _drawnFrames = 0;
+    bool _firstFrameTold = false;
+    bool _contextLost = false;  // Module.onFirstFrame, for the page's loading screen
 };

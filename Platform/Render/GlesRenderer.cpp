@@ -95,25 +95,47 @@ void GlesRenderer::Prepare(const RenderConfig& config) {
 
 bool GlesRenderer::Init(const RenderConfig& config, std::string& error) {
     if (_ready) return true;
-    _gpu = std::make_unique<Gpu>();
-    _scene = std::make_unique<GlesScene>(_drawCalls);
-    bool ok = _scene->Init(error) && InitInterface(error);
-    if (ok) {
-        InitFont(config);
-        if (GLenum e = glGetError(); e != GL_NO_ERROR) {
-            error = "GL error " + std::to_string(e) + " while setting up the renderer";
-            ok = false;
-        }
-    }
-    if (!ok) {
+    LoadFont(config);
+    if (!MakeGpuObjects(error)) {
         Shutdown();
         return false;
     }
     _pictureKnown = false;  // whatever was on the screen is not ours
+    _ready = true;
+    return true;
+}
+
+bool GlesRenderer::RestoreContext(std::string& error) {
+    if (!_ready) return false;
+    // The old names went with the old context: there is nothing to delete, only to forget.
+    _scene.reset();
+    _gpu.reset();
+    _ready = false;
+    _pictureKnown = false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (!MakeGpuObjects(error)) {
+        Shutdown();
+        return false;
+    }
+    _ready = true;
+    return true;
+}
+
+bool GlesRenderer::MakeGpuObjects(std::string& error) {
+    _gpu = std::make_unique<Gpu>();
+    // The still scene's texture is made again when a frame keeps one, and nothing drawn
+    // before is on the screen.
     _stillScene.clear();
     _stillUnavailable = false;
     _recentDrawn = 0;
-    _ready = true;
+    _scene = std::make_unique<GlesScene>(_drawCalls);
+    if (!_scene->Init(error) || !InitInterface(error)) return false;
+    UploadAtlas();
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        error = "GL error " + std::to_string(e) + " while setting up the renderer";
+        return false;
+    }
     return true;
 }
 
@@ -162,7 +184,7 @@ bool GlesRenderer::InitInterface(std::string& error) {
     return true;
 }
 
-void GlesRenderer::InitFont(const RenderConfig& config) {
+void GlesRenderer::LoadFont(const RenderConfig& config) {
     // The font, unless Prepare or an earlier Init has read it already: without it the texts
     // are not drawn, and the log says why.
     if (_preparing.joinable()) _preparing.join();
@@ -177,6 +199,9 @@ void GlesRenderer::InitFont(const RenderConfig& config) {
                                                : fontError + ": texts are not drawn");
     }
     _preparedFont.clear();
+}
+
+void GlesRenderer::UploadAtlas() {
     glGenTextures(1, &_gpu->atlas);
     glBindTexture(GL_TEXTURE_2D, _gpu->atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

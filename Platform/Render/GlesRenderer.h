@@ -37,11 +37,11 @@
 // a decal on the mesh's decal faces, say). The shader sources are files under Shaders/, built
 // into the program.
 //
-// Every GL object the backend draws with is made by Init (the interface's and the scene's
-// programs and buffers, the shadow map, the font atlas's texture) or, for meshes, surface
-// shaders and the still scene's texture, on first use; Shutdown gives every one back. Shutdown then
-// Init again on a fresh context rebuilds all of it (the font stays read), which is what a lost
-// context needs.
+// Every GL object the backend draws with is made in one place, MakeGpuObjects (from Init and
+// RestoreContext: the interface's and the scene's programs and buffers, the shadow map, the
+// font atlas's texture), or, for meshes, surface shaders and the still scene's texture, on
+// first use; Shutdown gives every one back, and Shutdown then Init again rebuilds all of it
+// with the font already read.
 //
 // Needs a current GL ES 3.0 context for every call, from Init to Shutdown.
 
@@ -70,6 +70,12 @@ public:
     // Optional: without it, Init does the same work itself.
     void Prepare(const RenderConfig& config);
     bool Init(const RenderConfig& config, std::string& error) override;
+    // The GL context was lost and is back, empty (a phone's browser takes the GPU back from a
+    // page in the background): every GL object made before went with the old one. Makes them
+    // all again as Init does, keeping the font it read; the game's meshes and shaders upload
+    // again as they are drawn, and the next frame is drawn whole. False with a message when
+    // the new context can't be set up (the renderer is then shut down).
+    bool RestoreContext(std::string& error);
     void Shutdown() override;
     void NewFrame(int width, int height) override;
     void Render() override;
@@ -85,6 +91,9 @@ private:
     struct Gpu;
     struct UiVertex;
 
+    // Every GL object the renderer draws with, in the current context: the one place they are
+    // made (Init, RestoreContext).
+    bool MakeGpuObjects(std::string& error);
     bool InitInterface(std::string& error);
     // Gathers what the frame shows (the scene's view, the painters' list less what a cover
     // hides) and lists it in _picture; Draw draws what was gathered and keeps the list as the
@@ -105,8 +114,9 @@ private:
     void StillUnavailable(const std::string& why);
     void ReleaseStill();
     // Reads the font unless Prepare has or an earlier Init did (without it the texts are not
-    // drawn, and the log says why) and uploads its atlas.
-    void InitFont(const RenderConfig& config);
+    // drawn, and the log says why); UploadAtlas makes its texture.
+    void LoadFont(const RenderConfig& config);
+    void UploadAtlas();
     void DrawBackdrop();
     // The interface's quads, each within its clip and damage.
     void DrawInterface(const Rect& damage);

@@ -70,7 +70,6 @@ void LocalAnalytics::NewAdEvent(AdAction action, AdType type, std::string_view n
 }
 
 void LocalAnalytics::Add(nlohmann::ordered_json event) {
-    ++_eventCount;
     if (ServicesState* s = RunState<ServicesState>::Find(); s && s->analyticsListener)
         s->analyticsListener(event);
     if (_config.file.empty()) return;

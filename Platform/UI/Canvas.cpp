@@ -13,10 +13,10 @@
 #include "Platform/UI/Text.h"
 
 namespace {
-// Canvases that have woken, in wake order; each leaves when it is freed. Never destroyed
-// itself, so a canvas freed late in the program's exit still finds it.
-std::vector<Canvas*>& s_canvases = *new std::vector<Canvas*>;
-int64_t s_nextWakeOrder = 0;
+// Each canvas joins at its Awake and leaves when it is freed.
+CanvasListState& Canvases() {
+    return RunState<CanvasListState>::Get();
+}
 
 using Visitor = std::function<void(const CanvasNode&)>;
 
@@ -64,13 +64,14 @@ bool IsRootCanvas(const Canvas& c) {
 }  // namespace
 
 Canvas::~Canvas() {
-    auto it = std::find(s_canvases.begin(), s_canvases.end(), this);
-    if (it != s_canvases.end()) s_canvases.erase(it);
+    std::vector<Canvas*>& canvases = Canvases().canvases;
+    auto it = std::find(canvases.begin(), canvases.end(), this);
+    if (it != canvases.end()) canvases.erase(it);
 }
 
 void Canvas::Awake() {
-    _wakeOrder = s_nextWakeOrder++;
-    s_canvases.push_back(this);
+    _wakeOrder = Canvases().nextWakeOrder++;
+    Canvases().canvases.push_back(this);
 }
 
 float Canvas::ScaleFactor() const {
@@ -102,7 +103,7 @@ void Canvas::Walk(const Visitor& visitor) const {
 
 void Canvas::WalkAll(const Visitor& visitor) {
     std::vector<Canvas*> order;
-    for (Canvas* c : s_canvases)
+    for (Canvas* c : Canvases().canvases)
         if (!c->IsDestroyed() && c->isActiveAndEnabled() && IsRootCanvas(*c)) order.push_back(c);
     std::sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder

@@ -4,14 +4,14 @@
 //                 (nothing cached), with what the page did in that time;
 //   loading       the level pack and the game's assets loaded in the page (bench_web);
 //   frame         a frame with a nut moving, stepped and drawn on SwiftShader (bench_web).
-//   node bench/web/figures.cjs BASE_URL PROGRAM_DIR [RUNS] [JSON_OUT]
-// BASE_URL serves build/web: Program/index.html (the game) and bench/web/bench.html.
+//   node bench/web/figures.cjs BASE_URL SITE_DIR [RUNS] [JSON_OUT]
+// BASE_URL serves build/web: site/index.html (the game, tools/web.sh) and bench/web/bench.html.
 const { chromium } = require('playwright-core');
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 
-const [base, programDir, runsArg, jsonOut] = process.argv.slice(2);
+const [base, siteDir, runsArg, jsonOut] = process.argv.slice(2);
 const runs = Number(runsArg || 9);
 
 function median(values) {
@@ -22,7 +22,7 @@ function median(values) {
 function download() {
     const files = ['index.html', 'threadlock.js', 'threadlock.wasm', 'threadlock.data'];
     const rows = files.map(name => {
-        const bytes = fs.readFileSync(path.join(programDir, name));
+        const bytes = fs.readFileSync(path.join(siteDir, name));
         return {
             name,
             raw: bytes.length,
@@ -80,7 +80,7 @@ async function firstFrame(browser) {
     });
     const page = await context.newPage();
     await page.addInitScript(watchFirstFrame);
-    await page.goto(base + '/Program/index.html');
+    await page.goto(base + '/site/index.html');
     await page.waitForFunction(() => window.__firstFrame, null, { timeout: 60000, polling: 50 });
     const run = await page.evaluate(() => {
         const at = {};

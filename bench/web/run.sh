@@ -16,14 +16,14 @@ command -v npm >/dev/null || WANTED+=(npm)  # Node may come with its own npm
 bash tools/setup.sh "${WANTED[@]}"
 source tools/web-common.sh
 install_playwright
-NODE_PATH=/usr/share/nodejs cmake --build build/web -j 4 --target bench_web
+NODE_PATH=/usr/share/nodejs cmake --build build/web -j "${JOBS:-4}" --target bench_web
 mkdir -p build/web/bench/web
 cp bench/web/bench.html build/web/bench/web/bench.html
 
 serve_in_background build/web "$PORT"
 echo "== web (headless Chromium, SwiftShader)"
 NODE_PATH=build/web-node/node_modules node bench/web/figures.cjs "http://127.0.0.1:$PORT" \
-  build/web/Program "$RUNS" build/web/figures.json
+  build/web/site "$RUNS" build/web/figures.json
 
 echo "== native (release, SDL's offscreen driver on Mesa's llvmpipe)"
 cmake --preset release >/dev/null

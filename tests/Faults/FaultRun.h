@@ -39,7 +39,7 @@ using json = nlohmann::json;
 // 10.3 s). The lines that follow the win come from each test.
 inline std::string WinLevel0(const std::string& adsLine) {
     return fmt::format(R"({{"t":0,"ads":{}}}
-{{"t":1.0,"tap":{{"x":540,"y":960}}}}
+{{"t":1.5,"tap":{{"x":540,"y":960}}}}
 {{"t":2.0,"tap":{{"screw":0}}}}
 {{"t":2.2,"tap":{{"screw":2}}}}
 {{"t":3.0,"tap":{{"screw":1}}}}
@@ -205,18 +205,20 @@ protected:
     }
 
     // Starts the program with its standard output on a pipe; the read end comes back in
-    // readFd (standard error goes to stderr.txt). Returns the child's pid, or -1.
-    pid_t SpawnWithPipe(const std::vector<std::string>& args, int& readFd) {
+    // readFd (standard error goes to stderr.txt). Returns the child's pid, or -1. With window
+    // set, the game opens its window (on SDL's offscreen driver) rather than running headless,
+    // and the pipe is its standard error (standard output goes to stdout.txt).
+    pid_t SpawnWithPipe(const std::vector<std::string>& args, int& readFd, bool window = false) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        const fs::path err = dir / "stderr.txt";
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        const pid_t pid = Spawn(args, actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], window ? 2 : 1);
+        const fs::path other = dir / (window ? "stdout.txt" : "stderr.txt");
+        posix_spawn_file_actions_addopen(&actions, window ? 1 : 2, other.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const pid_t pid = Spawn(args, actions, window);
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         readFd = fds[0];
@@ -249,14 +251,33 @@ protected:
 
 private:
     static pid_t Spawn(const std::vector<std::string>& args,
-                       const posix_spawn_file_actions_t& actions) {
-        std::vector<std::string> argv{THREADLOCK_PROGRAM, "--headless"};
+                       const posix_spawn_file_actions_t& actions, bool window = false) {
+        std::vector<std::string> argv{THREADLOCK_PROGRAM};
+        if (!window) argv.push_back("--headless");
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> raw;
         for (std::string& a : argv) raw.push_back(a.data());
         raw.push_back(nullptr);
+        // The window draws with Mesa in software, whose allocations LeakSanitizer would report.
+        const std::vector<std::string> windowEnv{"SDL_VIDEODRIVER=offscreen",
+                                                 "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1",
+                                                 "ASAN_OPTIONS=detect_leaks=0"};
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            const bool replaced =
+                window && std::any_of(windowEnv.begin(), windowEnv.end(),
+                                      [&](const std::string& w) { return w.rfind(name, 0) == 0; });
+            if (!replaced) env.push_back(entry);
+        }
+        if (window) env.insert(env.end(), windowEnv.begin(), windowEnv.end());
+        std::vector<char*> rawEnv;
+        for (std::string& e : env) rawEnv.push_back(e.data());
+        rawEnv.push_back(nullptr);
         pid_t pid = -1;
-        if (::posix_spawn(&pid, THREADLOCK_PROGRAM, &actions, nullptr, raw.data(), environ) != 0)
+        if (::posix_spawn(&pid, THREADLOCK_PROGRAM, &actions, nullptr, raw.data(), rawEnv.data()) !=
+            0)
             return -1;
         return pid;
     }

@@ -10,6 +10,7 @@
 
 #include "Platform/App/ServiceOverlay.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/SavedFiles.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/UI/Canvas.h"
@@ -135,12 +136,13 @@ LevelDataSo Level(int duration) {
 
 TEST_F(GameFixture, EveryTextOnTheStartPlayAndTimeUpScreensIsLegible) {
     Boot({Level(14)}, 3);
+    SavedFiles::SavingFailed("the device's storage is full");  // the notice over it all
     Frames(30);
-    EXPECT_GE(ExpectLegibleNow("start screen"), 2);  // the title and the call to start
+    EXPECT_GE(ExpectLegibleNow("start screen"), 3);  // the title, the call to start, the notice
     TapToStart();
     SharedAssets::Get<AdEventSo>().InvokeRewardedAdNotReady();  // a toast
     Seconds(0.5);
-    EXPECT_GE(ExpectLegibleNow("in play"), 6);
+    EXPECT_GE(ExpectLegibleNow("in play"), 7);
     auto* timer = Find<GameTimerController>();
     for (int i = 0; i < 60 * 30 && !timer->IsWarning(); ++i) Frames(1);
     ASSERT_TRUE(timer->IsWarning());

@@ -11,7 +11,7 @@
 #include "Platform/Services/RuntimePlatform.h"
 #include "Platform/Store/KeyValueStore.h"
 #include "Platform/Store/PlayerPrefs.h"
-#include "tests/Services/ServicesHarness.h"
+#include "tests/Managers/ServicesHarness.h"
 
 // GameAnalyticManager starts in frame 1 and, one frame later (frame 2), starts the SDK and
 // subscribes.

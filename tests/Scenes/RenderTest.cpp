@@ -44,7 +44,6 @@
 #include "Scenes/UIBuilder.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/NutSymbols.h"
-#include "Scripts/Data/TapToStartData.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 #include "Scripts/Nuts/SingleNut.h"
 #include "Scripts/PowerUps/HintPowerUp.h"
@@ -471,6 +470,38 @@ TEST_F(RenderTest, EachQuadIsDrawnAsItsShapeWithinItsClip) {
     EXPECT_FALSE(lit(clipped, {0.75f, 0.75f}));
 }
 
+// A context lost and given back empty (a phone's browser takes the GPU back): the renderer
+// makes its programs, buffers, shadow map, font atlas and the game's uploads again, and the
+// same scene draws the same picture, texts, lit meshes and shadows included, and frames after
+// it go on changing as the scene does.
+TEST_F(RenderTest, AContextMadeAgainDrawsTheSamePicture) {
+    MakeCamera({0, 9, -7.6f}, {50, 0, 0}, 52);
+    const Material red{.name = "Red", .color = {0.9f, 0.2f, 0.2f, 1}};
+    const Material plate{.name = "Plate", .color = {0.3f, 0.35f, 0.45f, 1}};
+    GameObject* cube = MakeMesh(Cube(), &red, {0, 0.5f, 0});
+    MakeMesh(Board().nut, &red, {1.5f, 0.3f, 0});
+    GameObject* floor = MakeMesh(Quad(), &plate, {0, 0, 0}, 8);
+    floor->transform.SetEulerAngles({90, 0, 0});
+    Transform* root = &GameObject::Create("Canvas")->transform;
+    root->gameObject()->AddComponent<Canvas>();
+    ui::AddText(ui::Box("Label", root, ui::Top, {0, -60}, {600, 110}), "Level 12", 64);
+    engine.RunFrames(1);
+    const PixelImage before = Draw();
+
+    std::string error;
+    ASSERT_TRUE(s_renderer->RestoreContext(error)) << error;
+    const PixelImage after = Draw();
+    int differing = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) differing += Differs(before, after, x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "pixels that differ from the picture before the context went";
+
+    cube->transform.SetPosition({-1.5f, 0.5f, 0});
+    const PixelImage moved = Draw();
+    EXPECT_TRUE(Differs(moved, after, W / 2, H / 2) || Differs(moved, after, W / 3, H / 2))
+        << "the scene after the restore is drawn as it is now";
+}
+
 // The font read ahead on a helper thread (as the offscreen driver does while the context is
 // made) draws the same texts as the font read by Init; a font Init is given instead wins,
 // even one that can't be read.
@@ -670,6 +701,39 @@ TEST_F(RenderTest, AScrewThatRefusesTheNutBlinksRedThenLooksAsBefore) {
     EXPECT_EQ(changed, 0);
 }
 
+// The screw a hint points to is plain to see whatever it holds: a ring round its foot shows
+// in front of a full stack and its rod is lit above the nuts; unmarked, it looks as before.
+TEST_F(RenderTest, TheScrewAHintPointsToShowsRoundAndAboveAFullStack) {
+    auto content = BootSmallBoard(engine);
+    ASSERT_TRUE(content);
+    SingleScrew* full = ScrewById(0);
+    ASSERT_EQ(full->Nuts().size(), 4u);
+    auto hint = [](Vector3 c) { return c.g > 0.55f && c.b > 0.55f && c.r < 0.6f * c.g; };
+    auto hintAt = [&](const PixelImage& image) {
+        const Vector3 rim = Camera::main()->WorldToScreenPoint(
+            full->transform().TransformPoint({0, 0.01f, -BoardMeshes::RingRadius}));
+        return SeenOnAxis(0, image, {BoardMeshes::RodHeight - 0.2f}, hint) +
+               hint(Rgb(image, int(rim.x), int(rim.y)));
+    };
+    const PixelImage before = Draw();
+    EXPECT_EQ(hintAt(before), 0);
+    full->SetMarked(true);
+    EXPECT_EQ(hintAt(Draw()), 2);
+    full->SetMarked(false);
+    const PixelImage after = Draw();
+    EXPECT_EQ(hintAt(after), 0);
+    // The board, from the first screw to the last (the clock above it ticks on meanwhile).
+    const Vector3 a = Camera::main()->WorldToScreenPoint(
+        ScrewById(0)->transform().TransformPoint({-0.7f, 0, -0.7f}));
+    const Vector3 b = Camera::main()->WorldToScreenPoint(
+        ScrewById(2)->transform().TransformPoint({0.7f, 2.4f, 0.7f}));
+    int changed = 0;
+    ForEachPixel(Rect{{std::min(a.x, b.x), std::min(a.y, b.y)},
+                      {std::fabs(b.x - a.x), std::fabs(b.y - a.y)}},
+                 [&](int x, int y) { changed += Differs(after, before, x, y); });
+    EXPECT_EQ(changed, 0);
+}
+
 namespace {
 template <class T>
 T* FindComponent() {
@@ -775,7 +839,6 @@ TEST_F(RenderTest, TheTimeUpAndLoseScreensBadgeTheirAdvertisementButtonsOnly) {
 // still switches the stored setting.
 TEST_F(RenderTest, TheStartScreensTitleTheLevelNumberAndTheHapticsIcon) {
     PlayerPrefs::SetInt("Level", 6);
-    TapToStartData::IsFirstTime = true;  // a fresh run, as the program starts
     auto content = BootSmallBoard(engine, false);
     ASSERT_TRUE(content);
     auto gold = [](Vector3 c) { return Near(c, ui::Accent, 0.1f); };
