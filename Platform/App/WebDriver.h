@@ -8,7 +8,7 @@
 // the canvas's drawing buffer at its CSS size times the device's pixel ratio (so resizes and
 // orientation changes follow), and runs one step at the real time since the last frame, at most
 // MaxStepNs, drawn by the GL ES 3 renderer; the canvas keeps its pixels between the frames drawn,
-// so over a still board only what moved is drawn again. While the page is hidden the game is
+// so over a still scene only what moved is drawn again. While the page is hidden the game is
 // paused as a phone pauses an app in the background: no steps run, and the first one after it is
 // capped like any stall. A full-screen advertisement is handled by the engine's covered steps, as
 // on every driver. A lost WebGL context (a phone takes the GPU back) stops the drawing, not the
@@ -47,7 +47,7 @@ public:
 
     bool Hidden() const { return _hidden; }
     // The next frame is drawn whole even if it shows the picture on the canvas already (a
-    // canvas left alone keeps its pixels, and a frame over a still board draws only what
+    // canvas left alone keeps its pixels, and a frame over a still scene draws only what
     // moved), for a reader that wants a frame drawn from nothing.
     void RedrawNextFrame();
 
