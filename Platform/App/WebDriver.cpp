@@ -142,8 +142,9 @@ bool WebDriver::Init(std::string& error) {
     EmscriptenWebGLContextAttributes got;
     if (emscripten_webgl_get_context_attributes(_context, &got) == EMSCRIPTEN_RESULT_SUCCESS &&
         !got.preserveDrawingBuffer) {
-        Log::Error("Page: the canvas's WebGL context does not keep its pixels; every frame is "
-                   "drawn whole");
+        Log::Error(
+            "Page: the canvas's WebGL context does not keep its pixels; every frame is "
+            "drawn whole");
         _screenAge = 0;
     }
     UpdateScreen();

@@ -84,5 +84,6 @@ private:
     int64_t _drawnFrames = 0;
     bool _firstFrameTold = false;
     bool _contextLost = false;
-    int _screenAge = 1;  // the canvas keeps the frame drawn last (GlesRenderer::ScreenAge)  // Module.onFirstFrame, for the page's loading screen
+    int _screenAge = 1;  // the canvas keeps the frame drawn last (GlesRenderer::ScreenAge)  //
+                         // Module.onFirstFrame, for the page's loading screen
 };
