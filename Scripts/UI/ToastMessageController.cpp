@@ -17,6 +17,12 @@ void ToastMessageController::Start() {
         _subscriptions.push_back(
             screwEventSo->OnNoMovesLeft
                 .Subscribe<&ToastMessageController::ScrewEventSo_OnNoMovesLeft>(this));
+    _subscriptions.push_back(
+        powerUpEventSo->OnRollbackPowerUp
+            .Subscribe<&ToastMessageController::PowerUpEventSo_OnRollbackPowerUp>(this));
+    _subscriptions.push_back(
+        powerUpEventSo->OnAddScrewPowerUp
+            .Subscribe<&ToastMessageController::PowerUpEventSo_OnAddScrewPowerUp>(this));
 }
 
 void ToastMessageController::AdEventSo_OnRewardedAdNotReady() {
@@ -27,16 +33,37 @@ void ToastMessageController::PowerUpEventSo_OnCantRollback() {
     SetTextAndShow("You can't rollback!");
 }
 
+namespace {
+constexpr const char* NoMovesLeftText = "No way to win from here: undo or restart";
+}
+
 // Longer than the others: it tells the player what to do next.
 void ToastMessageController::ScrewEventSo_OnNoMovesLeft() {
-    SetTextAndShow("No way to win from here: undo or restart", 2500);
+    SetTextAndShow(NoMovesLeftText, 2500);
+}
+
+void ToastMessageController::PowerUpEventSo_OnRollbackPowerUp(
+    const std::shared_ptr<NutTransferData>&) {
+    WithdrawNoMovesLeft();
+}
+void ToastMessageController::PowerUpEventSo_OnAddScrewPowerUp() {
+    WithdrawNoMovesLeft();
+}
+
+void ToastMessageController::WithdrawNoMovesLeft() {
+    CanvasGroup* group = canvasGroup.Get();
+    const Text* t = toastMessageTxt.Get();
+    if (!group || !t || t->text != NoMovesLeftText || group->alpha <= 0) return;
+    ++_shown;  // its own fade-out is not needed now
+    Tweens::KillTweensOf(*group);
+    Tweens::Fade(*group, 0.0f, 0.25f).SetEase(Ease::Linear);
 }
 
 void ToastMessageController::SetTextAndShow(const std::string& text, int holdMs) {
-    Tasks::Start(*this, Show(text, holdMs));
+    Tasks::Start(*this, Show(text, holdMs, ++_shown));
 }
 
-Task ToastMessageController::Show(std::string text, int holdMs) {
+Task ToastMessageController::Show(std::string text, int holdMs, uint64_t shown) {
     CanvasGroup* group = canvasGroup.Get();
     if (!group) co_return;
     group->alpha = 0;
@@ -44,5 +71,6 @@ Task ToastMessageController::Show(std::string text, int holdMs) {
     Tweens::KillTweensOf(*group);
     Tweens::Fade(*group, 1.0f, 0.25f).SetEase(Ease::Linear);
     co_await WaitMs(holdMs);
+    if (shown != _shown) co_return;  // a later message (or a withdrawal) has the toast now
     if (CanvasGroup* g = canvasGroup.Get()) Tweens::Fade(*g, 0.0f, 0.25f).SetEase(Ease::Linear);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // A short message that fades in, stays a moment and fades out: no rewarded advertisement
-// ready, nothing to undo, no way left to win the board.
+// ready, nothing to undo, no way left to win the board. The last goes at once when a
+// power-up changes the board under it (an undo, the extra screw): it may no longer hold.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "Platform/UI/Text.h"
 
 class AdEventSo;
+class NutTransferData;
 class PowerUpEventSo;
 class ScrewEventSo;
 
@@ -31,7 +35,12 @@ private:
     void AdEventSo_OnRewardedAdNotReady();
     void PowerUpEventSo_OnCantRollback();
     void ScrewEventSo_OnNoMovesLeft();
-    Task Show(std::string text, int holdMs);
+    void PowerUpEventSo_OnRollbackPowerUp(const std::shared_ptr<NutTransferData>& move);
+    void PowerUpEventSo_OnAddScrewPowerUp();
+    void WithdrawNoMovesLeft();
+    Task Show(std::string text, int holdMs, uint64_t shown);
+    // Counts the messages shown: a message's own fade-out leaves a later one alone.
+    uint64_t _shown = 0;
     // What it hears; the subscriptions end with it.
     std::vector<Subscription> _subscriptions;
 };
