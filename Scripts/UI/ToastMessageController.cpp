@@ -54,16 +54,15 @@ void ToastMessageController::WithdrawNoMovesLeft() {
     CanvasGroup* group = canvasGroup.Get();
     const Text* t = toastMessageTxt.Get();
     if (!group || !t || t->text != NoMovesLeftText || group->alpha <= 0) return;
-    ++_shown;  // its own fade-out is not needed now
     Tweens::KillTweensOf(*group);
     Tweens::Fade(*group, 0.0f, 0.25f).SetEase(Ease::Linear);
 }
 
 void ToastMessageController::SetTextAndShow(const std::string& text, int holdMs) {
-    Tasks::Start(*this, Show(text, holdMs, ++_shown));
+    Tasks::Start(*this, Show(text, holdMs));
 }
 
-Task ToastMessageController::Show(std::string text, int holdMs, uint64_t shown) {
+Task ToastMessageController::Show(std::string text, int holdMs) {
     CanvasGroup* group = canvasGroup.Get();
     if (!group) co_return;
     group->alpha = 0;
@@ -71,6 +70,5 @@ Task ToastMessageController::Show(std::string text, int holdMs, uint64_t shown) 
     Tweens::KillTweensOf(*group);
     Tweens::Fade(*group, 1.0f, 0.25f).SetEase(Ease::Linear);
     co_await WaitMs(holdMs);
-    if (shown != _shown) co_return;  // a later message (or a withdrawal) has the toast now
     if (CanvasGroup* g = canvasGroup.Get()) Tweens::Fade(*g, 0.0f, 0.25f).SetEase(Ease::Linear);
 }

@@ -3,7 +3,6 @@
 // ready, nothing to undo, no way left to win the board. The last goes at once when a
 // power-up changes the board under it (an undo, the extra screw): it may no longer hold.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,9 +37,7 @@ private:
     void PowerUpEventSo_OnRollbackPowerUp(const std::shared_ptr<NutTransferData>& move);
     void PowerUpEventSo_OnAddScrewPowerUp();
     void WithdrawNoMovesLeft();
-    Task Show(std::string text, int holdMs, uint64_t shown);
-    // Counts the messages shown: a message's own fade-out leaves a later one alone.
-    uint64_t _shown = 0;
+    Task Show(std::string text, int holdMs);
     // What it hears; the subscriptions end with it.
     std::vector<Subscription> _subscriptions;
 };
