@@ -1,5 +1,5 @@
 #pragma once
-// The contract every driver keeps (headless, window, offscreen, and a browser's to come), so
+// The contract every driver keeps (headless, window, offscreen and the browser's, WebDriver), so
 // that the program sets a run up once and then hands it to whichever driver it was asked for:
 //
 //   Init      makes what the driver needs (a window, a renderer, sound); false and a message

@@ -21,7 +21,8 @@
 namespace fs = std::filesystem;
 
 LocalAnalytics::LocalAnalytics(LocalAnalyticsConfig config) : _config(std::move(config)) {
-    if (HasThreads && !_config.file.empty()) _writer = std::thread([this] { RunWriter(); });
+    if (HasThreads && !_config.file.empty())
+        _writer = StartThread("the analytics writer", [this] { RunWriter(); });
 }
 
 LocalAnalytics::~LocalAnalytics() {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/Services/ServicesHarness.h"
+#include "tests/Managers/ServicesHarness.h"
 
 // The consent flow of AdManager against the simulated consent service. With the defaults the
 // update answers in frame 7, the form loads in frame 13 and the simulated user answers one

@@ -6,7 +6,7 @@
 #include "Platform/Core/World.h"
 #include "Platform/Services/AdSettings.h"
 #include "Platform/Services/SdkCallbackThread.h"
-#include "tests/Services/ServicesHarness.h"
+#include "tests/Managers/ServicesHarness.h"
 
 #ifndef THREADLOCK_SOURCE_DIR
 #define THREADLOCK_SOURCE_DIR "."
