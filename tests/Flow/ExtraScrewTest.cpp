@@ -3,10 +3,10 @@
 // makes room, every nut ends on its own screw, and moves onto the new screw are undone as
 // any others.
 #include "Platform/UI/Button.h"
+#include "Scripts/Managers/ClickManager.h"
 #include "Scripts/Nuts/SingleNut.h"
 #include "Scripts/PowerUps/AddScrewPowerUp.h"
 #include "Scripts/PowerUps/RollbackPowerUp.h"
-#include "Scripts/Managers/ClickManager.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
 #include "tests/Flow/GameFixture.h"
