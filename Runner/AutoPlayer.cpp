@@ -60,7 +60,9 @@ bool SameStacks(const LevelBoard& a, const LevelBoard& b) {
 }  // namespace
 
 AutoPlayer::AutoPlayer(const AutoPlayConfig& config)
-    : _config(config), _random(config.seed ^ 0xA5A5'5A5A'0F0F'F0F0ull) {
+    : _config(config),
+      _random(config.seed ^ 0xA5A5'5A5A'0F0F'F0F0ull),
+      _screwRandom(config.seed ^ 0x5C2E'3A17'C0DE'D00Dull) {
     auto& level = SharedAssets::Get<LevelEventSo>();
     auto& screws = SharedAssets::Get<ScrewEventSo>();
     _subscriptions.push_back(level.OnLevelStarted.Subscribe<&AutoPlayer::OnLevelStarted>(this));
@@ -198,8 +200,8 @@ void AutoPlayer::BeginLevel() {
         if (Chance(0.10f)) l.hintAfterMoves = _random.NextInt(0, 8);
         // The first move, from the board at rest, as the game judges it.
         if (Chance(0.15f)) l.blunderAfterMoves = 0;
-        if (Chance(0.05f)) l.screwAfterMoves = _random.NextInt(0, 8);
-        l.screwWhenLost = Chance(0.4f);
+        if (_screwRandom.NextFloat(0, 1) < 0.05f) l.screwAfterMoves = _screwRandom.NextInt(0, 8);
+        l.screwWhenLost = _screwRandom.NextFloat(0, 1) < 0.4f;
     }
 }
 

@@ -174,6 +174,9 @@ private:
 
     AutoPlayConfig _config;
     Random _random;
+    // The extra screw's choices, drawn apart so that the rest of a seed's session stays as it
+    // was until the first screw is bought.
+    Random _screwRandom;
     Ref<ScrewController> _controller;
     Level _level;
     bool _inLevel = false;
