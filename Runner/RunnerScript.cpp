@@ -16,40 +16,12 @@ using json = nlohmann::json;
 
 constexpr double MaxSeconds = 1e9;  // keeps t in whole nanoseconds within 64 bits
 
-constexpr RewardedBehaviour RewardedBehaviours[] = {
-    RewardedBehaviour::Watch, RewardedBehaviour::CloseEarly, RewardedBehaviour::FailOpen,
-    RewardedBehaviour::NoFill};
-constexpr InterstitialBehaviour InterstitialBehaviours[] = {
-    InterstitialBehaviour::Close, InterstitialBehaviour::FailOpen, InterstitialBehaviour::NoFill};
+// The behaviours by name, in the order of their enumerations (SimulatedAdNetwork.h).
+constexpr std::string_view RewardedNames[] = {"watch", "close_early", "fail_open", "no_fill"};
+constexpr std::string_view InterstitialNames[] = {"close", "fail_open", "no_fill"};
 constexpr ConsentAnswer ScriptAnswers[] = {ConsentAnswer::Accept, ConsentAnswer::Decline};
 constexpr PlatformKind Platforms[] = {PlatformKind::Android, PlatformKind::IOS,
                                       PlatformKind::Desktop};
-
-constexpr std::string_view RewardedName(RewardedBehaviour b) {
-    switch (b) {
-        case RewardedBehaviour::Watch:
-            return "watch";
-        case RewardedBehaviour::CloseEarly:
-            return "close_early";
-        case RewardedBehaviour::FailOpen:
-            return "fail_open";
-        case RewardedBehaviour::NoFill:
-            return "no_fill";
-    }
-    return {};
-}
-
-constexpr std::string_view InterstitialName(InterstitialBehaviour b) {
-    switch (b) {
-        case InterstitialBehaviour::Close:
-            return "close";
-        case InterstitialBehaviour::FailOpen:
-            return "fail_open";
-        case InterstitialBehaviour::NoFill:
-            return "no_fill";
-    }
-    return {};
-}
 
 constexpr std::string_view LineKeys[] = {"t",       "tap",      "click",    "ads",
                                          "consent", "platform", "snapshot", "quit"};
@@ -141,19 +113,14 @@ private:
     bool ReadAds(const json& ads) {
         if (!_r.OnlyKeys(ads, "ads", AdsKeys)) return false;
         RunnerAdsSettings& s = _line.ads;
+        size_t behaviour = 0;
         if (const json* v = AssetFields::Member(ads, "rewarded")) {
-            RewardedBehaviour b{};
-            if (!_r.OneOf<RewardedBehaviour>(*v, "ads.rewarded", RewardedBehaviours, RewardedName,
-                                             b))
-                return false;
-            s.rewarded = b;
+            if (!_r.OneOf(*v, "ads.rewarded", RewardedNames, behaviour)) return false;
+            s.rewarded = static_cast<RewardedBehaviour>(behaviour);
         }
         if (const json* v = AssetFields::Member(ads, "interstitial")) {
-            InterstitialBehaviour b{};
-            if (!_r.OneOf<InterstitialBehaviour>(*v, "ads.interstitial", InterstitialBehaviours,
-                                                 InterstitialName, b))
-                return false;
-            s.interstitial = b;
+            if (!_r.OneOf(*v, "ads.interstitial", InterstitialNames, behaviour)) return false;
+            s.interstitial = static_cast<InterstitialBehaviour>(behaviour);
         }
         for (auto [key, out] : {std::pair{"load_seconds", &s.loadSeconds},
                                 std::pair{"watch_seconds", &s.watchSeconds}}) {

@@ -34,7 +34,7 @@ ThemeCard::PreviewNut MakeNut(Transform* parent, Vector2 centre, Vector2 size, i
                               float fontSize) {
     ThemeCard::PreviewNut nut;
     nut.level = level;
-    GameObject* body = Box("Nut", parent, BottomLeft, centre - size * 0.5f, size);
+    GameObject* body = Box("LookNut", parent, BottomLeft, centre - size * 0.5f, size);
     nut.sides = AddImage(body, White, Rounded);
     nut.sides->cornerRadius = size.y * 0.22f;
     GameObject* face = Box("Face", &body->transform, Center, {0, 0}, {size.x * 0.56f, size.y});
@@ -50,11 +50,11 @@ ThemeCard::PreviewNut MakeNut(Transform* parent, Vector2 centre, Vector2 size, i
 void MakeStack(ThemeCard& card, Transform* well, Vector2 foot, Vector2 nutSize,
                std::initializer_list<int> levels, float fontSize, glm::vec4 metal) {
     const float rodHeight = nutSize.y * 3.6f;
-    GameObject* rod = Box("Rod", well, BottomLeft, {foot.x - nutSize.y * 0.16f, foot.y},
+    GameObject* rod = Box("LookRod", well, BottomLeft, {foot.x - nutSize.y * 0.16f, foot.y},
                           {nutSize.y * 0.32f, rodHeight});
     AddImage(rod, metal, Rounded);
     GameObject* base =
-        Box("Base", well, BottomLeft, {foot.x - nutSize.x * 0.55f, foot.y - nutSize.y * 0.2f},
+        Box("LookBase", well, BottomLeft, {foot.x - nutSize.x * 0.55f, foot.y - nutSize.y * 0.2f},
             {nutSize.x * 1.1f, nutSize.y * 0.45f});
     AddImage(base, metal * glm::vec4(0.85f, 0.85f, 0.85f, 1), QuadShape::Circle);
     float y = foot.y + nutSize.y * 0.55f;
@@ -114,16 +114,16 @@ void BoardLook(ThemeCard& card, Transform* well, const BoardLookSo& look) {
     const float wellWidth = CardWidth - 48, skyHeight = WellHeight - 2 * Inset;
     for (int i = 0; i < Bands; ++i) {
         const float f = (static_cast<float>(i) + 0.5f) / Bands;
-        GameObject* band =
-            Box("Sky", well, BottomLeft, {Inset, Inset + skyHeight * static_cast<float>(i) / Bands},
-                {wellWidth - 2 * Inset, skyHeight / Bands + 1});
+        GameObject* band = Box("LookSky", well, BottomLeft,
+                               {Inset, Inset + skyHeight * static_cast<float>(i) / Bands},
+                               {wellWidth - 2 * Inset, skyHeight / Bands + 1});
         AddImage(band, glm::mix(look.backdropBottom, look.backdropTop, f));
     }
     const glm::vec4 plate = look.plate.color;
-    AddImage(Box("Edge", well, BottomLeft, {36, 22}, {wellWidth - 72, 96}),
+    AddImage(Box("LookEdge", well, BottomLeft, {36, 22}, {wellWidth - 72, 96}),
              {plate.r * 0.62f, plate.g * 0.62f, plate.b * 0.62f, 1}, Rounded)
         ->cornerRadius = 26;
-    AddImage(Box("Plate", well, BottomLeft, {36, 34}, {wellWidth - 72, 92}), plate, Rounded)
+    AddImage(Box("LookPlate", well, BottomLeft, {36, 34}, {wellWidth - 72, 92}), plate, Rounded)
         ->cornerRadius = 26;
     const Vector2 nut{92, 40};
     const glm::vec4 metal = look.screw.color;

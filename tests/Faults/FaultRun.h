@@ -156,6 +156,14 @@ inline float StoredMoney(const StoreEntries& e) {
 
 // --- the program ---
 
+// How the program is started, when not just as it is.
+struct Launch {
+    bool window = false;   // its window (on SDL's offscreen driver) rather than headless
+    std::string limits{};  // shell commands run first in the program's process ("ulimit -s N")
+    std::optional<std::vector<std::string>> env{};  // its whole environment, when given
+    fs::path cwd{};                                 // the folder it starts in, when given
+};
+
 class FaultRun : public ::testing::Test {
 protected:
     struct Result {
@@ -176,7 +184,7 @@ protected:
 
     // `threadlock --headless ARGS...`, with standard input from /dev/null; the outputs are
     // kept as files in the test's folder.
-    Result Run(const std::vector<std::string>& args) {
+    Result Run(const std::vector<std::string>& args, const Launch& launch = {}) {
         const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -185,8 +193,9 @@ protected:
                                          0644);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
+        if (!launch.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, launch.cwd.c_str());
         Result r;
-        const pid_t pid = Spawn(args, actions);
+        const pid_t pid = Spawn(args, actions, launch);
         posix_spawn_file_actions_destroy(&actions);
         if (pid > 0) r.status = Wait(pid);
         r.out = ReadFile(out);
@@ -218,7 +227,9 @@ protected:
         const fs::path other = dir / (window ? "stdout.txt" : "stderr.txt");
         posix_spawn_file_actions_addopen(&actions, window ? 1 : 2, other.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const pid_t pid = Spawn(args, actions, window);
+        Launch launch;
+        launch.window = window;
+        const pid_t pid = Spawn(args, actions, launch);
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         readFd = fds[0];
@@ -251,9 +262,13 @@ protected:
 
 private:
     static pid_t Spawn(const std::vector<std::string>& args,
-                       const posix_spawn_file_actions_t& actions, bool window = false) {
-        std::vector<std::string> argv{THREADLOCK_PROGRAM};
-        if (!window) argv.push_back("--headless");
+                       const posix_spawn_file_actions_t& actions, const Launch& launch) {
+        std::vector<std::string> argv;
+        // Limits are set by a shell that then becomes the program.
+        if (!launch.limits.empty())
+            argv = {"/bin/sh", "-c", launch.limits + " && exec \"$0\" \"$@\""};
+        argv.push_back(THREADLOCK_PROGRAM);
+        if (!launch.window) argv.push_back("--headless");
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> raw;
         for (std::string& a : argv) raw.push_back(a.data());
@@ -263,21 +278,24 @@ private:
                                                  "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1",
                                                  "ASAN_OPTIONS=detect_leaks=0"};
         std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            const std::string name = entry.substr(0, entry.find('=') + 1);
-            const bool replaced =
-                window && std::any_of(windowEnv.begin(), windowEnv.end(),
-                                      [&](const std::string& w) { return w.rfind(name, 0) == 0; });
-            if (!replaced) env.push_back(entry);
+        if (launch.env) {
+            env = *launch.env;
+        } else {
+            for (char** e = environ; *e; ++e) env.emplace_back(*e);
         }
-        if (window) env.insert(env.end(), windowEnv.begin(), windowEnv.end());
+        if (launch.window) {
+            std::erase_if(env, [&](const std::string& entry) {
+                const std::string name = entry.substr(0, entry.find('=') + 1);
+                return std::any_of(windowEnv.begin(), windowEnv.end(),
+                                   [&](const std::string& w) { return w.rfind(name, 0) == 0; });
+            });
+            env.insert(env.end(), windowEnv.begin(), windowEnv.end());
+        }
         std::vector<char*> rawEnv;
         for (std::string& e : env) rawEnv.push_back(e.data());
         rawEnv.push_back(nullptr);
         pid_t pid = -1;
-        if (::posix_spawn(&pid, THREADLOCK_PROGRAM, &actions, nullptr, raw.data(), rawEnv.data()) !=
-            0)
+        if (::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, raw.data(), rawEnv.data()) != 0)
             return -1;
         return pid;
     }

@@ -51,9 +51,7 @@ public:
         Click(Find<LevelCompletedScreen>()->standardButton.Get());
         Seconds(5);
     }
-    static LevelDataSo Level() {
-        return MakeLevel("A", {{0, 0, 0, 1}, {1, 1, 1, 0}, {}}, 1, 60);
-    }
+    static LevelDataSo Level() { return MakeLevel("A", {{0, 0, 0, 1}, {1, 1, 1, 0}, {}}, 1, 60); }
     const Material* PlateMaterial() {
         GameObject* plate = World::Find("Plate");
         return plate ? plate->GetComponent<MeshRenderer>()->material : nullptr;
@@ -72,8 +70,8 @@ TEST_F(ShopTest, OpensFromTheStartScreenWithoutStartingTheLevelAndShowsWhatCoins
     EXPECT_TRUE(shop->IsOpen());
     EXPECT_EQ(events.Count("ShopEventSo.OnShopOpened"), 1);
     // A press on the page, beside its title, is the shop's, not a wish to start.
-    const Rect page = shop->transform().Children()[0]->gameObject()->GetComponent<RectTransform>()
-                          ->ScreenRect();
+    const Rect page =
+        shop->transform().Children()[0]->gameObject()->GetComponent<RectTransform>()->ScreenRect();
     Tap(page.min.x + 20, page.Max().y - 20);
     Seconds(0.5);
     EXPECT_EQ(events.Count("LevelEventSo.OnLevelStarted"), 0);
@@ -85,7 +83,7 @@ TEST_F(ShopTest, OpensFromTheStartScreenWithoutStartingTheLevelAndShowsWhatCoins
         bool buttonShown, usable;
         const char* label;
     } expected[] = {
-        {ThemeId::Classic, false, false, ""},   {ThemeId::Candy, true, true, "4,000"},
+        {ThemeId::Classic, false, false, ""},       {ThemeId::Candy, true, true, "4,000"},
         {ThemeId::Anodized, true, false, "10,000"}, {ThemeId::Slate, false, false, ""},
         {ThemeId::Walnut, true, false, "6,000"},
     };
@@ -145,7 +143,8 @@ TEST_F(ShopTest, APurchaseIsSpentOnTheCounterReportedAndWornFromTheNextBoard) {
     EXPECT_GE(shown.size(), 10u);
     EXPECT_EQ(shown.front(), "5.00K");
     EXPECT_EQ(shown.back(), "1.00K");
-    for (size_t i = 1; i < shown.size(); ++i) EXPECT_LT(std::stod(shown[i]), std::stod(shown[i - 1]));
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_LT(std::stod(shown[i]), std::stod(shown[i - 1]));
     EXPECT_EQ(counter->spentTxt->text, "-4,000");
 
     // This board was built before the purchase and keeps today's look; the next one wears it.

@@ -127,13 +127,13 @@ TEST_F(PurchaseKillTest, AKilledPurchaseLeavesTheCoinsOrTheItemNeverOneWithoutTh
         ASSERT_EQ(store.Open(dir), KeyValueStore::OpenStatus::Loaded);
         EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
         const float money = store.GetFloat("Money", -1);
-        const bool before = money == Balance && !store.HasKey("NutSetsOwned") &&
-                            !store.HasKey("NutSet");
+        const bool before =
+            money == Balance && !store.HasKey("NutSetsOwned") && !store.HasKey("NutSet");
         const bool after = money == Balance - Price && store.GetInt("NutSetsOwned", 0) == 2 &&
                            store.GetInt("NutSet", -1) == 1;
-        EXPECT_TRUE(before || after) << "Money " << money << ", NutSetsOwned "
-                                     << store.GetInt("NutSetsOwned", -1) << ", NutSet "
-                                     << store.GetInt("NutSet", -1);
+        EXPECT_TRUE(before || after)
+            << "Money " << money << ", NutSetsOwned " << store.GetInt("NutSetsOwned", -1)
+            << ", NutSet " << store.GetInt("NutSet", -1);
         if (!killed) {
             EXPECT_TRUE(after) << "a purchase that ran to its end is on disk";
             finished = true;

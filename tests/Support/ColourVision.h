@@ -15,10 +15,14 @@ inline constexpr Vision AllVisions[] = {Vision::Normal, Vision::Protanopia, Visi
 
 inline std::string_view Name(Vision v) {
     switch (v) {
-        case Vision::Normal: return "normal vision";
-        case Vision::Protanopia: return "protanopia";
-        case Vision::Deuteranopia: return "deuteranopia";
-        case Vision::Tritanopia: return "tritanopia";
+        case Vision::Normal:
+            return "normal vision";
+        case Vision::Protanopia:
+            return "protanopia";
+        case Vision::Deuteranopia:
+            return "deuteranopia";
+        case Vision::Tritanopia:
+            return "tritanopia";
     }
     return "";
 }
@@ -33,11 +37,14 @@ inline double ToSrgb(double c) {
 
 inline glm::vec3 Seen(Vision v, glm::vec3 srgb) {
     static constexpr double M[3][3][3] = {
-        {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216},
+        {{0.152286, 1.052583, -0.204868},
+         {0.114503, 0.786281, 0.099216},
          {-0.003882, -0.048116, 1.051998}},
-        {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413},
+        {{0.367322, 0.860646, -0.227968},
+         {0.280085, 0.672501, 0.047413},
          {-0.011820, 0.042940, 0.968881}},
-        {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602},
+        {{1.255528, -0.076749, -0.178779},
+         {-0.078411, 0.930809, 0.147602},
          {0.004733, 0.691367, 0.303900}},
     };
     if (v == Vision::Normal) return srgb;
