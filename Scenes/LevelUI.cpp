@@ -3,6 +3,7 @@
 // two end screens, the tap-to-start screen and, over everything, the cover.
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/SafeArea.h"
 #include "Scenes/GameScenes.h"
 #include "Scenes/UIBuilder.h"
 #include "Scripts/Data/AdEventSo.h"
@@ -286,9 +287,13 @@ void BuildLevelUI(const GameContent&) {
     GameObject* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Canvas>();
     Transform* root = &canvasObject->transform;
-    BuildHud(root);
-    BuildPowerUps(root);
-    BuildBannerAndToast(root);
+    // What the player reads and presses at the screen's edges stays clear of a phone's notch
+    // and home bar; the screens and the cover fill the whole screen.
+    GameObject* safe = Box("SafeArea", root, Fill, {0, 0}, {0, 0});
+    safe->AddComponent<SafeArea>();
+    BuildHud(&safe->transform);
+    BuildPowerUps(&safe->transform);
+    BuildBannerAndToast(&safe->transform);
     BuildTimerPopUp(root);
     LevelCompletedScreen* win = BuildWinScreen(root);
     LevelFailScreenController* lose = BuildLoseScreen(root);
