@@ -126,8 +126,9 @@ int main(int argc, char** argv) {
     if (!run) return status;
     if (mode == Mode::Window) Log::Info("Random seed: " + std::to_string(options->seed));
 
-    const RenderConfig render{.fontPath =
-                                  GameAssets::FontPath(GameAssets::DefaultAssetsDir()).string()};
+    // The game's screens are words: a font that can't be used stops it, naming the file.
+    const RenderConfig render{.font = GameAssets::Font(GameAssets::DefaultAssetsDir()),
+                              .fontRequired = true};
 #ifdef __EMSCRIPTEN__
     pageDriver = std::make_unique<WebDriver>(run->GetEngine(), WebConfig{.render = render});
     if (!pageDriver->Init(error)) {

@@ -51,6 +51,8 @@ ALLOWED = {
     "Program": ENGINE + ["Levels", "Scripts", "Scenes", "Runner"],
     # The level tool: the library, and the scenes for its capture; never the runner.
     "tools/levels": ENGINE + ["Levels", "Scripts", "Scenes"],
+    # The build's tool: the font's baker and the level records; nothing of the game's scenes.
+    "tools/bake": ENGINE + ["Scripts"],
 }
 
 CHECKED_FOLDERS = ["Platform", "Scripts", "Levels", "Scenes", "Runner", "Program", "tools"]

@@ -12,11 +12,12 @@ install_playwright() {
 }
 
 # serve_in_background DIR PORT: serves DIR on 127.0.0.1:PORT until the script exits, and
-# returns once the port answers.
+# returns once the port answers. Each call adds a server; all of them end with the script.
+SERVERS=()
 serve_in_background() {
   python3 -m http.server "$2" --bind 127.0.0.1 --directory "$1" >/dev/null 2>&1 &
-  local server=$!
-  trap "kill $server 2>/dev/null || true" EXIT
+  SERVERS+=($!)
+  trap 'kill "${SERVERS[@]}" 2>/dev/null || true' EXIT
   for _ in $(seq 50); do
     python3 -c "import socket; socket.create_connection(('127.0.0.1', $2), 1)" 2>/dev/null && return
     sleep 0.1

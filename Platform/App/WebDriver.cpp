@@ -99,6 +99,10 @@ bool WebDriver::Init(std::string& error) {
     attributes.antialias = EM_TRUE;
     attributes.depth = EM_TRUE;
     const char* canvas = _config.canvas.c_str();
+    // The canvas at its size first, so that the context's buffers are made once (a resize
+    // makes them again, once for the width and once for the height). The page may have made
+    // the context already (Program/web/context.js): then it is handed back at this size.
+    UpdateScreen();
     _context = emscripten_webgl_create_context(canvas, &attributes);
     if (_context <= 0) {
         error = "the browser gives no WebGL 2 context on " + _config.canvas;
@@ -106,7 +110,6 @@ bool WebDriver::Init(std::string& error) {
         return false;
     }
     emscripten_webgl_make_context_current(_context);
-    UpdateScreen();
     _renderer = std::make_unique<GlesRenderer>();
     _renderer->Prepare(_config.render);
     if (!_renderer->Init(_config.render, error)) {

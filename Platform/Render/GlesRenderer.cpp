@@ -41,14 +41,14 @@ GlesRenderer::GlesRenderer() = default;
 GlesRenderer::~GlesRenderer() = default;
 
 void GlesRenderer::Prepare(const RenderConfig& config) {
-    if (_ready || _preparing.joinable() || config.fontPath.empty()) return;
+    if (_ready || _preparing.joinable() || config.font.path.empty()) return;
     if constexpr (!HasThreads) return;  // Init reads the font itself
-    _preparedFont = config.fontPath;
+    _preparedFont = config.font;
     try {
         _preparing = std::jthread(
             [this] { _preparedFontLoaded = _font.Load(_preparedFont, _preparedFontError); });
     } catch (const std::system_error&) {
-        _preparedFont.clear();  // no thread to spare: Init reads the font itself
+        _preparedFont = {};  // no thread to spare: Init reads the font itself
     }
 }
 
@@ -56,9 +56,8 @@ bool GlesRenderer::Init(const RenderConfig& config, std::string& error) {
     if (_ready) return true;
     _gpu = std::make_unique<Gpu>();
     _scene = std::make_unique<GlesScene>(_drawCalls);
-    bool ok = _scene->Init(error) && InitInterface(error);
+    bool ok = _scene->Init(error) && InitInterface(error) && InitFont(config, error);
     if (ok) {
-        InitFont(config);
         if (GLenum e = glGetError(); e != GL_NO_ERROR) {
             error = "GL error " + std::to_string(e) + " while setting up the renderer";
             ok = false;
@@ -113,18 +112,26 @@ bool GlesRenderer::InitInterface(std::string& error) {
     return true;
 }
 
-void GlesRenderer::InitFont(const RenderConfig& config) {
+bool GlesRenderer::InitFont(const RenderConfig& config, std::string& error) {
     // The font, unless Prepare has read it already: without it the texts are not drawn, and
     // the log says why.
     if (_preparing.joinable()) _preparing.join();
     std::string fontError = _preparedFontError;
     bool fontLoaded = _preparedFontLoaded;
-    if (config.fontPath.empty() || config.fontPath != _preparedFont)
-        fontLoaded = !config.fontPath.empty() && _font.Load(config.fontPath, fontError);
-    _preparedFont.clear();
-    if (!fontLoaded)
-        Log::Error(config.fontPath.empty() ? "No font given: texts are not drawn"
-                                           : fontError + ": texts are not drawn");
+    const CheckedFile& font = config.font;
+    const bool prepared = !font.path.empty() && font.path == _preparedFont.path &&
+                          font.bytes == _preparedFont.bytes && font.crc32 == _preparedFont.crc32;
+    if (!prepared) fontLoaded = !font.path.empty() && _font.Load(font, fontError);
+    _preparedFont = {};
+    if (!fontLoaded) {
+        if (font.path.empty()) fontError = "no font given";
+        if (config.fontRequired) {
+            error = fontError;
+            return false;
+        }
+        Log::Error(font.path.empty() ? "No font given: texts are not drawn"
+                                     : fontError + ": texts are not drawn");
+    }
     glGenTextures(1, &_gpu->atlas);
     glBindTexture(GL_TEXTURE_2D, _gpu->atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -138,6 +145,7 @@ void GlesRenderer::InitFont(const RenderConfig& config) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
 }
 
 void GlesRenderer::Shutdown() {

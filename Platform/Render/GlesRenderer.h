@@ -49,8 +49,8 @@ public:
     GlesRenderer();
     ~GlesRenderer() override;
 
-    // Starts what needs no GL context (reading the font, baking its atlas) on a helper thread,
-    // so that a driver can do it while the window and its context are made; Init waits for it.
+    // Starts what needs no GL context (reading the font's atlas) on a helper thread, so that
+    // a driver can do it while the window and its context are made; Init waits for it.
     // Optional: without it, Init does the same work itself.
     void Prepare(const RenderConfig& config);
     bool Init(const RenderConfig& config, std::string& error) override;
@@ -87,8 +87,9 @@ private:
     void HideCovered();
     void Draw();
     // Reads the font unless Prepare has (without it the texts are not drawn, and the log says
-    // why) and uploads its atlas.
-    void InitFont(const RenderConfig& config);
+    // why) and uploads its atlas; false, with the reason in error, when the config requires a
+    // font that can't be used.
+    bool InitFont(const RenderConfig& config, std::string& error);
     void DrawBackdrop();
     void DrawCanvases();
     // A quad of the given local rectangle mapped to the screen by toScreen (units to pixels).
@@ -115,6 +116,7 @@ private:
     bool _ready = false;
     // What Prepare is doing or did: the font it reads, whether that worked and why not.
     std::jthread _preparing;
-    std::string _preparedFont, _preparedFontError;
+    CheckedFile _preparedFont;
+    std::string _preparedFontError;
     bool _preparedFontLoaded = false;
 };

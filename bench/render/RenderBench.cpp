@@ -15,8 +15,9 @@
 #include "Scripts/Nuts/SingleNut.h"
 
 namespace {
-const std::string Assets = std::string(THREADLOCK_SOURCE_DIR) + "/Assets";
-const RenderConfig Render{.fontPath = GameAssets::FontPath(Assets).string()};
+// What the game ships (tools/bake): the level pack in one file, the font's baked atlas.
+const std::string Assets = GameAssets::DefaultAssetsDir().string();
+const RenderConfig Render{.font = GameAssets::Font(Assets)};
 
 // A level with six colours on the board, its nuts in place and its interface up. Argument 0:
 // the multisampling (0 or 4); argument 1: 0 to draw only, 1 to run the engine's frame too,

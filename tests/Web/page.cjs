@@ -13,7 +13,7 @@
 //      full-screen advertisement, drawn and closed by a tap, and No thanks ends the level;
 //   7. a damaged store.dat planted in IndexedDB is recovered from its backup, as on disk;
 //   8. a page whose asset package holds a damaged file says which file and field, not a blank
-//      canvas.
+//      canvas; a damaged font atlas is refused with the file's name.
 // The screws' and buttons' points come from the page's view hook (Module.ccall
 // 'threadlock_view', Runner/RunnerView.h); what the screen shows is checked by its pixels.
 // Every wait is for a condition, a frame at a time, with a limit and a message naming it.
@@ -403,31 +403,55 @@ async function secondTab(context, url) {
     await page.close();
 }
 
-// A damaged asset in the package: the page says which file and field.
-async function damagedAsset(context, url) {
+// The page's error once the file `name` of its asset package is changed by damage(bytes),
+// in place (the package's length kept).
+async function errorWithDamagedFile(context, url, name, damage) {
     const page = await context.newPage();
     const js = fs.readFileSync(path.join(process.env.WEB_DIR || 'build/web/Program', 'threadlock.js'), 'utf8');
-    const entry = /\{"filename":"(\/Assets\/Tuning\/NutAnimationSo\.json)","start":(\d+),"end":(\d+)\}/.exec(js);
-    if (!entry) fail('threadlock.js lists no /Assets/Tuning/NutAnimationSo.json in its package');
-    const [, name, start, end] = entry;
+    const escaped = name.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&');
+    const entry = new RegExp(`\\{"filename":"(${escaped})","start":(\\d+),"end":(\\d+)\\}`).exec(js);
+    if (!entry) fail(`threadlock.js lists no ${name} in its package`);
+    const [, , start, end] = entry;
     await page.route('**/threadlock.data', async route => {
         const response = await route.fetch();
         const body = Buffer.from(await response.body());
-        // One field out of its range, the file's length kept: "transferJumpHeight": -1.
-        const text = body.subarray(Number(start), Number(end)).toString('latin1');
-        const damaged = text.replace(/("transferJumpHeight":\s*)[0-9.]+/, (_, key) => key + '-1'.padEnd(_.length - key.length));
-        if (damaged === text || damaged.length !== text.length) fail(`${name} has no transferJumpHeight to damage`);
-        body.write(damaged, Number(start), 'latin1');
+        body.set(damage(body.subarray(Number(start), Number(end))), Number(start));
         await route.fulfill({ response, body });
     });
     await page.goto(url);
-    const text = await waitFor(page, 'an error on the page for the damaged asset', () =>
+    const text = await waitFor(page, `an error on the page for the damaged ${name}`, () =>
         page.$eval('#error', e => e.style.display === 'block' && e.textContent), 30);
+    await page.close();
+    return text;
+}
+
+// A damaged asset in the package: the page says which file and field.
+async function damagedAsset(context, url) {
+    const name = '/Assets/Tuning/NutAnimationSo.json';
+    const text = await errorWithDamagedFile(context, url, name, bytes => {
+        // One field out of its range, the file's length kept: "transferJumpHeight": -1.
+        const text = Buffer.from(bytes).toString('latin1');
+        const damaged = text.replace(/("transferJumpHeight":\s*)[0-9.]+/, (_, key) => key + '-1'.padEnd(_.length - key.length));
+        if (damaged === text || damaged.length !== text.length) fail(`${name} has no transferJumpHeight to damage`);
+        return Buffer.from(damaged, 'latin1');
+    });
     const file = name.replace(/^\//, '');
     if (!text.includes(path.basename(file)) || !text.includes('transferJumpHeight'))
         fail(`the page's error does not name ${file} and its field transferJumpHeight: ${text}`);
     log(`damaged ${file}: the page says "${text.trim()}"`);
-    await page.close();
+}
+
+// A damaged font atlas: refused before a byte of it is read, naming the file.
+async function damagedFont(context, url) {
+    const name = '/Assets/Fonts/DejaVuSans-Bold.atlas';
+    const text = await errorWithDamagedFile(context, url, name, bytes => {
+        const damaged = Buffer.from(bytes);
+        damaged[damaged.length >> 1] ^= 0x20;
+        return damaged;
+    });
+    if (!text.includes(name + ': damaged'))
+        fail(`the page's error does not name ${name} as damaged: ${text}`);
+    log(`damaged ${name}: the page says "${text.trim()}"`);
 }
 
 async function main() {
@@ -475,6 +499,7 @@ async function main() {
         if (watch.errors.length) fail('console errors:\n' + watch.errors.join('\n'));
         await page.close();  // the progress's one page: the next one may have it
         await damagedAsset(browser.context, url);
+        await damagedFont(browser.context, url);
     } catch (e) {
         problems.push(e instanceof Failure ? e.message : String(e.stack || e));
     } finally {

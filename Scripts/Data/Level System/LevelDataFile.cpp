@@ -17,6 +17,7 @@
 #include "Platform/Core/AssetFields.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/TextFile.h"
+#include "Scripts/Data/Level System/LevelPackFile.h"
 
 namespace {
 
@@ -415,12 +416,14 @@ std::optional<std::string> LevelDataFile::CheckPackEntry(std::string_view entry)
     return std::nullopt;
 }
 
-LevelFileResult<LevelPack> LevelDataFile::LoadPack(const std::filesystem::path& folder) {
+namespace {
+// The pack.json of a folder: its lists, with bad records skipped.
+LevelFileResult<LevelPack> ReadPackJson(const std::filesystem::path& folder,
+                                        const std::string& packName) {
     using Result = LevelFileResult<LevelPack>;
-    const std::filesystem::path packFile = folder / "pack.json";
-    const std::string packName = packFile.string();
     std::string text, error;
-    if (!ReadTextFile(packFile, text, error, LevelFileLimit)) return Result::Failure(error);
+    if (!ReadTextFile(folder / "pack.json", text, error, LevelFileLimit))
+        return Result::Failure(error);
 
     json document;
     try {
@@ -449,6 +452,30 @@ LevelFileResult<LevelPack> LevelDataFile::LoadPack(const std::filesystem::path& 
                      main ? pack.levelFiles : pack.secondaryLevelFiles,
                      main ? pack.levelSlots : pack.secondaryLevelSlots, pack);
     }
+    return Result::Success(std::move(pack));
+}
+}  // namespace
+
+LevelFileResult<LevelPack> LevelDataFile::LoadPack(const std::filesystem::path& folder) {
+    using Result = LevelFileResult<LevelPack>;
+    // The designer's pack.json, else the pack.bin the build made of one.
+    const std::filesystem::path listFile = folder / "pack.json";
+    const std::filesystem::path binaryFile = folder / LevelPackFile::FileName;
+    std::error_code ec;
+    const bool binary =
+        !std::filesystem::exists(listFile, ec) && std::filesystem::exists(binaryFile, ec);
+    const std::string packName = (binary ? binaryFile : listFile).string();
+    Result loaded = Result::Failure({});
+    if (binary) {
+        std::string bytes, error;
+        loaded = ReadTextFile(binaryFile, bytes, error, LevelFileLimit)
+                     ? LevelPackFile::Decode(bytes, folder, packName)
+                     : Result::Failure(error);
+    } else {
+        loaded = ReadPackJson(folder, packName);
+    }
+    if (!loaded) return loaded;
+    LevelPack& pack = loaded.Value();
 
     if (pack.levelDatas.empty())
         return Result::Failure(fmt::format("{}: levelDatas: no playable main level", packName));
@@ -462,7 +489,7 @@ LevelFileResult<LevelPack> LevelDataFile::LoadPack(const std::filesystem::path& 
         Log::Error(line);
         pack.problems.push_back(std::move(line));
     }
-    return Result::Success(std::move(pack));
+    return loaded;
 }
 
 LevelFileResult<std::filesystem::path> LevelDataFile::SavePackList(
