@@ -98,10 +98,13 @@ bool WebDriver::Init(std::string& error) {
     attributes.minorVersion = 0;
     attributes.antialias = EM_TRUE;
     attributes.depth = EM_TRUE;
+    // The renderer uses WebGL 2 as it comes; turning every extension on asks the browser for
+    // each in turn, tens of milliseconds of the page's start.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     const char* canvas = _config.canvas.c_str();
     // The canvas at its size first, so that the context's buffers are made once (a resize
     // makes them again, once for the width and once for the height). The page may have made
-    // the context already (Program/web/context.js): then it is handed back at this size.
+    // the context already (Program/web/index.html): then it is handed back at this size.
     UpdateScreen();
     _context = emscripten_webgl_create_context(canvas, &attributes);
     if (_context <= 0) {

@@ -73,6 +73,9 @@ async function waitFor(page, what, test, seconds = 20) {
 const view = page => page.evaluate(() => JSON.parse(Module.ccall('threadlock_view', 'string')));
 const ready = page => page.evaluate(() => typeof Module !== 'undefined' && Module.calledRun === true &&
                                           typeof Module._threadlock_view === 'function');
+// Started and playing: the level is chosen (a frame or two after the first picture, which may
+// come before this script looks).
+const playing = async page => await ready(page) && !!(await view(page)).snapshot.level;
 
 // The canvas's pixels in CSS coordinates, read in the frame that drew them (the game is asked
 // to draw it: a canvas at rest is left alone, and its buffer reads back empty): mean [r, g, b]
@@ -171,7 +174,7 @@ const storedFiles = page => page.evaluate(() => new Promise((resolve, reject) =>
 async function load(page, watch, url) {
     await page.goto(url);
     const drawn = await waitFor(page, 'the canvas to show a picture', () => picture(page), 30);
-    await waitFor(page, 'the game to start', () => ready(page));
+    await waitFor(page, 'the game to start', () => playing(page));
     log(`first picture: ${JSON.stringify(drawn)}`);
     return drawn;
 }
@@ -220,7 +223,7 @@ async function reloadMidSave(page, watch) {
     const reloaded = page.waitForEvent('load', { timeout: 20000 });  // before the tap that causes it
     await page.touchscreen.tap(...css(v, v.buttons['SettingsController.hapticButton']));
     await reloaded.catch(() => fail('the page did not reload after the store change'));
-    await waitFor(page, 'the game to start again', () => ready(page));
+    await waitFor(page, 'the game to start again', () => playing(page));
     await saved(page);
     const loaded = (await view(page)).snapshot.store.HapticStatus;
     if (loaded !== old && loaded !== 1 - old)
