@@ -10,6 +10,7 @@
 
 #include "Levels/LevelSolver.h"
 #include "Platform/App/Engine.h"
+#include "Platform/App/ServiceOverlay.h"
 #include "Platform/App/TraceRecorder.h"
 #include "Platform/Core/FullScreenCover.h"
 #include "Platform/Core/GameObject.h"
@@ -27,7 +28,6 @@
 #include "Scripts/Data/ScrewEventSo.h"
 #include "Scripts/Managers/ClickManager.h"
 #include "Scripts/Managers/LevelManager.h"
-#include "Scripts/Managers/PlayerPrefsManager.h"
 #include "Scripts/Nuts/SingleNut.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
@@ -266,8 +266,11 @@ void AutoPlayer::Wait(int minFrames, int maxFrames) {
 // --- decisions ---
 
 void AutoPlayer::Decide() {
-    // Nothing else can be done while an advertisement covers the screen.
-    if (SimulatedAdNetwork* ads = Services::SimulatedAds(); ads && ads->Overlay().showing) return;
+    // Nothing else can be done while an advertisement or the consent form covers the screen:
+    // a press there would be theirs.
+    if (const ServiceOverlay::Layout over = ServiceOverlay::Current();
+        over.adShowing || over.consentShowing)
+        return;
     Level& l = _level;
     // The run's first level: the start screen waits for a press (it has made up its mind by
     // the scene's third frame).
@@ -507,8 +510,8 @@ void AutoPlayer::Skip(const std::string& why) {
     l.idleForTimeUp = false;
     l.undoAfterMoves = l.restartAfterMoves = -1;
     _skippedNames.insert(LevelName());
-    // The first level of a career has no countdown: it never ends unless it is won.
-    if (PlayerPrefsManager::GetLevel() == 0) {
+    // A level with no countdown never ends unless it is won.
+    if (!GameTimerController::LevelHasCountdown()) {
         Stop("Autoplay: " + why + "; it has no countdown to leave it by, so the run stops");
         return;
     }

@@ -11,6 +11,7 @@
 
 #include "Platform/App/Driver.h"
 #include "Platform/App/Engine.h"
+#include "Platform/App/QuitSignals.h"
 #include "Platform/App/TraceRecorder.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/TextFile.h"
@@ -18,9 +19,9 @@
 #include "Platform/Store/KeyValueStore.h"
 #include "Platform/Store/PlayerPrefs.h"
 #include "Runner/AutoPlayer.h"
+#include "Runner/GameCommandLine.h"
 #include "Runner/RunnerScript.h"
 #include "Runner/ScriptPlayer.h"
-#include "Scenes/GameCommandLine.h"
 #include "Scenes/GameScenes.h"
 
 namespace {
@@ -122,7 +123,8 @@ std::unique_ptr<HeadlessRunner> HeadlessRunner::Start(const GameCommandLine& opt
         return nullptr;
     }
     std::string error;
-    run->content = RegisterGameScenes(run->engine, options, error);
+    if (auto assets = GameAssets::Load(GameAssets::DefaultAssetsDir(), options.levelsDir, error))
+        run->content = RegisterGameScenes(run->engine, std::move(assets));
     if (!run->content) {
         std::fprintf(stderr, "threadlock: %s\n", error.c_str());
         status = 1;
@@ -173,6 +175,11 @@ int HeadlessRunner::Drive(Driver& driver) {
         // A failure that reached the frame loop: say what it was and stop cleanly.
         std::fprintf(stderr, "threadlock: stopped: %s\n", e.what());
         status = 1;
+    }
+    // Told to stop: the run ends as if it had quit, and the status says why.
+    if (const int signal = QuitSignals::Received(); signal != 0 && status == 0) {
+        Log::Info(std::string("Quitting on ") + QuitSignals::Name(signal));
+        status = 128 + signal;
     }
     _run->wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -1,6 +1,7 @@
 #include "Runner/LevelSceneParts.h"
 
 #include "Platform/Core/World.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/CanvasGroup.h"
 #include "Scripts/Managers/ClickManager.h"
 #include "Scripts/Managers/LevelManager.h"
@@ -32,52 +33,73 @@ bool Take(Component* c, Ref<T>& slot) {
     }
     return false;
 }
+
+// How the table's lines find their parts: which component a panel or a button's owner is.
+struct PartKind {
+    bool (*is)(const Component&);
+    Component* (*instance)();  // the class's live Instance, or nullptr
+};
+
+template <class T>
+constexpr PartKind KindOf() {
+    return {[](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+            []() -> Component* {
+                if constexpr (requires { T::Instance.Get(); })
+                    return T::Instance.Get();
+                else
+                    return nullptr;
+            }};
+}
+
+constexpr PartKind PanelKinds[] = {
+#define TL_RUNNER_PANEL_KIND(component, what) KindOf<component>(),
+    TL_RUNNER_PANELS(TL_RUNNER_PANEL_KIND)
+#undef TL_RUNNER_PANEL_KIND
+};
+
+struct ButtonPart {
+    PartKind owner;
+    Button* (*button)(Component& owner);
+};
+
+constexpr ButtonPart ButtonParts[] = {
+#define TL_RUNNER_BUTTON_PART(id, component, field, what) \
+    {KindOf<component>(),                                 \
+     [](Component& owner) { return static_cast<component&>(owner).field.Get(); }},
+    TL_RUNNER_BUTTONS(TL_RUNNER_BUTTON_PART)
+#undef TL_RUNNER_BUTTON_PART
+};
+static_assert(std::size(PanelKinds) == RunnerTable::PanelCount);
+static_assert(std::size(ButtonParts) == RunnerTable::ButtonCount);
+
 }  // namespace
 
 LevelSceneParts LevelSceneParts::Find() {
     LevelSceneParts p;
     p.screwController = ScrewController::Instance.Get();
-    p.sceneTransition = SceneTransition::Instance.Get();
+    for (size_t i = 0; i < RunnerTable::PanelCount; ++i) p.panels[i] = PanelKinds[i].instance();
+    for (size_t i = 0; i < RunnerTable::ButtonCount; ++i)
+        p.buttonOwners[i] = ButtonParts[i].owner.instance();
     for (GameObject* obj : World::AllObjects()) {
         for (const auto& owned : obj->Components()) {
             Component* c = owned.get();
             if (c->IsDestroyed()) continue;
             Take(c, p.levelManager) || Take(c, p.clickManager) || Take(c, p.timer) ||
-                Take(c, p.timerPopUp) || Take(c, p.levelCompletedScreen) ||
-                Take(c, p.levelFailScreen) || Take(c, p.powerUpController) ||
-                Take(c, p.rollbackPowerUp) || Take(c, p.restartLevelPowerUp) ||
-                Take(c, p.hintPowerUp) || Take(c, p.tapToStart) || Take(c, p.toast) ||
-                Take(c, p.moneyCounter) || Take(c, p.rewardSystem) || Take(c, p.settings) ||
-                Take(c, p.sceneTransition);
+                Take(c, p.timerPopUp) || Take(c, p.levelCompletedScreen) || Take(c, p.tapToStart) ||
+                Take(c, p.toast) || Take(c, p.moneyCounter) || Take(c, p.rewardSystem);
+            for (size_t i = 0; i < RunnerTable::PanelCount; ++i)
+                if (!p.panels[i] && PanelKinds[i].is(*c)) p.panels[i] = c;
+            for (size_t i = 0; i < RunnerTable::ButtonCount; ++i)
+                if (!p.buttonOwners[i] && ButtonParts[i].owner.is(*c)) p.buttonOwners[i] = c;
         }
     }
     return p;
 }
 
 Button* LevelSceneParts::ButtonOf(RunnerButton button) const {
-    switch (button) {
-        case RunnerButton::LevelCompletedStandard:
-            return levelCompletedScreen ? levelCompletedScreen->standardButton.Get() : nullptr;
-        case RunnerButton::LevelCompletedRewarded:
-            return levelCompletedScreen ? levelCompletedScreen->rewardedButton.Get() : nullptr;
-        case RunnerButton::LevelFailStandard:
-            return levelFailScreen ? levelFailScreen->standardButton.Get() : nullptr;
-        case RunnerButton::LevelFailRewarded:
-            return levelFailScreen ? levelFailScreen->rewardedButton.Get() : nullptr;
-        case RunnerButton::TimerPopUpReward:
-            return timerPopUp ? timerPopUp->rewardButton.Get() : nullptr;
-        case RunnerButton::TimerPopUpNoThanks:
-            return timerPopUp ? timerPopUp->noThxButton.Get() : nullptr;
-        case RunnerButton::Rollback:
-            return rollbackPowerUp ? rollbackPowerUp->rollbackButton.Get() : nullptr;
-        case RunnerButton::RestartLevel:
-            return restartLevelPowerUp ? restartLevelPowerUp->restartLevelButton.Get() : nullptr;
-        case RunnerButton::Hint:
-            return hintPowerUp ? hintPowerUp->hintButton.Get() : nullptr;
-        case RunnerButton::Haptic:
-            return settings ? settings->hapticButton.Get() : nullptr;
-    }
-    return nullptr;
+    const auto i = static_cast<size_t>(button);
+    Component* owner = buttonOwners[i].Get();
+    return owner ? ButtonParts[i].button(*owner) : nullptr;
 }
 
 SingleScrew* LevelSceneParts::Screw(int id) {

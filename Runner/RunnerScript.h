@@ -23,7 +23,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,20 +31,7 @@
 #include "Platform/Services/RuntimePlatform.h"
 #include "Platform/Services/SimulatedAdNetwork.h"
 #include "Platform/Services/SimulatedConsent.h"
-
-// The buttons a script (and the built-in player) can click, by Component.field.
-enum class RunnerButton {
-    LevelCompletedStandard,
-    LevelCompletedRewarded,
-    LevelFailStandard,
-    LevelFailRewarded,
-    TimerPopUpReward,
-    TimerPopUpNoThanks,
-    Rollback,
-    RestartLevel,
-    Haptic,
-    Hint,
-};
+#include "Runner/RunnerTable.h"
 
 // The simulated network's behaviour from a script's "ads" line; what is left out stays.
 struct RunnerAdsSettings {
@@ -84,9 +70,4 @@ public:
 
     // Checks and reads a whole script; sourceName stands for the file in messages.
     static Result Parse(std::string_view text, std::string_view sourceName);
-
-    // "TimerPopUp.rewardButton" and the other names, in RunnerButton order.
-    static std::string_view ButtonName(RunnerButton button);
-    static std::optional<RunnerButton> ParseButton(std::string_view name);
-    static std::span<const RunnerButton> AllButtons();
 };

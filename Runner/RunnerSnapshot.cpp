@@ -1,5 +1,7 @@
 #include "Runner/RunnerSnapshot.h"
 
+#include <cmath>
+
 #include "Platform/Core/GameObject.h"
 #include "Platform/Store/PlayerPrefs.h"
 #include "Platform/UI/Button.h"
@@ -12,17 +14,12 @@
 #include "Scripts/Managers/LevelManager.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 #include "Scripts/Nuts/SingleNut.h"
-#include "Scripts/PowerUps/PowerUpController.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
 #include "Scripts/UI/LevelCompletedScreen.h"
-#include "Scripts/UI/LevelFailScreenController.h"
 #include "Scripts/UI/MoneyCounterController.h"
 #include "Scripts/UI/RewardSystem/RewardSystemController.h"
-#include "Scripts/UI/SceneTransition.h"
-#include "Scripts/UI/TapToStartScreenController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
-#include "Scripts/UI/Timer/TimerPopUp.h"
 #include "Scripts/UI/ToastMessageController.h"
 
 namespace {
@@ -95,16 +92,10 @@ json RunnerSnapshot::Take(const LevelSceneParts& parts) {
         s["timer"] = nullptr;
 
     json ui;
-    ui["LevelCompletedScreen"] = Panel(parts.levelCompletedScreen.Get());
-    ui["LevelFailScreenController"] = Panel(parts.levelFailScreen.Get());
-    ui["TimerPopUp"] = Panel(parts.timerPopUp.Get());
-    ui["PowerUpController"] = Panel(parts.powerUpController.Get());
-    ui["TapToStartScreenController"] = Panel(parts.tapToStart.Get());
-    ui["SceneTransition"] = Panel(parts.sceneTransition.Get());
-    ui["ToastMessageController"] = Panel(parts.toast.Get());
-    ui["GameTimerController"] = Panel(parts.timer.Get());
-    for (RunnerButton b : RunnerScript::AllButtons())
-        ui[std::string(RunnerScript::ButtonName(b))] = ButtonState(parts.ButtonOf(b));
+    for (size_t i = 0; i < RunnerTable::PanelCount; ++i)
+        ui[std::string(RunnerTable::Panels[i].name)] = Panel(parts.Panel(i));
+    for (RunnerButton b : RunnerTable::AllButtons())
+        ui[std::string(RunnerTable::ButtonName(b))] = ButtonState(parts.ButtonOf(b));
     s["ui"] = ui;
 
     json texts;
@@ -131,7 +122,19 @@ json RunnerSnapshot::Take(const LevelSceneParts& parts) {
                         reads = label->text;
             lit.push_back(json{{"field", i}, {"reads", reads}});
         }
-        s["meter"] = json{{"lit", lit}};
+        // The field the arrow stands over (null between two fields, at a stop).
+        json arrowOver = nullptr;
+        if (const RectTransform* arrow = meter->rewardArrowRectTransform.Get())
+            for (size_t i = 0; i < meter->rewardImages.size(); ++i) {
+                const Image* image = meter->rewardImages[i].Get();
+                const Transform* field = image ? image->gameObject()->transform.Parent() : nullptr;
+                const RectTransform* r =
+                    field ? field->gameObject()->GetComponent<RectTransform>() : nullptr;
+                if (r && std::fabs(arrow->anchoredPosition.x - r->anchoredPosition.x) <
+                             0.5f * r->sizeDelta.x)
+                    arrowOver = i;
+            }
+        s["meter"] = json{{"lit", lit}, {"arrow", arrowOver}};
     } else {
         s["meter"] = nullptr;
     }

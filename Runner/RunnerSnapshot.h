@@ -11,6 +11,8 @@
 //             uniform), alpha (the group's; a button's as drawn), interactable and enabled
 //             (buttons)
 //   texts     rewardText, multiplierTxt, moneyTxt, timerTxt, toastMessageTxt
+//   meter     the win screen's lit fields, each with the label it reads, and the field the
+//             arrow stands over (null at a stop)
 //   store     Level, Money, HapticStatus
 
 #include <nlohmann/json.hpp>

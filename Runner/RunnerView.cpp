@@ -31,10 +31,10 @@ nlohmann::ordered_json RunnerView::Take() {
     }
     view["screws"] = std::move(screws);
     auto buttons = nlohmann::ordered_json::object();
-    for (RunnerButton b : RunnerScript::AllButtons()) {
+    for (RunnerButton b : RunnerTable::AllButtons()) {
         std::string error;
         if (const auto p = RunnerControls::ButtonPoint(parts, b, error))
-            buttons[std::string(RunnerScript::ButtonName(b))] = at(*p);
+            buttons[std::string(RunnerTable::ButtonName(b))] = at(*p);
     }
     view["buttons"] = std::move(buttons);
     return view;

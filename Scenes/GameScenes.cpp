@@ -1,7 +1,6 @@
 #include "Scenes/GameScenes.h"
 
 #include "Platform/App/Engine.h"
-#include "Scenes/GameCommandLine.h"
 
 std::unique_ptr<GameContent> RegisterGameScenes(Engine& engine,
                                                 std::unique_ptr<GameAssets> assets) {
@@ -12,11 +11,4 @@ std::unique_ptr<GameContent> RegisterGameScenes(Engine& engine,
     engine.RegisterScene(0, [c] { BuildStartScene(*c); });
     engine.RegisterScene(1, [c] { BuildLevelScene(*c); });
     return content;
-}
-
-std::unique_ptr<GameContent> RegisterGameScenes(Engine& engine, const GameCommandLine& options,
-                                                std::string& error) {
-    auto assets = GameAssets::Load(GameAssets::DefaultAssetsDir(), options.levelsDir, error);
-    if (!assets) return nullptr;
-    return RegisterGameScenes(engine, std::move(assets));
 }

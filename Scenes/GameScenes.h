@@ -8,7 +8,6 @@
 #include "Scenes/GameAssets.h"
 
 class Engine;
-struct GameCommandLine;
 
 // What the scenes are built from; it must outlive every scene.
 struct GameContent {
@@ -16,11 +15,7 @@ struct GameContent {
     std::unique_ptr<BoardTemplates> templates;
 };
 
-// Loads the assets and registers both scenes; nothing (and a message naming the file and
-// the field) when the assets can't be used.
-std::unique_ptr<GameContent> RegisterGameScenes(Engine& engine, const GameCommandLine& options,
-                                                std::string& error);
-// The same, from already loaded assets (tests).
+// Registers both scenes, built from these assets (GameAssets::Load).
 std::unique_ptr<GameContent> RegisterGameScenes(Engine& engine, std::unique_ptr<GameAssets> assets);
 
 void BuildStartScene(const GameContent& content);

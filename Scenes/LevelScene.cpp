@@ -55,29 +55,12 @@ void BuildLevelScene(const GameContent& content) {
 
     auto* levels = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     levels->levelEventSo = &levelEventSo;
-    // One entry per listed record, a bad one played by its stand-in, so that every level
-    // number plays what the pack lists for it. A pack made or changed in code (its records not
-    // the ones its list was read into) plays its records as they stand.
-    auto slotsOf = [](const std::vector<LevelPack::Slot>& slots,
-                      const std::vector<LevelDataSo>& records) {
-        size_t own = 0;
-        bool inRange = true;
-        for (const auto& slot : slots) {
-            own += slot.standIn.empty();
-            inRange =
-                inRange && slot.record >= 0 && static_cast<size_t>(slot.record) < records.size();
-        }
-        if (!slots.empty() && inRange && own == records.size()) return slots;
-        std::vector<LevelPack::Slot> all;
-        for (size_t i = 0; i < records.size(); ++i) all.push_back({static_cast<int>(i), {}});
-        return all;
-    };
-    for (const auto& slot : slotsOf(a.pack.levelSlots, a.pack.levelDatas)) {
+    // One entry per level number, a bad record played by its stand-in (LevelPack).
+    for (const auto& slot : a.pack.PlayedLevelSlots()) {
         levels->levelDatas.push_back(&a.pack.levelDatas[static_cast<size_t>(slot.record)]);
         levels->levelStandIns.push_back(slot.standIn);
     }
-    for (const auto& slot : slotsOf(a.pack.secondaryLevelSlots, a.pack.secondaryLevelDatas)) {
-        if (a.pack.secondaryLevelDatas.empty()) break;
+    for (const auto& slot : a.pack.PlayedSecondaryLevelSlots()) {
         levels->secondaryLevelDatas.push_back(
             &a.pack.secondaryLevelDatas[static_cast<size_t>(slot.record)]);
         levels->secondaryLevelStandIns.push_back(slot.standIn);

@@ -37,7 +37,7 @@ GameObject* IconBar(const std::string& name, Transform* parent, Vector2 position
                     glm::vec4 color, float degrees = 0) {
     GameObject* bar = Box(name, parent, Center, position, size);
     if (degrees != 0) bar->transform.SetLocalEulerAngles({0, 0, degrees});
-    AddImage(bar, color, "rounded")->cornerRadius = 0.5f * std::min(size.x, size.y);
+    AddImage(bar, color, Rounded)->cornerRadius = 0.5f * std::min(size.x, size.y);
     return bar;
 }
 
@@ -46,8 +46,8 @@ GameObject* IconBar(const std::string& name, Transform* parent, Vector2 position
 void BuildHapticButton(Transform* root) {
     auto settings = MakeButton("Settings", root, TopLeft, {36, -40}, {110, 110}, Quiet, "");
     GameObject* phone = Box("Phone", &settings.object->transform, Center, {0, 0}, {44, 70});
-    AddImage(phone, White, "rounded")->cornerRadius = 9;
-    AddImage(Box("Screen", &phone->transform, Center, {0, 2}, {32, 50}), Quiet, "rounded")
+    AddImage(phone, White, Rounded)->cornerRadius = 9;
+    AddImage(Box("Screen", &phone->transform, Center, {0, 2}, {32, 50}), Quiet, Rounded)
         ->cornerRadius = 3;
     GameObject* on = Box("On", &settings.object->transform, Fill, {0, 0}, {0, 0});
     for (float side : {-1.0f, 1.0f}) {
@@ -70,24 +70,24 @@ void BuildHud(Transform* root) {
     BuildHapticButton(root);
 
     GameObject* level = Box("LevelNumber", root, TopLeft, {162, -40}, {230, 110});
-    AddImage(level, Panel, "rounded");
+    AddImage(level, Panel, Rounded);
     auto* levelNumber = level->AddComponent<LevelNumberController>();
     levelNumber->levelEventSo = &levelEventSo;
     levelNumber->levelTxt = Label(&level->transform, LevelNumberController::LevelText(0), 42);
 
     GameObject* timer = Box("Timer", root, Top, {0, -40}, {270, 110});
-    AddImage(timer, Panel, "rounded");
+    AddImage(timer, Panel, Rounded);
     auto* timerController = timer->AddComponent<GameTimerController>();
     timerController->levelEventSo = &levelEventSo;
     timerController->timerTxt = Label(&timer->transform, "00:00", 64);
 
     GameObject* money = Box("MoneyCounter", root, TopRight, {-36, -40}, {320, 110});
-    AddImage(money, Panel, "rounded");
+    AddImage(money, Panel, Rounded);
     GameObject* icon = Box("MoneyIcon", &money->transform, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}},
                            {58, 0}, {76, 76});
-    AddImage(icon, Accent, "coin");
+    AddImage(icon, Accent, Coin);
     GameObject* coinTemplate = Box("Coin", &money->transform, Center, {0, 0}, {64, 64});
-    AddImage(coinTemplate, Accent, "coin");
+    AddImage(coinTemplate, Accent, Coin);
     coinTemplate->transform.SetLocalScale({0, 0, 0});
     GameObject* amount =
         Box("MoneyText", &money->transform, {{0, 0}, {1, 1}, {0.5f, 0.5f}}, {50, 0}, {-110, 0});
@@ -136,7 +136,7 @@ void BuildBannerAndToast(Transform* root) {
     GameObject* toast = Box("Toast", root, Center, {0, 420}, {820, 130});
     auto* group = toast->AddComponent<CanvasGroup>();
     group->alpha = 0;
-    AddImage(toast, Panel, "rounded");
+    AddImage(toast, Panel, Rounded);
     auto* controller = toast->AddComponent<ToastMessageController>();
     controller->adEventSo = &SharedAssets::Get<AdEventSo>();
     controller->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
@@ -147,7 +147,7 @@ void BuildBannerAndToast(Transform* root) {
 
 void BuildTimerPopUp(Transform* root) {
     GameObject* popUp = Box("TimerPopUp", root, Center, {0, 0}, {840, 780});
-    AddImage(popUp, Panel, "rounded");
+    AddImage(popUp, Panel, Rounded);
     popUp->transform.SetLocalScale({0, 0, 0});  // placed closed
     Label(&Box("Title", &popUp->transform, Top, {0, -60}, {760, 140})->transform, "Time's up!", 96,
           Accent);
@@ -190,7 +190,7 @@ LevelCompletedScreen* BuildWinScreen(Transform* root) {
         EndScreenFrame<LevelCompletedScreen>("LevelCompletedScreen", root, "Level complete!");
 
     GameObject* reward = Box("Reward", &content->transform, Center, {0, 330}, {620, 200});
-    AddImage(reward, Panel, "rounded");
+    AddImage(reward, Panel, Rounded);
     win->rewardText = Label(&reward->transform, "0", 110, Accent);
     win->rewardRectTransform = reward->GetComponent<RectTransform>();
 
@@ -200,10 +200,10 @@ LevelCompletedScreen* BuildWinScreen(Transform* root) {
     for (int i = 0; i < 7; ++i) {
         GameObject* field = Box("Field" + std::to_string(i), &meter->transform, Center,
                                 {-360.0f + 120.0f * static_cast<float>(i), -30}, {112, 120});
-        AddImage(field, {0.30f, 0.33f, 0.45f, 1}, "rounded");
+        AddImage(field, {0.30f, 0.33f, 0.45f, 1}, Rounded);
         // The light goes under the label, whole, and the label darkens on it.
         GameObject* lit = Box("Lit", &field->transform, Fill, {0, 0}, {0, 0});
-        Image* highlight = AddImage(lit, Accent, "rounded");
+        Image* highlight = AddImage(lit, Accent, Rounded);
         highlight->SetEnabled(i == 0);  // image 0 alone on, as the sweep starts
         rewards->rewardImages.push_back(highlight);
         Text* label = Label(&field->transform, "x" + std::to_string(multipliers[i]), 46,
@@ -213,7 +213,7 @@ LevelCompletedScreen* BuildWinScreen(Transform* root) {
     for (int s = 0; s < 8; ++s)
         rewards->rewardPoints.push_back(-420.0f + 120.0f * static_cast<float>(s));
     GameObject* arrow = Box("Arrow", &meter->transform, Center, {-420, 70}, {56, 70});
-    AddImage(arrow, White, "arrow");
+    AddImage(arrow, White, Arrow);
     rewards->rewardArrowRectTransform = arrow->GetComponent<RectTransform>();
     win->rewardSystemController = rewards;
     win->rewardSystemRectTransform = meter->GetComponent<RectTransform>();
@@ -251,10 +251,10 @@ void BuildStartAndCover(Transform* root) {
     // The game's name over the board, and the call to start on a plate of its own, readable
     // over whatever is under it, where the power-ups will be (they come with the start).
     GameObject* title = Box("GameTitle", &start->transform, Top, {0, -200}, {900, 210});
-    AddImage(title, Panel, "rounded")->cornerRadius = 48;
+    AddImage(title, Panel, Rounded)->cornerRadius = 48;
     Label(&title->transform, "Threadlock", 140, Accent);
     GameObject* text = Box("TapToStartText", &start->transform, Bottom, {0, 210}, {720, 170});
-    AddImage(text, Panel, "rounded")->cornerRadius = 85;
+    AddImage(text, Panel, Rounded)->cornerRadius = 85;
     AddText(text, "Tap to start", 96, White);
     auto* controller = start->AddComponent<TapToStartScreenController>();
     controller->uiEventSo = &SharedAssets::Get<UIEventSo>();

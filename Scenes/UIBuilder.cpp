@@ -14,10 +14,10 @@ GameObject* Box(const std::string& name, Transform* parent, Anchor anchor, Vecto
     return obj;
 }
 
-Image* AddImage(GameObject* obj, glm::vec4 color, const std::string& sprite) {
+Image* AddImage(GameObject* obj, glm::vec4 color, QuadShape shape) {
     auto* image = obj->AddComponent<Image>();
     image->color = color;
-    image->sprite = sprite;
+    image->shape = shape;
     return image;
 }
 
@@ -36,19 +36,19 @@ Text* Label(Transform* parent, const std::string& text, float fontSize, glm::vec
 GameObject* AddVideoBadge(GameObject* button) {
     GameObject* badge =
         Box("VideoBadge", &button->transform, {{1, 1}, {1, 1}, {0.5f, 0.5f}}, {-34, -4}, {88, 60});
-    AddImage(badge, VideoBadge, "rounded")->cornerRadius = 16;
+    AddImage(badge, VideoBadge, Rounded)->cornerRadius = 16;
     // The arrow shape points down; a quarter turn points it forward. Its middle sits a little
     // behind the tip's half, as a play sign's weight does.
     GameObject* play = Box("Play", &badge->transform, Center, {3, 0}, {30, 26});
     play->transform.SetLocalEulerAngles({0, 0, 90});
-    AddImage(play, White, "arrow");
+    AddImage(play, White, Arrow);
     return badge;
 }
 
 ButtonParts MakeButton(const std::string& name, Transform* parent, Anchor anchor, Vector2 position,
                        Vector2 size, glm::vec4 color, const std::string& label, float fontSize) {
     GameObject* obj = Box(name, parent, anchor, position, size);
-    AddImage(obj, color, "rounded");
+    AddImage(obj, color, Rounded);
     auto* button = obj->AddComponent<Button>();
     Text* text = Label(&obj->transform, label, fontSize, color == Accent ? Ink : White);
     return {obj, button, text};

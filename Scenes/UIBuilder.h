@@ -35,10 +35,16 @@ inline constexpr glm::vec4 Ink{0.08f, 0.09f, 0.14f, 1};
 // The tag of a button that plays an advertisement.
 inline constexpr glm::vec4 VideoBadge{0.78f, 0.10f, 0.36f, 1};
 
+// The shapes the interface wears: its panels and buttons are rounded; a coin is struck metal,
+// a darker rim and a glint; the play sign and the meter's pointer are arrows.
+inline constexpr QuadShape Rounded = QuadShape::Rounded;
+inline constexpr QuadShape Coin = QuadShape::RaisedCircle;
+inline constexpr QuadShape Arrow = QuadShape::Arrow;
+
 // An object with a rectangle.
 GameObject* Box(const std::string& name, Transform* parent, Anchor anchor, Vector2 position,
                 Vector2 size);
-Image* AddImage(GameObject* obj, glm::vec4 color, const std::string& sprite = {});
+Image* AddImage(GameObject* obj, glm::vec4 color, QuadShape shape = QuadShape::Rect);
 Text* AddText(GameObject* obj, const std::string& text, float fontSize, glm::vec4 color = White);
 // A label filling its parent's rectangle.
 Text* Label(Transform* parent, const std::string& text, float fontSize, glm::vec4 color = White);

@@ -11,11 +11,17 @@ install_playwright() {
   fi
 }
 
-# serve_in_background DIR PORT: serves DIR on 127.0.0.1:PORT until the script exits, and
-# returns once the port answers. Each call adds a server; all of them end with the script.
+# A port no one listens on now.
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# serve_in_background DIR PORT: serves DIR on 127.0.0.1:PORT as a static host would
+# (tools/web-serve.py) until the script exits, and returns once the port answers. Each call
+# adds a server; all of them end with the script.
 SERVERS=()
 serve_in_background() {
-  python3 -m http.server "$2" --bind 127.0.0.1 --directory "$1" >/dev/null 2>&1 &
+  python3 tools/web-serve.py "$1" "$2" &
   SERVERS+=($!)
   trap 'kill "${SERVERS[@]}" 2>/dev/null || true' EXIT
   for _ in $(seq 50); do

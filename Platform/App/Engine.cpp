@@ -8,9 +8,13 @@
 #include "Platform/Core/MainThreadQueue.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/RunState.h"
+#include "Platform/Core/SavedFiles.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/Core/WorldState.h"
+#include "Platform/Events/Event.h"
+#include "Platform/Input/Camera.h"
+#include "Platform/Input/Collider.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Input/LayerMask.h"
 #include "Platform/Render/DrawList.h"
@@ -21,6 +25,7 @@
 #include "Platform/Tasks/TaskState.h"
 #include "Platform/Tween/TweenRecords.h"
 #include "Platform/Tween/Tweens.h"
+#include "Platform/UI/Canvas.h"
 #include "Platform/UI/UIInput.h"
 
 // Sections: the run's state; making and ending a run; step hooks; the frame; quitting.
@@ -48,11 +53,18 @@ struct Engine::State {
     RunPart<LayerMaskState> layers;
     RunPart<MainThreadQueueState> mainThread;
     RunPart<PlayerPrefsState> prefs;
+    RunPart<SavedFilesState> savedFiles;
     RunPart<AudioState> audio;
     RunPart<HapticsState> haptics;
     RunPart<ServicesState> services;
+    RunPart<EventsState> events;
     RunPart<SharedAssetsState> sharedAssets;
-    RunPart<DrawListState> drawList;  // outlives the objects, whose renderers leave it
+    // Lists the objects leave as they go, so they outlive the objects: the cameras, colliders
+    // and canvases, and the draw list of the renderers.
+    RunPart<CameraListState> cameras;
+    RunPart<ColliderListState> colliders;
+    RunPart<CanvasListState> canvases;
+    RunPart<DrawListState> drawList;
     RunPart<WorldState> world;
     RunPart<TweenState> tweens;
     RunPart<TaskState> tasks;

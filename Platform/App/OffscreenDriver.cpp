@@ -5,6 +5,7 @@
 #include "Platform/App/Screenshot.h"
 #include "Platform/App/ServiceOverlay.h"
 #include "Platform/Core/Screen.h"
+#include "Platform/UI/CanvasPainter.h"
 
 OffscreenDriver::~OffscreenDriver() {
     Shutdown();
@@ -41,8 +42,10 @@ bool OffscreenDriver::Init(std::string& error) {
         _window.reset();
         return false;
     }
-    // The services' overlays as the window draws them, so a picture shows what a player sees.
-    _renderer->AddOverlay(&ServiceOverlay::Paint);
+    // The game's canvases, then the services' overlays over them, as the window draws them, so
+    // a picture shows what a player sees.
+    _renderer->AddPainter(&CanvasPainter::Paint);
+    _renderer->AddPainter(&ServiceOverlay::Paint);
     return true;
 }
 

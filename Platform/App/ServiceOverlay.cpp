@@ -5,7 +5,8 @@
 #include <string>
 
 #include "Platform/Core/Screen.h"
-#include "Platform/Render/GlesRenderer.h"
+#include "Platform/Input/Input.h"
+#include "Platform/Render/UIDrawList.h"
 #include "Platform/Services/Services.h"
 #include "Platform/Services/SimulatedAdNetwork.h"
 #include "Platform/Services/SimulatedConsent.h"
@@ -47,31 +48,31 @@ ServiceOverlay::Layout ServiceOverlay::Current() {
     return l;
 }
 
-void ServiceOverlay::Paint(GlesRenderer& r) {
+void ServiceOverlay::Paint(UIDrawList& list) {
     using C = Colors;
     const Layout l = Current();
     const float s = l.scale;
     if (!l.banner.IsEmpty()) {
-        r.FillRect(l.banner, C::BannerBack);
-        r.FillRect({l.banner.min + Vector2(0, l.banner.size.y - 2 * s), {l.banner.size.x, 2 * s}},
-                   C::BannerEdge);
-        r.DrawText("Banner", l.banner, std::min(l.banner.size.y * 0.55f, 60 * s), C::BannerText);
+        list.AddRect(l.banner, C::BannerBack);
+        list.AddRect({l.banner.min + Vector2(0, l.banner.size.y - 2 * s), {l.banner.size.x, 2 * s}},
+                     C::BannerEdge);
+        list.AddText("Banner", l.banner, std::min(l.banner.size.y * 0.55f, 60 * s), C::BannerText);
         // Marked as an advertisement, as real banners are.
         const float tagHeight = std::min(56 * s, l.banner.size.y * 0.6f);
         const Rect tag{{30 * s, l.banner.min.y + (l.banner.size.y - tagHeight) * 0.5f},
                        {tagHeight * 1.6f, tagHeight}};
-        r.FillRect(tag, C::AdTagBack, tagHeight * 0.25f);
-        r.DrawText("Ad", tag, tagHeight * 0.7f, C::AdTagText);
+        list.AddRect(tag, C::AdTagBack, tagHeight * 0.25f);
+        list.AddText("Ad", tag, tagHeight * 0.7f, C::AdTagText);
     }
     if (l.adShowing) {
         const AdOverlayState ad = Services::SimulatedAds()->Overlay();
-        r.FillRect(l.adPanel, C::AdBack);
+        list.AddRect(l.adPanel, C::AdBack);
         // The tag in the corner facing the close button, as real advertisements wear it.
         const Rect tag{{40 * s, l.adClose.min.y + (l.adClose.size.y - 70 * s) * 0.5f},
                        {110 * s, 70 * s}};
-        r.FillRect(tag, C::AdTagBack, 14 * s);
-        r.DrawText("Ad", tag, 48 * s, C::AdTagText);
-        r.DrawText("Advertisement", Centred(s, {0, 260}, {1000, 140}), 110 * s, C::AdTitle);
+        list.AddRect(tag, C::AdTagBack, 14 * s);
+        list.AddText("Ad", tag, 48 * s, C::AdTagText);
+        list.AddText("Advertisement", Centred(s, {0, 260}, {1000, 140}), 110 * s, C::AdTitle);
         const int seconds = static_cast<int>(std::ceil(ad.secondsLeft - 1e-9));
         std::string line;
         if (ad.format == AdFormat::Rewarded)
@@ -79,23 +80,27 @@ void ServiceOverlay::Paint(GlesRenderer& r) {
                 ad.rewardGranted ? "Reward granted" : "Reward in " + std::to_string(seconds) + " s";
         else
             line = seconds > 0 ? "Closes in " + std::to_string(seconds) + " s" : "";
-        r.DrawText(line, Centred(s, {0, 80}, {1000, 100}), 64 * s, C::AdCountdown);
-        r.DrawText(ad.format == AdFormat::Rewarded ? "Rewarded" : "Interstitial",
-                   Centred(s, {0, -60}, {1000, 80}), 44 * s, C::AdKind);
-        r.FillRect(l.adClose, C::CloseBack, l.adClose.size.x * 0.5f);
-        r.DrawText("\u2715", l.adClose, 80 * s, C::CloseText);
+        list.AddText(line, Centred(s, {0, 80}, {1000, 100}), 64 * s, C::AdCountdown);
+        list.AddText(ad.format == AdFormat::Rewarded ? "Rewarded" : "Interstitial",
+                     Centred(s, {0, -60}, {1000, 80}), 44 * s, C::AdKind);
+        list.AddRect(l.adClose, C::CloseBack, l.adClose.size.x * 0.5f);
+        list.AddText("\u2715", l.adClose, 80 * s, C::CloseText);
     }
     if (l.consentShowing) {
-        r.FillRect(Whole(), C::ConsentBack);
-        r.FillRect(l.consentCard, C::ConsentCard, 40 * s);
-        r.DrawText("Your privacy", Centred(s, {0, 370}, {800, 120}), 80 * s, C::ConsentTitle);
-        r.DrawText("We and our partners use data from this device to show you ads. Do you agree?",
-                   Centred(s, {0, 120}, {780, 300}), 50 * s, C::ConsentBody);
-        r.FillRect(l.consentAccept, C::AcceptBack, 30 * s);
-        r.DrawText("Accept", l.consentAccept, 60 * s, C::AcceptText);
-        r.FillRect(l.consentDecline, C::DeclineBack, 30 * s);
-        r.DrawText("Decline", l.consentDecline, 52 * s, C::DeclineText);
+        list.AddRect(Whole(), C::ConsentBack);
+        list.AddRect(l.consentCard, C::ConsentCard, 40 * s);
+        list.AddText("Your privacy", Centred(s, {0, 370}, {800, 120}), 80 * s, C::ConsentTitle);
+        list.AddText("We and our partners use data from this device to show you ads. Do you agree?",
+                     Centred(s, {0, 120}, {780, 300}), 50 * s, C::ConsentBody);
+        list.AddRect(l.consentAccept, C::AcceptBack, 30 * s);
+        list.AddText("Accept", l.consentAccept, 60 * s, C::AcceptText);
+        list.AddRect(l.consentDecline, C::DeclineBack, 30 * s);
+        list.AddText("Decline", l.consentDecline, 52 * s, C::DeclineText);
     }
+}
+
+void ServiceOverlay::Press(Vector2 p) {
+    if (!HandlePress(p)) Input::InjectPress(p);
 }
 
 bool ServiceOverlay::HandlePress(Vector2 p) {

@@ -2,27 +2,33 @@
 // What the simulated ad network and consent service show on the desktop, over the game: the
 // banner strip at the bottom, a full-screen advertisement with its countdown and close button,
 // and the consent form with its accept and decline buttons. Every GL driver (window, page,
-// offscreen for pictures) adds Paint to its renderer, so they all draw the same overlays.
+// offscreen for pictures) adds Paint to its renderer's painters after the canvases', so they
+// all draw the same overlays over the game.
 //
 // A full-screen advertisement is an opaque panel labelled as one ("Advertisement", and an "Ad"
 // tag in its corner), the banner wears the same tag; the consent form is a titled card on an
 // opaque screen.
 //
-// The window driver hands every press to HandlePress first: a press on an overlay's button
-// runs that button's action (PressClose, Accept, Decline), and any press while a full-screen
-// overlay is up, or on the banner, stays with the overlay and never reaches the game. Layout
-// is on the 1080 x 1920 reference scaled to the screen, like the game's own canvas.
+// Every driver hands its presses to Press (the window, the page, and the runner's script
+// lines and built-in player, headless or offscreen), so they all go the same way: a press on
+// an overlay's button runs that button's action (PressClose, Accept, Decline), and any press
+// while a full-screen overlay is up, or on the banner, stays with the overlay and never
+// reaches the game. Layout is on the 1080 x 1920 reference scaled to the screen, like the
+// game's own canvas.
 
 #include "Platform/Core/Math.h"
-#include "Platform/UI/Rect.h"
+#include "Platform/Core/Rect.h"
 
-class GlesRenderer;
+class UIDrawList;
 
 class ServiceOverlay {
 public:
-    // Draws whatever the services show now.
-    static void Paint(GlesRenderer& renderer);
-    // True when the press (screen pixels, origin bottom left) belongs to an overlay.
+    // Puts whatever the services show now on the frame's interface list.
+    static void Paint(UIDrawList& list);
+    // A press (screen pixels, origin bottom left): the overlay's when it belongs to one, else
+    // handed to the game's input.
+    static void Press(Vector2 screenPoint);
+    // True when the press belongs to an overlay (and the overlay has taken it).
     static bool HandlePress(Vector2 screenPoint);
 
     // Where the buttons stand now, in screen pixels (empty when not shown).

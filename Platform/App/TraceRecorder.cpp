@@ -117,9 +117,9 @@ void TraceRecorder::Close() {
     _attached = false;
     if (s_current == this) {
         s_current = nullptr;
-        Events::SetRaiseObserver(nullptr);
-        // The other listeners belong to the run: they went with it if it has ended.
+        // The listeners belong to the run: they went with it if it has ended.
         if (Engine::Current()) {
+            Events::SetRaiseObserver(nullptr);
             World::SetSceneLoadedListener(nullptr);
             AudioBackend::SetPlayListener(nullptr);
             Haptics::SetListener(nullptr);

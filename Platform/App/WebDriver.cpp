@@ -12,6 +12,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Input/Input.h"
+#include "Platform/UI/CanvasPainter.h"
 
 namespace {
 // The reference phone's density at 1080 pixels across, as offscreen windows use: the page
@@ -57,6 +58,27 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) 
     static_cast<WebDriver*>(data)->SetHidden(e->hidden != 0);
     return EM_FALSE;
 }
+
+// True tells the browser the page will make its GL objects again, so it gives the context back.
+EM_BOOL OnContextLost(int, const void*, void* data) {
+    static_cast<WebDriver*>(data)->ContextLost();
+    return EM_TRUE;
+}
+EM_BOOL OnContextRestored(int, const void*, void* data) {
+    static_cast<WebDriver*>(data)->ContextRestored();
+    return EM_TRUE;
+}
+
+// A restored context has none of the extensions the old one had turned on.
+// clang-format off
+EM_JS(void, tl_web_gl_extensions_again, (), {
+    const context = typeof GL === 'object' && GL.currentContext;
+    if (context && GL.initExtensions) {
+        context.initExtensionsDone = false;
+        GL.initExtensions(context);
+    }
+});
+// clang-format on
 // Every page event the driver hears, in one list: bound with the driver, and unbound with
 // none, so Shutdown can't leave a handler pointing at a driver that is gone.
 void ListenToPage(const char* canvas, WebDriver* driver) {
@@ -70,6 +92,10 @@ void ListenToPage(const char* canvas, WebDriver* driver) {
     emscripten_set_mouseup_callback(canvas, driver, EM_TRUE, mouse);
     emscripten_set_mousemove_callback(canvas, driver, EM_TRUE, mouse);
     emscripten_set_visibilitychange_callback(driver, EM_FALSE, driver ? OnVisibility : nullptr);
+    emscripten_set_webglcontextlost_callback(canvas, driver, EM_FALSE,
+                                             driver ? OnContextLost : nullptr);
+    emscripten_set_webglcontextrestored_callback(canvas, driver, EM_FALSE,
+                                                 driver ? OnContextRestored : nullptr);
 }
 }  // namespace
 
@@ -92,6 +118,8 @@ void WebDriver::Shutdown() {
 }
 
 bool WebDriver::Init(std::string& error) {
+    // The page makes this context first, with the same attributes, while it downloads the
+    // game (Program/web/index.html): the browser hands that one back here.
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -102,9 +130,9 @@ bool WebDriver::Init(std::string& error) {
     // each in turn, tens of milliseconds of the page's start.
     attributes.enableExtensionsByDefault = EM_FALSE;
     const char* canvas = _config.canvas.c_str();
-    // The canvas at its size first, so that the context's buffers are made once (a resize
-    // makes them again, once for the width and once for the height). The page may have made
-    // the context already (Program/web/index.html): then it is handed back at this size.
+    // The canvas at its size first (the page gives it that size too), so that the context's
+    // buffers are made once: a resize makes them again, once for the width and once for the
+    // height.
     UpdateScreen();
     _context = emscripten_webgl_create_context(canvas, &attributes);
     if (_context <= 0) {
@@ -119,7 +147,9 @@ bool WebDriver::Init(std::string& error) {
         Shutdown();
         return false;
     }
-    _renderer->AddOverlay(&ServiceOverlay::Paint);
+    // The game's canvases, then the services' overlays over them.
+    _renderer->AddPainter(&CanvasPainter::Paint);
+    _renderer->AddPainter(&ServiceOverlay::Paint);
     Log::Info("Page: WebGL 2 on " + _config.canvas + " at " + std::to_string(Screen::width()) +
               " x " + std::to_string(Screen::height()));
 
@@ -129,9 +159,10 @@ bool WebDriver::Init(std::string& error) {
 
     // A frame that would show the picture already on the canvas leaves the canvas alone: the
     // page keeps showing it, and nothing is drawn.
-    _drawHook = _engine.AddStepHook(FrameStep::Draw, [r = _renderer.get()] {
-        r->NewFrame(Screen::width(), Screen::height());
-        r->RenderChanged();
+    _drawHook = _engine.AddStepHook(FrameStep::Draw, [this] {
+        if (_contextLost) return;  // nothing to draw on
+        _renderer->NewFrame(Screen::width(), Screen::height());
+        if (_renderer->RenderChanged()) _drawnFrames += 1;
     });
     return true;
 }
@@ -146,6 +177,26 @@ void WebDriver::QueuePointer(PointerKind kind, double cssX, double cssY) {
 
 void WebDriver::SetHidden(bool hidden) {
     _hidden = hidden;
+}
+
+void WebDriver::ContextLost() {
+    if (_contextLost) return;
+    _contextLost = true;
+    Log::Info("Page: the WebGL context was lost; the game goes on undrawn until it is back");
+}
+
+void WebDriver::ContextRestored() {
+    if (!_contextLost || !_renderer) return;
+    _contextLost = false;
+    emscripten_webgl_make_context_current(_context);
+    tl_web_gl_extensions_again();
+    std::string error;
+    if (!_renderer->RestoreContext(error)) {
+        Log::Error("Page: the WebGL context came back but can't be drawn on: " + error);
+        _drawHook.Remove();
+        return;
+    }
+    Log::Info("Page: the WebGL context is back; everything is drawn again");
 }
 
 void WebDriver::UpdateScreen() {
@@ -179,7 +230,7 @@ void WebDriver::Frame() {
                         static_cast<float>(Screen::height()) - static_cast<float>(e.cssY) * sy};
         switch (e.kind) {
             case PointerKind::Press:
-                if (!ServiceOverlay::HandlePress(p)) Input::InjectPress(p);
+                ServiceOverlay::Press(p);
                 break;
             case PointerKind::Move:
                 Input::InjectMove(p);
@@ -196,4 +247,11 @@ void WebDriver::Frame() {
     // A page in the background is an app in the background: its game stands still.
     if (_hidden) return;
     _engine.RunFrame(stepNs);
+    // The page's loading screen stays until there is a picture under it.
+    if (_drawnFrames > 0 && !_firstFrameTold) {
+        _firstFrameTold = true;
+        EM_ASM({
+            if (Module.onFirstFrame) Module.onFirstFrame();
+        });
+    }
 }

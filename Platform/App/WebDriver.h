@@ -10,8 +10,11 @@
 // last frame, at most MaxStepNs, drawn by the GL ES 3 renderer. While the page is hidden the
 // game is paused as a phone pauses an app in the background: no steps run, and the first one
 // after it is capped like any stall. A full-screen advertisement is handled by the engine's
-// covered steps, as on every driver. Sound goes through the page's Web Audio (WebAudio.h),
-// heard from the player's first touch on.
+// covered steps, as on every driver. A lost WebGL context (a phone takes the GPU back) stops
+// the drawing, not the game; when the browser gives it back, the renderer makes all its GL
+// objects again and the next frame is drawn whole. The page is told of the first frame drawn
+// (Module.onFirstFrame), when its loading screen gives way to the game. Sound goes through the
+// page's Web Audio (WebAudio.h), heard from the player's first touch on.
 
 #include <cstdint>
 #include <memory>
@@ -51,6 +54,11 @@ public:
     enum class PointerKind { Press, Move, Release };
     void QueuePointer(PointerKind kind, double cssX, double cssY);
     void SetHidden(bool hidden);
+    // The page's WebGL context went (the phone took the GPU back) and came back empty: the
+    // game goes on meanwhile, undrawn, and the renderer makes everything again on the new one.
+    void ContextLost();
+    void ContextRestored();
+    bool IsContextLost() const { return _contextLost; }
     int64_t finger = -1;  // the touch that is the primary pointer, -1 when none
 
 private:
@@ -71,4 +79,7 @@ private:
     bool _running = false;
     bool _audioOpen = false;
     double _lastMs = 0;
+    int64_t _drawnFrames = 0;
+    bool _firstFrameTold = false;
+    bool _contextLost = false;  // Module.onFirstFrame, for the page's loading screen
 };

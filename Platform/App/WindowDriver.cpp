@@ -14,6 +14,7 @@
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Input/Input.h"
+#include "Platform/UI/CanvasPainter.h"
 
 WindowDriver::WindowDriver(Engine& engine, GlWindowConfig window, RenderConfig render)
     : _engine(engine), _windowConfig(std::move(window)), _renderConfig(std::move(render)) {
@@ -66,7 +67,9 @@ bool WindowDriver::Init(std::string& error) {
         _window.reset();
         return false;
     }
-    _renderer->AddOverlay(&ServiceOverlay::Paint);
+    // The game's canvases, then the services' overlays over them.
+    _renderer->AddPainter(&CanvasPainter::Paint);
+    _renderer->AddPainter(&ServiceOverlay::Paint);
     Log::Info("Window: " + _window->Describe());
     UpdateScreen();
 
@@ -106,9 +109,7 @@ Vector2 WindowDriver::ToScreen(float windowX, float windowY) const {
 }
 
 void WindowDriver::PumpEvents() {
-    auto press = [](Vector2 p) {
-        if (!ServiceOverlay::HandlePress(p)) Input::InjectPress(p);
-    };
+    auto press = [](Vector2 p) { ServiceOverlay::Press(p); };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

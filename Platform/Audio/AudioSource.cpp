@@ -15,9 +15,6 @@ AudioState& S() {
 AudioState::AudioState() : backend(std::make_unique<NullAudio>()) {}
 AudioState::~AudioState() = default;
 
-AudioBackend& AudioBackend::Current() {
-    return *S().backend;
-}
 void AudioBackend::Install(std::unique_ptr<AudioBackend> backend) {
     S().backend = backend ? std::move(backend) : std::make_unique<NullAudio>();
 }
@@ -30,7 +27,6 @@ AudioBackend::PlayListener AudioBackend::Listener() {
 
 void AudioSource::PlayOneShot(const AudioClip* clip) {
     if (!clip) return;
-    ++_played;
     AudioState& s = S();
     if (s.listener) s.listener(*clip);
     s.backend->Play(*clip, volume);

@@ -16,4 +16,6 @@ struct CheckedFile {
     // The file's bytes; or false and "<file>: <problem>", e.g. "<file>: damaged: 1200 bytes,
     // where the build made 524416".
     bool Read(std::string& contents, std::string& error) const;
+
+    bool operator==(const CheckedFile&) const = default;
 };

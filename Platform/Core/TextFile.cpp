@@ -15,8 +15,13 @@ std::string LimitProblem(std::size_t maxBytes) {
 }  // namespace
 
 TextFile::Outcome TextFile::Read(const std::filesystem::path& file, std::size_t maxBytes,
-                                 std::string& bytes, std::string& problem) {
+                                 std::string& bytes, std::string& problem, int* errorNumber) {
     bytes.clear();
+    auto unreadable = [&](int err) {
+        problem = "can't be read (" + std::system_category().message(err) + ")";
+        if (errorNumber) *errorNumber = err;
+        return Outcome::Unreadable;
+    };
     // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer; it is refused below.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -24,8 +29,7 @@ TextFile::Outcome TextFile::Read(const std::filesystem::path& file, std::size_t 
             problem = "can't be read: no such file";
             return Outcome::Missing;
         }
-        problem = "can't be read (" + std::system_category().message(errno) + ")";
-        return Outcome::Failed;
+        return unreadable(errno);
     }
     auto fail = [&](std::string why) {
         ::close(fd);
@@ -33,9 +37,13 @@ TextFile::Outcome TextFile::Read(const std::filesystem::path& file, std::size_t 
         problem = std::move(why);
         return Outcome::Failed;
     };
+    auto failToRead = [&](int err) {
+        ::close(fd);
+        bytes.clear();
+        return unreadable(err);
+    };
     struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return fail("can't be read (" + std::system_category().message(errno) + ")");
+    if (::fstat(fd, &info) != 0) return failToRead(errno);
     if (S_ISDIR(info.st_mode)) return fail("can't be read: it is a folder, not a file");
     if (!S_ISREG(info.st_mode)) return fail("can't be read: it is not a regular file");
     if (static_cast<unsigned long long>(info.st_size) > maxBytes)
@@ -47,7 +55,7 @@ TextFile::Outcome TextFile::Read(const std::filesystem::path& file, std::size_t 
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            return fail("can't be read (" + std::system_category().message(errno) + ")");
+            return failToRead(errno);
         }
         // The file may grow while it is read.
         if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)

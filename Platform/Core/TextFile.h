@@ -15,13 +15,20 @@ namespace TextFile {
 inline constexpr std::size_t SmallFileLimit = 1u << 20;   // settings, answers, tuning: 1 MiB
 inline constexpr std::size_t LargeFileLimit = 64u << 20;  // fonts, scripts: 64 MiB
 
-enum class Outcome { Read, Missing, Failed };
+enum class Outcome {
+    Read,
+    Missing,
+    Failed,      // what is there is no file of this kind: a folder, a FIFO, one over the limit
+    Unreadable,  // it could not be opened or read (too many open files, permission refused, an
+                 // I/O error): what it holds is unknown, and it may be fine
+};
 
-// Reads the file into bytes. On Missing and Failed, problem says why, without the file's name
-// ("can't be read: no such file", "can't be read: it is a folder, not a file", "can't be read: it
-// is larger than the limit of 1048576 bytes for this kind of file"...).
+// Reads the file into bytes. On Missing, Failed and Unreadable, problem says why, without the
+// file's name ("can't be read: no such file", "can't be read: it is a folder, not a file", "can't
+// be read: it is larger than the limit of 1048576 bytes for this kind of file", "can't be read
+// (Permission denied)"...); on Unreadable, errorNumber (when given) gets the errno.
 Outcome Read(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes,
-             std::string& problem);
+             std::string& problem, int* errorNumber = nullptr);
 }  // namespace TextFile
 
 // Reads a whole file as text; on failure, false and a message naming the file.

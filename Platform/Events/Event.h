@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "Platform/Core/RunState.h"
 #include "Platform/Events/Signal.h"
 
 // Told of every raise before its subscribers run (the trace's event lines).
@@ -18,16 +19,22 @@
 using EventRaiseObserver = void (*)(const char* channel, const char* event,
                                     const std::string& payloadJson);
 
-namespace events_detail {
-inline EventRaiseObserver g_observer = nullptr;
-}  // namespace events_detail
+// The raise observer of one run (the Engine holds it; see RunState.h): a new engine has none.
+struct EventsState {
+    EventRaiseObserver observer = nullptr;
+};
 
 class Events {
 public:
+    // Sets the running engine's observer (nullptr for none); it goes with the run.
     static void SetRaiseObserver(EventRaiseObserver observer) {
-        events_detail::g_observer = observer;
+        RunState<EventsState>::Get().observer = observer;
     }
-    static EventRaiseObserver RaiseObserver() { return events_detail::g_observer; }
+    // The running engine's observer; none when no engine runs.
+    static EventRaiseObserver RaiseObserver() {
+        const EventsState* state = RunState<EventsState>::Find();
+        return state ? state->observer : nullptr;
+    }
 };
 
 // How a payload is written in the trace; the game adds overloads for its own record types
@@ -50,7 +57,7 @@ private:
     friend Owner;
 
     void Raise(Args... args) {
-        if (auto observer = events_detail::g_observer) {
+        if (auto observer = Events::RaiseObserver()) {
             if constexpr (sizeof...(Args) == 0)
                 observer(_channel, _name, std::string());
             else

@@ -8,8 +8,7 @@
 
 namespace {
 std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
+    return RunState<CameraListState>::Get().cameras;
 }
 }  // namespace
 

@@ -2,10 +2,20 @@
 // A perspective camera looking along its object's forward (+z) axis.
 //
 // Screen points are in pixels of the Screen, origin bottom left. The main camera is the
-// first live, enabled camera marked main.
+// first live, enabled camera marked main. The cameras are the run's: a new engine has none.
+
+#include <vector>
 
 #include "Platform/Core/Component.h"
+#include "Platform/Core/RunState.h"
 #include "Platform/Input/Ray.h"
+
+class Camera;
+
+// The cameras of one run, in the order they were made (the Engine holds it; see RunState.h).
+struct CameraListState {
+    std::vector<Camera*> cameras;
+};
 
 class Camera : public Component {
 public:

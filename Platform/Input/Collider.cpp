@@ -11,8 +11,7 @@
 
 namespace {
 std::vector<Collider*>& List() {
-    static std::vector<Collider*> list;
-    return list;
+    return RunState<ColliderListState>::Get().colliders;
 }
 
 // Nearest t >= 0 at which the ray meets a sphere, if it does.

@@ -35,8 +35,8 @@
 
 #include "Platform/Core/CheckedFile.h"
 #include "Platform/Core/Math.h"
-#include "Platform/UI/Rect.h"
-#include "Platform/UI/Text.h"
+#include "Platform/Core/Rect.h"
+#include "Platform/Render/TextAlignment.h"
 
 class FontAtlas {
 public:

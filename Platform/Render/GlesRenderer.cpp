@@ -1,6 +1,6 @@
 #include "Platform/Render/GlesRenderer.h"
 
-// Sections: init and shutdown; the frame; the interface; overlays; read-back. The 3D scene is
+// Sections: init and shutdown; the frame; the interface; read-back. The 3D scene is
 // GlesScene's.
 
 #include <GLES3/gl3.h>
@@ -14,9 +14,6 @@
 #include "Platform/Core/Threads.h"
 #include "Platform/Render/GlHelpers.h"
 #include "Platform/Render/GlesScene.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/Canvas.h"
-#include "Platform/UI/Image.h"
 #include "RenderShaders.h"
 
 struct GlesRenderer::UiVertex {
@@ -54,20 +51,41 @@ void GlesRenderer::Prepare(const RenderConfig& config) {
 
 bool GlesRenderer::Init(const RenderConfig& config, std::string& error) {
     if (_ready) return true;
-    _gpu = std::make_unique<Gpu>();
-    _scene = std::make_unique<GlesScene>(_drawCalls);
-    bool ok = _scene->Init(error) && InitInterface(error) && InitFont(config, error);
-    if (ok) {
-        if (GLenum e = glGetError(); e != GL_NO_ERROR) {
-            error = "GL error " + std::to_string(e) + " while setting up the renderer";
-            ok = false;
-        }
+    if (!LoadFont(config, error) || !MakeGpuObjects(error)) {
+        Shutdown();
+        return false;
     }
-    if (!ok) {
+    _pictureKnown = false;  // whatever was on the screen is not ours
+    _ready = true;
+    return true;
+}
+
+bool GlesRenderer::RestoreContext(std::string& error) {
+    if (!_ready) return false;
+    // The old names went with the old context: there is nothing to delete, only to forget.
+    _scene.reset();
+    _gpu.reset();
+    _ready = false;
+    _pictureKnown = false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (!MakeGpuObjects(error)) {
         Shutdown();
         return false;
     }
     _ready = true;
+    return true;
+}
+
+bool GlesRenderer::MakeGpuObjects(std::string& error) {
+    _gpu = std::make_unique<Gpu>();
+    _scene = std::make_unique<GlesScene>(_drawCalls);
+    if (!_scene->Init(error) || !InitInterface(error)) return false;
+    UploadAtlas();
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        error = "GL error " + std::to_string(e) + " while setting up the renderer";
+        return false;
+    }
     return true;
 }
 
@@ -112,26 +130,33 @@ bool GlesRenderer::InitInterface(std::string& error) {
     return true;
 }
 
-bool GlesRenderer::InitFont(const RenderConfig& config, std::string& error) {
-    // The font, unless Prepare has read it already: without it the texts are not drawn, and
-    // the log says why.
+bool GlesRenderer::LoadFont(const RenderConfig& config, std::string& error) {
+    // The font, unless Prepare or an earlier Init has read it already: without it the texts
+    // are not drawn, and the log says why.
     if (_preparing.joinable()) _preparing.join();
-    std::string fontError = _preparedFontError;
-    bool fontLoaded = _preparedFontLoaded;
     const CheckedFile& font = config.font;
-    const bool prepared = !font.path.empty() && font.path == _preparedFont.path &&
-                          font.bytes == _preparedFont.bytes && font.crc32 == _preparedFont.crc32;
-    if (!prepared) fontLoaded = !font.path.empty() && _font.Load(font, fontError);
-    _preparedFont = {};
-    if (!fontLoaded) {
-        if (font.path.empty()) fontError = "no font given";
-        if (config.fontRequired) {
-            error = fontError;
-            return false;
+    if (font.path.empty() || font != _fontFile) {
+        std::string fontError = _preparedFontError;
+        bool fontLoaded = _preparedFontLoaded;
+        if (font.path.empty() || font != _preparedFont)
+            fontLoaded = !font.path.empty() && _font.Load(font, fontError);
+        _fontFile = fontLoaded ? font : CheckedFile{};
+        if (!fontLoaded) {
+            _preparedFont = {};
+            if (font.path.empty()) fontError = "no font given";
+            if (config.fontRequired) {
+                error = fontError;
+                return false;
+            }
+            Log::Error(font.path.empty() ? "No font given: texts are not drawn"
+                                         : fontError + ": texts are not drawn");
         }
-        Log::Error(font.path.empty() ? "No font given: texts are not drawn"
-                                     : fontError + ": texts are not drawn");
     }
+    _preparedFont = {};
+    return true;
+}
+
+void GlesRenderer::UploadAtlas() {
     glGenTextures(1, &_gpu->atlas);
     glBindTexture(GL_TEXTURE_2D, _gpu->atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -145,7 +170,6 @@ bool GlesRenderer::InitFont(const RenderConfig& config, std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return true;
 }
 
 void GlesRenderer::Shutdown() {
@@ -190,41 +214,19 @@ void GlesRenderer::ForgetPicture() {
 
 void GlesRenderer::Collect() {
     _sceneShown = _scene->Begin(_width, _height);
-    _ui.clear();
-    DrawCanvases();
-    for (auto& overlay : _overlays) overlay(*this);
-    HideCovered();
+    Paint(_interface, _width, _height, _font.Loaded() ? &_font : nullptr);
+    if (_interface.DropCovered()) _sceneShown = false;
     // Everything Draw reads besides what never changes after Init (the programs, the font's
     // atlas, the backdrop's colours): the frame's size, the scene's view and every quad over it.
     _picture.clear();
     _picture.insert(_picture.end(), {static_cast<uint32_t>(_width), static_cast<uint32_t>(_height),
                                      _sceneShown ? 1u : 0u});
     if (_sceneShown) _scene->AppendPicture(_picture);
-    static_assert(sizeof(UiVertex) % sizeof(uint32_t) == 0);
+    const std::vector<UIQuad>& quads = _interface.Quads();
     const size_t at = _picture.size();
-    _picture.resize(at + _ui.size() * sizeof(UiVertex) / sizeof(uint32_t));
-    if (!_ui.empty()) std::memcpy(_picture.data() + at, _ui.data(), _ui.size() * sizeof(UiVertex));
-}
-
-void GlesRenderer::HideCovered() {
-    // The last opaque plain rectangle over the whole frame hides the scene and every quad before
-    // it: they are neither drawn nor part of the picture, so what moves under a full-screen
-    // panel costs nothing and never counts as a change.
-    constexpr size_t PerQuad = 6;
-    for (size_t end = _ui.size(); end >= PerQuad; end -= PerQuad) {
-        const UiVertex* q = &_ui[end - PerQuad];
-        if (q->shape != static_cast<float>(Shape::Rect) || q->a < 1) continue;
-        float x0 = q->x, y0 = q->y, x1 = q->x, y1 = q->y;
-        for (size_t i = 1; i < PerQuad; ++i) {
-            x0 = std::min(x0, q[i].x), x1 = std::max(x1, q[i].x);
-            y0 = std::min(y0, q[i].y), y1 = std::max(y1, q[i].y);
-        }
-        if (x0 > 0 || y0 > 0 || x1 < static_cast<float>(_width) || y1 < static_cast<float>(_height))
-            continue;
-        _ui.erase(_ui.begin(), _ui.begin() + static_cast<std::ptrdiff_t>(end - PerQuad));
-        _sceneShown = false;
-        return;
-    }
+    _picture.resize(at + quads.size() * sizeof(UIQuad) / sizeof(uint32_t));
+    if (!quads.empty())
+        std::memcpy(_picture.data() + at, quads.data(), quads.size() * sizeof(UIQuad));
 }
 
 void GlesRenderer::Draw() {
@@ -244,7 +246,7 @@ void GlesRenderer::Draw() {
     } else {
         DrawBackdrop();
     }
-    FlushUi(_ui);
+    DrawInterface();
     std::swap(_picture, _drawnPicture);
     _pictureKnown = true;
 }
@@ -260,91 +262,49 @@ void GlesRenderer::DrawBackdrop() {
     };
     corner(0, 0, bottom), corner(w, 0, bottom), corner(w, h, top);
     corner(0, 0, bottom), corner(w, h, top), corner(0, h, top);
-    FlushUi(_backdrop, BackdropDepth);
+    const Rect frame{{0, 0}, {w, h}};
+    FlushUi(_backdrop, {frame}, BackdropDepth);
 }
 
 // --- the interface ---
 
-void GlesRenderer::PushQuad(const glm::mat3& toScreen, const Rect& local, glm::vec4 color,
-                            Shape shape, float radiusUnits, Vector2 uvMin, Vector2 uvMax) {
-    if (local.IsEmpty() || color.a <= 0) return;
-    // Pixels per unit along each axis of the widget, for the shapes' edges.
-    const float sx = glm::length(Vector2(toScreen[0])), sy = glm::length(Vector2(toScreen[1]));
-    const float hw = local.size.x * 0.5f * sx, hh = local.size.y * 0.5f * sy;
-    const float radius = radiusUnits * std::min(sx, sy);
-    const Vector2 corners[4] = {
-        local.min, {local.Max().x, local.min.y}, local.Max(), {local.min.x, local.Max().y}};
-    const Vector2 uvs[4] = {
-        {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
+void GlesRenderer::DrawInterface() {
+    // Each quad as two triangles; a vertex carries its place within the quad (from the
+    // middle, in pixels) and the quad's half size, for the shapes' edges.
+    _vertices.clear();
+    _clips.clear();
     const Vector2 signs[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    UiVertex v[4];
-    for (int i = 0; i < 4; ++i) {
-        const glm::vec3 s = toScreen * glm::vec3(corners[i], 1);
-        v[i] = {s.x,
-                s.y,
-                uvs[i].x,
-                uvs[i].y,
-                signs[i].x * hw,
-                signs[i].y * hh,
-                hw,
-                hh,
-                radius,
-                static_cast<float>(shape),
-                color.r,
-                color.g,
-                color.b,
-                color.a};
+    for (const UIQuad& q : _interface.Quads()) {
+        const Vector2 uvs[4] = {{q.uvMin.x, q.uvMax.y},
+                                {q.uvMax.x, q.uvMax.y},
+                                {q.uvMax.x, q.uvMin.y},
+                                {q.uvMin.x, q.uvMin.y}};
+        const float hw = q.halfSize.x, hh = q.halfSize.y;
+        UiVertex v[4];
+        for (int i = 0; i < 4; ++i)
+            v[i] = {q.corners[i].x,
+                    q.corners[i].y,
+                    uvs[i].x,
+                    uvs[i].y,
+                    signs[i].x * hw,
+                    signs[i].y * hh,
+                    hw,
+                    hh,
+                    q.radius,
+                    static_cast<float>(q.shape),
+                    q.color.r,
+                    q.color.g,
+                    q.color.b,
+                    q.color.a};
+        _vertices.insert(_vertices.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+        _clips.push_back(q.clip);
     }
-    _ui.insert(_ui.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+    FlushUi(_vertices, _clips);
 }
 
-void GlesRenderer::PushText(const glm::mat3& toScreen, std::string_view text, const Rect& local,
-                            float size, glm::vec4 color, TextAlignment alignment) {
-    if (text.empty() || color.a <= 0 || !_font.Loaded()) return;
-    for (const auto& g : _font.Layout(text, local, size, alignment))
-        PushQuad(toScreen, Rect{g.min, g.max - g.min}, color, Shape::Glyph, 0, g.uvMin, g.uvMax);
-}
-
-void GlesRenderer::DrawCanvases() {
-    // A button that can't be pressed now (switched off or not interactable) is drawn faded,
-    // with everything on it, so that it doesn't pass for a live choice.
-    int fadedDepth = -1;  // the depth of the faded button whose tree is being walked
-    Canvas::WalkAll([&](const CanvasNode& node) {
-        if (fadedDepth >= 0 && node.depth <= fadedDepth) fadedDepth = -1;
-        if (const Button* b = node.gameObject->GetComponent<Button>();
-            fadedDepth < 0 && b && !b->IsUsable())
-            fadedDepth = node.depth;
-        const float alpha = node.alpha * (fadedDepth >= 0 ? UnusableButtonAlpha : 1.0f);
-        if (alpha <= 0 || !node.placement) return;
-        const UIPlacement& place = *node.placement;
-        if (const Image* image = node.image) {
-            glm::vec4 c = image->color;
-            c.a *= alpha;
-            Shape shape = Shape::Rect;
-            float radius = 0;
-            if (image->sprite == "rounded") {
-                shape = Shape::Rounded;
-                const float wanted = image->cornerRadius >= 0 ? image->cornerRadius : 32.0f;
-                radius = std::min(wanted, 0.5f * std::min(place.local.size.x, place.local.size.y));
-            } else if (image->sprite == "circle") {
-                shape = Shape::Circle;
-            } else if (image->sprite == "coin") {
-                shape = Shape::Coin;
-            } else if (image->sprite == "arrow") {
-                shape = Shape::Arrow;
-            }
-            PushQuad(place.toScreen, place.local, c, shape, radius);
-        }
-        if (const Text* text = node.text) {
-            glm::vec4 c = text->color;
-            c.a *= alpha;
-            PushText(place.toScreen, text->text, place.local, text->fontSize, c, text->alignment);
-        }
-    });
-}
-
-void GlesRenderer::FlushUi(std::vector<UiVertex>& quads, float depth) {
-    if (quads.empty()) return;
+void GlesRenderer::FlushUi(const std::vector<UiVertex>& vertices, const std::vector<Rect>& clips,
+                           float depth) {
+    if (vertices.empty()) return;
     if (depth > 0) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -369,42 +329,43 @@ void GlesRenderer::FlushUi(std::vector<UiVertex>& quads, float depth) {
     }
     glBindVertexArray(_gpu->uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, _gpu->uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(UiVertex)),
-                 quads.data(), GL_STREAM_DRAW);
-    // In order, one draw per run of quads that share a program (six vertices a quad).
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    // In order, one draw per run of quads that share a program (plain rectangles, or every
+    // other shape) and a clip; a clip short of the frame is the scissor's.
+    const Rect frame{{0, 0}, {static_cast<float>(_width), static_cast<float>(_height)}};
+    auto programOf = [&](size_t quad) {
+        return vertices[quad * 6].shape == static_cast<float>(QuadShape::Rect) ? 0 : 1;
+    };
+    const size_t count = vertices.size() / 6;
     int current = -1;
-    for (size_t first = 0; first < quads.size();) {
-        const int program = quads[first].shape == static_cast<float>(Shape::Rect) ? 0 : 1;
-        size_t end = first + 6;
-        while (end < quads.size() &&
-               (quads[end].shape == static_cast<float>(Shape::Rect) ? 0 : 1) == program)
-            end += 6;
+    for (size_t first = 0; first < count;) {
+        const int program = programOf(first);
+        const Rect& clip = clips[first];
+        size_t end = first + 1;
+        while (end < count && programOf(end) == program && clips[end] == clip) ++end;
         if (program != current) glUseProgram(_gpu->ui[current = program].id);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(end - first));
+        if (clip.Contains(frame)) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            // The pixels whose centres lie inside the clip.
+            const auto x0 = static_cast<GLint>(std::ceil(clip.min.x - 0.5f));
+            const auto y0 = static_cast<GLint>(std::ceil(clip.min.y - 0.5f));
+            const auto x1 = static_cast<GLint>(std::ceil(clip.Max().x - 0.5f));
+            const auto y1 = static_cast<GLint>(std::ceil(clip.Max().y - 0.5f));
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6),
+                     static_cast<GLsizei>((end - first) * 6));
         ++_drawCalls;
         first = end;
     }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    quads.clear();
-}
-
-// --- overlays ---
-
-void GlesRenderer::AddOverlay(std::function<void(GlesRenderer&)> painter) {
-    _overlays.push_back(std::move(painter));
-}
-
-void GlesRenderer::FillRect(const Rect& rect, glm::vec4 color, float cornerRadiusPx) {
-    PushQuad(glm::mat3(1.0f), rect, color, cornerRadiusPx > 0 ? Shape::Rounded : Shape::Rect,
-             cornerRadiusPx);
-}
-
-void GlesRenderer::DrawText(std::string_view text, const Rect& rect, float sizePx, glm::vec4 color,
-                            TextAlignment alignment) {
-    PushText(glm::mat3(1.0f), text, rect, sizePx, color, alignment);
 }
 
 // --- read-back ---

@@ -1,23 +1,28 @@
 #pragma once
 // The renderer's contract: Init, Shutdown, NewFrame, Render, ReadPixels.
 //
-// A driver makes the backend after its drawing context is current, calls Init once, then
-// for every frame it presents NewFrame(width, height) with the screen's size in pixels
-// (the same as Screen's, so the camera's rays and the canvas's rectangles agree with what
-// is drawn) and Render, which draws what the engine holds at that moment: the mesh renderers
-// and particle effects on the DrawList, seen by the main camera, then every canvas node.
-// ReadPixels hands back what Render drew. Rendering changes no game state.
+// A driver makes the backend after its drawing context is current, calls Init once, adds its
+// painters (the canvases', CanvasPainter, then its own overlays), then for every frame it
+// presents NewFrame(width, height) with the screen's size in pixels (the same as Screen's, so
+// the camera's rays and the canvas's rectangles agree with what is drawn) and Render, which
+// draws what the engine holds at that moment: the mesh renderers and particle effects on the
+// DrawList, seen by the main camera, then the interface: the quads the painters put on the
+// frame's UIDrawList, in the order painted. ReadPixels hands back what Render drew. Rendering
+// changes no game state.
 //
 // A presenting driver may call RenderChanged instead of Render (below), and present only
 // when it drew.
 //
-// The null backend, which headless runs and most tests use, draws nothing and only counts.
+// The null backend (NullRenderBackend.h) draws nothing: it keeps the interface's list.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Core/CheckedFile.h"
+#include "Platform/Render/UIDrawList.h"
 
 struct RenderConfig {
     // The font the interface's texts are drawn with: its baked atlas (FontAtlas.h), with the
@@ -63,21 +68,18 @@ public:
     virtual void ForgetPicture() {}
     // The pixels of the frame just rendered, the whole frame.
     virtual PixelImage ReadPixels() = 0;
-};
 
-class NullRenderBackend : public RenderBackend {
-public:
-    bool Init(const RenderConfig&, std::string&) override { return true; }
-    void Shutdown() override {}
-    void NewFrame(int width, int height) override {
-        _width = width;
-        _height = height;
+    // Fills the frame's interface list, in the order painters were added.
+    using Painter = std::function<void(UIDrawList&)>;
+    void AddPainter(Painter painter) { _painters.push_back(std::move(painter)); }
+
+protected:
+    // The frame's interface, for a frame of width x height whose texts font lays out.
+    void Paint(UIDrawList& list, int width, int height, const FontAtlas* font) const {
+        list.Begin(width, height, font);
+        for (const Painter& painter : _painters) painter(list);
     }
-    void Render() override { ++_frames; }
-    PixelImage ReadPixels() override { return {}; }
-    int64_t FramesRendered() const { return _frames; }
 
 private:
-    int _width = 0, _height = 0;
-    int64_t _frames = 0;
+    std::vector<Painter> _painters;
 };

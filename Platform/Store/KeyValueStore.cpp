@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/SavedFiles.h"
 #include "Platform/Core/TextFile.h"
 #include "Platform/Store/StoreWriter.h"
 
@@ -23,31 +24,58 @@ std::string Quoted(const fs::path& p) {
     return "\"" + p.native() + "\"";
 }
 
-enum class ReadOutcome { Missing, Read, Unusable };
+// What a store file turned out to be. Only a file read whole that fails its checks (or a thing
+// that is no file at all in its place) is damaged. One that can't be opened or read, or that a
+// newer version of the game wrote, may hold the player's progress: it is never touched.
+enum class ReadOutcome { Missing, Read, Damaged, Unreadable, Newer };
 
 // A store of a few counters and settings is a few hundred bytes; this leaves room for any game.
 constexpr std::size_t StoreFileLimit = 16u << 20;
 
-// Reads a whole file; on Unusable, error says why in words that follow "is damaged: ".
-ReadOutcome ReadWholeFile(const fs::path& path, std::string& bytes, std::string& error) {
-    switch (TextFile::Read(path, StoreFileLimit, bytes, error)) {
-        case TextFile::Outcome::Read:
-            return ReadOutcome::Read;
+struct LoadedFile {
+    ReadOutcome outcome = ReadOutcome::Missing;
+    std::string bytes;
+    StoreEntries entries;
+    std::string error;          // Damaged: the words that follow "is damaged: "
+    std::string why;            // Unreadable, Newer: the words that follow the file's name
+    int errorNumber = 0;        // Unreadable: the errno
+    std::uint64_t version = 0;  // Newer: the version its header names
+};
+
+// Reads and decodes a store file.
+LoadedFile LoadFile(const fs::path& path) {
+    LoadedFile f;
+    std::string problem;
+    switch (TextFile::Read(path, StoreFileLimit, f.bytes, problem, &f.errorNumber)) {
         case TextFile::Outcome::Missing:
-            return ReadOutcome::Missing;
+            f.outcome = ReadOutcome::Missing;
+            return f;
         case TextFile::Outcome::Failed:
+            f.outcome = ReadOutcome::Damaged;
+            f.error = problem;
+            return f;
+        case TextFile::Outcome::Unreadable:
+            f.outcome = ReadOutcome::Unreadable;
+            f.why = problem;
+            return f;
+        case TextFile::Outcome::Read:
             break;
     }
-    return ReadOutcome::Unusable;
+    if (auto newer = StoreFormat::NewerVersion(f.bytes)) {
+        f.outcome = ReadOutcome::Newer;
+        f.version = *newer;
+        f.why = "was saved by a newer version of the game (format version " +
+                std::to_string(*newer) + "; this build reads version " +
+                std::to_string(StoreFormat::Version()) + "): update the game to go on with it";
+        return f;
+    }
+    f.outcome =
+        StoreFormat::Decode(f.bytes, f.entries, f.error) ? ReadOutcome::Read : ReadOutcome::Damaged;
+    return f;
 }
 
-// Reads and decodes a store file; on Unusable, error says what is wrong.
-ReadOutcome LoadFile(const fs::path& path, std::string& bytes, StoreEntries& entries,
-                     std::string& error) {
-    ReadOutcome outcome = ReadWholeFile(path, bytes, error);
-    if (outcome == ReadOutcome::Read && !StoreFormat::Decode(bytes, entries, error))
-        return ReadOutcome::Unusable;
-    return outcome;
+bool Unjudged(const LoadedFile& f) {
+    return f.outcome == ReadOutcome::Unreadable || f.outcome == ReadOutcome::Newer;
 }
 
 // Renames a damaged file to "<file>.damaged-<n>" with the first n not taken, so that earlier
@@ -65,6 +93,38 @@ std::optional<fs::path> KeepAside(const fs::path& file, std::string& error) {
     }
     error = "every name up to .damaged-100000 is taken";
     return std::nullopt;
+}
+
+// A store file (or its backup) that can't be opened or read, or that a newer version of the
+// game wrote, may be the player's progress: nothing is renamed and nothing written this run.
+// The game plays from the backup if that reads whole, else from an empty store.
+KeyValueStore::OpenStatus OpenUntouched(const fs::path& file, LoadedFile& main, LoadedFile& backup,
+                                        const fs::path& backupFile, StoreEntries& values) {
+    std::string line = "Store file " + Quoted(file);
+    if (Unjudged(main))
+        line += " " + main.why;
+    else if (main.outcome == ReadOutcome::Missing)
+        line += " is missing";
+    else
+        line += " is damaged: " + main.error;
+    if (Unjudged(backup)) line += "; its backup " + Quoted(backupFile) + " " + backup.why;
+    line += "; nothing was moved or written";
+    if (backup.outcome == ReadOutcome::Read) {
+        values = std::move(backup.entries);
+        line += "; playing from the backup " + Quoted(backupFile) + " without saving";
+    } else {
+        line += "; playing from an empty store without saving";
+    }
+    Log::Error(line);
+    if (main.outcome == ReadOutcome::Newer || backup.outcome == ReadOutcome::Newer) {
+        SavedFiles::WillNotBeKept(
+            "the saved game is from a newer version; update the game to go on with it");
+        return KeyValueStore::OpenStatus::Newer;
+    }
+    const int err = main.outcome == ReadOutcome::Unreadable ? main.errorNumber : backup.errorNumber;
+    SavedFiles::WillNotBeKept("the saved game can't be opened (" + SavedFiles::PlainReason(err) +
+                              ")");
+    return KeyValueStore::OpenStatus::Unreadable;
 }
 
 }  // namespace
@@ -92,6 +152,7 @@ KeyValueStore::OpenStatus KeyValueStore::Open(const fs::path& dataDir, std::stri
     if (ec) {
         Log::Error("Store folder " + Quoted(folder) + " cannot be used (" + ec.message() +
                    "); nothing will be saved this run");
+        SavedFiles::WillNotBeKept(SavedFiles::PlainReason(ec.value()));
         return OpenStatus::MemoryOnly;
     }
     // Only one program at a time may use the folder: a second copy of the game would write its
@@ -113,30 +174,31 @@ KeyValueStore::OpenStatus KeyValueStore::Open(const fs::path& dataDir, std::stri
     fs::remove(StoreWriter::TempPath(_file), ec);
     fs::remove(StoreWriter::BackupTempPath(_file), ec);
 
-    std::string bytes, error;
-    ReadOutcome main = LoadFile(_file, bytes, _values, error);
-    if (main == ReadOutcome::Read) {
-        _writer = std::make_unique<StoreWriter>(_file, std::move(bytes));
+    LoadedFile main = LoadFile(_file);
+    if (main.outcome == ReadOutcome::Read) {
+        _values = std::move(main.entries);
+        _writer = std::make_unique<StoreWriter>(_file, std::move(main.bytes));
         return OpenStatus::Loaded;
     }
 
     const fs::path backupFile = StoreWriter::BackupPath(_file);
-    std::string backupBytes, backupError;
     // Only a damaged file is worth looking past: with no file at all and no backup it is a first
     // run.
-    ReadOutcome backup = LoadFile(backupFile, backupBytes, _values, backupError);
-    if (main == ReadOutcome::Missing && backup == ReadOutcome::Missing) {
+    LoadedFile backup = LoadFile(backupFile);
+    if (main.outcome == ReadOutcome::Missing && backup.outcome == ReadOutcome::Missing) {
         _writer = std::make_unique<StoreWriter>(_file, std::nullopt);
         return OpenStatus::Created;
     }
+    if (Unjudged(main) || Unjudged(backup))
+        return OpenUntouched(_file, main, backup, backupFile, _values);
 
     // A damaged file is only ever renamed; if even that fails, this run must not write over it.
     bool canWrite = true;
     std::string line = "Store file " + Quoted(_file);
-    if (main == ReadOutcome::Missing) {
+    if (main.outcome == ReadOutcome::Missing) {
         line += " is missing";
     } else {
-        line += " is damaged: " + error;
+        line += " is damaged: " + main.error;
         std::string renameError;
         if (auto aside = KeepAside(_file, renameError)) {
             line += "; kept it as " + Quoted(*aside);
@@ -147,17 +209,18 @@ KeyValueStore::OpenStatus KeyValueStore::Open(const fs::path& dataDir, std::stri
     }
     std::string backupLine;
     OpenStatus status;
-    if (backup == ReadOutcome::Read) {
+    if (backup.outcome == ReadOutcome::Read) {
+        _values = std::move(backup.entries);
         line += "; loaded the backup " + Quoted(backupFile);
         status = OpenStatus::Recovered;
-    } else if (backup == ReadOutcome::Missing) {
+    } else if (backup.outcome == ReadOutcome::Missing) {
         line += "; there is no backup, starting with an empty store";
         status = OpenStatus::Reset;
     } else {
-        line += main == ReadOutcome::Missing
+        line += main.outcome == ReadOutcome::Missing
                     ? "; the backup is damaged, starting with an empty store"
                     : "; the backup is damaged too, starting with an empty store";
-        backupLine = "Store backup " + Quoted(backupFile) + " is damaged: " + backupError;
+        backupLine = "Store backup " + Quoted(backupFile) + " is damaged: " + backup.error;
         std::string renameError;
         if (auto aside = KeepAside(backupFile, renameError)) {
             backupLine += "; kept it as " + Quoted(*aside);
@@ -170,7 +233,10 @@ KeyValueStore::OpenStatus KeyValueStore::Open(const fs::path& dataDir, std::stri
     if (!canWrite) line += "; nothing will be saved this run";
     Log::Error(line);
     if (!backupLine.empty()) Log::Error(backupLine);
-    if (!canWrite) return OpenStatus::MemoryOnly;
+    if (!canWrite) {
+        SavedFiles::WillNotBeKept("its saved game can't be moved aside");
+        return OpenStatus::MemoryOnly;
+    }
 
     // The file is gone (renamed aside) and the backup, if good, stays as it is; writing at once
     // puts a good file back even if nothing changes this run.
@@ -245,7 +311,7 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 void KeyValueStore::EndOfFrame() {
     if (!_writer) return;
     ReportWriterStatus();
-    if (!_dirty) return;
+    if (!_dirty || !KeepFolder()) return;
     _writer->Submit(StoreFormat::Encode(_values));
     _dirty = false;
 }
@@ -254,6 +320,7 @@ bool KeyValueStore::Flush() {
     if (!_writer) return false;
     ReportWriterStatus();
     if (_dirty || _lastWriteFailed) {
+        if (!KeepFolder()) return false;
         _writer->Submit(StoreFormat::Encode(_values));
         _dirty = false;
     }
@@ -262,12 +329,43 @@ bool KeyValueStore::Flush() {
     return !_lastWriteFailed;
 }
 
+// The data folder can go while the game runs (a player clearing it out). The next write makes
+// it again and locks the new one; or, if another copy of the game has made it and holds it
+// meanwhile, this one stops saving rather than write over that one's progress.
+bool KeyValueStore::KeepFolder() {
+    if (_folderLock < 0) return true;  // a file system without locks: nothing to keep
+    const fs::path folder = _file.parent_path();
+    struct stat held {
+    }, now{};
+    if (::fstat(_folderLock, &held) == 0 && ::stat(folder.c_str(), &now) == 0 &&
+        held.st_dev == now.st_dev && held.st_ino == now.st_ino)
+        return true;
+    std::error_code ec;
+    const bool made = fs::create_directories(folder, ec);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;  // the write fails and is reported as any failed write
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        Log::Error("Data folder " + Quoted(folder) +
+                   " was made again by another copy of the game, which holds it now; nothing "
+                   "more will be saved this run");
+        SavedFiles::WillNotBeKept("the game is open twice");
+        _writer.reset();
+        return false;
+    }
+    ::close(_folderLock);
+    _folderLock = fd;
+    if (made) Log::Info("Data folder " + Quoted(folder) + " was gone; made it again");
+    return true;
+}
+
 void KeyValueStore::ReportWriterStatus() {
     StoreWriter::Status s = _writer->GetStatus();
     // A run of failures is reported once, not once a frame, even when its reason changes from
     // one write to the next; the line after it says when saving works again.
     if (s.failed > _reportedFailed && _reportedError.empty()) {
         Log::Error(s.lastFailure);
+        SavedFiles::SavingFailed(SavedFiles::PlainReason(s.lastFailureErrno));
         _reportedError = s.lastFailure;
     }
     _reportedFailed = s.failed;
@@ -275,6 +373,7 @@ void KeyValueStore::ReportWriterStatus() {
     _lastWriteFailed = !s.lastError.empty();
     if (!_lastWriteFailed && !_reportedError.empty()) {
         Log::Info("Store file " + Quoted(_file) + " is saved again");
+        SavedFiles::SavingWorks();
         _reportedError.clear();
     }
 }

@@ -14,15 +14,21 @@
 //
 // The file (StoreFormat.h) is replaced atomically and a checksummed backup of the previous
 // contents is kept beside it (StoreWriter.h), so a crash or power cut leaves either the old or
-// the new values. Open never throws and never fails the game: a damaged file (bad checksum, cut
-// short, empty, unreadable, a folder in its place...) gets an error line that names the file
-// and what is wrong, is renamed to "<file>.damaged-<n>" to be looked at later (never over an
-// earlier one), and the backup, or else an empty store, is used; the next frame writes a good file
-// again. A missing file is a first run: an empty store and no message. A folder that cannot be
-// used gets an error line and the store keeps its values in memory only for the run. A folder
-// another copy of the game holds open gets an error line and nothing is read or written. Failed
-// writes get one error line for each run of failures (not one per frame, nor one per change of
-// reason) and are retried at the next change or Flush.
+// the new values. Open never throws and never fails the game: a damaged file (read whole, it
+// fails its checks: bad checksum, cut short, empty; or a folder, a FIFO or a huge file in its
+// place) gets an error line that names the file and what is wrong, is renamed to
+// "<file>.damaged-<n>" to be looked at later (never over an earlier one), and the backup, or
+// else an empty store, is used; the next frame writes a good file again. A file or backup that
+// can't be opened or read (too many open files, permission refused) or that a newer version of
+// the game wrote is not damaged: both are left as they are, an error line says so, and the run
+// plays without saving. A missing file is a first run: an empty store and no message. A folder
+// that cannot be used gets an error line and the store keeps its values in memory only for the
+// run. A folder another copy of the game holds open gets an error line and nothing is read or
+// written; one removed while the game runs is made again and locked at the next write (unless
+// another copy made it first: then this one stops saving). Failed writes get one error line for
+// each run of failures (not one per frame, nor one per change of reason) and are retried at the
+// next change or Flush. Whatever means the player's progress is not saved is also told to the
+// player (Platform/Core/SavedFiles.h).
 //
 // Main thread only. Not copyable.
 
@@ -50,6 +56,9 @@ public:
         MemoryOnly,  // the folder cannot be used: nothing is saved this run
         InUse,       // another program has the folder open (a second copy of the game): nothing
                      // was read and nothing will be written; the caller decides what to do
+        Unreadable,  // the file or its backup can't be opened or read: both are left as they
+                     // are, nothing is saved this run; the backup's values if it reads whole
+        Newer,       // the file or its backup is from a newer version of the game: likewise
     };
 
     struct Stats {
@@ -74,6 +83,7 @@ public:
     // and later changes are kept in memory only. Safe to call more than once.
     void Close();
     bool IsOpen() const { return _writer != nullptr; }
+    // The file of the latest Open; empty for a store never opened (in memory only).
     const std::filesystem::path& FilePath() const { return _file; }
 
     // The int stored under key; defaultValue when the key is absent or holds a float.
@@ -108,6 +118,9 @@ public:
 private:
     void Set(std::string_view key, Value value);
     void ReportWriterStatus();
+    // Before a write: the locked folder is still the folder (see the .cpp); false when this
+    // store must not write any more.
+    bool KeepFolder();
 
     StoreEntries _values;
     std::filesystem::path _file;

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr std::string_view Magic = "threadlock-store ";
-constexpr std::string_view Version = "1";
+constexpr std::string_view VersionText = "1";
 
 std::string Hex8(std::uint32_t v) {
     char buf[8];
@@ -111,9 +111,9 @@ bool ParseHeader(std::string_view line, std::size_t& bodyBytes, std::uint32_t& c
     std::string_view rest = line.substr(Magic.size());
     std::size_t space = rest.find(' ');
     std::string_view version = rest.substr(0, space);
-    if (version != Version) {
+    if (version != VersionText) {
         error = "format version '" + std::string(version) +
-                "' is not supported (this build reads version " + std::string(Version) + ")";
+                "' is not supported (this build reads version " + std::string(VersionText) + ")";
         return false;
     }
     error = "the header line is malformed";
@@ -176,6 +176,23 @@ bool ParseEntry(std::string_view line, StoreEntries& entries, std::string& error
 
 }  // namespace
 
+std::uint64_t StoreFormat::Version() {
+    return 1;
+}
+
+std::optional<std::uint64_t> StoreFormat::NewerVersion(std::string_view bytes) {
+    if (!bytes.starts_with(Magic)) return std::nullopt;
+    std::string_view rest = bytes.substr(Magic.size());
+    const std::string_view digits = rest.substr(0, rest.find_first_of(" \n"));
+    std::uint64_t version = 0;
+    // Digits alone: "2x" or "-1" is damage, not a version. One too long to hold is later still.
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    if (!ParseWhole(digits, version)) version = UINT64_MAX;
+    if (version <= Version()) return std::nullopt;
+    return version;
+}
+
 std::uint32_t StoreFormat::Crc32(std::string_view bytes) {
     return ::Crc32(bytes);
 }
@@ -199,7 +216,7 @@ std::string StoreFormat::Encode(const StoreEntries& entries) {
     std::string out;
     out.reserve(body.size() + 64);
     out += Magic;
-    out += Version;
+    out += VersionText;
     out += " bytes=" + std::to_string(body.size()) + " crc32=" + Hex8(Crc32(body)) + "\n";
     out += body;
     return out;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -31,6 +32,12 @@ public:
     // Reads a whole file into entries. On failure returns false, leaves entries empty and puts
     // in error what is wrong, worded to follow "is damaged: " (e.g. "line 3: unknown type 'q'").
     static bool Decode(std::string_view bytes, StoreEntries& entries, std::string& error);
+    // The format version a file's header names when it is a later one than this build reads
+    // (the file starts "threadlock-store <n>" with n past this build's). Such a file is not
+    // damaged, only beyond this build: nothing else of it can be judged, its checksum included.
+    static std::optional<std::uint64_t> NewerVersion(std::string_view bytes);
+    // The version this build writes and reads.
+    static std::uint64_t Version();
     // CRC-32 as zlib computes it (reflected polynomial 0xEDB88320).
     static std::uint32_t Crc32(std::string_view bytes);
 };

@@ -21,13 +21,17 @@ std::string ErrnoText(int err) {
 }
 
 // Writes bytes to a fresh temporary file, syncs it and renames it over target. On failure the
-// temporary file is removed and target is left as it was.
+// temporary file is removed, target is left as it was, and err holds the errno of the step.
 std::string WriteAndReplace(const std::filesystem::path& target, const std::filesystem::path& temp,
-                            const std::string& bytes) {
+                            const std::string& bytes, int& err) {
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return "cannot create " + Quoted(temp) + ": " + ErrnoText(errno);
+    if (fd < 0) {
+        err = errno;
+        return "cannot create " + Quoted(temp) + ": " + ErrnoText(err);
+    }
     auto fail = [&](const char* what) {
-        std::string message = std::string(what) + " " + Quoted(temp) + ": " + ErrnoText(errno);
+        err = errno;
+        std::string message = std::string(what) + " " + Quoted(temp) + ": " + ErrnoText(err);
         ::close(fd);
         ::unlink(temp.c_str());
         return message;
@@ -45,28 +49,49 @@ std::string WriteAndReplace(const std::filesystem::path& target, const std::file
     }
     if (::fsync(fd) != 0) return fail("cannot sync");
     if (::close(fd) != 0) {
-        std::string message = "cannot close " + Quoted(temp) + ": " + ErrnoText(errno);
+        err = errno;
+        std::string message = "cannot close " + Quoted(temp) + ": " + ErrnoText(err);
         ::unlink(temp.c_str());
         return message;
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
+        err = errno;
         std::string message =
-            "cannot rename " + Quoted(temp) + " to " + Quoted(target) + ": " + ErrnoText(errno);
+            "cannot rename " + Quoted(temp) + " to " + Quoted(target) + ": " + ErrnoText(err);
         ::unlink(temp.c_str());
         return message;
     }
     return {};
 }
 
-std::string SyncFolder(std::filesystem::path folder) {
+std::string SyncFolder(std::filesystem::path folder, int& err) {
     if (folder.empty()) folder = ".";
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return "cannot open the folder " + Quoted(folder) + ": " + ErrnoText(errno);
+    if (fd < 0) {
+        err = errno;
+        return "cannot open the folder " + Quoted(folder) + ": " + ErrnoText(err);
+    }
     std::string message;
-    if (::fsync(fd) != 0)
-        message = "cannot sync the folder " + Quoted(folder) + ": " + ErrnoText(errno);
+    if (::fsync(fd) != 0) {
+        err = errno;
+        message = "cannot sync the folder " + Quoted(folder) + ": " + ErrnoText(err);
+    }
     ::close(fd);
     return message;
+}
+
+// A store file may be a link to one kept elsewhere (a synced folder): writes go through to the
+// file it names, whose temporary file is made beside it, and the link stays a link.
+std::filesystem::path ThroughLinks(const std::filesystem::path& file) {
+    std::filesystem::path p = file;
+    for (int hops = 0; hops < 40; ++hops) {  // a loop of links: the last name stands
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec))) break;
+        const std::filesystem::path target = std::filesystem::read_symlink(p, ec);
+        if (ec) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return p;
 }
 
 }  // namespace
@@ -83,7 +108,7 @@ std::filesystem::path StoreWriter::BackupTempPath(const std::filesystem::path& f
 
 StoreWriter::StoreWriter(std::filesystem::path file, std::optional<std::string> fileBytes)
     : _file(std::move(file)), _fileBytes(std::move(fileBytes)) {
-    if constexpr (HasThreads) _thread = std::thread([this] { Run(); });
+    if constexpr (HasThreads) _thread = StartThread("the store's writer", [this] { Run(); });
 }
 
 StoreWriter::~StoreWriter() {
@@ -140,7 +165,8 @@ void StoreWriter::WriteQueued(std::unique_lock<std::mutex>& lock) {
     lock.unlock();
 
     if (hook) hook();
-    std::string error = Commit(bytes);
+    int err = 0;
+    std::string error = Commit(bytes, err);
 
     lock.lock();
     _writing = false;
@@ -151,23 +177,30 @@ void StoreWriter::WriteQueued(std::unique_lock<std::mutex>& lock) {
     } else {
         ++_status.failed;
         _status.lastFailure = error;
+        _status.lastFailureErrno = err;
     }
     _status.lastError = std::move(error);
     _idle.notify_all();
 }
 
-std::string StoreWriter::Commit(const std::string& bytes) {
+std::string StoreWriter::Commit(const std::string& bytes, int& err) {
+    const std::filesystem::path file = ThroughLinks(_file),
+                                backup = ThroughLinks(BackupPath(_file));
     std::string backupError;
-    if (_fileBytes)
-        backupError = WriteAndReplace(BackupPath(_file), BackupTempPath(_file), *_fileBytes);
-    std::string error = WriteAndReplace(_file, TempPath(_file), bytes);
+    int backupErr = 0;
+    if (_fileBytes) backupError = WriteAndReplace(backup, TempPath(backup), *_fileBytes, backupErr);
+    std::string error = WriteAndReplace(file, TempPath(file), bytes, err);
     if (!error.empty()) return "Store could not save " + Quoted(_file) + ": " + error;
     _fileBytes = bytes;
     // One sync of the folder makes both renames durable; until then either name may still
     // point at its older, equally whole, contents.
-    error = SyncFolder(_file.parent_path());
+    error = SyncFolder(file.parent_path(), err);
+    if (error.empty() && backup.parent_path() != file.parent_path())
+        error = SyncFolder(backup.parent_path(), err);
     if (!error.empty()) return "Store could not save " + Quoted(_file) + ": " + error;
-    if (!backupError.empty())
+    if (!backupError.empty()) {
+        err = backupErr;
         return "Store could not save its backup " + Quoted(BackupPath(_file)) + ": " + backupError;
+    }
     return {};
 }

@@ -9,9 +9,11 @@
 //   2. the new snapshot goes to "<file>.tmp", is synced and renamed over "<file>";
 //   3. the folder is synced, which makes both renames durable.
 // At every moment "<file>" is the old or the new snapshot, whole, and "<file>.bak" is a whole
-// earlier one. The thread never logs: outcomes are read with GetStatus on the main thread.
-// Everything here is POSIX (Linux, Android, iOS, macOS, and a browser's emscripten file system).
-// A build without threads (Platform/Core/Threads.h) writes in Submit instead, in the same steps.
+// earlier one. Where "<file>" (or the backup) is a symbolic link, the write goes through to the
+// file it names, in that file's folder, and the link stays. The thread never logs: outcomes are
+// read with GetStatus on the main thread. Everything here is POSIX (Linux, Android, iOS, macOS, and
+// a browser's emscripten file system). A build without threads (Platform/Core/Threads.h) writes in
+// Submit instead, in the same steps.
 
 #include <condition_variable>
 #include <filesystem>
@@ -24,13 +26,14 @@
 class StoreWriter {
 public:
     struct Status {
-        int submitted = 0;        // snapshots handed to Submit
-        int written = 0;          // snapshots put on disk (fewer than submitted when coalesced)
-        int failed = 0;           // snapshots whose write failed
-        int finished = 0;         // written + failed
-        std::string lastError;    // what went wrong with the latest finished snapshot; empty if it
-                                  // was written
-        std::string lastFailure;  // what went wrong with the latest failed snapshot, however old
+        int submitted = 0;         // snapshots handed to Submit
+        int written = 0;           // snapshots put on disk (fewer than submitted when coalesced)
+        int failed = 0;            // snapshots whose write failed
+        int finished = 0;          // written + failed
+        std::string lastError;     // what went wrong with the latest finished snapshot; empty if it
+                                   // was written
+        std::string lastFailure;   // what went wrong with the latest failed snapshot, however old
+        int lastFailureErrno = 0;  // and the errno of the step that failed
     };
 
     // file: the store file. fileBytes: what the file holds now, if it is a good store file
@@ -58,8 +61,8 @@ private:
     void Run();
     // Writes the queued snapshot: called with the lock held, returns with it held again.
     void WriteQueued(std::unique_lock<std::mutex>& lock);
-    // Puts one snapshot on disk; returns what went wrong, or an empty string.
-    std::string Commit(const std::string& bytes);
+    // Puts one snapshot on disk; returns what went wrong (err: its errno), or an empty string.
+    std::string Commit(const std::string& bytes, int& err);
 
     const std::filesystem::path _file;
     // Writer thread only: the bytes "<file>" holds now, if any.

@@ -9,13 +9,14 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/CanvasGroup.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/RectMask.h"
 #include "Platform/UI/Text.h"
 
 namespace {
-// Canvases that have woken, in wake order; each leaves when it is freed. Never destroyed
-// itself, so a canvas freed late in the program's exit still finds it.
-std::vector<Canvas*>& s_canvases = *new std::vector<Canvas*>;
-int64_t s_nextWakeOrder = 0;
+// Each canvas joins at its Awake and leaves when it is freed.
+CanvasListState& Canvases() {
+    return RunState<CanvasListState>::Get();
+}
 
 using Visitor = std::function<void(const CanvasNode&)>;
 
@@ -27,7 +28,7 @@ T* EnabledWidget(const GameObject& obj) {
 
 // Visitors must not change the tree while it is walked.
 void WalkNode(GameObject& obj, const UIPlacement& placement, float alpha, int depth,
-              const Visitor& visitor) {
+              const std::optional<Rect>& clip, const Visitor& visitor) {
     CanvasNode node;
     node.gameObject = &obj;
     node.placement = &placement;
@@ -36,7 +37,13 @@ void WalkNode(GameObject& obj, const UIPlacement& placement, float alpha, int de
     node.text = EnabledWidget<Text>(obj);
     node.button = EnabledWidget<Button>(obj);
     node.depth = depth;
+    node.clip = clip;
     visitor(node);
+    std::optional<Rect> childClip = clip;
+    if (EnabledWidget<RectMask>(obj)) {
+        const Rect own = placement.ScreenRect();
+        childClip = clip ? clip->Intersect(own) : own;
+    }
     for (Transform* t : obj.transform.Children()) {
         GameObject& child = *t->gameObject();
         if (!child.ActiveSelf()) continue;
@@ -44,7 +51,8 @@ void WalkNode(GameObject& obj, const UIPlacement& placement, float alpha, int de
         // Nothing under a scale of zero can be seen or hit.
         if (childPlacement.IsCollapsed()) continue;
         const auto* group = child.GetComponent<CanvasGroup>();
-        WalkNode(child, childPlacement, group ? alpha * group->alpha : alpha, depth + 1, visitor);
+        WalkNode(child, childPlacement, group ? alpha * group->alpha : alpha, depth + 1, childClip,
+                 visitor);
     }
 }
 
@@ -56,13 +64,14 @@ bool IsRootCanvas(const Canvas& c) {
 }  // namespace
 
 Canvas::~Canvas() {
-    auto it = std::find(s_canvases.begin(), s_canvases.end(), this);
-    if (it != s_canvases.end()) s_canvases.erase(it);
+    std::vector<Canvas*>& canvases = Canvases().canvases;
+    auto it = std::find(canvases.begin(), canvases.end(), this);
+    if (it != canvases.end()) canvases.erase(it);
 }
 
 void Canvas::Awake() {
-    _wakeOrder = s_nextWakeOrder++;
-    s_canvases.push_back(this);
+    _wakeOrder = Canvases().nextWakeOrder++;
+    Canvases().canvases.push_back(this);
 }
 
 float Canvas::ScaleFactor() const {
@@ -89,12 +98,12 @@ void Canvas::Walk(const Visitor& visitor) const {
     for (const Transform* t = &transform(); t; t = t->Parent())
         if (const auto* group = t->gameObject()->GetComponent<CanvasGroup>()) alpha *= group->alpha;
     const UIPlacement root = RootPlacement();
-    WalkNode(*gameObject(), root, alpha, 0, visitor);
+    WalkNode(*gameObject(), root, alpha, 0, std::nullopt, visitor);
 }
 
 void Canvas::WalkAll(const Visitor& visitor) {
     std::vector<Canvas*> order;
-    for (Canvas* c : s_canvases)
+    for (Canvas* c : Canvases().canvases)
         if (!c->IsDestroyed() && c->isActiveAndEnabled() && IsRootCanvas(*c)) order.push_back(c);
     std::sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder

@@ -17,11 +17,23 @@
 // Presses. See UIInput: at the frame's input step a press goes to the top-most usable
 // Button under the pointer, and the scene's own ray casts still get it.
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Math.h"
+#include "Platform/Core/RunState.h"
 #include "Platform/UI/CanvasNode.h"
+
+class Canvas;
+
+// The canvases of one run that have woken, in wake order (the Engine holds it; see
+// RunState.h): a new engine has none.
+struct CanvasListState {
+    std::vector<Canvas*> canvases;
+    int64_t nextWakeOrder = 0;
+};
 
 class Canvas : public Component {
 public:

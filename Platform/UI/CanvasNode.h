@@ -1,6 +1,9 @@
 #pragma once
 // What Canvas::Walk hands its visitor for each object of a UI tree, in draw order.
 
+#include <optional>
+
+#include "Platform/Core/Rect.h"
 #include "Platform/UI/UIPlacement.h"
 
 class GameObject;
@@ -20,4 +23,7 @@ struct CanvasNode {
     Button* button = nullptr;
     // 0 for the canvas object, 1 for its children, and so on.
     int depth = 0;
+    // Where it may show and be pressed, in screen pixels: what the RectMasks above it have in
+    // common; none when nothing clips it.
+    std::optional<Rect> clip;
 };

@@ -1,24 +1,12 @@
 #pragma once
-// A text label: what it says and how it is set within its rectangle. The window's renderer
-// draws it from a font atlas; headless runs only hold the state.
+// A text label: what it says and how it is set within its rectangle. CanvasPainter sets it in
+// glyphs of the interface's font; headless runs only hold the state.
 
 #include <string>
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Math.h"
-
-// Where the text sits in its rectangle.
-enum class TextAlignment {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
+#include "Platform/Render/TextAlignment.h"
 
 class Text : public Component {
 public:

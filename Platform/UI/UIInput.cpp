@@ -20,6 +20,7 @@ Button* UIInput::HitTest(Vector2 screenPoint) {
     Button* hit = nullptr;
     Canvas::WalkAll([&](const CanvasNode& node) {
         if (node.alpha <= 0.0f) return;  // invisible, and so is everything under it
+        if (node.clip && !node.clip->Contains(screenPoint)) return;  // masked away here
         if (node.button && node.button->IsUsable() && node.placement->Contains(screenPoint))
             hit = node.button;
         else if (node.image && node.image->raycastTarget && node.placement->Contains(screenPoint))

@@ -10,7 +10,8 @@
 // and Button.h for "usable"). Buttons that are not usable are passed over, so a switched-off
 // button does not shield one beneath it; an enabled Image with raycastTarget does, and a
 // press on it clicks nothing under it. Nothing fully transparent (a group opacity of zero on
-// it or above it) takes a press: what the player cannot see cannot catch a finger.
+// it or above it) takes a press, nor does anything where a RectMask above it clips it away:
+// what the player cannot see cannot catch a finger.
 //
 // The press is not used up: Input still reports it, so the scene's own ray casts see every
 // press, on a button or not; PressTakenByButton tells a screen-wide listener (the tap to

@@ -10,7 +10,7 @@
 // zero collapses the map: the widget and everything under it has no area on screen.
 
 #include "Platform/Core/Math.h"
-#include "Platform/UI/Rect.h"
+#include "Platform/Core/Rect.h"
 
 class GameObject;
 

@@ -1,7 +1,8 @@
 #pragma once
-// Whether a fade to the cover has started and not yet been answered by the fade back.
-// Outlives scene loads; starts false with every program start and again at quit.
+// Whether a fade to the cover has started and not yet been answered by the fade back. One for
+// the run (SharedAssets::Get<SceneTransitionData>()), so it outlives scene loads and every run
+// starts with it false; set false again at quit.
 
 struct SceneTransitionData {
-    static inline bool transitionStarted = false;
+    bool transitionStarted = false;
 };

@@ -1,7 +1,8 @@
 #pragma once
-// Whether the tap-to-start screen has yet to open in this run of the program.
-// Outlives scene loads; starts true with every program start and again at quit.
+// Whether the tap-to-start screen has yet to open in this run of the program. One for the run
+// (SharedAssets::Get<TapToStartData>()), so it outlives scene loads and every run starts with
+// it true; set true again at quit.
 
 struct TapToStartData {
-    static inline bool IsFirstTime = true;
+    bool IsFirstTime = true;
 };

@@ -44,10 +44,13 @@ void HintPowerUp::LevelEventSo_OnLevelDurationIncreased(int) {
 }
 
 void HintPowerUp::OnHintButtonClicked() {
-    if (_playing) _waiting = !Offer();
+    if (_playing && !ScrewController::BoardIsWon()) _waiting = !Offer();
 }
 
 void HintPowerUp::Update() {
+    const bool won = ScrewController::BoardIsWon();
+    if (Button* b = hintButton.Get()) b->interactable = !won;
+    if (won) _waiting = false;
     if (_waiting && _playing) _waiting = !Offer();
 }
 
@@ -78,6 +81,7 @@ bool HintPowerUp::Offer() {
     // The channel is shared for the run, so the hint still arrives if this panel has gone.
     PowerUpEventSo* channel = powerUpEventSo;
     ads->ShowRewardedAd(nullptr, [channel, hint] {
+        if (ScrewController::BoardIsWon()) return;  // won before the advertisement came up
         channel->InvokeHintPowerUp(hint);
         GameAnalyticManager::SendRewardedAdEvent(GameAnalyticManager::HintPowerUp);
     });

@@ -5,7 +5,8 @@
 // (NoWayOutChecker), shortest whenever it could prove one quickly. On a board with no way
 // out it says so instead of playing an advertisement; a tap while the answer is still being
 // worked out is held until it is in. While the countdown stands at zero (no move can be
-// made) a tap does nothing, rather than sell a hint that could not be played.
+// made) a tap does nothing, rather than sell a hint that could not be played; from the
+// winning move on it does nothing and is drawn as an unusable button.
 
 #include <vector>
 

@@ -1,5 +1,6 @@
 #pragma once
-// Restart power-up: plays the level again once its rewarded advertisement closes.
+// Restart power-up: plays the level again once its rewarded advertisement closes. From the
+// winning move on it does nothing and is drawn as an unusable button.
 
 #include <vector>
 
@@ -16,6 +17,7 @@ public:
     Ref<Button> restartLevelButton;
 
     void Start() override;
+    void Update() override;
 
 private:
     void OnRestartLevelButtonClicked();

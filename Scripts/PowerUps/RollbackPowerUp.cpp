@@ -11,7 +11,12 @@ void RollbackPowerUp::Start() {
             b->onClick.Subscribe<&RollbackPowerUp::OnRollbackButtonClicked>(this));
 }
 
+void RollbackPowerUp::Update() {
+    if (Button* b = rollbackButton.Get()) b->interactable = !ScrewController::BoardIsWon();
+}
+
 void RollbackPowerUp::OnRollbackButtonClicked() {
+    if (ScrewController::BoardIsWon()) return;
     ScrewController* controller = ScrewController::Instance.Get();
     std::shared_ptr<NutTransferData> move = controller ? controller->CheckForRollback() : nullptr;
     if (!move) {
@@ -27,7 +32,9 @@ void RollbackPowerUp::OnRollbackButtonClicked() {
     PowerUpEventSo* channel = powerUpEventSo;
     bool shown = ads && ads->ShowRewardedAd(
                             nullptr,
-                            [channel, move] {
+                            [channel, move, giveBack] {
+                                // The winning move may have come before the advertisement.
+                                if (ScrewController::BoardIsWon()) return giveBack();
                                 channel->InvokeRollbackPowerUp(move);
                                 GameAnalyticManager::SendRewardedAdEvent(
                                     GameAnalyticManager::RollbackPowerUp);

@@ -1,6 +1,7 @@
 #pragma once
 // Undo power-up: takes back the newest move that can still be taken back, once its rewarded
-// advertisement closes. The move is chosen at the tap.
+// advertisement closes. The move is chosen at the tap. From the winning move on it does
+// nothing and is drawn as an unusable button.
 
 #include <vector>
 
@@ -17,6 +18,7 @@ public:
     Ref<Button> rollbackButton;
 
     void Start() override;
+    void Update() override;
 
 private:
     void OnRollbackButtonClicked();

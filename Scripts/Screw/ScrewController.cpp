@@ -73,6 +73,20 @@ void ScrewController::ScrewEventSo_OnScrewCompleted(SingleScrew* completedScrew)
     _transferDataCopy.reset();
 }
 
+bool ScrewController::IsWon() const {
+    const int target = static_cast<int>(allScrewList.size()) - _emptyScrewCount;
+    if (target <= 0) return false;  // such a board never completes
+    int done = static_cast<int>(_completedScrewList.size());
+    for (const SingleScrew* screw : allScrewList)
+        if (screw && !screw->IsDestroyed() && screw->IsCompletionDue()) ++done;
+    return done >= target;
+}
+
+bool ScrewController::BoardIsWon() {
+    const ScrewController* controller = Instance.Get();
+    return controller && controller->IsWon();
+}
+
 std::shared_ptr<NutTransferData> ScrewController::CheckForRollback() {
     auto& history = *nutTransferDataList;
     if (history.empty()) return nullptr;

@@ -56,7 +56,11 @@ public:
     void AddScrew();
     void InitScrewOnEditMode();
 
-    const std::vector<SingleScrew*>& CompletedScrews() const { return _completedScrewList; }
+    // From the press of the move that leaves the board won (its last completion may still be
+    // landing) to the end of the level: nothing may then fail the level or throw the win away.
+    bool IsWon() const;
+    // The same question of the board in play; false when there is none.
+    static bool BoardIsWon();
     int EmptyScrewCount() const { return _emptyScrewCount; }
     // A number that changes whenever screws are made, removed or laid out again (never the
     // same for two layouts, whichever board made them), so that what depends on where the

@@ -39,7 +39,7 @@ void MoneyCounterController::CreateMoneyPool() {
         if (image) {
             auto* copy = coin->AddComponent<Image>();
             copy->color = image->color;
-            copy->sprite = image->sprite;
+            copy->shape = image->shape;
         }
         coin->transform.SetLocalScale({0, 0, 0});
         _moneyPool.push_back(rect);

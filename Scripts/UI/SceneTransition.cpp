@@ -1,5 +1,6 @@
 #include "Scripts/UI/SceneTransition.h"
 
+#include "Platform/Core/SharedAssets.h"
 #include "Platform/Core/World.h"
 #include "Platform/Tween/Tweens.h"
 #include "Platform/UI/UITweens.h"
@@ -11,13 +12,15 @@ void SceneTransition::Awake() {
         Instance = this;
     else
         World::Destroy(gameObject());  // the steps below still run on it
-    if (TapToStartData::IsFirstTime || !SceneTransitionData::transitionStarted) return;
+    if (SharedAssets::Get<TapToStartData>().IsFirstTime ||
+        !SharedAssets::Get<SceneTransitionData>().transitionStarted)
+        return;
     OpenScreen();
     Tasks::Start(*this, CloseScreenWithAnimAsync());
 }
 
 void SceneTransition::OnApplicationQuit() {
-    SceneTransitionData::transitionStarted = false;
+    SharedAssets::Get<SceneTransitionData>().transitionStarted = false;
 }
 
 void SceneTransition::ResetTransition() {
@@ -34,7 +37,7 @@ void SceneTransition::OpenScreen() {
 Task SceneTransition::OpenScreenWithAnimAsync() {
     ResetTransition();
     transform().SetLocalScale({1, 1, 1});
-    SceneTransitionData::transitionStarted = true;
+    SharedAssets::Get<SceneTransitionData>().transitionStarted = true;
     CanvasGroup* g = canvasGroup.Get();
     if (!g) co_return;
     co_await Tweens::Fade(*g, 1.0f, 0.3f).SetEase(Ease::Linear);
@@ -44,7 +47,7 @@ Task SceneTransition::CloseScreenWithAnimAsync() {
     CanvasGroup* g = canvasGroup.Get();
     if (g) g->alpha = 1;
     transform().SetLocalScale({1, 1, 1});
-    SceneTransitionData::transitionStarted = false;
+    SharedAssets::Get<SceneTransitionData>().transitionStarted = false;
     if (!g) co_return;
     co_await Tweens::Fade(*g, 0.0f, 0.75f).SetEase(Ease::Linear).OnComplete([this] {
         ResetTransition();

@@ -16,7 +16,6 @@ void SettingsController::OnHapticButtonClicked() {
 }
 
 void SettingsController::Show(bool on) {
-    _shownOn = on;
     if (RectTransform* icon = hapticOnIcon.Get()) icon->gameObject()->SetActive(on);
     if (RectTransform* icon = hapticOffIcon.Get()) icon->gameObject()->SetActive(!on);
 }

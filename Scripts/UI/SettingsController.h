@@ -19,13 +19,9 @@ public:
 
     void Start() override;
 
-    bool ShowsOn() const { return _shownOn; }
-
 private:
     void OnHapticButtonClicked();
     void Show(bool on);
-
-    bool _shownOn = true;
     // What it hears; the subscriptions end with it.
     std::vector<Subscription> _subscriptions;
 };

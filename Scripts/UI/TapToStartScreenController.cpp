@@ -1,6 +1,7 @@
 #include "Scripts/UI/TapToStartScreenController.h"
 
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/SharedAssets.h"
 #include "Platform/Input/Input.h"
 #include "Platform/UI/UIInput.h"
 #include "Platform/UI/UITweens.h"
@@ -14,9 +15,9 @@ void TapToStartScreenController::Start() {
 
 Task TapToStartScreenController::OpenAfterOneFrame() {
     co_await WaitFrames(1);
-    if (TapToStartData::IsFirstTime) {
+    if (SharedAssets::Get<TapToStartData>().IsFirstTime) {
         OpenScreen();
-        TapToStartData::IsFirstTime = false;
+        SharedAssets::Get<TapToStartData>().IsFirstTime = false;
     } else {
         AnnounceStart();
         gameObject()->SetActive(false);
@@ -29,7 +30,7 @@ void TapToStartScreenController::Update() {
 }
 
 void TapToStartScreenController::OnApplicationQuit() {
-    TapToStartData::IsFirstTime = true;
+    SharedAssets::Get<TapToStartData>().IsFirstTime = true;
 }
 
 void TapToStartScreenController::OpenScreen() {

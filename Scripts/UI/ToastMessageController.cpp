@@ -29,7 +29,7 @@ void ToastMessageController::PowerUpEventSo_OnCantRollback() {
 
 // Longer than the others: it tells the player what to do next.
 void ToastMessageController::ScrewEventSo_OnNoMovesLeft() {
-    SetTextAndShow("No moves left: undo or restart", 2500);
+    SetTextAndShow("No way to win from here: undo or restart", 2500);
 }
 
 void ToastMessageController::SetTextAndShow(const std::string& text, int holdMs) {

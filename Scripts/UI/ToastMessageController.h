@@ -1,6 +1,6 @@
 #pragma once
 // A short message that fades in, stays a moment and fades out: no rewarded advertisement
-// ready, nothing to undo, no moves left.
+// ready, nothing to undo, no way left to win the board.
 
 #include <string>
 #include <vector>

@@ -4,17 +4,17 @@
 //                 (nothing cached), with what the page did in that time;
 //   loading       the level pack and the game's assets loaded in the page (bench_web);
 //   frame         a frame with a nut moving, stepped and drawn on SwiftShader (bench_web).
-//   node bench/web/figures.cjs BASE_URL PROGRAM_DIR [RUNS] [JSON_OUT] [OTHER_URL OTHER_DIR]
-// BASE_URL serves build/web: Program/index.html (the game) and bench/web/bench.html. With
-// OTHER_URL (another build's folder served the same way, its Program/ in OTHER_DIR), the
-// first frames of the two pages are taken in turn, one fresh profile each, and the two
+//   node bench/web/figures.cjs BASE_URL SITE_DIR [RUNS] [JSON_OUT] [OTHER_URL OTHER_SITE_DIR]
+// BASE_URL serves build/web: site/index.html (the game, tools/web.sh) and bench/web/bench.html.
+// With OTHER_URL (another build's build/web served the same way, its site in OTHER_SITE_DIR),
+// the first frames of the two pages are taken in turn, one fresh profile each, and the two
 // downloads and first frames are printed side by side: a before and after in one run.
 const { chromium } = require('playwright-core');
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 
-const [base, programDir, runsArg, jsonOut, otherBase, otherDir] = process.argv.slice(2);
+const [base, siteDir, runsArg, jsonOut, otherBase, otherSiteDir] = process.argv.slice(2);
 const runs = Number(runsArg || 9);
 
 function median(values) {
@@ -22,10 +22,10 @@ function median(values) {
     return v.length % 2 ? v[(v.length - 1) / 2] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2;
 }
 
-function download(programDir) {
+function download(siteDir) {
     const files = ['index.html', 'threadlock.js', 'threadlock.wasm', 'threadlock.data'];
     const rows = files.map(name => {
-        const bytes = fs.readFileSync(path.join(programDir, name));
+        const bytes = fs.readFileSync(path.join(siteDir, name));
         return {
             name,
             raw: bytes.length,
@@ -83,7 +83,7 @@ async function firstFrame(browser, base) {
     });
     const page = await context.newPage();
     await page.addInitScript(watchFirstFrame);
-    await page.goto(base + '/Program/index.html');
+    await page.goto(base + '/site/index.html');
     await page.waitForFunction(() => window.__firstFrame, null, { timeout: 60000, polling: 50 });
     const run = await page.evaluate(() => {
         const at = {};
@@ -148,8 +148,8 @@ function printFirstFrames(label, list) {
 }
 
 async function main() {
-    const out = { download: download(programDir) };
-    if (otherBase) out.otherDownload = download(otherDir);
+    const out = { download: download(siteDir) };
+    if (otherBase) out.otherDownload = download(otherSiteDir);
     printDownload(otherBase ? ' of ' + base : '', out.download);
     if (otherBase) printDownload(' of ' + otherBase, out.otherDownload);
 

@@ -5,8 +5,8 @@
 # unless PORT says otherwise), runs bench/web/figures.cjs in headless Chromium (RUNS fresh
 # loads of the page, 9 unless given; the figures also go to build/web/figures.json), then
 # the native benchmarks of the same things from the release build. OTHER_WEB_BUILD, another
-# checkout's build/web (built by its own tools/web.sh), is served on the next port and its
-# page loaded in turn with this one: its first frame and download beside these.
+# checkout's build/web (made by its own tools/web.sh --build-only), is served on the next port
+# and its page loaded in turn with this one: its first frame and download beside these.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 RUNS="${1:-9}"
@@ -19,7 +19,7 @@ command -v npm >/dev/null || WANTED+=(npm)  # Node may come with its own npm
 bash tools/setup.sh "${WANTED[@]}"
 source tools/web-common.sh
 install_playwright
-NODE_PATH=/usr/share/nodejs cmake --build build/web -j 4 --target bench_web
+NODE_PATH=/usr/share/nodejs cmake --build build/web -j "${JOBS:-4}" --target bench_web
 mkdir -p build/web/bench/web
 cp bench/web/bench.html build/web/bench/web/bench.html
 
@@ -27,11 +27,11 @@ serve_in_background build/web "$PORT"
 OTHER_ARGS=()
 if [ -n "$OTHER" ]; then
   serve_in_background "$OTHER" "$((PORT + 1))"
-  OTHER_ARGS=("http://127.0.0.1:$((PORT + 1))" "$OTHER/Program")
+  OTHER_ARGS=("http://127.0.0.1:$((PORT + 1))" "$OTHER/site")
 fi
 echo "== web (headless Chromium, SwiftShader)"
 NODE_PATH=build/web-node/node_modules node bench/web/figures.cjs "http://127.0.0.1:$PORT" \
-  build/web/Program "$RUNS" build/web/figures.json "${OTHER_ARGS[@]}"
+  build/web/site "$RUNS" build/web/figures.json "${OTHER_ARGS[@]}"
 
 echo "== native (release, SDL's offscreen driver on Mesa's llvmpipe)"
 cmake --preset release >/dev/null

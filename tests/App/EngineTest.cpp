@@ -9,6 +9,7 @@
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/Core/World.h"
+#include "Platform/Events/Event.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Input/LayerMask.h"
 #include "Platform/Services/Haptics.h"
@@ -73,6 +74,7 @@ TEST(Run, ANewEngineStartsFromNothingWhateverTheLastRunLeft) {
         SharedAssets::Get<Tally>().count = 5;
         Services::UseSimulated();
         AudioBackend::SetPlayListener([](const AudioClip&) {});
+        Events::SetRaiseObserver([](const char*, const char*, const std::string&) {});
         GameObject* obj = GameObject::Create("left behind");
         Tweens::Move(obj->transform, {1, 2, 3}, 10.0f);
         Tasks::StartFree(Forever());
@@ -95,6 +97,7 @@ TEST(Run, ANewEngineStartsFromNothingWhateverTheLastRunLeft) {
     EXPECT_EQ(SharedAssets::Get<Tally>().count, 0);
     EXPECT_EQ(Services::SimulatedAds(), nullptr);
     EXPECT_EQ(AudioBackend::Listener(), nullptr);
+    EXPECT_EQ(Events::RaiseObserver(), nullptr);
     EXPECT_FALSE(Application::IsQuitRequested());
     engine.RunFrame();
     EXPECT_FALSE(Input::GetMouseButtonDown(0));  // the old run's press went with it

@@ -1,6 +1,6 @@
 // The win screen's multiplier meter, read from snapshots as the player reads the screen: the
-// one lit field and the rewarded button name the same multiplier at every moment of the sweep,
-// and a press pays that multiplier.
+// one lit field, the field under the arrow and the rewarded button name the same multiplier at
+// every moment of the sweep, and a press pays that multiplier.
 #include "tests/Faults/FaultRun.h"
 
 namespace faults {
@@ -38,6 +38,10 @@ TEST_P(MeterRun, TheLitFieldAndTheButtonShowWhatThePressPays) {
         const std::string button = l["texts"]["multiplierTxt"];  // "Get X3"
         ASSERT_EQ(button.substr(0, 5), "Get X");
         EXPECT_EQ(reads.substr(1), button.substr(5));
+        // The player watches the arrow: the lit field is the one under it.
+        if (!l["meter"]["arrow"].is_null()) {
+            EXPECT_EQ(l["meter"]["arrow"], lit[0]["field"]);
+        }
         shown = std::stoi(button.substr(5));
         if (multipliers.empty() || multipliers.back() != shown) multipliers.push_back(shown);
     }

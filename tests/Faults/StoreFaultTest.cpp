@@ -103,6 +103,30 @@ INSTANTIATE_TEST_SUITE_P(Damaged, StoreFault,
                                     (std::get<1>(info.param) ? "WithBackup" : "WithoutBackup");
                          });
 
+// A store a newer version of the game wrote is no damage: going back to an older build must not
+// lose it. It and its backup stay as they are; the run plays from the backup without saving.
+TEST_F(FaultRun, ANewerStoreIsLeftAsItIsAndTheRunPlaysWithoutSaving) {
+    const std::string newer = "threadlock-store 2 bytes=13 crc32=0badf00d\nLevel\tq\t40\n";
+    const std::string backup = StoreFormat::Encode(Progress);
+    WriteFile(data / "store.dat", newer);
+    WriteFile(data / "store.dat.bak", backup);
+    const fs::path trace = dir / "trace.jsonl";
+    for (int run = 0; run < 2; ++run) {
+        const Result r =
+            Run({"--data-dir", data.string(), "--autoplay", "1", "--trace", trace.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<json> lines = ReadTrace(trace);
+        EXPECT_TRUE(HasErrorWith(lines, {(data / "store.dat").string(), "newer version",
+                                         "update the game", "without saving"}))
+            << r.err;
+        ASSERT_FALSE(LevelsShown(lines).empty());
+        EXPECT_EQ(LevelsShown(lines).front(), MainLevelName(3));
+        EXPECT_EQ(ReadFile(data / "store.dat"), newer);
+        EXPECT_EQ(ReadFile(data / "store.dat.bak"), backup);
+        EXPECT_FALSE(fs::exists(data / "store.dat.damaged-1"));
+    }
+}
+
 // A second copy of the game on the folder a first one is playing in: it says so and stops
 // (status 2) before it reads or writes anything there; the first plays on and saves.
 TEST_F(FaultRun, SecondCopyOnTheSameDataFolderStopsAndTouchesNothing) {

@@ -1,5 +1,6 @@
 // Boot, the start screen, the cover, and the flows that leave a level.
 #include "Platform/Core/SceneManager.h"
+#include "Platform/Core/SharedAssets.h"
 #include "Platform/Store/PlayerPrefs.h"
 #include "Platform/UI/Button.h"
 #include "Scripts/Data/SceneTransitionData.h"
@@ -25,7 +26,8 @@ TEST_F(GameFixture, TheFirstLevelWaitsBehindTheStartScreenForAPress) {
     Frames(1);  // the level scene's second frame
     auto* start = Find<TapToStartScreenController>();
     ASSERT_NE(start, nullptr);
-    EXPECT_FALSE(TapToStartData::IsFirstTime);  // turns false when the screen opens
+    EXPECT_FALSE(
+        SharedAssets::Get<TapToStartData>().IsFirstTime);  // turns false when the screen opens
     EXPECT_EQ(events.Count("LevelEventSo.OnLevelDataSelected:\"A\""), 1);
     EXPECT_EQ(SceneTransition::Instance->transform().LocalScale().x, 0.0f);  // no cover
     Seconds(3);
@@ -63,7 +65,7 @@ TEST_F(GameFixture, NextLevelStoresFirstThenFadesAndComesBackThroughTheStartScen
     scene0 = Time::frameCount();
     EXPECT_GE(scene0, click + 138);
     EXPECT_LE(scene0, click + 141);
-    EXPECT_TRUE(SceneTransitionData::transitionStarted);
+    EXPECT_TRUE(SharedAssets::Get<SceneTransitionData>().transitionStarted);
     Frames(2);
     ASSERT_EQ(SceneManager::GetActiveSceneIndex(), 1);
     // The new cover starts opaque and fades out over 0.75 s, then hides.
@@ -78,7 +80,7 @@ TEST_F(GameFixture, NextLevelStoresFirstThenFadesAndComesBackThroughTheStartScen
     EXPECT_EQ(events.Count("LevelEventSo.OnLevelDataSelected:\"B\""), 1);
     Seconds(0.8);
     EXPECT_EQ(cover->transform().LocalScale().x, 0.0f);
-    EXPECT_FALSE(SceneTransitionData::transitionStarted);
+    EXPECT_FALSE(SharedAssets::Get<SceneTransitionData>().transitionStarted);
     // One bootstrap is left however many times the start scene ran.
     int bootstraps = 0;
     for (GameObject* o : World::AllObjects())

@@ -9,7 +9,6 @@
 #include "Platform/Services/Services.h"
 #include "Platform/Store/PlayerPrefs.h"
 #include "Platform/UI/Button.h"
-#include "Scripts/Data/TapToStartData.h"
 #include "Scripts/Managers/ClickManager.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
@@ -53,11 +52,9 @@ void GameFixture::SetUp() {
     g_log = &events;
     Events::SetRaiseObserver(&Record);
     Services::UseSimulated({});
-    TapToStartData::IsFirstTime = true;
 }
 
 void GameFixture::TearDown() {
-    Events::SetRaiseObserver(nullptr);
     g_log = nullptr;
 }
 

@@ -10,6 +10,7 @@
 
 #include "Platform/App/ServiceOverlay.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/SavedFiles.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/UI/Canvas.h"
@@ -82,9 +83,9 @@ std::vector<Drawn> DrawnNow() {
         if (!node.placement || node.alpha <= 0) return;
         const Rect rect = node.placement->ScreenRect();
         const std::string& name = node.gameObject->name;
-        // Only plain and rounded images are surfaces; the other sprites are small marks.
+        // Only plain and rounded images are surfaces; the other shapes are small marks.
         if (const Image* image = node.image;
-            image && (image->sprite.empty() || image->sprite == "rounded"))
+            image && (image->shape == QuadShape::Rect || image->shape == QuadShape::Rounded))
             out.push_back({name, rect, image->color * glm::vec4(1, 1, 1, node.alpha)});
         if (const Text* text = node.text; text && !text->text.empty())
             out.push_back({name, rect, text->color * glm::vec4(1, 1, 1, node.alpha), text});
@@ -135,12 +136,13 @@ LevelDataSo Level(int duration) {
 
 TEST_F(GameFixture, EveryTextOnTheStartPlayAndTimeUpScreensIsLegible) {
     Boot({Level(14)}, 3);
+    SavedFiles::SavingFailed("the device's storage is full");  // the notice over it all
     Frames(30);
-    EXPECT_GE(ExpectLegibleNow("start screen"), 2);  // the title and the call to start
+    EXPECT_GE(ExpectLegibleNow("start screen"), 3);  // the title, the call to start, the notice
     TapToStart();
     SharedAssets::Get<AdEventSo>().InvokeRewardedAdNotReady();  // a toast
     Seconds(0.5);
-    EXPECT_GE(ExpectLegibleNow("in play"), 6);
+    EXPECT_GE(ExpectLegibleNow("in play"), 7);
     auto* timer = Find<GameTimerController>();
     for (int i = 0; i < 60 * 30 && !timer->IsWarning(); ++i) Frames(1);
     ASSERT_TRUE(timer->IsWarning());

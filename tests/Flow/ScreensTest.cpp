@@ -203,8 +203,9 @@ TEST_F(GameFixture, TheWinScreenOpensStepByStepAndTheRewardedPathMultiplies) {
     EXPECT_FLOAT_EQ(win->rewardedButton->transform().LocalScale().x, 1.0f);
     EXPECT_EQ(win->standardButton->transform().LocalScale().x, 0.0f);
     EXPECT_EQ(win->rewardText->text, "+" + std::to_string(reward));
-    // The meter started at 2.65 s: by 3.15 s two legs have ended, x3 stands.
-    EXPECT_EQ(win->rewardSystemController->CurMultiplier(), 3);
+    // The meter started at 2.65 s: by 3.15 s two legs have ended and the arrow goes on over
+    // the third field: x4 stands.
+    EXPECT_EQ(win->rewardSystemController->CurMultiplier(), 4);
     atFrame(264);  // 4.4 s
     EXPECT_FLOAT_EQ(win->standardButton->transform().LocalScale().x, 1.0f);
 

@@ -56,7 +56,7 @@ TEST_F(GameFixture, ALosingMoveIsToldWithinASecondAndAnUndoTakesItBack) {
     Seconds(1.5);
     ASSERT_EQ(events.Count("ScrewEventSo.OnNoMovesLeft"), 1);
     EXPECT_LE(events.FirstFrame("ScrewEventSo.OnNoMovesLeft") - moved, 60);
-    EXPECT_EQ(toast->toastMessageTxt->text, "No moves left: undo or restart");
+    EXPECT_EQ(toast->toastMessageTxt->text, "No way to win from here: undo or restart");
     Seconds(3);
     EXPECT_EQ(events.Count("ScrewEventSo.OnNoMovesLeft"), 1);  // said once for the board
 

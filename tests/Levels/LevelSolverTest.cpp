@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "Levels/LevelBoard.h"
 #include "Levels/LevelSolver.h"
 #include "tests/Levels/Boards.h"
 #include "tests/Levels/ReferenceSearch.h"
+#include "tests/Support/MoveCases.h"
 
 namespace {
 
@@ -34,43 +37,32 @@ using boards::Make;
 
 }  // namespace
 
-TEST(LevelBoardRules, MovesTheTopRunAsFarAsItFits) {
-    // [Red, Blue, Blue, Blue] onto [Green, Blue]: two Blues fit.
-    LevelBoard b = Make({{{R, B, B, B}, 4}, {{G, B}, 4}}, 0);
-    EXPECT_EQ(b.Apply(0, 1), 2);
-    EXPECT_EQ(b.screws[0].nuts, (std::vector<int32_t>{R, B}));
-    EXPECT_EQ(b.screws[1].nuts, (std::vector<int32_t>{G, B, B, B}));
-
-    // [Blue, Blue] onto an empty screw: both move.
-    LevelBoard e = Make({{{B, B}, 4}, {{}, 4}}, 0);
-    EXPECT_EQ(e.Apply(0, 1), 2);
-    EXPECT_TRUE(e.screws[0].nuts.empty());
-}
-
-TEST(LevelBoardRules, WhereANutMayGo) {
-    LevelBoard b = Make({{{R, B}, 4}, {{B, B, B, B}, 4}, {{}, 2}, {{Y, R}, 4}, {{G}, 4}}, 0);
-    EXPECT_EQ(b.MovableCount(0, 1), 0);  // full, whatever the colours
-    EXPECT_EQ(b.MovableCount(0, 2), 1);  // empty takes any colour
-    EXPECT_EQ(b.MovableCount(3, 2), 1);
-    EXPECT_EQ(b.MovableCount(0, 3), 0);  // Red on top, Blue lifted
-    EXPECT_EQ(b.MovableCount(3, 0), 0);
-    EXPECT_EQ(b.MovableCount(2, 0), 0);  // nothing to lift
-    EXPECT_EQ(b.MovableCount(0, 0), 0);
-}
-
-TEST(LevelBoardRules, OnlyAScrewAMoveFillsWithOneColourIsCompleted) {
-    // Built full of Blue, it is not completed; moving its nuts away does not complete it.
-    LevelBoard b = Make({{{B, B, B, B}, 4}, {{R, R, R}, 4}, {{}, 4}, {{R}, 4}}, 2);
-    EXPECT_EQ(b.CompletedCount(), 0);
-    EXPECT_EQ(b.Apply(0, 2), 4);
-    EXPECT_TRUE(b.screws[2].completed);
-    EXPECT_FALSE(b.screws[0].completed);
-    // A completed screw is neither source nor target.
-    EXPECT_EQ(b.MovableCount(2, 0), 0);
-    EXPECT_EQ(b.Apply(3, 1), 1);
-    EXPECT_TRUE(b.screws[1].completed);
-    EXPECT_TRUE(b.IsWon());  // 4 screws - 2 spares
-    EXPECT_EQ(b.MovableCount(0, 1), 0);
+// The table of moves the game's screws play too (tests/Screw/MoveRulesTest.cpp).
+TEST(LevelBoardRules, FollowTheMoveTable) {
+    for (const move_cases::Case& c : move_cases::All()) {
+        SCOPED_TRACE(c.name);
+        LevelBoard b;
+        b.spareCount = c.spares;
+        for (size_t i = 0; i < c.screws.size(); ++i)
+            b.screws.push_back(
+                {static_cast<int32_t>(i), c.screws[i].capacity,
+                 std::vector<int32_t>(c.screws[i].nuts.begin(), c.screws[i].nuts.end()), false});
+        for (const move_cases::Move& m : c.moves) {
+            SCOPED_TRACE(std::to_string(m.from) + " to " + std::to_string(m.to));
+            const auto from = static_cast<size_t>(m.from), to = static_cast<size_t>(m.to);
+            EXPECT_EQ(b.MovableCount(from, to), m.carried);
+            EXPECT_EQ(b.Apply(from, to), m.carried);
+        }
+        std::vector<int> completed;
+        for (size_t i = 0; i < b.screws.size(); ++i) {
+            EXPECT_EQ(std::vector<int>(b.screws[i].nuts.begin(), b.screws[i].nuts.end()),
+                      c.stacks[i])
+                << "screw " << i;
+            if (b.screws[i].completed) completed.push_back(static_cast<int>(i));
+        }
+        EXPECT_EQ(completed, c.completed);
+        EXPECT_EQ(b.IsWon(), c.won);
+    }
 }
 
 TEST(LevelSolver, AnswersBoardsSolvedByHand) {
@@ -167,9 +159,13 @@ TEST(LevelSolver, AgreesWithAPlainSearchOnRandomSmallBoards) {
         }
         b.spareCount = any(0, screws - 1);
         const std::optional<int> expected = reference::ShortestWin(b);
-        // A proved shortest win, the default (A*, then weighted), and any win (depth first).
+        // A proved shortest win, the default (A*, then weighted), and any win (depth first),
+        // also with the search without a bound beside the bounded ones from the start or soon
+        // after, where a small board would otherwise be answered before it joins.
         for (const SolveLimits& limits :
-             {SolveLimits{.shortest = true}, SolveLimits{}, SolveLimits{.anyWin = true}}) {
+             {SolveLimits{.shortest = true}, SolveLimits{}, SolveLimits{.anyWin = true},
+              SolveLimits{.anyWin = true, .boundedAlone = 0},
+              SolveLimits{.anyWin = true, .boundedAlone = 3}}) {
             SolveResult r = LevelSolver::Solve(b, limits);
             ASSERT_NE(r.status, SolveStatus::Unknown) << b.Describe();
             ASSERT_EQ(r.status == SolveStatus::Winnable, expected.has_value()) << b.Describe();
@@ -207,7 +203,7 @@ TEST(LevelSolver, TheCompactFormAndASlicedSearchGoExactlyAsTheGeneralOne) {
     // Boards of one capacity take the 16-bit form; it must make the same states in the same
     // order as the general one, so every figure of the search agrees. A search run a few
     // states at a time (as a game frame runs it), across the switch to the second search,
-    // must agree too. Sizes cover keys of
+    // must agree too, however its turns fall between the slices. Sizes cover keys of
     // one to four words and wider ones, capacities 1 to 5, and searches cut by the limit.
     std::mt19937 random(7);
     auto any = [&](int low, int high) {
@@ -232,9 +228,14 @@ TEST(LevelSolver, TheCompactFormAndASlicedSearchGoExactlyAsTheGeneralOne) {
             while (static_cast<int>(b.screws[i].nuts.size()) >= capacity);
             b.screws[i].nuts.push_back(level);
         }
-        for (int kind = 0; kind < 3; ++kind) {
-            const SolveLimits limits{
-                .maxStates = 3000, .exactStates = 600, .shortest = kind == 0, .anyWin = kind == 2};
+        // Kinds: shortest, the default, any win, and any win with both depth-first searches
+        // taking turns from the fortieth expansion on.
+        for (int kind = 0; kind < 4; ++kind) {
+            const SolveLimits limits{.maxStates = 3000,
+                                     .exactStates = 600,
+                                     .shortest = kind == 0,
+                                     .anyWin = kind >= 2,
+                                     .boundedAlone = kind == 3 ? 40u : 3000u};
             SolveLimits wide = limits;
             wide.compactStates = false;
             const SolveResult c = LevelSolver::Solve(b, limits), w = LevelSolver::Solve(b, wide);

@@ -8,13 +8,17 @@
 #include <fstream>
 #include <iterator>
 
+#include "BakedFont.h"  // made with the atlas by the build (tools/bake)
 #include "Platform/Render/FontAtlas.h"
 #include "Platform/Render/FontAtlasBaker.h"
-#include "Scenes/GameAssets.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The game's font as the build ships it, with the size and checksum it recorded.
+const CheckedFile Shipped{fs::path(THREADLOCK_SHIPPED_ASSETS) / "Fonts" / baked_font::FileName,
+                          baked_font::Bytes, baked_font::Crc32};
 
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -32,7 +36,7 @@ bool SamePlaces(const std::vector<FontAtlas::PlacedGlyph>& a,
 // The shipped atlas sets every text as the font did when the game baked it at start: the
 // same pixels, and the same quads to the bit (advances, kerning, the '?' of a missing glyph).
 TEST(FontAtlas, TheShippedAtlasSetsTextsAsTheFontItself) {
-    const CheckedFile shipped = GameAssets::Font(GameAssets::DefaultAssetsDir());
+    const CheckedFile& shipped = Shipped;
     FontAtlas baked, loaded;
     std::string error;
     ASSERT_TRUE(FontAtlasBaker::Bake(THREADLOCK_SOURCE_DIR "/Assets/Fonts/DejaVuSans-Bold.ttf",
@@ -55,7 +59,7 @@ TEST(FontAtlas, TheShippedAtlasSetsTextsAsTheFontItself) {
 }
 
 TEST(FontAtlas, ACopyThatIsNotTheBuildsIsRefusedNamingTheFile) {
-    const CheckedFile shipped = GameAssets::Font(GameAssets::DefaultAssetsDir());
+    const CheckedFile& shipped = Shipped;
     const std::string good = ReadAll(shipped.path);
     const fs::path folder = fs::temp_directory_path() / "threadlock-font-atlas-test";
     fs::create_directories(folder);
@@ -89,7 +93,7 @@ TEST(FontAtlas, ACopyThatIsNotTheBuildsIsRefusedNamingTheFile) {
 // Past its checksum, the file is still read field by field within its own bytes: a baked
 // file from elsewhere is refused, never read out of bounds.
 TEST(FontAtlas, AnAtlasOfBadFieldsIsRefusedNotRead) {
-    const std::string good = ReadAll(GameAssets::Font(GameAssets::DefaultAssetsDir()).path);
+    const std::string good = ReadAll(Shipped.path);
     auto with = [&](size_t at, uint32_t value) {
         std::string bytes = good;
         std::memcpy(&bytes[at], &value, 4);

@@ -4,25 +4,71 @@
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/ScrewEventSo.h"
 #include "Scripts/Managers/ClickManager.h"
+#include "Scripts/Nuts/SingleNut.h"
 #include "Scripts/Screw/SingleScrew.h"
 #include "tests/Screw/BoardFixture.h"
+#include "tests/Support/MoveCases.h"
 
 using Levels = std::vector<int>;
 constexpr int B = 0, R = 1, G = 5, Y = 3;
 
-TEST_F(BoardFixture, AMoveTakesAsMuchOfTheTopRunAsFits) {
-    Play({{{R, B, B, B}}, {{G, B}}, {{B, B}}, {{}}});
+namespace {
+// The table of moves the level library's board plays too (tests/Levels/LevelSolverTest.cpp),
+// each move tapped as a player taps it: the source, then the target.
+class MoveTable : public BoardFixture, public ::testing::WithParamInterface<move_cases::Case> {};
+
+struct Won {
+    bool heard = false;
+    void OnLevelCompleted(int) { heard = true; }
+};
+}  // namespace
+
+TEST_P(MoveTable, TheScrewsFollowIt) {
+    const move_cases::Case& c = GetParam();
+    std::vector<ScrewSpec> screws;
+    for (const move_cases::Screw& s : c.screws) screws.push_back({s.nuts, s.capacity});
+    Play(screws, c.spares);
+    Won won;
+    const Subscription heard =
+        SharedAssets::Get<LevelEventSo>().OnLevelCompleted.Subscribe<&Won::OnLevelCompleted>(&won);
+    auto* click = World::Find("ClickManager")->GetComponent<ClickManager>();
+    for (const move_cases::Move& m : c.moves) {
+        SCOPED_TRACE(std::to_string(m.from) + " to " + std::to_string(m.to));
+        const size_t before = Stack(m.to).size();
+        Press(m.from);
+        Press(m.to);
+        Seconds(2.5);
+        // A tap that could not be the source picked the target up instead: put it back.
+        if (SingleScrew* held = click->SelectedScrew()) {
+            Press(held->Id());
+            Seconds(1);
+        }
+        EXPECT_EQ(m.from == m.to ? 0 : static_cast<int>(Stack(m.to).size() - before), m.carried);
+    }
+    std::vector<int> completed;
+    for (size_t i = 0; i < c.screws.size(); ++i) {
+        const int id = static_cast<int>(i);
+        EXPECT_EQ(Stack(id), c.stacks[i]) << "screw " << id;
+        if (Screw(id)->IsCompleted()) completed.push_back(id);
+    }
+    EXPECT_EQ(completed, c.completed);
+    EXPECT_EQ(won.heard, c.won);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MoveTable, ::testing::ValuesIn(move_cases::All()),
+                         [](const ::testing::TestParamInfo<move_cases::Case>& info) {
+                             return info.param.name;
+                         });
+
+// Onto an empty screw the source's top nut, lifted first, goes lowest.
+TEST_F(BoardFixture, OntoAnEmptyScrewTheLiftedNutGoesLowest) {
+    Play({{{R, B, B}}, {{}}});
+    SingleNut* top = Screw(0)->Nuts().back();
     Press(0);
     Press(1);
-    EXPECT_EQ(Stack(0), (Levels{R, B}));  // two fit; the third blue stays, never lifted
-    EXPECT_EQ(Stack(1), (Levels{G, B, B, B}));
-    // Onto an empty screw the source's top nut goes lowest.
-    SingleNut* top = Screw(2)->Nuts().back();
-    Press(2);
-    Press(3);
-    EXPECT_EQ(Stack(3), (Levels{B, B}));
-    EXPECT_EQ(Screw(3)->Nuts().front(), top);
-    EXPECT_TRUE(Stack(2).empty());
+    Seconds(2);
+    EXPECT_EQ(Stack(1), (Levels{B, B}));
+    EXPECT_EQ(Screw(1)->Nuts().front(), top);
 }
 
 TEST_F(BoardFixture, TheTapTable) {

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <future>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/SavedFiles.h"
 #include "Platform/Store/KeyValueStore.h"
 #include "Platform/Store/StoreFormat.h"
 #include "tests/Store/StoreFixture.h"
@@ -89,6 +95,25 @@ TEST(StoreFormat, RejectsBadEntriesByLine) {
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
         EXPECT_TRUE(entries.empty());
     }
+}
+
+// A later version's file is told apart from damage by its header alone.
+TEST(StoreFormat, NewerVersionIsReadFromTheHeaderAlone) {
+    const std::pair<std::string, std::optional<std::uint64_t>> cases[] = {
+        {"threadlock-store 2 bytes=0 crc32=00000000\n", 2},
+        {"threadlock-store 17 anything at all", 17},
+        {"threadlock-store 2", 2},
+        {"threadlock-store 123456789012345678901234567890\n", UINT64_MAX},
+        {StoreFormat::Encode({{"Level", 1}}), std::nullopt},
+        {"threadlock-store 0 bytes=0 crc32=00000000\n", std::nullopt},
+        {"threadlock-store 2b bytes=0\n", std::nullopt},
+        {"threadlock-store -3\n", std::nullopt},
+        {"threadlock-store  2\n", std::nullopt},
+        {"threadlock-stor 2\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [bytes, version] : cases)
+        EXPECT_EQ(StoreFormat::NewerVersion(bytes), version) << bytes;
 }
 
 // ---------------------------------------------------------------- values
@@ -274,8 +299,19 @@ TEST_F(KeyValueStoreTest, BackupHoldsTheContentsBeforeTheLatestWrite) {
     EXPECT_EQ(ReadFile(backup), StoreFormat::Encode({{"Level", 2}}));
 }
 
+// The notices the player is told about saving, in order, as the game takes them.
+std::vector<std::string> TakeNotices() {
+    std::vector<std::string> out;
+    while (auto n = SavedFiles::TakeNotice())
+        out.push_back(n->kind == SavedFiles::Notice::Kind::WorksAgain ? "works again"
+                      : n->kind == SavedFiles::Notice::Kind::Failed   ? "failed: " + n->reason
+                                                                      : "not kept: " + n->reason);
+    return out;
+}
+
 // A folder where the temporary file goes makes every write fail until it is gone.
 TEST_F(KeyValueStoreTest, AFailedWriteIsReportedOnceAndRetriedUntilItSucceeds) {
+    RunPart<SavedFilesState> saving;  // what the player is told, as in a running engine
     LogRecorder log;
     KeyValueStore store;
     store.Open(dir);
@@ -311,9 +347,14 @@ TEST_F(KeyValueStoreTest, AFailedWriteIsReportedOnceAndRetriedUntilItSucceeds) {
     }
     EXPECT_EQ(ErrorCount(log), 1);
 
+    // The player is told once too, in plain words, and once more when it works again.
+    EXPECT_EQ(TakeNotices(),
+              std::vector<std::string>{"failed: the game's data folder can't be used"});
+
     fs::remove(temp);
     EXPECT_TRUE(store.Flush());  // retried although nothing changed since the failure
     EXPECT_EQ(log.Count("Store file " + Quoted(file) + " is saved again"), 1);
+    EXPECT_EQ(TakeNotices(), std::vector<std::string>{"works again"});
     store.Close();
 
     KeyValueStore again;
@@ -345,6 +386,61 @@ TEST_F(KeyValueStoreTest, ASecondStoreOnTheSameFolderIsRefusedUntilTheFirstClose
     EXPECT_EQ(third.GetInt("Level"), 7);
 }
 
+// A data folder removed while the game runs is made again at the next write and locked, so a
+// second copy started later is refused as before; if a second copy made it first, this one
+// stops saving rather than write over that one's progress.
+TEST_F(KeyValueStoreTest, ADataFolderRemovedMidRunIsLockedAgainWhenRemade) {
+    RunPart<SavedFilesState> saving;
+    LogRecorder log;
+    {
+        KeyValueStore store;
+        ASSERT_EQ(store.Open(dir), Status::Created);
+        store.SetInt("Level", 1);
+        ASSERT_TRUE(store.Flush());
+        fs::remove_all(dir);
+        store.SetInt("Level", 2);
+        EXPECT_TRUE(store.Flush());
+        EXPECT_EQ(ReadFile(file), StoreFormat::Encode({{"Level", 2}}));
+        KeyValueStore second;
+        EXPECT_EQ(second.Open(dir), Status::InUse);
+    }
+    EXPECT_TRUE(log.Contains("Data folder " + Quoted(dir) + " was gone; made it again"));
+
+    KeyValueStore first;
+    ASSERT_EQ(first.Open(dir), Status::Loaded);
+    fs::remove_all(dir);
+    KeyValueStore second;
+    ASSERT_EQ(second.Open(dir), Status::Created);  // the new folder is the second copy's
+    second.SetInt("Level", 7);
+    ASSERT_TRUE(second.Flush());
+    first.SetInt("Level", 3);
+    first.EndOfFrame();
+    EXPECT_FALSE(first.Flush());
+    EXPECT_TRUE(log.HasError("Data folder " + Quoted(dir) +
+                             " was made again by another copy of the game, which holds it now; "
+                             "nothing more will be saved this run"));
+    EXPECT_EQ(ReadFile(file), StoreFormat::Encode({{"Level", 7}}));
+    EXPECT_EQ(TakeNotices(), std::vector<std::string>{"not kept: the game is open twice"});
+}
+
+// A store file that is a link to one kept elsewhere stays a link: the write goes through it.
+TEST_F(KeyValueStoreTest, ALinkedStoreFileIsWrittenThroughToTheFileItNames) {
+    fs::create_directories(dir / "kept");
+    const fs::path real = dir / "kept" / "real.dat";
+    WriteFile(real, StoreFormat::Encode({{"Level", 2}}));
+    fs::create_symlink("kept/real.dat", file);
+    KeyValueStore store;
+    ASSERT_EQ(store.Open(dir), Status::Loaded);
+    EXPECT_EQ(store.GetInt("Level"), 2);
+    store.SetInt("Level", 3);
+    ASSERT_TRUE(store.Flush());
+    store.Close();
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(ReadFile(real), StoreFormat::Encode({{"Level", 3}}));
+    EXPECT_EQ(ReadFile(backup), StoreFormat::Encode({{"Level", 2}}));
+    EXPECT_FALSE(fs::exists(dir / "kept" / "real.dat.tmp"));
+}
+
 // ---------------------------------------------------------------- opening what is on disk
 
 TEST_F(KeyValueStoreTest, FirstRunIsAnEmptyStoreWithoutAnyMessage) {
@@ -373,6 +469,7 @@ TEST_F(KeyValueStoreTest, StaleTemporaryFilesAreIgnoredAndRemoved) {
 }
 
 TEST_F(KeyValueStoreTest, AnUnusableFolderKeepsValuesInMemoryOnly) {
+    RunPart<SavedFilesState> saving;
     WriteFile(dir / "plain", "not a folder");
     LogRecorder log;
     KeyValueStore store;
@@ -384,6 +481,8 @@ TEST_F(KeyValueStoreTest, AnUnusableFolderKeepsValuesInMemoryOnly) {
     EXPECT_EQ(store.GetInt("Level"), 3);
     EXPECT_FALSE(store.Flush());
     EXPECT_EQ(ReadFile(dir / "plain"), "not a folder");
+    EXPECT_EQ(TakeNotices(),
+              std::vector<std::string>{"not kept: the game's data folder can't be used"});
 }
 
 struct Damage {
@@ -414,8 +513,8 @@ std::vector<Damage> Damages() {
          write("\x89PNG\r\n\x1a\n\x00\x00junk")},
         {"trailing bytes", "bytes of entries where the header promises",
          write(good + "Level\ti\t99\n")},
-        {"other version", "format version '2' is not supported",
-         write("threadlock-store 2 bytes=0 crc32=00000000\n")},
+        {"no version number", "format version '1b' is not supported",
+         write("threadlock-store 1b bytes=0 crc32=00000000\n")},
         {"bad entry", "line 2: unknown type 'x'", write(withBody("Level\tx\t7\n"))},
         {"a folder", "it is a folder, not a file",
          [](const fs::path& p) { fs::create_directory(p); }},
@@ -466,6 +565,111 @@ TEST_F(KeyValueStoreTest, DamagedFileIsReportedKeptAsideAndReplacedByBackupOrDef
             again.SetInt("Level", 8);
             EXPECT_TRUE(again.Flush());
             EXPECT_EQ(ReadFile(file), StoreFormat::Encode({{"Level", 8}}));
+        }
+    }
+}
+
+// A file that can't be opened or read, or that a newer version of the game wrote, may be the
+// player's progress: it is not damaged. Both files stay as they are, nothing is written this
+// run, the game plays from the backup if that reads whole, and the player is told.
+TEST_F(KeyValueStoreTest, AStoreThatCantBeReadOrIsNewerIsLeftAsItIsAndNothingIsSaved) {
+    const std::string newer = "threadlock-store 2 bytes=4 crc32=00000000\nnew\n";
+    const std::string good = StoreFormat::Encode({{"Level", 6}});
+    const bool root = ::geteuid() == 0;  // permissions don't stop root
+    struct Case {
+        const char* name;
+        std::string fileBytes, backupBytes;  // empty: no such file
+        bool lockFile = false;               // the file can't be opened: permission refused
+        bool lockBackup = false;             // the backup likewise
+        bool fewFiles = false;               // too many open files: only the folder opens
+        Status status;
+        std::string fragment;  // what the error line says
+        int level;             // what the store reads, -1 for empty
+        std::string notice;
+    };
+    const Case cases[] = {
+        {"newer file, good backup", newer, good, false, false, false, Status::Newer,
+         "was saved by a newer version of the game (format version 2; this build reads version "
+         "1): update the game to go on with it; nothing was moved or written; playing from the "
+         "backup " +
+             Quoted(backup) + " without saving",
+         6, "not kept: the saved game is from a newer version; update the game to go on with it"},
+        {"newer file, no backup", newer, "", false, false, false, Status::Newer,
+         "playing from an empty store without saving", -1,
+         "not kept: the saved game is from a newer version; update the game to go on with it"},
+        {"damaged file, newer backup", "garbage", newer, false, false, false, Status::Newer,
+         "is damaged: it does not start with a store header; its backup " + Quoted(backup) +
+             " was saved by a newer version",
+         -1, "not kept: the saved game is from a newer version; update the game to go on with it"},
+        {"too many open files", good, good, false, false, true, Status::Unreadable,
+         "can't be read (Too many open files); its backup " + Quoted(backup) +
+             " can't be read (Too many open files); nothing was moved or written",
+         -1, "not kept: the saved game can't be opened (too many files are open)"},
+        {"file refused", good, StoreFormat::Encode({{"Level", 5}}), true, false, false,
+         Status::Unreadable, "can't be read (Permission denied)", 5,
+         "not kept: the saved game can't be opened (the game isn't allowed to use its data "
+         "folder)"},
+        {"no file, backup refused", "", good, false, true, false, Status::Unreadable,
+         "is missing; its backup " + Quoted(backup) + " can't be read (Permission denied)", -1,
+         "not kept: the saved game can't be opened (the game isn't allowed to use its data "
+         "folder)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (root && (c.lockFile || c.lockBackup)) continue;
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        if (!c.fileBytes.empty()) WriteFile(file, c.fileBytes);
+        if (!c.backupBytes.empty()) WriteFile(backup, c.backupBytes);
+        if (c.lockFile) fs::permissions(file, fs::perms::none);
+        if (c.lockBackup) fs::permissions(backup, fs::perms::none);
+
+        RunPart<SavedFilesState> saving;
+        LogRecorder log;
+        KeyValueStore store;
+        Status status;
+        if (c.fewFiles) {
+            // Room for one more descriptor: the folder's lock takes it, the files find none.
+            rlimit before{};
+            ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+            const int lowest = ::dup(0);
+            ASSERT_GE(lowest, 0);
+            ::close(lowest);
+            rlimit few = before;
+            few.rlim_cur = static_cast<rlim_t>(lowest) + 1;
+            ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+            status = store.Open(dir);
+            ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+        } else {
+            status = store.Open(dir);
+        }
+        EXPECT_EQ(status, c.status);
+        ASSERT_EQ(ErrorCount(log), 1);
+        EXPECT_NE(log.Lines()[0].text.find("Store file " + Quoted(file)), std::string::npos);
+        EXPECT_NE(log.Lines()[0].text.find(c.fragment), std::string::npos) << log.Lines()[0].text;
+        EXPECT_EQ(store.GetInt("Level", -1), c.level);
+        EXPECT_EQ(TakeNotices(), std::vector<std::string>{c.notice});
+
+        // The run plays on; nothing of it reaches the disk, and nothing there moved.
+        store.SetInt("Level", 9);
+        store.EndOfFrame();
+        EXPECT_FALSE(store.Flush());
+        store.Close();
+        if (c.lockFile) fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        if (c.lockBackup) fs::permissions(backup, fs::perms::owner_read | fs::perms::owner_write);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::vector<std::string> expected;
+        if (!c.fileBytes.empty()) expected.push_back("store.dat");
+        if (!c.backupBytes.empty()) expected.push_back("store.dat.bak");
+        EXPECT_EQ(names, expected);
+        if (!c.fileBytes.empty()) {
+            EXPECT_EQ(ReadFile(file), c.fileBytes);
+        }
+        if (!c.backupBytes.empty()) {
+            EXPECT_EQ(ReadFile(backup), c.backupBytes);
         }
     }
 }

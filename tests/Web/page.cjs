@@ -14,185 +14,15 @@
 //   7. a damaged store.dat planted in IndexedDB is recovered from its backup, as on disk;
 //   8. a page whose asset package holds a damaged file says which file and field, not a blank
 //      canvas; a damaged font atlas is refused with the file's name.
-// The screws' and buttons' points come from the page's view hook (Module.ccall
-// 'threadlock_view', Runner/RunnerView.h); what the screen shows is checked by its pixels.
-// Every wait is for a condition, a frame at a time, with a limit and a message naming it.
+// (The helpers, the view hook and the waits: lib.cjs.)
 //   node tests/Web/page.cjs URL SCREENSHOT.png
-// playwright-core drives the system's chromium (no browser download).
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { chromium } = require('playwright-core');
-
-const Phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-const Args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-              '--disable-background-networking', '--disable-component-update',
-              '--disable-sync', '--no-first-run'];
-// Chromium's sandbox refuses to start as root (CI runs as root).
-if (process.getuid && process.getuid() === 0) Args.push('--no-sandbox');
-
-class Failure extends Error {}
-const fail = what => { throw new Failure(what); };
-const started = Date.now();
-const log = text => console.log(`[${((Date.now() - started) / 1000).toFixed(1)} s] ${text}`);
-
-// One browser on a profile folder: closing and opening it again is a browser restart.
-async function openBrowser(profile) {
-    const context = await chromium.launchPersistentContext(profile, {
-        executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args: Args, ...Phone,
-    });
-    const page = context.pages()[0] || await context.newPage();
-    const watch = { errors: [], lines: [] };
-    page.on('console', m => {
-        watch.lines.push(m.text());
-        if (m.type() === 'error') watch.errors.push(m.text());
-    });
-    page.on('pageerror', e => watch.errors.push(String(e)));
-    return { context, page, watch };
-}
-
-// --- looking at the page, one animation frame at a time ---
-
-// The next animation frame's result of fn (run in the page).
-const inFrame = (page, fn, arg) => page.evaluate(([source, arg]) => new Promise(resolve => {
-    requestAnimationFrame(() => resolve((0, eval)(source)(arg)));
-}), [fn.toString(), arg]);
-
-// Looks again each animation frame until test() gives something truthy; after `seconds`,
-// fails naming what never came.
-async function waitFor(page, what, test, seconds = 20) {
-    const end = Date.now() + seconds * 1000;
-    for (;;) {
-        const got = await test();
-        if (got) return got;
-        if (Date.now() > end) fail(`timed out after ${seconds} s waiting for ${what}`);
-        await inFrame(page, () => 0);
-    }
-}
-
-const view = page => page.evaluate(() => JSON.parse(Module.ccall('threadlock_view', 'string')));
-const ready = page => page.evaluate(() => typeof Module !== 'undefined' && Module.calledRun === true &&
-                                          typeof Module._threadlock_view === 'function');
-// Started and playing: the level is chosen (a frame or two after the first picture, which may
-// come before this script looks).
-const playing = async page => await ready(page) && !!(await view(page)).snapshot.level;
-
-// The canvas's pixels in CSS coordinates, read in the frame that drew them (the game is asked
-// to draw it: a canvas at rest is left alone, and its buffer reads back empty): mean [r, g, b]
-// over a small square around each point.
-const redraw = page => page.evaluate(() => window.Module && Module.calledRun && Module._threadlock_redraw());
-const colours = async (page, points) => (await redraw(page), inFrame(page, points => {
-    const c = document.getElementById('canvas');
-    const r = c.width / c.clientWidth;
-    const g = document.createElement('canvas').getContext('2d');
-    g.canvas.width = 5; g.canvas.height = 5;
-    return points.map(([x, y]) => {
-        g.drawImage(c, x * r - 2, y * r - 2, 5, 5, 0, 0, 5, 5);
-        const d = g.getImageData(0, 0, 5, 5).data;
-        const sum = [0, 0, 0];
-        for (let i = 0; i < d.length; i += 4) for (let k = 0; k < 3; ++k) sum[k] += d[i + k];
-        return sum.map(v => v / 25);
-    });
-}, points));
-const brightness = rgb => (rgb[0] + rgb[1] + rgb[2]) / 3;
-const green = rgb => rgb[1] > rgb[0] + 40 && rgb[1] > rgb[2] + 40;
-// A green button drawn where the view says it is: just above or below its label.
-async function drawnGreen(page, v, button) {
-    const p = v.buttons[button];
-    if (!p) return false;
-    const [x, y] = css(v, p);
-    return (await colours(page, [[x, y - 15], [x, y + 15]])).some(green);
-}
-const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-
-// The canvas shows a picture, not one flat colour.
-const picture = async page => (await redraw(page), inFrame(page, () => {
-    const c = document.getElementById('canvas');
-    if (c.width < 2) return null;
-    const g = document.createElement('canvas').getContext('2d');
-    g.canvas.width = 64; g.canvas.height = 128;
-    g.drawImage(c, 0, 0, 64, 128);
-    const d = g.getImageData(0, 0, 64, 128).data;
-    const seen = new Set();
-    for (let i = 0; i < d.length; i += 4) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
-    return seen.size > 8 ? { colours: seen.size, width: c.width, height: c.height } : null;
-}));
-
-// --- pressing ---
-
-// A view point (device pixels, origin top left) in CSS pixels.
-const css = (v, p) => [p.x * 390 / v.screen.width, p.y * 844 / v.screen.height];
-
-// Taps at the point the view gives until the view shows the change (a tap can land in a
-// frame where the game takes no presses, as a player's can); fails naming what never came.
-async function tapUntil(page, what, pointOf, done, tries = 5) {
-    for (let i = 0; i < tries; ++i) {
-        const v = await view(page);
-        if (done(v)) return;
-        const p = pointOf(v);
-        // Gone after a tap: the tap was taken, and what it does is on its way.
-        if (!p && i === 0) fail(`nothing to tap for ${what}`);
-        if (p) await page.touchscreen.tap(...css(v, p));
-        // A second and a half for the game to answer the tap.
-        const end = Date.now() + 1500;
-        while (Date.now() < end) {
-            if (done(await view(page))) return;
-            await inFrame(page, () => 0);
-        }
-    }
-    fail(`${tries} taps did not ${what}`);
-}
-
-const screwPoint = id => v => v.screws.find(s => s.id === id);
-const ui = (v, name) => v.snapshot.ui && v.snapshot.ui[name];
-const shown = (v, name) => { const p = ui(v, name); return !!p && p.active && p.scale === 1; };
-
-// --- the saved progress ---
-
-// Waits until IndexedDB holds every change the game told of.
-const saved = page => waitFor(page, 'the progress to be stored in IndexedDB', () =>
-    page.evaluate(() => Module.dataStorage.ready && Module.dataStorage.saved === Module.dataStorage.asked));
-
-// The files IndexedDB holds, as text.
-const storedFiles = page => page.evaluate(() => new Promise((resolve, reject) => {
-    const open = indexedDB.open('threadlock', 1);
-    open.onerror = () => reject(String(open.error));
-    open.onsuccess = () => {
-        const tx = open.result.transaction('files', 'readonly');
-        const keys = tx.objectStore('files').getAllKeys(), values = tx.objectStore('files').getAll();
-        tx.oncomplete = () => {
-            const files = {};
-            keys.result.forEach((k, i) => { files[k] = new TextDecoder().decode(values.result[i]); });
-            open.result.close();
-            resolve(files);
-        };
-    };
-}));
-
-// --- the steps ---
-
-async function load(page, watch, url) {
-    await page.goto(url);
-    const drawn = await waitFor(page, 'the canvas to show a picture', () => picture(page), 30);
-    await waitFor(page, 'the game to start', () => playing(page));
-    log(`first picture: ${JSON.stringify(drawn)}`);
-    return drawn;
-}
-
-async function answerConsent(page, shot) {
-    // Drawn: the white card under its title, the green Accept button.
-    const greenCard = ([card, accept]) => brightness(card) > 200 && green(accept);
-    await waitFor(page, 'the consent form to be drawn (a white card, a green Accept button)', async () => {
-        const v = await view(page);
-        return v.overlays['consent.accept'] &&
-               greenCard(await colours(page, [[195, 330], css(v, v.overlays['consent.accept'])]));
-    });
-    if (shot) await page.screenshot({ path: shot.replace(/\.png$/, '-consent.png') });
-    await tapUntil(page, 'close the consent form', v => v.overlays['consent.accept'],
-                   v => !v.overlays['consent.accept']);
-    const [after] = await colours(page, [[195, 330]]);
-    if (brightness(after) > 120) fail('the consent card is still drawn after Accept');
-}
+const {
+    fail, log, openBrowser, waitFor, view, ready, playing, colours, brightness, distance, css, drawnGreen,
+    picture, tapUntil, shown, saved, storedFiles, load, answerConsent, tapToStart, playLevel0, run,
+} = require('./lib.cjs');
 
 // The plate under the screws: between two screws, below their feet, the canvas differs from
 // the backdrop at the screen's edge on the same row.
@@ -209,6 +39,10 @@ async function checkPlate(page) {
     for (let i = 0; i < c.length; i += 2) plate += distance(c[i], c[i + 1]) > 30 ? 1 : 0;
     if (plate < 3) fail(`no plate under the screws: between screws ${a.id} and ${b.id} the canvas is the backdrop`);
 }
+
+// Every load comes from the server here, as it would without the service worker: the
+// installed app's own checks are app.cjs's.
+const PageOptions = { serviceWorkers: 'block' };
 
 // A store change sent, and the page reloaded in the same task: the transaction is in flight.
 async function reloadMidSave(page, watch) {
@@ -264,68 +98,8 @@ async function failMidSave(page) {
     log('a change that failed half way stored nothing; the next one stored everything');
 }
 
-async function playLevel0(page, shot) {
-    await waitFor(page, 'level 0', async () => (await view(page)).snapshot.level === 'Level_000');
-    await tapUntil(page, 'start the level', v => ({ x: v.screen.width / 2, y: v.screen.height / 2 }),
-                   v => !shown(v, 'TapToStartScreenController'));
-    // The board: the moves that sort it, found from what the view says is on it.
-    // Once every nut is on it (they come in one by one, their screws locked meanwhile).
-    let v = await waitFor(page, 'level 0\'s board to be laid out', async () => {
-        const v = await view(page);
-        const board = v.snapshot.board;
-        return board.length && board.every(s => !s.locked) && solve(board) ? v : null;
-    });
-    const moves = solve(v.snapshot.board);
-    for (const [from, to] of moves) {
-        await tapUntil(page, `lift a nut from screw ${from}`, screwPoint(from), v => v.snapshot.selected === from);
-        const had = v.snapshot.board.find(s => s.id === to).nuts.length;
-        await tapUntil(page, `drop it on screw ${to}`, screwPoint(to), v =>
-            v.snapshot.selected === null && v.snapshot.board.find(s => s.id === to).nuts.length > had);
-        v = await view(page);
-    }
-    // Drawn once it has come in: its green rewarded button where the view says.
-    v = await waitFor(page, 'the win screen to be drawn (its green button)', async () => {
-        const v = await view(page);
-        return shown(v, 'LevelCompletedScreen') && await drawnGreen(page, v, 'LevelCompletedScreen.rewardedButton') ? v : null;
-    });
-    if (shot) await page.screenshot({ path: shot.replace(/\.png$/, '-win.png') });
-    log(`level 0 won in ${moves.length} moves`);
-    await tapUntil(page, 'go on to level 1', v => v.buttons['LevelCompletedScreen.standardButton'],
-                   v => !shown(v, 'LevelCompletedScreen') || v.snapshot.level === 'Level_001');
-    await waitFor(page, 'level 1', async () => (await view(page)).snapshot.level === 'Level_001');
-    await saved(page);
-    return (await view(page)).snapshot.store;
-}
-
-// Moves that sort a small board (breadth first over whole-run moves).
-function solve(board) {
-    const cap = board[0].capacity;
-    const key = s => s.map(n => n.join(',')).join('|');
-    const start = board.map(s => s.nuts.slice());
-    const won = s => s.every(n => n.length === 0 || (n.length === cap && n.every(c => c === n[0])));
-    const queue = [[start, []]];
-    const seen = new Set([key(start)]);
-    while (queue.length) {
-        const [s, path] = queue.shift();
-        if (won(s)) return path;
-        if (path.length > 8) continue;
-        for (let a = 0; a < s.length; ++a) for (let b = 0; b < s.length; ++b) {
-            if (a === b || !s[a].length || s[b].length >= cap) continue;
-            const top = s[a][s[a].length - 1];
-            if (s[b].length && s[b][s[b].length - 1] !== top) continue;
-            const n = s.map(x => x.slice());
-            while (n[a].length && n[a][n[a].length - 1] === top && n[b].length < cap) n[b].push(n[a].pop());
-            if (seen.has(key(n))) continue;
-            seen.add(key(n));
-            queue.push([n, path.concat([[board[a].id, board[b].id]])]);
-        }
-    }
-    return null;
-}
-
 async function runOutTheClock(page, shot) {
-    await tapUntil(page, 'start level 1', v => ({ x: v.screen.width / 2, y: v.screen.height / 2 }),
-                   v => !shown(v, 'TapToStartScreenController'));
+    await tapToStart(page);
     const limit = (await view(page)).snapshot.timer.text;
     log(`level 1 started; the countdown shows ${limit}`);
     // The countdown runs in real time: its length and a margin.
@@ -366,7 +140,7 @@ async function recoverDamaged(page, watch) {
     const before = (await view(page)).snapshot.store;
     const Damaged = 'not a store';
     await page.evaluate(damaged => new Promise((resolve, reject) => {
-        const open = indexedDB.open('threadlock', 1);
+        const open = indexedDB.open('threadlock');
         open.onsuccess = () => {
             const tx = open.result.transaction('files', 'readwrite');
             const files = tx.objectStore('files');
@@ -411,7 +185,7 @@ async function secondTab(context, url) {
 async function errorWithDamagedFile(context, url, name, damage) {
     const page = await context.newPage();
     const js = fs.readFileSync(path.join(process.env.WEB_DIR || 'build/web/Program', 'threadlock.js'), 'utf8');
-    const escaped = name.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&');
+    const escaped = name.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
     const entry = new RegExp(`\\{"filename":"(${escaped})","start":(\\d+),"end":(\\d+)\\}`).exec(js);
     if (!entry) fail(`threadlock.js lists no ${name} in its package`);
     const [, , start, end] = entry;
@@ -461,58 +235,52 @@ async function main() {
     const [url, shot] = process.argv.slice(2);
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'threadlock-page-'));
     let browser = null;
-    const problems = [];
-    try {
-        browser = await openBrowser(profile);
-        let { page, watch } = browser;
-        await load(page, watch, url);
-        await answerConsent(page, shot);
-        const consent = (await saved(page), await storedFiles(page))['consent.json'];
-        if (!consent || JSON.parse(consent).answer !== 'accept') fail(`the consent answer is not stored: ${consent}`);
-        await checkPlate(page);
-        if (shot) await page.screenshot({ path: shot });
-        await reloadMidSave(page, watch);
-        await failMidSave(page);
-        const won = await playLevel0(page, shot);
-        if (won.Level !== 1) fail(`after the win the store says Level ${won.Level}`);
-        if (!won.Money) fail('the win gave no money');
-        if (watch.errors.length) fail('console errors:\n' + watch.errors.join('\n'));
+    await run('web page test', async () => {
+        try {
+            browser = await openBrowser(profile, PageOptions);
+            let { page, watch } = browser;
+            await load(page, url);
+            await answerConsent(page, shot);
+            const consent = (await saved(page), await storedFiles(page))['consent.json'];
+            if (!consent || JSON.parse(consent).answer !== 'accept') fail(`the consent answer is not stored: ${consent}`);
+            await checkPlate(page);
+            if (shot) await page.screenshot({ path: shot });
+            await reloadMidSave(page, watch);
+            await failMidSave(page);
+            const won = await playLevel0(page, shot);
+            if (won.Level !== 1) fail(`after the win the store says Level ${won.Level}`);
+            if (!won.Money) fail('the win gave no money');
+            if (watch.errors.length) fail('console errors:\n' + watch.errors.join('\n'));
 
-        // A browser restart on the same profile.
-        await browser.context.close();
-        browser = await openBrowser(profile);
-        ({ page, watch } = browser);
-        await load(page, watch, url);
-        const v = await view(page);
-        if (v.overlays['consent.accept']) fail('the consent form is asked again after a restart');
-        if (v.snapshot.level !== 'Level_001' || v.snapshot.store.Level !== 1 || v.snapshot.store.Money !== won.Money)
-            fail(`after a restart: ${v.snapshot.level}, Level ${v.snapshot.store.Level}, Money ${v.snapshot.store.Money}; stored were Level 1, Money ${won.Money}`);
-        // The analytics log came back too: level 0's start and completion are in it.
-        const events = await page.evaluate(() => {
-            try { return FS.readFile('/data/analytics.jsonl', { encoding: 'utf8' }); } catch (e) { return ''; }
-        });
-        const progression = events.split('\n').filter(l => /"type":"progression"/.test(l));
-        if (!progression.some(l => /"status":"complete"/.test(l)))
-            fail(`after a restart the analytics log holds no completed level:\n${events}`);
-        log(`after a browser restart: ${v.snapshot.level}, money ${v.snapshot.store.Money}, ${progression.length} progression events kept`);
+            // A browser restart on the same profile.
+            await browser.context.close();
+            browser = await openBrowser(profile, PageOptions);
+            ({ page, watch } = browser);
+            await load(page, url);
+            const v = await view(page);
+            if (v.overlays['consent.accept']) fail('the consent form is asked again after a restart');
+            if (v.snapshot.level !== 'Level_001' || v.snapshot.store.Level !== 1 || v.snapshot.store.Money !== won.Money)
+                fail(`after a restart: ${v.snapshot.level}, Level ${v.snapshot.store.Level}, Money ${v.snapshot.store.Money}; stored were Level 1, Money ${won.Money}`);
+            // The analytics log came back too: level 0's start and completion are in it.
+            const events = await page.evaluate(() => {
+                try { return FS.readFile('/data/analytics.jsonl', { encoding: 'utf8' }); } catch (e) { return ''; }
+            });
+            const progression = events.split('\n').filter(l => /"type":"progression"/.test(l));
+            if (!progression.some(l => /"status":"complete"/.test(l)))
+                fail(`after a restart the analytics log holds no completed level:\n${events}`);
+            log(`after a browser restart: ${v.snapshot.level}, money ${v.snapshot.store.Money}, ${progression.length} progression events kept`);
 
-        await secondTab(browser.context, url);
-        await runOutTheClock(page, shot);
-        await recoverDamaged(page, watch);
-        if (watch.errors.length) fail('console errors:\n' + watch.errors.join('\n'));
-        await page.close();  // the progress's one page: the next one may have it
-        await damagedAsset(browser.context, url);
-        await damagedFont(browser.context, url);
-    } catch (e) {
-        problems.push(e instanceof Failure ? e.message : String(e.stack || e));
-    } finally {
-        if (browser) await browser.context.close().catch(() => {});
-        fs.rmSync(profile, { recursive: true, force: true });
-    }
-    if (problems.length) {
-        console.error('web page test failed:\n' + problems.join('\n'));
-        process.exit(1);
-    }
-    log('web page test passed');
+            await secondTab(browser.context, url);
+            await runOutTheClock(page, shot);
+            await recoverDamaged(page, watch);
+            if (watch.errors.length) fail('console errors:\n' + watch.errors.join('\n'));
+            await page.close();  // the progress's one page: the next one may have it
+            await damagedAsset(browser.context, url);
+            await damagedFont(browser.context, url);
+        } finally {
+            if (browser) await browser.context.close().catch(() => {});
+            fs.rmSync(profile, { recursive: true, force: true });
+        }
+    });
 }
 main().catch(e => { console.error(e); process.exit(1); });

@@ -1,5 +1,6 @@
-// The interface's quads: plain rectangles (SHAPES 0), or rounded rectangles, circles, coins,
-// arrows and font glyphs (SHAPES 1). The backend puts the #version line and SHAPES before it.
+// The interface's quads: plain rectangles (SHAPES 0), or rounded rectangles, circles, raised
+// circles, arrows and font glyphs (SHAPES 1), numbered as QuadShape. The backend puts the
+// #version line and SHAPES before it.
 precision highp float;
 in vec2 vUv;
 in vec2 vLocal;
@@ -44,7 +45,7 @@ void main() {
         float rr = length(p / half_);
         a = clamp(0.5 - (rr - 1.0) * k, 0.0, 1.0);
         if (shape == 5) {
-            // A coin: a darker rim, a raised face and a glint.
+            // A raised circle: a darker rim, a raised face and a glint.
             float rim = smoothstep(0.74, 0.78, rr);
             c.rgb *= mix(1.0, 0.72, rim);
             c.rgb *= 1.0 + 0.25 * smoothstep(0.5, 0.0, length(p / half_ - vec2(-0.3, 0.3)));

@@ -36,6 +36,10 @@ const json* Member(const json& object, const char* key) {
 
 // --- Records from JSON ---------------------------------------------------------------------
 
+// The colours a level file may give by name (others are plain integers).
+constexpr NutColors NamedColors[] = {NutColors::Blue,   NutColors::Red,   NutColors::Purple,
+                                     NutColors::Yellow, NutColors::Brown, NutColors::Green};
+
 bool ReadScrew(FieldReader& r, const json& v, const std::string& at, SingleScrewData& screw) {
     if (!r.Object(v, at)) return false;
 
@@ -81,14 +85,9 @@ bool ReadScrew(FieldReader& r, const json& v, const std::string& at, SingleScrew
             const json& e = (*p)[i];
             std::string entry = fmt::format("{}[{}]", field, i);
             if (e.is_string()) {
-                auto color = NutColorFromName(e.get_ref<const std::string&>());
-                if (!color) {
-                    r.Fail(entry, fmt::format("unknown colour name \"{}\" (expected Blue, Red, "
-                                              "Purple, Yellow, Brown, Green or an integer)",
-                                              e.get_ref<const std::string&>()));
-                    return false;
-                }
-                screw.nutColors.push_back(*color);
+                NutColors color{};
+                if (!r.OneOf<NutColors>(e, entry, NamedColors, NutColorName, color)) return false;
+                screw.nutColors.push_back(color);
             } else {
                 int32_t value = 0;
                 if (!e.is_number()) {
@@ -294,7 +293,32 @@ void LoadPackList(const std::filesystem::path& folder, const std::string& packNa
     }
 }
 
+// The slots of a list when they describe these records, else one per record in order.
+std::vector<LevelPack::Slot> PlayedSlots(const std::vector<LevelPack::Slot>& slots,
+                                         const std::vector<LevelDataSo>& records) {
+    size_t own = 0;
+    bool inRange = true;
+    for (const auto& slot : slots) {
+        own += slot.standIn.empty();
+        inRange = inRange && slot.record >= 0 && static_cast<size_t>(slot.record) < records.size();
+    }
+    if (!slots.empty() && inRange && own == records.size()) return slots;
+    std::vector<LevelPack::Slot> all;
+    for (size_t i = 0; i < records.size(); ++i) all.push_back({static_cast<int>(i), {}});
+    return all;
+}
+
 }  // namespace
+
+// --- LevelPack -----------------------------------------------------------------------------
+
+std::vector<LevelPack::Slot> LevelPack::PlayedLevelSlots() const {
+    return PlayedSlots(levelSlots, levelDatas);
+}
+
+std::vector<LevelPack::Slot> LevelPack::PlayedSecondaryLevelSlots() const {
+    return PlayedSlots(secondaryLevelSlots, secondaryLevelDatas);
+}
 
 // --- LevelDataFile -------------------------------------------------------------------------
 

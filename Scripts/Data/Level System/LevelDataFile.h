@@ -76,6 +76,12 @@ struct LevelPack {
     };
     std::vector<Slot> levelSlots;
     std::vector<Slot> secondaryLevelSlots;
+
+    // What each level number of a list plays: its slots, a bad entry played by its stand-in,
+    // so that every number plays what pack.json lists for it. A pack made or changed in code
+    // (its records not the ones its list was read into) plays its records as they stand.
+    std::vector<Slot> PlayedLevelSlots() const;
+    std::vector<Slot> PlayedSecondaryLevelSlots() const;
 };
 
 class LevelDataFile {

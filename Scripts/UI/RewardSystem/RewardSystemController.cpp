@@ -10,15 +10,15 @@ struct LegSpec {
     int multiplier;  // 0: unchanged, and the label is not updated
     int off, on;     // -1: none
 };
-// Field i (between stops i and i + 1) reads x2 x3 x4 x5 x4 x3 x2, and the lit field is the one
-// the multiplier pays: the stop just reached closes field stop - 1 on the way out and opens it
-// on the way back. The multiplier a stop sets is not the same out and back (stop 3 sets x4 out,
-// x5 back), so no placement of fields or stops could make a fixed field under the arrow always
-// tell the payout; the lit field does, at every moment, and the button says the same.
+// Field i (between stops i and i + 1) reads x2 x3 x4 x5 x4 x3 x2. Each stop the arrow reaches
+// pays, and lights, the field it goes on over: out, stops 1 to 6 enter fields 1 to 6 (x3 x4 x5
+// x4 x3 x2) and the far end keeps x2; back, stops 6 to 1 enter fields 5 to 0 (x3 x4 x5 x4 x3
+// x2) and the start keeps x2. So the arrow, the lit field, the button and the payout agree at
+// every moment of the sweep.
 constexpr LegSpec kLegs[14] = {
-    {1, 2, -1, -1}, {2, 3, 0, 1}, {3, 4, 1, 2}, {4, 5, 2, 3},   {5, 4, 3, 4},
-    {6, 3, 4, 5},   {7, 2, 5, 6}, {6, 3, 6, 5}, {5, 4, 5, 4},   {4, 5, 4, 3},
-    {3, 4, 3, 2},   {2, 3, 2, 1}, {1, 2, 1, 0}, {0, 0, -1, -1},
+    {1, 3, 0, 1}, {2, 4, 1, 2},   {3, 5, 2, 3}, {4, 4, 3, 4}, {5, 3, 4, 5},
+    {6, 2, 5, 6}, {7, 2, -1, -1}, {6, 3, 6, 5}, {5, 4, 5, 4}, {4, 5, 4, 3},
+    {3, 4, 3, 2}, {2, 3, 2, 1},   {1, 2, 1, 0}, {0, 0, 1, 0},
 };
 }  // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 // The win screen's multiplier meter: an arrow sweeping over seven fields, x2 at the ends to
 // x5 in the middle. The multiplier changes only when a leg of the sweep completes, and the
-// lit field is always the one that multiplier pays.
+// lit field, the one under the arrow, is always the one that multiplier pays.
 
 #include <vector>
 

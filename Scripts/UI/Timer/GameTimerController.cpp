@@ -20,6 +20,10 @@ std::string GameTimerController::ConvertSecondsToMinutesAndSeconds(int seconds) 
     return TwoDigits(seconds / 60) + ":" + TwoDigits(seconds % 60);
 }
 
+bool GameTimerController::LevelHasCountdown() {
+    return PlayerPrefsManager::GetLevel() != 0;
+}
+
 void GameTimerController::Awake() {
     Show(false);
 }
@@ -86,8 +90,7 @@ void GameTimerController::LevelEventSo_OnLevelFailed() {
 }
 
 void GameTimerController::StartTimer() {
-    // The first level of a career has no countdown.
-    if (PlayerPrefsManager::GetLevel() == 0) return;
+    if (!LevelHasCountdown()) return;
     _countdown.Kill();
     _countdown = Tasks::Start(*this, Countdown());
     Show(true);

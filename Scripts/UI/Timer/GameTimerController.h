@@ -25,7 +25,9 @@ public:
 
     // "{minutes:D2}:{seconds:D2}", truncating toward zero: 75 is 01:15, 6000 is 100:00.
     static std::string ConvertSecondsToMinutesAndSeconds(int seconds);
-    int LevelDuration() const { return _levelDuration; }
+    // Whether the level in play runs a countdown: every level but the first of a career, which
+    // never ends unless it is won.
+    static bool LevelHasCountdown();
     // The last seconds are told apart: the digits turn to the warning colour and swell a
     // little on every tick while the countdown runs.
     static constexpr int WarningSeconds = 10;

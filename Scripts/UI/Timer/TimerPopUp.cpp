@@ -6,6 +6,7 @@
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Managers/AdManager.h"
 #include "Scripts/Managers/GameAnalyticManager.h"
+#include "Scripts/Screw/ScrewController.h"
 
 void TimerPopUp::Start() {
     if (noThxButtonRectTransform) noThxButtonRectTransform->SetLocalScale({0, 0, 0});
@@ -20,18 +21,25 @@ void TimerPopUp::Start() {
 }
 
 void TimerPopUp::LevelEventSo_OnLevelDurationEnded() {
-    if (_levelCompleted) return;
+    // The countdown does not wait for the nuts in flight, but a level whose winning move has
+    // been made is won: there is nothing to buy and nothing to decline.
+    if (IsLevelWon()) return;
     _opening = Tasks::Start(*this, OpenPopUp());
+}
+
+bool TimerPopUp::IsLevelWon() const {
+    return _levelCompleted || ScrewController::BoardIsWon();
 }
 
 void TimerPopUp::LevelEventSo_OnLevelCompleted(int) {
     _levelCompleted = true;
-    if (!IsOpen()) return;
-    _opening.Kill();
+    // Even when the opening has only just begun (the time ran out this frame or the one
+    // before), it goes no further: the pop-up never stays over a won level.
+    const bool shown = IsOpen();
+    StopOpening();
     Tweens::KillTweensOf(transform());
-    if (noThxButtonRectTransform) Tweens::KillTweensOf(*noThxButtonRectTransform);
     SetButtons(false, false);
-    ClosePopUp();
+    if (shown) ClosePopUp();
 }
 
 Task TimerPopUp::OpenPopUp() {
@@ -46,8 +54,13 @@ void TimerPopUp::SetButtons(bool rewardOn, bool noThxOn) {
     if (Button* b = noThxButton.Get()) b->SetEnabled(noThxOn);
 }
 
+void TimerPopUp::StopOpening() {
+    _opening.Kill();
+    if (noThxButtonRectTransform) Tweens::KillTweensOf(*noThxButtonRectTransform);
+}
+
 void TimerPopUp::OnRwButtonClicked() {
-    if (_levelCompleted) return;
+    if (IsLevelWon()) return;
     SetButtons(false, false);
     AdManager* ads = AdManager::Instance.Get();
     auto rewarded = std::make_shared<bool>(false);
@@ -57,14 +70,14 @@ void TimerPopUp::OnRwButtonClicked() {
                    [self, rewarded] {
                        *rewarded = true;
                        TimerPopUp* p = self.Get();
-                       if (p && !p->_levelCompleted)
+                       if (p && !p->IsLevelWon())
                            p->levelEventSo->InvokeOnLevelDurationIncreased(AddedSeconds);
                    },
                    [self, rewarded] {
                        TimerPopUp* p = self.Get();
                        // Closed without the reward: no time was added, so the pop-up stays
                        // and both choices are open again; the level never hangs at 00:00.
-                       if (p && (*rewarded || p->_levelCompleted))
+                       if (p && (*rewarded || p->IsLevelWon()))
                            p->ClosePopUp();
                        else if (p)
                            p->SetButtons(true, true);
@@ -86,19 +99,24 @@ Task TimerPopUp::WaitForRewardedAd() {
     co_await AdManager::UntilRewardedAdReady();
     // The no-thanks button tells whether the pop-up is still waiting on the player.
     Button* noThx = noThxButton.Get();
-    if (!_levelCompleted && IsOpen() && noThx && noThx->enabled())
+    if (!IsLevelWon() && IsOpen() && noThx && noThx->enabled())
         if (Button* b = rewardButton.Get()) b->SetEnabled(true);
 }
 
 void TimerPopUp::OnNormalButtonClicked() {
-    if (_levelCompleted) return;
+    if (IsLevelWon()) return;
     SetButtons(false, false);
     ClosePopUp();
     levelEventSo->InvokeOnLevelFailed();
 }
 
 void TimerPopUp::ClosePopUp() {
+    // Whatever the opening started stops here, so that the next time-up gets its own second
+    // before "No thanks" shows (the wait would otherwise end inside the closed pop-up, its
+    // clock held while an advertisement played).
+    StopOpening();
     _waitingForAd.Kill();
+    Tweens::KillTweensOf(transform());
     Tweens::Scale(transform(), {0, 0, 0}, 0.35f).SetEase(Ease::OutCubic).OnComplete([this] {
         SetButtons(true, true);
         if (noThxButtonRectTransform) noThxButtonRectTransform->SetLocalScale({0, 0, 0});

@@ -31,14 +31,17 @@ private:
     void OnRwButtonClicked();
     void OnNormalButtonClicked();
     void ClosePopUp();
+    // Stops the opening's wait and the late growth of "No thanks".
+    void StopOpening();
+    bool IsLevelWon() const;
     Task WaitForRewardedAd();
     void SetButtons(bool rewardOn, bool noThxOn);
 
     TaskHandle _opening;
     // Runs while the rewarded button is off for want of an advertisement.
     TaskHandle _waitingForAd;
-    // A won level is never failed or given time: a completion that lands after the time ran
-    // out (the winning move was already under way) closes the pop-up and voids its buttons.
+    // A won level is never failed or given time: from the press of its winning move the
+    // pop-up neither opens nor answers, and a completion closes it.
     bool _levelCompleted = false;
     // What it hears; the subscriptions end with it.
     std::vector<Subscription> _subscriptions;

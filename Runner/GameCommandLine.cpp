@@ -1,4 +1,4 @@
-#include "Scenes/GameCommandLine.h"
+#include "Runner/GameCommandLine.h"
 
 #include <cstdint>
 

@@ -2,6 +2,8 @@
 // An axis-aligned rectangle: its lower-left corner and its size. An empty rectangle (zero
 // width or height) contains no point.
 
+#include <algorithm>
+
 #include "Platform/Core/Math.h"
 
 struct Rect {
@@ -16,4 +18,15 @@ struct Rect {
     bool Contains(Vector2 p) const {
         return p.x >= min.x && p.y >= min.y && p.x < min.x + size.x && p.y < min.y + size.y;
     }
+    // Whether the whole of other lies inside this one.
+    bool Contains(const Rect& other) const {
+        return other.min.x >= min.x && other.min.y >= min.y && other.Max().x <= Max().x &&
+               other.Max().y <= Max().y;
+    }
+    // What the two have in common; an empty rectangle when they don't meet.
+    Rect Intersect(const Rect& other) const {
+        const Vector2 lo = glm::max(min, other.min), hi = glm::min(Max(), other.Max());
+        return {lo, glm::max(hi - lo, Vector2(0, 0))};
+    }
+    bool operator==(const Rect&) const = default;
 };

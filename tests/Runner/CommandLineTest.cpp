@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Platform/App/CommandLine.h"
-#include "Scenes/GameCommandLine.h"
+#include "Runner/GameCommandLine.h"
 
 namespace {
 

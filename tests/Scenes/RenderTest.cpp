@@ -24,6 +24,7 @@
 #include "Platform/Render/GlesRenderer.h"
 #include "Platform/Render/MeshBuilder.h"
 #include "Platform/Render/MeshRenderer.h"
+#include "Platform/Render/NullRenderBackend.h"
 #include "Platform/Render/ParticleSystem.h"
 #include "Platform/Render/SurfaceShader.h"
 #include "Platform/Services/Services.h"
@@ -33,6 +34,7 @@
 #include "Platform/Tween/Tweens.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/CanvasPainter.h"
 #include "Platform/UI/RectTransform.h"
 #include "Scenes/BoardMeshes.h"
 #include "Scenes/GameAssets.h"
@@ -40,7 +42,6 @@
 #include "Scenes/UIBuilder.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/NutSymbols.h"
-#include "Scripts/Data/TapToStartData.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 #include "Scripts/Nuts/SingleNut.h"
 #include "Scripts/PowerUps/HintPowerUp.h"
@@ -111,6 +112,8 @@ protected:
     static inline GlWindow* s_window = nullptr;
     static inline GlesRenderer* s_renderer = nullptr;
     static inline std::string s_error;
+    // Painted over the canvases while a test sets it.
+    static inline RenderBackend::Painter s_paint;
 
     static void SetUpTestSuite() {
         GlWindow::UseOffscreenDriver();
@@ -126,8 +129,13 @@ protected:
         if (w != W || h != H)
             s_error = "the offscreen frame is " + std::to_string(w) + " x " + std::to_string(h);
         else if (renderer->Init({.font = GameAssets::Font(GameAssets::DefaultAssetsDir())},
-                                s_error))
+                                s_error)) {
+            renderer->AddPainter(&CanvasPainter::Paint);
+            renderer->AddPainter([](UIDrawList& list) {
+                if (s_paint) s_paint(list);
+            });
             s_renderer = renderer.release();
+        }
     }
     // The context stays to the end of the program: Mesa leaves a few allocations behind when
     // a context is torn down, which the leak checker would blame on the tests.
@@ -137,6 +145,7 @@ protected:
             GTEST_SKIP() << "no GL ES 3.0 context on SDL's offscreen driver here: " << s_error;
         Screen::Set(W, H, 220);
     }
+    void TearDown() override { s_paint = nullptr; }
     PixelImage Draw() {
         s_renderer->NewFrame(W, H);
         s_renderer->Render();
@@ -409,57 +418,85 @@ TEST_F(RenderTest, AMeshMadeAfterAnotherWasFreedDrawsItsOwnShape) {
     World::DestroyImmediate(obj);
 }
 
-TEST_F(RenderTest, InterfaceDrawsTextsAlignedAndNothingUnderAScaleOfZero) {
+// The backend draws each quad of the list as its shape, and nothing of it outside its clip:
+// a rounded rectangle leaves its corners, a circle and a raised circle theirs (the raised one
+// with a darker rim than its face), an arrow points down, a plain rectangle fills its own.
+TEST_F(RenderTest, EachQuadIsDrawnAsItsShapeWithinItsClip) {
+    const glm::vec4 white{1, 1, 1, 1};
+    const Rect rounded{{40, 700}, {200, 200}}, circle{{300, 700}, {200, 200}},
+        arrow{{40, 400}, {200, 200}}, coin{{300, 400}, {200, 200}}, plain{{40, 100}, {200, 200}},
+        clipped{{300, 100}, {200, 200}};
+    s_paint = [&](UIDrawList& list) {
+        list.AddRect(rounded, white, 40);
+        const glm::mat3 none(1.0f);
+        list.AddQuad(none, circle, white, QuadShape::Circle);
+        list.AddQuad(none, arrow, white, QuadShape::Arrow);
+        list.AddQuad(none, coin, white, QuadShape::RaisedCircle);
+        list.AddRect(plain, white);
+        list.SetClip({{300, 100}, {100, 100}});  // its lower left quarter
+        list.AddRect(clipped, white);
+        list.ClearClip();
+    };
+    const PixelImage image = Draw();
+    auto lit = [&](const Rect& r, Vector2 at) {
+        const Vector3 c =
+            Rgb(image, int(r.min.x + at.x * r.size.x), int(r.min.y + at.y * r.size.y));
+        return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+    };
+    const Vector2 corner{0.02f, 0.02f}, middle{0.5f, 0.5f};
+    EXPECT_TRUE(lit(rounded, middle));
+    EXPECT_TRUE(lit(rounded, {0.5f, 0.02f}));
+    EXPECT_FALSE(lit(rounded, corner));
+    EXPECT_TRUE(lit(circle, middle));
+    EXPECT_FALSE(lit(circle, corner));
+    EXPECT_FALSE(lit(circle, {0.98f, 0.98f}));
+    EXPECT_TRUE(lit(arrow, {0.02f, 0.98f})) << "the arrow's base is its top edge";
+    EXPECT_TRUE(lit(arrow, {0.98f, 0.98f}));
+    EXPECT_TRUE(lit(arrow, {0.5f, 0.05f})) << "its tip at the bottom";
+    EXPECT_FALSE(lit(arrow, corner));
+    EXPECT_FALSE(lit(coin, corner));
+    const Vector3 face = Rgb(image, int(coin.Center().x), int(coin.Center().y));
+    const Vector3 rim = Rgb(image, int(coin.Center().x), int(coin.Max().y - 8));
+    EXPECT_LT(rim.r, 0.8f * face.r);
+    EXPECT_GT(rim.r, 0.5f);
+    EXPECT_TRUE(lit(plain, corner));
+    EXPECT_TRUE(lit(clipped, {0.25f, 0.25f}));
+    EXPECT_TRUE(lit(clipped, {0.49f, 0.49f}));
+    EXPECT_FALSE(lit(clipped, {0.51f, 0.25f}));
+    EXPECT_FALSE(lit(clipped, {0.25f, 0.51f}));
+    EXPECT_FALSE(lit(clipped, {0.75f, 0.75f}));
+}
+
+// A context lost and given back empty (a phone's browser takes the GPU back): the renderer
+// makes its programs, buffers, shadow map, font atlas and the game's uploads again, and the
+// same scene draws the same picture, texts, lit meshes and shadows included, and frames after
+// it go on changing as the scene does.
+TEST_F(RenderTest, AContextMadeAgainDrawsTheSamePicture) {
+    MakeCamera({0, 9, -7.6f}, {50, 0, 0}, 52);
+    const Material red{.name = "Red", .color = {0.9f, 0.2f, 0.2f, 1}};
+    const Material plate{.name = "Plate", .color = {0.3f, 0.35f, 0.45f, 1}};
+    GameObject* cube = MakeMesh(Cube(), &red, {0, 0.5f, 0});
+    MakeMesh(Board().nut, &red, {1.5f, 0.3f, 0});
+    GameObject* floor = MakeMesh(Quad(), &plate, {0, 0, 0}, 8);
+    floor->transform.SetEulerAngles({90, 0, 0});
     Transform* root = &GameObject::Create("Canvas")->transform;
     root->gameObject()->AddComponent<Canvas>();
-    GameObject* timer = ui::Box("Timer", root, ui::Top, {0, -40}, {300, 110});
-    ui::AddText(timer, "01:23", 64, {1, 1, 1, 1});
-    GameObject* left = ui::Box("Left", root, ui::Center, {0, 300}, {900, 100});
-    ui::AddText(left, "Hi", 60, {1, 1, 1, 1})->alignment = TextAlignment::MiddleLeft;
-    GameObject* right = ui::Box("Right", root, ui::Center, {0, 100}, {900, 100});
-    ui::AddText(right, "Hi", 60, {1, 1, 1, 1})->alignment = TextAlignment::MiddleRight;
-    GameObject* closed = ui::Box("Closed", root, ui::Center, {0, -400}, {600, 400});
-    closed->transform.SetLocalScale({0, 0, 0});
-    GameObject* panel = ui::Box("Panel", &closed->transform, ui::Fill, {0, 0}, {0, 0});
-    ui::AddImage(panel, {1, 0, 0, 1});
-    ui::Label(&panel->transform, "Closed", 80);
+    ui::AddText(ui::Box("Label", root, ui::Top, {0, -60}, {600, 110}), "Level 12", 64);
+    engine.RunFrames(1);
+    const PixelImage before = Draw();
 
-    auto white = [](const PixelImage& image, const Rect& r, double* centreX = nullptr) {
-        int n = 0;
-        double sx = 0;
-        ForEachPixel(r, [&](int x, int y) {
-            const Vector3 c = Rgb(image, x, y);
-            if (c.r > 0.8f && c.g > 0.8f && c.b > 0.8f) ++n, sx += x;
-        });
-        if (centreX) *centreX = n ? sx / n : 0;
-        return n;
-    };
-    auto red = [](const PixelImage& image, const Rect& r) {
-        int n = 0;
-        ForEachPixel(r, [&](int x, int y) {
-            const Vector3 c = Rgb(image, x, y);
-            if (c.r > 0.8f && c.g < 0.3f) ++n;
-        });
-        return n;
-    };
-    const Rect panelArea = ui::Box("Probe", root, ui::Center, {0, -400}, {600, 400})
-                               ->GetComponent<RectTransform>()
-                               ->ScreenRect();
+    std::string error;
+    ASSERT_TRUE(s_renderer->RestoreContext(error)) << error;
+    const PixelImage after = Draw();
+    int differing = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) differing += Differs(before, after, x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "pixels that differ from the picture before the context went";
 
-    const PixelImage image = Draw();
-    const Rect timerRect = timer->GetComponent<RectTransform>()->ScreenRect();
-    EXPECT_GT(white(image, timerRect), 100) << "the timer's text is drawn in its rectangle";
-    double leftX = 0, rightX = 0;
-    const Rect leftRect = left->GetComponent<RectTransform>()->ScreenRect();
-    ASSERT_GT(white(image, leftRect, &leftX), 20);
-    ASSERT_GT(white(image, right->GetComponent<RectTransform>()->ScreenRect(), &rightX), 20);
-    EXPECT_LT(leftX, leftRect.min.x + leftRect.size.x * 0.2f);
-    EXPECT_GT(rightX, leftRect.min.x + leftRect.size.x * 0.8f);
-    EXPECT_EQ(red(image, panelArea), 0) << "a panel at scale zero draws nothing";
-    EXPECT_EQ(white(image, panelArea), 0);
-
-    closed->transform.SetLocalScale({1, 1, 1});
-    EXPECT_GT(red(Draw(), panelArea), 1000) << "the same panel at scale one is drawn";
+    cube->transform.SetPosition({-1.5f, 0.5f, 0});
+    const PixelImage moved = Draw();
+    EXPECT_TRUE(Differs(moved, after, W / 2, H / 2) || Differs(moved, after, W / 3, H / 2))
+        << "the scene after the restore is drawn as it is now";
 }
 
 // The font read ahead on a helper thread (as the offscreen driver does while the context is
@@ -473,8 +510,8 @@ TEST_F(RenderTest, AFontPreparedAheadDrawsTheSameTexts) {
         if (!prepared.path.empty()) renderer.Prepare({.font = prepared});
         std::string error;
         EXPECT_TRUE(renderer.Init({.font = given}, error)) << error;
-        renderer.AddOverlay([](GlesRenderer& r) {
-            r.DrawText("Tap to start", {{20, 400}, {500, 120}}, 64, {1, 1, 1, 1});
+        renderer.AddPainter([](UIDrawList& list) {
+            list.AddText("Tap to start", {{20, 400}, {500, 120}}, 64, {1, 1, 1, 1});
         });
         renderer.NewFrame(W, H);
         renderer.Render();
@@ -661,6 +698,39 @@ TEST_F(RenderTest, AScrewThatRefusesTheNutBlinksRedThenLooksAsBefore) {
     EXPECT_EQ(changed, 0);
 }
 
+// The screw a hint points to is plain to see whatever it holds: a ring round its foot shows
+// in front of a full stack and its rod is lit above the nuts; unmarked, it looks as before.
+TEST_F(RenderTest, TheScrewAHintPointsToShowsRoundAndAboveAFullStack) {
+    auto content = BootSmallBoard(engine);
+    ASSERT_TRUE(content);
+    SingleScrew* full = ScrewById(0);
+    ASSERT_EQ(full->Nuts().size(), 4u);
+    auto hint = [](Vector3 c) { return c.g > 0.55f && c.b > 0.55f && c.r < 0.6f * c.g; };
+    auto hintAt = [&](const PixelImage& image) {
+        const Vector3 rim = Camera::main()->WorldToScreenPoint(
+            full->transform().TransformPoint({0, 0.01f, -BoardMeshes::RingRadius}));
+        return SeenOnAxis(0, image, {BoardMeshes::RodHeight - 0.2f}, hint) +
+               hint(Rgb(image, int(rim.x), int(rim.y)));
+    };
+    const PixelImage before = Draw();
+    EXPECT_EQ(hintAt(before), 0);
+    full->SetMarked(true);
+    EXPECT_EQ(hintAt(Draw()), 2);
+    full->SetMarked(false);
+    const PixelImage after = Draw();
+    EXPECT_EQ(hintAt(after), 0);
+    // The board, from the first screw to the last (the clock above it ticks on meanwhile).
+    const Vector3 a = Camera::main()->WorldToScreenPoint(
+        ScrewById(0)->transform().TransformPoint({-0.7f, 0, -0.7f}));
+    const Vector3 b = Camera::main()->WorldToScreenPoint(
+        ScrewById(2)->transform().TransformPoint({0.7f, 2.4f, 0.7f}));
+    int changed = 0;
+    ForEachPixel(Rect{{std::min(a.x, b.x), std::min(a.y, b.y)},
+                      {std::fabs(b.x - a.x), std::fabs(b.y - a.y)}},
+                 [&](int x, int y) { changed += Differs(after, before, x, y); });
+    EXPECT_EQ(changed, 0);
+}
+
 namespace {
 template <class T>
 T* FindComponent() {
@@ -766,7 +836,6 @@ TEST_F(RenderTest, TheTimeUpAndLoseScreensBadgeTheirAdvertisementButtonsOnly) {
 // still switches the stored setting.
 TEST_F(RenderTest, TheStartScreensTitleTheLevelNumberAndTheHapticsIcon) {
     PlayerPrefs::SetInt("Level", 6);
-    TapToStartData::IsFirstTime = true;  // a fresh run, as the program starts
     auto content = BootSmallBoard(engine, false);
     ASSERT_TRUE(content);
     auto gold = [](Vector3 c) { return Near(c, ui::Accent, 0.1f); };
@@ -818,7 +887,7 @@ TEST_F(RenderTest, TheStartScreensTitleTheLevelNumberAndTheHapticsIcon) {
 TEST_F(RenderTest, TheAdvertisementAndTheConsentFormAreOpaqueLabelledPanels) {
     using C = ServiceOverlay::Colors;
     static bool painting = false;  // the renderer lives on through the program's tests
-    if (!painting) s_renderer->AddOverlay(&ServiceOverlay::Paint);
+    if (!painting) s_renderer->AddPainter(&ServiceOverlay::Paint);
     painting = true;
     SimulatedServicesConfig services;
     services.waitForUser = true;  // the form waits for its buttons, as in the window
@@ -866,35 +935,6 @@ TEST_F(RenderTest, TheAdvertisementAndTheConsentFormAreOpaqueLabelledPanels) {
     EXPECT_GT(CountIn(image, corner, tag), 0.5 * 110 * 70 * l.scale * l.scale) << "the Ad tag";
 }
 
-// A button that can't be pressed now, switched off or not interactable, is drawn faded with
-// its label; usable again, it looks as before.
-TEST_F(RenderTest, AButtonThatCannotBePressedIsDrawnFaded) {
-    Transform* root = &GameObject::Create("Canvas")->transform;
-    root->gameObject()->AddComponent<Canvas>();
-    ui::ButtonParts b =
-        ui::MakeButton("Button", root, ui::Center, {0, 0}, {600, 200}, {0, 1, 0, 1}, "Go", 90);
-    const Rect r = b.object->GetComponent<RectTransform>()->ScreenRect();
-    const int x = int(r.min.x + 20), y = int(r.min.y + r.size.y * 0.5f);
-    auto green = [&](const PixelImage& image) { return Rgb(image, x, y).g; };
-    auto whiteInLabel = [&](const PixelImage& image) { return CountIn(image, r, IsWhite); };
-    const PixelImage live = Draw();
-    EXPECT_GT(green(live), 0.95f);
-    EXPECT_GT(whiteInLabel(live), 200);
-    for (int off = 0; off < 2; ++off) {
-        SCOPED_TRACE(off ? "switched off" : "not interactable");
-        if (off)
-            b.button->SetEnabled(false);
-        else
-            b.button->interactable = false;
-        const PixelImage faded = Draw();
-        EXPECT_LT(green(faded), 0.6f);
-        EXPECT_EQ(whiteInLabel(faded), 0);
-        b.button->SetEnabled(true);
-        b.button->interactable = true;
-        EXPECT_NEAR(green(Draw()), green(live), 0.01f);
-    }
-}
-
 // A frame is drawn again only when its picture would differ from the last one drawn. After
 // every step below, what the frame holds (drawn or kept) must be what a fresh drawing of the
 // same state gives: a change that were missed would leave that stale picture behind.
@@ -904,12 +944,12 @@ TEST_F(RenderTest, AFrameIsDrawnAgainOnlyWhenItsPictureChangesAndNeverShowsAStal
     GlesRenderer& renderer = *s_renderer;
     static bool overlayShown = false, coverShown = false, overlayAdded = false;
     if (!std::exchange(overlayAdded, true))
-        renderer.AddOverlay([](GlesRenderer& r) {
-            if (overlayShown) r.FillRect({{40, 40}, {200, 120}}, {0.1f, 0.9f, 0.3f, 1}, 12);
+        renderer.AddPainter([](UIDrawList& list) {
+            if (overlayShown) list.AddRect({{40, 40}, {200, 120}}, {0.1f, 0.9f, 0.3f, 1}, 12);
             // An opaque panel over the whole frame, with a card on it.
             if (coverShown) {
-                r.FillRect({{-1, -1}, {W + 2, H + 2}}, {0.05f, 0.05f, 0.1f, 1});
-                r.FillRect({{100, 300}, {300, 200}}, {0.9f, 0.9f, 0.9f, 1}, 16);
+                list.AddRect({{-1, -1}, {W + 2, H + 2}}, {0.05f, 0.05f, 0.1f, 1});
+                list.AddRect({{100, 300}, {300, 200}}, {0.9f, 0.9f, 0.9f, 1}, 16);
             }
         });
     renderer.ForgetPicture();

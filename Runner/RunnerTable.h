@@ -1,0 +1,83 @@
+#pragma once
+// What a script can press and see in the level scene, written once. A panel shows in the
+// snapshot's `ui` under its class name; a button is what a script's `click` presses, and shows
+// in the `ui` under `Component.field`. Every reader is made from the two lists below: the
+// script reader's click names (RunnerScript), the snapshot's ui (RunnerSnapshot), where a
+// press lands (RunnerControls, RunnerView), the buttons of the built-in player (AutoPlayer),
+// and the lists in docs/runner.md, which tests/Runner/RunnerTableTest.cpp holds to the table.
+//
+// A new panel is one line in TL_RUNNER_PANELS:
+//     PANEL(Component, "what it is")
+// A new button is one line in TL_RUNNER_BUTTONS:
+//     BUTTON(Id, Component, field, "what a press does")
+// where Component.field is the component's Ref<Button> and Id names the button in code
+// (RunnerButton::Id). The snapshot keeps the lines' order; add new ones at the end. A component
+// that no line named before also needs its header included in LevelSceneParts.cpp (the
+// compiler asks for it).
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+// clang-format off
+#define TL_RUNNER_PANELS(PANEL) \
+    PANEL(LevelCompletedScreen, "the win screen") \
+    PANEL(LevelFailScreenController, "the lose screen") \
+    PANEL(TimerPopUp, "the time-up pop-up") \
+    PANEL(PowerUpController, "the power-up panel") \
+    PANEL(TapToStartScreenController, "the tap-to-start screen of a run's first level") \
+    PANEL(SceneTransition, "the fade cover between levels") \
+    PANEL(ToastMessageController, "the toast message") \
+    PANEL(GameTimerController, "the countdown")
+
+#define TL_RUNNER_BUTTONS(BUTTON) \
+    BUTTON(LevelCompletedStandard, LevelCompletedScreen, standardButton, "takes the win's reward") \
+    BUTTON(LevelCompletedRewarded, LevelCompletedScreen, rewardedButton, "plays a rewarded advertisement for the reward times the meter's figure") \
+    BUTTON(LevelFailStandard, LevelFailScreenController, standardButton, "plays the level again") \
+    BUTTON(LevelFailRewarded, LevelFailScreenController, rewardedButton, "plays a rewarded advertisement, then the next level") \
+    BUTTON(TimerPopUpReward, TimerPopUp, rewardButton, "plays a rewarded advertisement for 30 more seconds") \
+    BUTTON(TimerPopUpNoThanks, TimerPopUp, noThxButton, "gives up: the level fails") \
+    BUTTON(Rollback, RollbackPowerUp, rollbackButton, "plays a rewarded advertisement, then takes the last move back") \
+    BUTTON(RestartLevel, RestartLevelPowerUp, restartLevelButton, "plays a rewarded advertisement, then starts the level again") \
+    BUTTON(Haptic, SettingsController, hapticButton, "switches haptics off or on (saved)") \
+    BUTTON(Hint, HintPowerUp, hintButton, "plays a rewarded advertisement, then lifts a nut and marks where it goes")
+// clang-format on
+
+// The buttons by the names code gives them, in the table's order.
+enum class RunnerButton {
+#define TL_RUNNER_BUTTON_ID(id, component, field, what) id,
+    TL_RUNNER_BUTTONS(TL_RUNNER_BUTTON_ID)
+#undef TL_RUNNER_BUTTON_ID
+};
+
+struct RunnerTableEntry {
+    std::string_view name;  // the ui key; a button's click name
+    std::string_view what;  // for the docs
+};
+
+class RunnerTable {
+public:
+    static constexpr RunnerTableEntry Panels[] = {
+#define TL_RUNNER_PANEL_ENTRY(component, what) {#component, what},
+        TL_RUNNER_PANELS(TL_RUNNER_PANEL_ENTRY)
+#undef TL_RUNNER_PANEL_ENTRY
+    };
+    static constexpr RunnerTableEntry Buttons[] = {
+#define TL_RUNNER_BUTTON_ENTRY(id, component, field, what) {#component "." #field, what},
+        TL_RUNNER_BUTTONS(TL_RUNNER_BUTTON_ENTRY)
+#undef TL_RUNNER_BUTTON_ENTRY
+    };
+    static constexpr size_t PanelCount = std::size(Panels);
+    static constexpr size_t ButtonCount = std::size(Buttons);
+
+    // Every button, in the table's order.
+    static constexpr std::array<RunnerButton, ButtonCount> AllButtons() {
+        std::array<RunnerButton, ButtonCount> all{};
+        for (size_t i = 0; i < ButtonCount; ++i) all[i] = static_cast<RunnerButton>(i);
+        return all;
+    }
+    // "TimerPopUp.rewardButton" and the others.
+    static constexpr std::string_view ButtonName(RunnerButton button) {
+        return Buttons[static_cast<size_t>(button)].name;
+    }
+};
