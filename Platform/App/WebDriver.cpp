@@ -126,6 +126,9 @@ bool WebDriver::Init(std::string& error) {
     attributes.minorVersion = 0;
     attributes.antialias = EM_TRUE;
     attributes.depth = EM_TRUE;
+    // The canvas keeps its pixels between the frames drawn, so a frame over a still scene
+    // draws only what changed (ScreenAge 1 below).
+    attributes.preserveDrawingBuffer = EM_TRUE;
     // The renderer uses WebGL 2 as it comes; turning every extension on asks the browser for
     // each in turn, tens of milliseconds of the page's start.
     attributes.enableExtensionsByDefault = EM_FALSE;
@@ -162,6 +165,7 @@ bool WebDriver::Init(std::string& error) {
     _drawHook = _engine.AddStepHook(FrameStep::Draw, [this] {
         if (_contextLost) return;  // nothing to draw on
         _renderer->NewFrame(Screen::width(), Screen::height());
+        _renderer->ScreenAge(1);
         if (_renderer->RenderChanged()) _drawnFrames += 1;
     });
     return true;
