@@ -1118,8 +1118,7 @@ TEST_F(RenderTest, ShutdownThenInitDrawsTheSameFrameAgain) {
     const PixelImage before = frame();
     renderer.Shutdown();
     std::string error;
-    ASSERT_TRUE(renderer.Init(
-        {.fontPath = GameAssets::FontPath(THREADLOCK_SOURCE_DIR "/Assets").string()}, error))
+    ASSERT_TRUE(renderer.Init({.font = GameAssets::Font(GameAssets::DefaultAssetsDir())}, error))
         << error;
     label->text = "11";
     frame();

@@ -70,8 +70,9 @@ protected:
 
     static void SetUpTestSuite() {
         s_backend = std::make_unique<NullRenderBackend>();
-        const CheckedFile font{THREADLOCK_SHIPPED_ASSETS "/Fonts/" + std::string(baked_font::FileName),
-                               baked_font::Bytes, baked_font::Crc32};
+        const CheckedFile font{
+            THREADLOCK_SHIPPED_ASSETS "/Fonts/" + std::string(baked_font::FileName),
+            baked_font::Bytes, baked_font::Crc32};
         if (!s_backend->Init({.font = font}, s_error))
             s_backend.reset();
         else
