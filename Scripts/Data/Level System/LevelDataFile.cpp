@@ -441,17 +441,50 @@ std::optional<std::string> LevelDataFile::CheckPackEntry(std::string_view entry)
 }
 
 namespace {
-// The pack.json of a folder: its lists, with bad records skipped.
-LevelFileResult<LevelPack> ReadPackJson(const std::filesystem::path& folder,
-                                        const std::string& packName) {
+// What a pack needs of its lists as a whole, in either form: a main level, and a secondary
+// list as long as the main one (the game picks secondary records by level mod the main count,
+// so each main slot needs one), else a line that says so.
+LevelFileResult<LevelPack> CheckLists(LevelPack pack, const std::string& packName) {
     using Result = LevelFileResult<LevelPack>;
-    std::string text, error;
-    if (!ReadTextFile(folder / "pack.json", text, error, LevelFileLimit))
-        return Result::Failure(error);
+    if (pack.levelDatas.empty())
+        return Result::Failure(fmt::format("{}: levelDatas: no playable main level", packName));
+    if (pack.secondaryLevelSlots.size() < pack.levelSlots.size()) {
+        std::string line = fmt::format(
+            "{}: secondaryLevelDatas: {} records for {} main levels; the secondary list must be "
+            "at least as long as the main list",
+            packName, pack.secondaryLevelSlots.size(), pack.levelSlots.size());
+        Log::Error(line);
+        pack.problems.push_back(std::move(line));
+    }
+    return Result::Success(std::move(pack));
+}
+}  // namespace
 
+LevelFileResult<LevelPack> LevelDataFile::LoadPack(const std::filesystem::path& folder) {
+    using Result = LevelFileResult<LevelPack>;
+    // The designer's pack.json, else the pack.bin the build made of one.
+    const std::filesystem::path listFile = folder / "pack.json";
+    const std::filesystem::path binaryFile = folder / LevelPackFile::FileName;
+    std::error_code ec;
+    std::string bytes, error;
+    if (!std::filesystem::exists(listFile, ec) && std::filesystem::exists(binaryFile, ec)) {
+        if (!ReadTextFile(binaryFile, bytes, error, LevelFileLimit))
+            return Result::Failure(error);
+        auto decoded = LevelPackFile::Decode(bytes, folder, binaryFile.string());
+        if (!decoded) return decoded;
+        return CheckLists(std::move(decoded).Value(), binaryFile.string());
+    }
+    if (!ReadTextFile(listFile, bytes, error, LevelFileLimit)) return Result::Failure(error);
+    return ParsePack(bytes, folder);
+}
+
+LevelFileResult<LevelPack> LevelDataFile::ParsePack(std::string_view text,
+                                                    const std::filesystem::path& folder) {
+    using Result = LevelFileResult<LevelPack>;
+    const std::string packName = (folder / "pack.json").string();
     json document;
     try {
-        document = json::parse(text);
+        document = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
         return Result::Failure(
             fmt::format("{}: invalid JSON: {}", packName, ParseErrorText(e.what())));
@@ -476,44 +509,8 @@ LevelFileResult<LevelPack> ReadPackJson(const std::filesystem::path& folder,
                      main ? pack.levelFiles : pack.secondaryLevelFiles,
                      main ? pack.levelSlots : pack.secondaryLevelSlots, pack);
     }
-    return Result::Success(std::move(pack));
-}
-}  // namespace
 
-LevelFileResult<LevelPack> LevelDataFile::LoadPack(const std::filesystem::path& folder) {
-    using Result = LevelFileResult<LevelPack>;
-    // The designer's pack.json, else the pack.bin the build made of one.
-    const std::filesystem::path listFile = folder / "pack.json";
-    const std::filesystem::path binaryFile = folder / LevelPackFile::FileName;
-    std::error_code ec;
-    const bool binary =
-        !std::filesystem::exists(listFile, ec) && std::filesystem::exists(binaryFile, ec);
-    const std::string packName = (binary ? binaryFile : listFile).string();
-    Result loaded = Result::Failure({});
-    if (binary) {
-        std::string bytes, error;
-        loaded = ReadTextFile(binaryFile, bytes, error, LevelFileLimit)
-                     ? LevelPackFile::Decode(bytes, folder, packName)
-                     : Result::Failure(error);
-    } else {
-        loaded = ReadPackJson(folder, packName);
-    }
-    if (!loaded) return loaded;
-    LevelPack& pack = loaded.Value();
-
-    if (pack.levelDatas.empty())
-        return Result::Failure(fmt::format("{}: levelDatas: no playable main level", packName));
-    if (pack.secondaryLevelSlots.size() < pack.levelSlots.size()) {
-        // The game picks secondary records by level mod the main count, so each main slot
-        // needs one.
-        std::string line = fmt::format(
-            "{}: secondaryLevelDatas: {} records for {} main levels; the secondary list must be "
-            "at least as long as the main list",
-            packName, pack.secondaryLevelSlots.size(), pack.levelSlots.size());
-        Log::Error(line);
-        pack.problems.push_back(std::move(line));
-    }
-    return loaded;
+    return CheckLists(std::move(pack), packName);
 }
 
 LevelFileResult<std::filesystem::path> LevelDataFile::SavePackList(
