@@ -174,6 +174,7 @@ bool FontAtlas::Decode(std::string_view bytes, std::string_view source, std::str
     constexpr size_t GlyphBytes = 9 * 4, PairBytes = 3 * 4;
     uint32_t glyphCount = 0;
     if (!in.Take(glyphCount) || glyphCount > in.Left() / GlyphBytes) return fail(cut + "glyphs");
+    uint32_t previous = 0;
     for (uint32_t i = 0; i < glyphCount; ++i) {
         uint32_t cp = 0;
         Glyph g;
@@ -195,7 +196,10 @@ bool FontAtlas::Decode(std::string_view bytes, std::string_view source, std::str
         g.index = index;
         g.atlasX = x;
         g.atlasY = y;
-        if (!_glyphs.emplace(cp, g).second) return fail(at + ": the codepoint comes twice");
+        // In rising order, as Encode writes them: one reading of a file, and no codepoint twice.
+        if (i > 0 && cp <= previous) return fail(at + ": out of order (the codepoints rise)");
+        previous = cp;
+        _glyphs.emplace(cp, g);
     }
     if (!_glyphs.count('?'))
         return fail("glyphs: no '?', which stands for every character the atlas lacks");

@@ -14,8 +14,8 @@
 // checked against the file. The baked file, little-endian:
 //   "SDFA", version 1; base size (f32), padding (i32); atlas width, height (u32);
 //   scale: font units to atlas pixels (f32); ascent in atlas pixels (f32);
-//   glyph count (u32), then per glyph: codepoint (u32), face glyph index (i32), advance,
-//     left, top, width, height (f32, atlas pixels), atlas x, y (i32);
+//   glyph count (u32), then per glyph, by rising codepoint: codepoint (u32), face glyph index
+//     (i32), advance, left, top, width, height (f32, atlas pixels), atlas x, y (i32);
 //   kerning pair count (u32), then per pair, sorted: first and second glyph index (i32),
 //     the kerning in font units (i32);
 //   the atlas, one byte a pixel, rows from the top, each row stored as its difference from

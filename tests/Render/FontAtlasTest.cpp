@@ -101,6 +101,14 @@ TEST(FontAtlas, AnAtlasOfBadFieldsIsRefusedNotRead) {
     };
     uint32_t glyphs = 0;
     std::memcpy(&glyphs, &good[32], 4);
+    // The file less `count` bytes at `at`: a glyph's, with one glyph fewer counted.
+    auto without = [&](size_t at, size_t count) {
+        std::string bytes = good;
+        bytes.erase(at, count);
+        const uint32_t fewer = glyphs - 1;
+        std::memcpy(&bytes[32], &fewer, 4);
+        return bytes;
+    };
     const size_t glyph = 36, kerning = 36 + glyphs * 36;  // glyph 0 is ' ', glyph 1 is '!'
     const struct {
         const char* what;
@@ -113,7 +121,8 @@ TEST(FontAtlas, AnAtlasOfBadFieldsIsRefusedNotRead) {
         {"a huge atlas", with(16, 1u << 20), "an atlas of 1048576 x 512 pixels"},
         {"more glyphs than bytes", with(32, 1u << 24), "cut short in its glyphs"},
         {"a glyph outside the atlas", with(glyph + 36 + 28, 1020), "glyphs[1] (U+0021): its"},
-        {"no '?'", with(glyph + ('?' - ' ') * 36, 0x10ffff), "no '?'"},
+        {"glyphs out of order", with(glyph + 36, 0x10ffff), "glyphs[2] (U+0022): out of order"},
+        {"no '?'", without(glyph + ('?' - ' ') * 36, 36), "no '?'"},
         {"kerning out of order", with(kerning + 4, 0x7fffffff), "kerning[1]: pairs out of order"},
         {"pixels missing", good.substr(0, good.size() - 1024), "bytes of pixels for a 1024 x 512"},
     };

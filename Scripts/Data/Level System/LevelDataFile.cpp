@@ -468,8 +468,7 @@ LevelFileResult<LevelPack> LevelDataFile::LoadPack(const std::filesystem::path& 
     std::error_code ec;
     std::string bytes, error;
     if (!std::filesystem::exists(listFile, ec) && std::filesystem::exists(binaryFile, ec)) {
-        if (!ReadTextFile(binaryFile, bytes, error, LevelFileLimit))
-            return Result::Failure(error);
+        if (!ReadTextFile(binaryFile, bytes, error, LevelFileLimit)) return Result::Failure(error);
         auto decoded = LevelPackFile::Decode(bytes, folder, binaryFile.string());
         if (!decoded) return decoded;
         return CheckLists(std::move(decoded).Value(), binaryFile.string());

@@ -86,36 +86,45 @@ void PutRecord(Writer& w, const std::string& entry, const LevelDataSo& level) {
     }
 }
 
-// One record; false with the field that is cut short in `field`.
-bool TakeRecord(Reader& r, std::string& entry, LevelDataSo& level, std::string& field) {
-    field = "its entry";
-    if (!r.Text(entry)) return false;
+// One record; false with what is wrong in `problem` ("cut short in <field>", or the field and
+// its bad value).
+bool TakeRecord(Reader& r, std::string& entry, LevelDataSo& level, std::string& problem) {
+    std::string field = "its entry";
+    auto cut = [&] {
+        problem = "cut short in " + field;
+        return false;
+    };
+    if (!r.Text(entry)) return cut();
     field = "its durations and counts";
     for (int32_t* v : {&level.levelDuration, &level.blueCount, &level.redCount, &level.yellowCount,
                        &level.greenCount, &level.purpleCount, &level.brownCount, &level.total})
-        if (!r.Take(*v)) return false;
+        if (!r.Take(*v)) return cut();
     ScrewControllerData& board = level.screwControllerData;
     field = "screwControllerData";
     size_t screws = 0;
     constexpr size_t ScrewBytes = 7 * 4;  // a screw with no nuts and no colours
-    if (!r.Take(board.emptyScrewCount) || !r.Count(screws, ScrewBytes)) return false;
+    if (!r.Take(board.emptyScrewCount) || !r.Count(screws, ScrewBytes)) return cut();
     board.allScrewDataList.resize(screws);
     for (size_t i = 0; i < screws; ++i) {
         SingleScrewData& s = board.allScrewDataList[i];
         field = fmt::format("screwControllerData.allScrewDataList[{}]", i);
         int32_t levels = 0;
         for (int k = 0; k < 3; ++k)
-            if (!r.Take(s.screwPosition[k])) return false;
-        if (!r.Take(s.maxCapacity) || !r.Take(s.id) || !r.Take(levels)) return false;
+            if (!r.Take(s.screwPosition[k])) return cut();
+        if (!r.Take(s.maxCapacity) || !r.Take(s.id) || !r.Take(levels)) return cut();
+        if (levels < -1) {
+            problem = fmt::format("{}.nutLevelList: a length of {}", field, levels);
+            return false;
+        }
         if (levels >= 0) {
-            if (static_cast<size_t>(levels) > r.Left() / 4) return false;
+            if (static_cast<size_t>(levels) > r.Left() / 4) return cut();
             std::vector<int32_t> list(static_cast<size_t>(levels));
             for (int32_t& v : list)
-                if (!r.Take(v)) return false;
+                if (!r.Take(v)) return cut();
             s.nutLevelList = std::move(list);
         }
         size_t colours = 0;
-        if (!r.Count(colours, 4)) return false;
+        if (!r.Count(colours, 4)) return cut();
         s.nutColors.resize(colours);
         for (NutColors& c : s.nutColors) {
             int32_t v = 0;
@@ -190,10 +199,10 @@ LevelFileResult<LevelPack> LevelPackFile::Decode(std::string_view bytes,
         size_t count = 0;
         if (!r.Count(count, RecordBytes)) return fail(fmt::format("{}: cut short", list.key));
         for (size_t i = 0; i < count; ++i) {
-            std::string entry, field;
+            std::string entry, problem;
             LevelDataSo level;
-            if (!TakeRecord(r, entry, level, field))
-                return fail(fmt::format("{}[{}]: cut short in {}", list.key, i, field));
+            if (!TakeRecord(r, entry, level, problem))
+                return fail(fmt::format("{}[{}]: {}", list.key, i, problem));
             if (auto bad = LevelDataFile::CheckPackEntry(entry))
                 return fail(fmt::format("{}[{}]: {}", list.key, i, *bad));
             level.name = std::filesystem::path(entry).stem().string();
