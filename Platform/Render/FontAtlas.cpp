@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <initializer_list>
 
 #include <fmt/format.h>
+
+#include "Platform/Core/ByteFields.h"
 
 namespace {
 constexpr std::string_view Magic = "SDFA";
@@ -64,13 +65,9 @@ bool FontAtlas::Load(const CheckedFile& file, std::string& error) {
 }
 
 std::string FontAtlas::Encode() const {
-    std::string out;
-    auto put = [&out](auto value) {
-        static_assert(sizeof value == 4);
-        uint32_t bits;
-        std::memcpy(&bits, &value, 4);
-        for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>((bits >> (8 * k)) & 0xff));
-    };
+    ByteWriter file;
+    auto put = [&file](auto value) { file.Put(value); };
+    std::string& out = file.bytes;
     out += Magic;
     put(FileVersion);
     put(BaseSize);
@@ -104,34 +101,6 @@ std::string FontAtlas::Encode() const {
 }
 
 namespace {
-// The baked file's fields in order, each read only where the file still has its bytes.
-class FieldCursor {
-public:
-    explicit FieldCursor(std::string_view bytes) : _bytes(bytes) {}
-    size_t Left() const { return _bytes.size() - _at; }
-    template <class T>
-    bool Take(T& value) {
-        static_assert(sizeof(T) == 4);
-        if (Left() < 4) return false;
-        uint32_t bits = 0;
-        for (int k = 0; k < 4; ++k)
-            bits |= static_cast<uint32_t>(static_cast<unsigned char>(_bytes[_at + k])) << (8 * k);
-        std::memcpy(&value, &bits, 4);
-        _at += 4;
-        return true;
-    }
-    std::string_view Rest() const { return _bytes.substr(_at); }
-    bool Skip(size_t n) {
-        if (Left() < n) return false;
-        _at += n;
-        return true;
-    }
-
-private:
-    std::string_view _bytes;
-    size_t _at = 0;
-};
-
 bool Finite(std::initializer_list<float> values) {
     return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
@@ -144,7 +113,7 @@ bool FontAtlas::Decode(std::string_view bytes, std::string_view source, std::str
         error = std::string(source) + ": " + problem;
         return false;
     };
-    FieldCursor in(bytes);
+    ByteReader in(bytes);
     if (!bytes.starts_with(Magic) || !in.Skip(Magic.size()))
         return fail("not a baked font atlas (it does not start with \"SDFA\")");
     const std::string cut = "cut short in its ";

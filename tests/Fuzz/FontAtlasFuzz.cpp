@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (atlas.Encode() != bytes) std::abort();
-    for (const auto& g : atlas.Layout("Wavy AV To. 12 \xc3\xa9\xe2\x80\xa6 \xe6\xbc\xa2?", {{0, 0}, {200, 100}}, 30,
-                                      TextAlignment::MiddleCenter))
+    for (const auto& g : atlas.Layout("Wavy AV To. 12 \xc3\xa9\xe2\x80\xa6 \xe6\xbc\xa2?",
+                                      {{0, 0}, {200, 100}}, 30, TextAlignment::MiddleCenter))
         if (g.uvMin.x < 0 || g.uvMin.y < 0 || g.uvMax.x > 1 || g.uvMax.y > 1) std::abort();
     return 0;
 }

@@ -1,11 +1,10 @@
 #include "Scripts/Data/Level System/LevelPackFile.h"
 
 #include <cstdint>
-#include <cstring>
-#include <limits>
 
 #include <fmt/format.h>
 
+#include "Platform/Core/ByteFields.h"
 #include "Platform/Core/Crc32.h"
 
 namespace {
@@ -14,60 +13,8 @@ constexpr std::string_view Magic = "LVPK";
 constexpr uint32_t FileVersion = 1;
 constexpr size_t HeaderBytes = 16;
 
-class Writer {
-public:
-    template <class T>
-    void Put(T value) {
-        static_assert(sizeof(T) == 4);
-        uint32_t bits;
-        std::memcpy(&bits, &value, 4);
-        for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>((bits >> (8 * k)) & 0xff));
-    }
-    void Count(size_t n) { Put(static_cast<uint32_t>(n)); }
-    std::string out;
-};
-
-// The body's fields in order: each read only where the file still has its bytes, and a
-// count only when the bytes it claims are there.
-class Reader {
-public:
-    explicit Reader(std::string_view bytes) : _bytes(bytes) {}
-    template <class T>
-    bool Take(T& value) {
-        static_assert(sizeof(T) == 4);
-        if (_bytes.size() - _at < 4) return false;
-        uint32_t bits = 0;
-        for (int k = 0; k < 4; ++k)
-            bits |= static_cast<uint32_t>(static_cast<unsigned char>(_bytes[_at + k])) << (8 * k);
-        std::memcpy(&value, &bits, 4);
-        _at += 4;
-        return true;
-    }
-    // A count of items of at least `each` bytes that the rest of the file can hold.
-    bool Count(size_t& n, size_t each) {
-        uint32_t value = 0;
-        if (!Take(value) || value > (_bytes.size() - _at) / each) return false;
-        n = value;
-        return true;
-    }
-    bool Text(std::string& text) {
-        size_t n = 0;
-        if (!Count(n, 1)) return false;
-        text.assign(_bytes.substr(_at, n));
-        _at += n;
-        return true;
-    }
-    size_t Left() const { return _bytes.size() - _at; }
-    bool AtEnd() const { return _at == _bytes.size(); }
-
-private:
-    std::string_view _bytes;
-    size_t _at = 0;
-};
-
-void PutRecord(Writer& w, const std::string& entry, const LevelDataSo& level) {
-    w.Count(entry.size());
-    w.out += entry;
+void PutRecord(ByteWriter& w, const std::string& entry, const LevelDataSo& level) {
+    w.Text(entry);
     for (int32_t v : {level.levelDuration, level.blueCount, level.redCount, level.yellowCount,
                       level.greenCount, level.purpleCount, level.brownCount, level.total})
         w.Put(v);
@@ -88,7 +35,7 @@ void PutRecord(Writer& w, const std::string& entry, const LevelDataSo& level) {
 
 // One record; false with what is wrong in `problem` ("cut short in <field>", or the field and
 // its bad value).
-bool TakeRecord(Reader& r, std::string& entry, LevelDataSo& level, std::string& problem) {
+bool TakeRecord(ByteReader& r, std::string& entry, LevelDataSo& level, std::string& problem) {
     std::string field = "its entry";
     auto cut = [&] {
         problem = "cut short in " + field;
@@ -138,7 +85,7 @@ bool TakeRecord(Reader& r, std::string& entry, LevelDataSo& level, std::string& 
 }  // namespace
 
 std::string LevelPackFile::Encode(const LevelPack& pack) {
-    Writer body;
+    ByteWriter body;
     const struct {
         const std::vector<LevelDataSo>& records;
         const std::vector<std::string>& files;
@@ -150,12 +97,12 @@ std::string LevelPackFile::Encode(const LevelPack& pack) {
             PutRecord(body, i < list.files.size() ? list.files[i] : list.records[i].name + ".json",
                       list.records[i]);
     }
-    Writer file;
-    file.out = Magic;
+    ByteWriter file;
+    file.bytes = Magic;
     file.Put(FileVersion);
-    file.Count(body.out.size());
-    file.Put(Crc32(body.out));
-    return file.out + body.out;
+    file.Count(body.bytes.size());
+    file.Put(Crc32(body.bytes));
+    return file.bytes + body.bytes;
 }
 
 LevelFileResult<LevelPack> LevelPackFile::Decode(std::string_view bytes,
@@ -167,7 +114,7 @@ LevelFileResult<LevelPack> LevelPackFile::Decode(std::string_view bytes,
     };
     if (!bytes.starts_with(Magic))
         return fail("not a level pack (it does not start with \"LVPK\")");
-    Reader header(bytes.substr(Magic.size()));
+    ByteReader header(bytes.substr(Magic.size()));
     uint32_t version = 0, size = 0, crc = 0;
     if (bytes.size() < HeaderBytes || !header.Take(version) || !header.Take(size) ||
         !header.Take(crc))
@@ -185,7 +132,7 @@ LevelFileResult<LevelPack> LevelPackFile::Decode(std::string_view bytes,
 
     LevelPack pack;
     pack.folder = folder;
-    Reader r(body);
+    ByteReader r(body);
     const struct {
         const char* key;
         std::vector<LevelDataSo>& records;
