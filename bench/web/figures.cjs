@@ -156,6 +156,10 @@ async function main() {
     const browser = await launch();
     out.firstFrame = [];
     if (otherBase) out.otherFirstFrame = [];
+    // One load of each page first, not counted: the browser's GPU process starts with the
+    // first page that draws (a few hundred ms), which would fall on one page alone.
+    await firstFrame(browser, base);
+    if (otherBase) await firstFrame(browser, otherBase);
     for (let i = 0; i < runs; ++i) {
         // In turn, so that the machine's load falls on both alike.
         out.firstFrame.push(await firstFrame(browser, base));

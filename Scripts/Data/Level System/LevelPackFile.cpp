@@ -36,9 +36,15 @@ void PutRecord(ByteWriter& w, const std::string& entry, const LevelDataSo& level
 // One record; false with what is wrong in `problem` ("cut short in <field>", or the field and
 // its bad value).
 bool TakeRecord(ByteReader& r, std::string& entry, LevelDataSo& level, std::string& problem) {
-    std::string field = "its entry";
+    // The field being read, named only when something is wrong with it.
+    const char* field = "its entry";
+    size_t screw = 0;
+    auto name = [&] {
+        return screw ? fmt::format("screwControllerData.allScrewDataList[{}]", screw - 1)
+                     : std::string(field);
+    };
     auto cut = [&] {
-        problem = "cut short in " + field;
+        problem = "cut short in " + name();
         return false;
     };
     if (!r.Text(entry)) return cut();
@@ -54,13 +60,13 @@ bool TakeRecord(ByteReader& r, std::string& entry, LevelDataSo& level, std::stri
     board.allScrewDataList.resize(screws);
     for (size_t i = 0; i < screws; ++i) {
         SingleScrewData& s = board.allScrewDataList[i];
-        field = fmt::format("screwControllerData.allScrewDataList[{}]", i);
+        screw = i + 1;
         int32_t levels = 0;
         for (int k = 0; k < 3; ++k)
             if (!r.Take(s.screwPosition[k])) return cut();
         if (!r.Take(s.maxCapacity) || !r.Take(s.id) || !r.Take(levels)) return cut();
         if (levels < -1) {
-            problem = fmt::format("{}.nutLevelList: a length of {}", field, levels);
+            problem = fmt::format("{}.nutLevelList: a length of {}", name(), levels);
             return false;
         }
         if (levels >= 0) {
