@@ -18,8 +18,8 @@ void LevelTipController::Awake() {
 void LevelTipController::Start() {
     if (levelEventSo)
         _subscriptions.push_back(
-            levelEventSo->OnLevelStarted.Subscribe<&LevelTipController::LevelEventSo_OnLevelStarted>(
-                this));
+            levelEventSo->OnLevelStarted
+                .Subscribe<&LevelTipController::LevelEventSo_OnLevelStarted>(this));
 }
 
 std::string LevelTipController::TipText(LevelIdea idea, int capacity) {

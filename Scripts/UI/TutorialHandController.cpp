@@ -43,8 +43,8 @@ void TutorialHandController::Start() {
             levelEventSo->OnLevelCompleted
                 .Subscribe<&TutorialHandController::LevelEventSo_OnLevelCompleted>(this));
         _subscriptions.push_back(
-            levelEventSo->OnLevelFailed.Subscribe<&TutorialHandController::LevelEventSo_OnLevelEnded>(
-                this));
+            levelEventSo->OnLevelFailed
+                .Subscribe<&TutorialHandController::LevelEventSo_OnLevelEnded>(this));
     }
     if (screwEventSo)
         _subscriptions.push_back(
@@ -61,7 +61,8 @@ void TutorialHandController::LevelEventSo_OnLevelEnded() {
 void TutorialHandController::LevelEventSo_OnLevelCompleted(int) {
     Hide();
 }
-void TutorialHandController::ScrewEventSo_OnNutsTransferred(const std::shared_ptr<NutTransferData>&) {
+void TutorialHandController::ScrewEventSo_OnNutsTransferred(
+    const std::shared_ptr<NutTransferData>&) {
     Hide();
 }
 
@@ -105,8 +106,8 @@ void TutorialHandController::Update() {
     // press lifts the nut.
     Vector3 point = target->transform().Position();
     if (const BoxCollider* stack = target->stackPickShape.Get())
-        point = target->transform().TransformPoint(stack->center +
-                                                   Vector3(0, 0.5f * stack->size.y, 0));
+        point =
+            target->transform().TransformPoint(stack->center + Vector3(0, 0.5f * stack->size.y, 0));
     const Vector3 screen = camera->WorldToScreenPoint(point);
     const float scale = canvas->ScaleFactor();
     if (screen.z <= 0 || scale <= 0) return;

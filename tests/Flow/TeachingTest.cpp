@@ -19,7 +19,8 @@ LevelDataSo First() {
 }
 // Two rows (MakeLevel puts a sixth screw in a second row).
 LevelDataSo TwoRows() {
-    return GameFixture::MakeLevel("B", {{0, 0, 0, 1}, {1, 1, 1, 0}, {2, 2, 2, 2}, {}, {}, {3}}, 1, 60);
+    return GameFixture::MakeLevel("B", {{0, 0, 0, 1}, {1, 1, 1, 0}, {2, 2, 2, 2}, {}, {}, {3}}, 1,
+                                  60);
 }
 }  // namespace
 
@@ -36,7 +37,8 @@ TEST_F(GameFixture, TheFirstLevelsHandShowsTheSolversFirstMoveAndGoesAfterIt) {
     EXPECT_EQ(hand->Target()->Id(), first.from);
     EXPECT_EQ(hand->canvasGroup->alpha, 1.0f);
     // The fingertip is on the screw, as the camera shows it, give or take the press's rise.
-    const Vector3 screw = Camera::main()->WorldToScreenPoint(Screw(first.from)->transform().Position());
+    const Vector3 screw =
+        Camera::main()->WorldToScreenPoint(Screw(first.from)->transform().Position());
     const Rect tip = hand->pointer->ScreenRect();
     EXPECT_NEAR(tip.min.x, screw.x, 2.0f);
     EXPECT_GT(tip.min.y, screw.y);

@@ -20,8 +20,8 @@ LevelDataSo Board(int screws, int rows, int capacity = 4, bool full = false) {
         s.id = i;
         s.maxCapacity = capacity;
         s.screwPosition = {static_cast<float>(i), 0, 2.0f * static_cast<float>(i % rows)};
-        s.nutLevelList = (i + 1 == screws && !full) ? std::vector<int32_t>{}
-                                                   : std::vector<int32_t>{i % 6};
+        s.nutLevelList =
+            (i + 1 == screws && !full) ? std::vector<int32_t>{} : std::vector<int32_t>{i % 6};
         level.screwControllerData.allScrewDataList.push_back(s);
     }
     return level;
@@ -37,11 +37,10 @@ bool Never(int) {
 // The idea told at every level of the list, "-" for none.
 std::vector<std::string> Told(const std::vector<LevelDataSo>& levels,
                               LevelIdeas::CountdownRule rule) {
-    static const std::map<LevelIdea, std::string> names = {
-        {LevelIdea::Countdown, "countdown"},
-        {LevelIdea::TwoRows, "rows"},
-        {LevelIdea::NoEmptyScrew, "full"},
-        {LevelIdea::TallerScrew, "taller"}};
+    static const std::map<LevelIdea, std::string> names = {{LevelIdea::Countdown, "countdown"},
+                                                           {LevelIdea::TwoRows, "rows"},
+                                                           {LevelIdea::NoEmptyScrew, "full"},
+                                                           {LevelIdea::TallerScrew, "taller"}};
     std::vector<const LevelDataSo*> list;
     for (const LevelDataSo& l : levels) list.push_back(&l);
     std::vector<std::string> out;

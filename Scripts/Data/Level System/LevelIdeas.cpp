@@ -25,10 +25,9 @@ int LevelIdeas::Rows(const ScrewControllerData& board) {
 }
 
 bool LevelIdeas::HasEmptyScrew(const ScrewControllerData& board) {
-    return std::any_of(board.allScrewDataList.begin(), board.allScrewDataList.end(),
-                       [](const SingleScrewData& s) {
-                           return !s.nutLevelList || s.nutLevelList->empty();
-                       });
+    return std::any_of(
+        board.allScrewDataList.begin(), board.allScrewDataList.end(),
+        [](const SingleScrewData& s) { return !s.nutLevelList || s.nutLevelList->empty(); });
 }
 
 int LevelIdeas::MaxCapacity(const ScrewControllerData& board) {
@@ -37,7 +36,8 @@ int LevelIdeas::MaxCapacity(const ScrewControllerData& board) {
     return most;
 }
 
-std::optional<LevelIdea> LevelIdeas::ToldAt(int level, const std::vector<const LevelDataSo*>& levels,
+std::optional<LevelIdea> LevelIdeas::ToldAt(int level,
+                                            const std::vector<const LevelDataSo*>& levels,
                                             CountdownRule countsDown) {
     if (level <= 0 || level >= static_cast<int>(levels.size()) || !levels[0]) return std::nullopt;
     const int firstCapacity = MaxCapacity(levels[0]->screwControllerData);
