@@ -42,6 +42,7 @@
 #include "Scenes/GameAssets.h"
 #include "Scenes/GameScenes.h"
 #include "Scenes/UIBuilder.h"
+#include "Scripts/UI/TutorialHandController.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/NutSymbols.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
@@ -611,6 +612,9 @@ std::unique_ptr<GameContent> BootSmallBoard(Engine& engine, bool tapToStart = tr
     auto content = RegisterGameScenes(engine, std::move(assets));
     engine.Boot(0);
     engine.RunFrames(3);
+    // The first level's hand would point over the screws these pictures look at.
+    for (GameObject* o : World::AllObjects())
+        if (o->GetComponent<TutorialHandController>()) o->SetActive(false);
     if (!tapToStart) {
         engine.RunFrames(30);
         return content;
