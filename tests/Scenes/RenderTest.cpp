@@ -42,7 +42,6 @@
 #include "Scenes/GameAssets.h"
 #include "Scenes/GameScenes.h"
 #include "Scenes/UIBuilder.h"
-#include "Scripts/UI/TutorialHandController.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/NutSymbols.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
@@ -57,6 +56,7 @@
 #include "Scripts/UI/LevelNumberController.h"
 #include "Scripts/UI/SettingsController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
+#include "Scripts/UI/TutorialHandController.h"
 
 namespace {
 constexpr int W = 540, H = 960;
