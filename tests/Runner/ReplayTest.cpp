@@ -263,3 +263,30 @@ TEST_F(RunnerReplay, TheExtraScrewShowsInTheTraceAndTheSnapshot) {
     EXPECT_EQ(board[3]["capacity"], 4);
     EXPECT_EQ((*snapshot)["ui"]["AddScrewPowerUp.addScrewButton"]["interactable"], false);
 }
+
+// The first level's hand in the snapshot: the screw it points at, once the level is under
+// way; and no tip there (the first level's ideas are its own).
+TEST_F(RunnerReplay, TheFirstLevelsHandShowsInTheSnapshot) {
+    const auto script = WriteScript("hand.jsonl", R"({"t":1.5,"tap":{"x":540,"y":960}}
+{"t":1.6,"snapshot":true}
+{"t":3.5,"snapshot":true}
+{"t":3.6,"quit":true}
+)");
+    const auto trace = dir / "hand.jsonl.trace";
+    const Result r = Run({"--data-dir", (dir / "data").string(), "--script", script.string(),
+                          "--trace", trace.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<json> snapshots;
+    for (const json& l : TraceLines(trace))
+        if (l["kind"] == "snapshot") snapshots.push_back(l);
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_EQ(snapshots[0]["hand"], nullptr);  // the nuts still appearing
+    const json& later = snapshots[1];
+    ASSERT_TRUE(later["hand"].is_number()) << later.dump();
+    bool onBoard = false;
+    for (const json& screw : later["board"]) onBoard = onBoard || screw["id"] == later["hand"];
+    EXPECT_TRUE(onBoard);
+    EXPECT_EQ(later["ui"]["TutorialHandController"]["alpha"], 1.0);
+    EXPECT_EQ(later["ui"]["LevelTipController"]["alpha"], 0.0);
+    EXPECT_EQ(later["texts"]["tipTxt"], "");
+}
