@@ -24,6 +24,8 @@ class TapToStartScreenController;
 class ThemeShopController;
 class TimerPopUp;
 class ToastMessageController;
+class TutorialHandController;
+class LevelTipController;
 
 struct LevelSceneParts {
     Ref<ScrewController> screwController;
@@ -36,6 +38,8 @@ struct LevelSceneParts {
     Ref<ToastMessageController> toast;
     Ref<MoneyCounterController> moneyCounter;
     Ref<RewardSystemController> rewardSystem;
+    Ref<TutorialHandController> tutorialHand;
+    Ref<LevelTipController> levelTip;
     Ref<ThemeShopController> themeShop;
     // The table's panels, and the components that hold its buttons, in the table's order.
     std::array<Ref<Component>, RunnerTable::PanelCount> panels;

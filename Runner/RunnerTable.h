@@ -33,6 +33,8 @@
     PANEL(SceneTransition, "the fade cover between levels") \
     PANEL(ToastMessageController, "the toast message") \
     PANEL(GameTimerController, "the countdown") \
+    PANEL(TutorialHandController, "the hand that points out the first level's first move") \
+    PANEL(LevelTipController, "the one-line tip at the start of a level with a new idea") \
     PANEL(ThemeShopController, "the theme shop")
 
 #define TL_RUNNER_BUTTONS(BUTTON) \

@@ -127,5 +127,5 @@ void BuildLevelScene(const GameContent& content) {
         confetti->particles.push_back(effect);
     }
 
-    BuildLevelUI(content);
+    BuildLevelUI(content, *levels);
 }

@@ -21,6 +21,7 @@
 #include "Scripts/Data/AdEventSo.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/NutSymbols.h"
+#include "Scripts/UI/LevelTipController.h"
 #include "Scripts/UI/ThemeShopController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
@@ -201,4 +202,12 @@ TEST_F(GameFixture, EveryTextOfTheShopIsLegible) {
     Click(shop->boardsTabButton.Get());
     Seconds(0.5);
     EXPECT_GE(ExpectLegibleNow("the shop's boards"), 12);
+}
+
+// A level's tip (here the first countdown's) over the board, with everything else in play.
+TEST_F(GameFixture, ALevelsTipIsLegible) {
+    Boot({Level(60), Level(60)}, 1);
+    TapToStart();
+    ASSERT_GT(Find<LevelTipController>()->canvasGroup->alpha, 0.99f);
+    EXPECT_GE(ExpectLegibleNow("a level's tip"), 7);
 }
