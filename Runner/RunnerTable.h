@@ -28,7 +28,8 @@
     PANEL(TapToStartScreenController, "the tap-to-start screen of a run's first level") \
     PANEL(SceneTransition, "the fade cover between levels") \
     PANEL(ToastMessageController, "the toast message") \
-    PANEL(GameTimerController, "the countdown")
+    PANEL(GameTimerController, "the countdown") \
+    PANEL(DailyCalendarController, "the daily puzzle's calendar, over the start screen")
 
 #define TL_RUNNER_BUTTONS(BUTTON) \
     BUTTON(LevelCompletedStandard, LevelCompletedScreen, standardButton, "takes the win's reward") \
@@ -40,7 +41,11 @@
     BUTTON(Rollback, RollbackPowerUp, rollbackButton, "plays a rewarded advertisement, then takes the last move back") \
     BUTTON(RestartLevel, RestartLevelPowerUp, restartLevelButton, "plays a rewarded advertisement, then starts the level again") \
     BUTTON(Haptic, SettingsController, hapticButton, "switches haptics off or on (saved)") \
-    BUTTON(Hint, HintPowerUp, hintButton, "plays a rewarded advertisement, then lifts a nut and marks where it goes")
+    BUTTON(Hint, HintPowerUp, hintButton, "plays a rewarded advertisement, then lifts a nut and marks where it goes") \
+    BUTTON(DailyOpen, DailyCalendarController, dailyButton, "on the start screen: opens the daily puzzle's calendar") \
+    BUTTON(DailyPlay, DailyCalendarController, playButton, "plays today's daily puzzle (unusable once today's coins are paid)") \
+    BUTTON(DailyClose, DailyCalendarController, closeButton, "closes the calendar") \
+    BUTTON(DailyBack, DailyPuzzleController, backButton, "on the lose screen of a daily puzzle: back to the start screen and its calendar")
 // clang-format on
 
 // The buttons by the names code gives them, in the table's order.

@@ -5,6 +5,7 @@
 #include "Platform/Core/Time.h"
 #include "Scripts/Data/Level System/LevelDataSo.h"
 #include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Managers/DailyPuzzleManager.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 
 namespace {
@@ -21,7 +22,7 @@ std::string GameTimerController::ConvertSecondsToMinutesAndSeconds(int seconds) 
 }
 
 bool GameTimerController::LevelHasCountdown() {
-    return PlayerPrefsManager::GetLevel() != 0;
+    return DailyPuzzleManager::IsActive() || PlayerPrefsManager::GetLevel() != 0;
 }
 
 void GameTimerController::Awake() {
