@@ -265,6 +265,7 @@ LevelFailScreenController* BuildLoseScreen(Transform* root, Text* winTitle) {
     daily->winTitleTxt = winTitle;
     daily->levelFailScreen = lose;
     daily->backButton = back.button;
+    daily->retryColor = Go;
     return lose;
 }
 

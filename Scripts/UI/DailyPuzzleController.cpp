@@ -2,6 +2,7 @@
 
 #include "Platform/Core/GameObject.h"
 #include "Platform/Tween/Tweens.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/RectTransform.h"
 #include "Scripts/Data/DailyEventSo.h"
 #include "Scripts/Data/LevelEventSo.h"
@@ -40,10 +41,16 @@ void DailyPuzzleController::LevelEventSo_OnLevelDataSelected(const LevelDataSo*)
             skip = rewarded->gameObject()->GetComponent<RectTransform>();
             rewarded->gameObject()->SetActive(false);
         }
+        // The retry is the screen's first choice now: in the skip's place, at its size.
         Button* retry = lose->standardButton.Get();
         RectTransform* retryRect =
             retry ? retry->gameObject()->GetComponent<RectTransform>() : nullptr;
-        if (skip && retryRect) retryRect->anchoredPosition = skip->anchoredPosition;
+        if (skip && retryRect) {
+            retryRect->anchoredPosition = skip->anchoredPosition;
+            retryRect->sizeDelta = skip->sizeDelta;
+        }
+        Image* retryImage = retry ? retry->gameObject()->GetComponent<Image>() : nullptr;
+        if (retryImage && retryColor.a > 0) retryImage->color = retryColor;
     }
     if (Button* back = backButton.Get()) {
         back->gameObject()->SetActive(true);

@@ -12,6 +12,7 @@
 
 #include "Platform/Core/CalendarDate.h"
 #include "Platform/Core/Component.h"
+#include "Platform/Core/Math.h"
 #include "Platform/Core/Ref.h"
 #include "Platform/Events/Subscription.h"
 #include "Platform/UI/Button.h"
@@ -34,6 +35,8 @@ public:
     Ref<LevelFailScreenController> levelFailScreen;
     // On the lose screen, under the retry: back to the calendar.
     Ref<Button> backButton;
+    // What the retry wears once it is the lose screen's first choice; none when alpha is 0.
+    glm::vec4 retryColor{0, 0, 0, 0};
 
     static constexpr std::string_view WinTitle = "Daily solved!";
 
