@@ -96,12 +96,13 @@ std::optional<GeneratedLevel> DailyPuzzle::Make(const CalendarDate& date, std::s
     auto distance = [&plan](const Candidate& c) {
         return c.score > plan.targetScore ? c.score - plan.targetScore : plan.targetScore - c.score;
     };
-    Candidate& chosen = *std::min_element(
-        found.begin(), found.end(), [&distance](const Candidate& a, const Candidate& b) {
-            if (distance(a) != distance(b)) return distance(a) < distance(b);
-            if (a.score != b.score) return a.score < b.score;
-            return a.key < b.key;
-        });
+    Candidate& chosen = *std::min_element(found.begin(), found.end(),
+                                          [&distance](const Candidate& a, const Candidate& b) {
+                                              if (distance(a) != distance(b))
+                                                  return distance(a) < distance(b);
+                                              if (a.score != b.score) return a.score < b.score;
+                                              return a.key < b.key;
+                                          });
 
     GeneratedLevel out;
     out.solution = LevelSolver::Solve(chosen.board, {.maxStates = 4'000'000});

@@ -42,6 +42,7 @@
     BUTTON(RestartLevel, RestartLevelPowerUp, restartLevelButton, "plays a rewarded advertisement, then starts the level again") \
     BUTTON(Haptic, SettingsController, hapticButton, "switches haptics off or on (saved)") \
     BUTTON(Hint, HintPowerUp, hintButton, "plays a rewarded advertisement, then lifts a nut and marks where it goes") \
+    BUTTON(AddScrew, AddScrewPowerUp, addScrewButton, "plays a rewarded advertisement, then adds an empty screw to the board (once a level)") \
     BUTTON(DailyOpen, DailyCalendarController, dailyButton, "on the start screen: opens the daily puzzle's calendar") \
     BUTTON(DailyPlay, DailyCalendarController, playButton, "plays today's daily puzzle (unusable once today's coins are paid)") \
     BUTTON(DailyClose, DailyCalendarController, closeButton, "closes the calendar") \

@@ -34,8 +34,8 @@ void CalendarIcon(Transform* parent, Vector2 at) {
     AddImage(Box("Header", &page->transform, Top, {0, 0}, {60, 18}), Accent, Rounded)
         ->cornerRadius = 8;
     for (float x : {-15.0f, 15.0f})
-        AddImage(Box("Ring", &page->transform, Top, {x, 10}, {8, 18}), Ink, Rounded)
-            ->cornerRadius = 4;
+        AddImage(Box("Ring", &page->transform, Top, {x, 10}, {8, 18}), Ink, Rounded)->cornerRadius =
+            4;
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
             AddImage(Box("Day", &page->transform, Center, {-16.0f + 16.0f * c, -4.0f - 14.0f * r},
@@ -63,8 +63,8 @@ void BuildDailyCalendar(Transform* startScreen) {
     GameObject* panel = Box("Page", &calendar->transform, Center, {0, 20}, {980, 1500});
     AddImage(panel, {0.10f, 0.12f, 0.20f, 1}, Rounded)->cornerRadius = 48;
 
-    Label(&Box("Title", &panel->transform, Top, {0, -50}, {760, 110})->transform, "Daily puzzle", 88,
-          Accent);
+    Label(&Box("Title", &panel->transform, Top, {0, -50}, {760, 110})->transform, "Daily puzzle",
+          88, Accent);
     auto close =
         MakeButton("CloseButton", &panel->transform, TopRight, {-30, -30}, {110, 110}, Quiet, "");
     close.object->GetComponent<Image>()->cornerRadius = 55;
@@ -83,10 +83,10 @@ void BuildDailyCalendar(Transform* startScreen) {
     auto* controller = calendar->AddComponent<DailyCalendarController>();
     for (int week = 0; week < DailyCalendarController::Weeks; ++week)
         for (int c = 0; c < 7; ++c) {
-            GameObject* cell = Box("Day", &panel->transform, Top,
-                                   {ColumnX(c), GridTop - RowStep * static_cast<float>(week) +
-                                                    CellHeight * 0.5f},
-                                   {CellWidth, CellHeight});
+            GameObject* cell =
+                Box("Day", &panel->transform, Top,
+                    {ColumnX(c), GridTop - RowStep * static_cast<float>(week) + CellHeight * 0.5f},
+                    {CellWidth, CellHeight});
             Image* ring = AddImage(cell, Accent, Rounded);
             ring->cornerRadius = 22;
             GameObject* inner = Box("Back", &cell->transform, Fill, {0, 0}, {-12, -12});
@@ -98,8 +98,8 @@ void BuildDailyCalendar(Transform* startScreen) {
 
     Text* streak = Label(&Box("Streak", &panel->transform, Bottom, {0, 250}, {900, 80})->transform,
                          "", 52, Accent);
-    auto play = MakeButton("PlayButton", &panel->transform, Bottom, {0, 60}, {600, 160}, Go,
-                           "Play", 68);
+    auto play =
+        MakeButton("PlayButton", &panel->transform, Bottom, {0, 60}, {600, 160}, Go, "Play", 68);
 
     controller->dailyEventSo = dailyEventSo;
     controller->canvasGroup = group;

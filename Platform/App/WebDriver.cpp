@@ -129,7 +129,14 @@ bool WebDriver::Init(std::string& error) {
     // The canvas keeps its pixels between the frames drawn, so a frame over a still scene
     // draws only what changed (ScreenAge 1 below).
     attributes.preserveDrawingBuffer = EM_TRUE;
+    // The renderer uses WebGL 2 as it comes; turning every extension on asks the browser for
+    // each in turn, tens of milliseconds of the page's start.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     const char* canvas = _config.canvas.c_str();
+    // The canvas at its size first (the page gives it that size too), so that the context's
+    // buffers are made once: a resize makes them again, once for the width and once for the
+    // height.
+    UpdateScreen();
     _context = emscripten_webgl_create_context(canvas, &attributes);
     if (_context <= 0) {
         error = "the browser gives no WebGL 2 context on " + _config.canvas;
@@ -137,7 +144,16 @@ bool WebDriver::Init(std::string& error) {
         return false;
     }
     emscripten_webgl_make_context_current(_context);
-    UpdateScreen();
+    // A context the page made first keeps the attributes it was made with: one that does not
+    // keep its pixels gets whole frames.
+    EmscriptenWebGLContextAttributes got;
+    if (emscripten_webgl_get_context_attributes(_context, &got) == EMSCRIPTEN_RESULT_SUCCESS &&
+        !got.preserveDrawingBuffer) {
+        Log::Error(
+            "Page: the canvas's WebGL context does not keep its pixels; every frame is "
+            "drawn whole");
+        _screenAge = 0;
+    }
     _renderer = std::make_unique<GlesRenderer>();
     _renderer->Prepare(_config.render);
     if (!_renderer->Init(_config.render, error)) {
@@ -159,7 +175,7 @@ bool WebDriver::Init(std::string& error) {
     _drawHook = _engine.AddStepHook(FrameStep::Draw, [this] {
         if (_contextLost) return;  // nothing to draw on
         _renderer->NewFrame(Screen::width(), Screen::height());
-        _renderer->ScreenAge(1);
+        _renderer->ScreenAge(_screenAge);
         if (_renderer->RenderChanged()) _drawnFrames += 1;
     });
     return true;

@@ -19,7 +19,8 @@ std::string MonthKey(std::string_view prefix, int32_t year, int32_t month) {
 uint32_t DaysOf(std::string_view prefix, int32_t year, int32_t month) {
     const int32_t days = CalendarDate::DaysInMonth(year, month);
     if (days == 0) return 0;
-    const uint32_t stored = static_cast<uint32_t>(PlayerPrefs::GetInt(MonthKey(prefix, year, month)));
+    const uint32_t stored =
+        static_cast<uint32_t>(PlayerPrefs::GetInt(MonthKey(prefix, year, month)));
     return stored & ((1u << days) - 1u);
 }
 

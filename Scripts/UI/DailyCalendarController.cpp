@@ -1,12 +1,12 @@
 #include "Scripts/UI/DailyCalendarController.h"
 
+#include "Levels/DailyPuzzle.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/Core/Today.h"
 #include "Platform/Tween/Tweens.h"
 #include "Platform/UI/RectTransform.h"
 #include "Platform/UI/UITweens.h"
-#include "Levels/DailyPuzzle.h"
 #include "Scripts/Data/DailyEventSo.h"
 #include "Scripts/Data/DailyPuzzleData.h"
 #include "Scripts/Managers/DailyPuzzleManager.h"
@@ -23,9 +23,9 @@ constexpr glm::vec4 MissedNumber{0.62f, 0.65f, 0.74f, 1};
 constexpr glm::vec4 ComingNumber{0.42f, 0.45f, 0.55f, 1};
 constexpr float OtherMonthAlpha = 0.4f;
 
-constexpr const char* MonthNames[12] = {"January", "February", "March",     "April",
-                                        "May",     "June",     "July",      "August",
-                                        "September", "October", "November", "December"};
+constexpr const char* MonthNames[12] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
 constexpr const char* WeekdayNames[7] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                          "Friday", "Saturday", "Sunday"};
 }  // namespace
@@ -117,8 +117,8 @@ void DailyCalendarController::Refresh() {
     if (Text* t = monthTxt.Get()) t->text = MonthText(_today);
     if (Text* t = todayTxt.Get())
         t->text = paid ? std::string("Solved! A new puzzle comes tomorrow")
-                       : std::string(WeekdayNames[_today.Weekday()]) + "'s puzzle: " +
-                             DailyPuzzle::PlanFor(_today.Weekday()).difficulty;
+                       : std::string(WeekdayNames[_today.Weekday()]) +
+                             "'s puzzle: " + DailyPuzzle::PlanFor(_today.Weekday()).difficulty;
     if (Text* t = streakTxt.Get()) t->text = StreakText(DailyPuzzleManager::Streak(_today));
     if (Text* t = playTxt.Get()) t->text = paid ? "Solved \u2713" : solved ? "Play again" : "Play";
     if (Button* b = playButton.Get()) b->interactable = !paid && !_starting;
@@ -137,7 +137,10 @@ void DailyCalendarController::Refresh() {
         const bool gone = date < _today;
         if (Image* ring = cell.ring.Get()) ring->SetEnabled(isToday);
         if (Image* back = cell.back.Get()) {
-            glm::vec4 color = done ? SolvedBack : isToday ? TodayBack : gone ? MissedBack : ComingBack;
+            glm::vec4 color = done      ? SolvedBack
+                              : isToday ? TodayBack
+                              : gone    ? MissedBack
+                                        : ComingBack;
             if (!inMonth) color.a = OtherMonthAlpha;
             back->color = color;
         }

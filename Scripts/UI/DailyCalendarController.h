@@ -32,10 +32,10 @@ public:
     Ref<Image> dailyButtonDot;
     Ref<Button> playButton;
     Ref<Button> closeButton;
-    Ref<Text> monthTxt;     // "January 2027"
-    Ref<Text> todayTxt;     // "Monday's puzzle: Easy"
-    Ref<Text> streakTxt;    // "Streak: 3 days"
-    Ref<Text> playTxt;      // the play button's label
+    Ref<Text> monthTxt;   // "January 2027"
+    Ref<Text> todayTxt;   // "Monday's puzzle: Easy"
+    Ref<Text> streakTxt;  // "Streak: 3 days"
+    Ref<Text> playTxt;    // the play button's label
     // Six weeks of cells, Monday first, from the week of the month's first day (the days of
     // the months around it dimmer).
     struct DayCell {

@@ -12,9 +12,9 @@ TEST(CalendarDate, DayNumbersAndWeekdaysOfKnownDays) {
         int weekday;  // 0 Monday
     };
     const Case cases[] = {
-        {{1970, 1, 1}, 0, 3},          {{1969, 12, 31}, -1, 2},     {{2000, 2, 29}, 11016, 1},
-        {{2000, 3, 1}, 11017, 2},      {{1900, 3, 1}, -25508, 3},   {{2027, 1, 4}, 20822, 0},
-        {{1, 1, 1}, -719162, 0},       {{9999, 12, 31}, 2932896, 4},
+        {{1970, 1, 1}, 0, 3},     {{1969, 12, 31}, -1, 2},      {{2000, 2, 29}, 11016, 1},
+        {{2000, 3, 1}, 11017, 2}, {{1900, 3, 1}, -25508, 3},    {{2027, 1, 4}, 20822, 0},
+        {{1, 1, 1}, -719162, 0},  {{9999, 12, 31}, 2932896, 4},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.date.DayNumber(), c.dayNumber) << c.date.ToString();
@@ -49,8 +49,9 @@ TEST(CalendarDate, ReadsOnlyRealDaysWrittenInFull) {
     EXPECT_EQ(CalendarDate::Parse("2024-02-29"), (CalendarDate{2024, 2, 29}));
     EXPECT_EQ((CalendarDate{2027, 1, 4}).ToString(), "2027-01-04");
     EXPECT_EQ((CalendarDate{2027, 1, 4}).Compact(), 20270104);
-    for (const char* bad : {"2023-02-29", "2027-13-01", "2027-00-10", "2027-01-32", "0000-01-01",
-                            "2027-1-4", "2027/01/04", " 2027-01-04", "2027-01-04x", "", "abcd-ef-gh"})
+    for (const char* bad :
+         {"2023-02-29", "2027-13-01", "2027-00-10", "2027-01-32", "0000-01-01", "2027-1-4",
+          "2027/01/04", " 2027-01-04", "2027-01-04x", "", "abcd-ef-gh"})
         EXPECT_FALSE(CalendarDate::Parse(bad)) << bad;
 }
 

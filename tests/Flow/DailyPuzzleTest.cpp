@@ -11,9 +11,9 @@
 #include "Platform/Store/PlayerPrefs.h"
 #include "Scripts/Data/DailyPuzzleData.h"
 #include "Scripts/Managers/DailyPuzzleManager.h"
+#include "Scripts/Nuts/SingleNut.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
-#include "Scripts/Nuts/SingleNut.h"
 #include "Scripts/UI/DailyCalendarController.h"
 #include "Scripts/UI/DailyPuzzleController.h"
 #include "Scripts/UI/LevelCompletedScreen.h"
@@ -211,8 +211,7 @@ TEST_F(DailyFixture, MovingTheDateBackAndForwardPaysNoDayTwiceAndKeepsTheStreak)
     EXPECT_EQ(events.Payloads("DailyEventSo.OnDailyPuzzlePaid"),
               (std::vector<std::string>{"20270104", "20270103", "20270109", "20270105"}));
     EXPECT_EQ(events.Count("UIEventSo.OnMoneyAdded"), 4);
-    EXPECT_EQ(PlayerPrefs::GetInt("DailyPaid.2027-01"),
-              (1 << 2) | (1 << 3) | (1 << 4) | (1 << 8));
+    EXPECT_EQ(PlayerPrefs::GetInt("DailyPaid.2027-01"), (1 << 2) | (1 << 3) | (1 << 4) | (1 << 8));
     EXPECT_EQ(PlayerPrefs::GetInt("Level"), 5);
 }
 

@@ -44,7 +44,8 @@ std::string Made(const CalendarDate& date) {
 TEST(DailyPuzzle, EachDateMakesTheBoardItAlwaysHad) {
     const std::vector<Golden> days = ReadGolden();
     ASSERT_GE(days.size(), 7u) << GoldenFile;
-    std::string actual = "# The puzzle of the day on these dates, as DailyPuzzle::Describe writes it.\n";
+    std::string actual =
+        "# The puzzle of the day on these dates, as DailyPuzzle::Describe writes it.\n";
     bool same = true;
     for (const Golden& day : days) {
         auto date = CalendarDate::Parse(day.date);
@@ -71,7 +72,8 @@ TEST(DailyPuzzle, EveryDayIsWonByItsOwnSolutionAndPassesTheLevelChecks) {
         LevelBoard board = made->board;
         for (LevelMove move : made->solution.moves) ASSERT_TRUE(board.ApplyById(move));
         EXPECT_TRUE(board.IsWon()) << date.ToString();
-        const LevelReport report = LevelValidator::Check(LevelRecordBoard::ToRecord(*made), "daily");
+        const LevelReport report =
+            LevelValidator::Check(LevelRecordBoard::ToRecord(*made), "daily");
         EXPECT_TRUE(report.Ok()) << date.ToString() << ": " << report.failures[0];
         EXPECT_EQ(made->board.screws.size(),
                   static_cast<size_t>(DailyPuzzle::PlanFor(date.Weekday()).size.screws));

@@ -130,9 +130,8 @@ protected:
         auto renderer = std::make_unique<GlesRenderer>();
         if (w != W || h != H)
             s_error = "the offscreen frame is " + std::to_string(w) + " x " + std::to_string(h);
-        else if (renderer->Init(
-                     {.fontPath = GameAssets::FontPath(THREADLOCK_SOURCE_DIR "/Assets").string()},
-                     s_error)) {
+        else if (renderer->Init({.font = GameAssets::Font(GameAssets::DefaultAssetsDir())},
+                                s_error)) {
             renderer->AddPainter(&CanvasPainter::Paint);
             renderer->AddPainter([](UIDrawList& list) {
                 if (s_paint) s_paint(list);
@@ -506,12 +505,13 @@ TEST_F(RenderTest, AContextMadeAgainDrawsTheSamePicture) {
 // made) draws the same texts as the font read by Init; a font Init is given instead wins,
 // even one that can't be read.
 TEST_F(RenderTest, AFontPreparedAheadDrawsTheSameTexts) {
-    const std::string font = GameAssets::FontPath(THREADLOCK_SOURCE_DIR "/Assets").string();
-    auto draw = [&](const std::string& prepared, const std::string& given) {
+    const CheckedFile font = GameAssets::Font(GameAssets::DefaultAssetsDir());
+    const CheckedFile missing{"/no/such/font.atlas", font.bytes, font.crc32};
+    auto draw = [&](const CheckedFile& prepared, const CheckedFile& given) {
         GlesRenderer renderer;
-        if (!prepared.empty()) renderer.Prepare({.fontPath = prepared});
+        if (!prepared.path.empty()) renderer.Prepare({.font = prepared});
         std::string error;
-        EXPECT_TRUE(renderer.Init({.fontPath = given}, error)) << error;
+        EXPECT_TRUE(renderer.Init({.font = given}, error)) << error;
         renderer.AddPainter([](UIDrawList& list) {
             list.AddText("Tap to start", {{20, 400}, {500, 120}}, 64, {1, 1, 1, 1});
         });
@@ -521,8 +521,8 @@ TEST_F(RenderTest, AFontPreparedAheadDrawsTheSameTexts) {
         renderer.Shutdown();
         return image;
     };
-    const PixelImage plain = draw("", font), prepared = draw(font, font),
-                     other = draw("/no/such/font.ttf", font);
+    const PixelImage plain = draw({}, font), prepared = draw(font, font),
+                     other = draw(missing, font);
     auto white = [](const PixelImage& image) {
         int n = 0;
         ForEachPixel({{20, 400}, {500, 120}},
@@ -532,8 +532,7 @@ TEST_F(RenderTest, AFontPreparedAheadDrawsTheSameTexts) {
     EXPECT_GT(white(plain), 500);
     EXPECT_EQ(prepared.rgba, plain.rgba);
     EXPECT_EQ(other.rgba, plain.rgba);
-    EXPECT_EQ(white(draw(font, "/no/such/font.ttf")), 0)
-        << "the font read ahead is not the one asked for";
+    EXPECT_EQ(white(draw(font, missing)), 0) << "the font read ahead is not the one asked for";
 }
 
 TEST_F(RenderTest, AnEffectDrawsItsParticlesUntilItEnds) {
@@ -1060,6 +1059,16 @@ void PutBack(const PixelImage& image) {
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &texture);
 }
+// A still scene (a cube in the level's view) under a canvas with a label at its top; the
+// canvas's root in *root when asked for.
+Text* CubeUnderALabel(const Material& material, Transform** root = nullptr) {
+    MakeCamera({0, 9, -7.6f}, {50, 0, 0}, 52);
+    MakeMesh(Cube(), &material, {0, 0.5f, 0});
+    Transform* canvas = &GameObject::Create("Canvas")->transform;
+    canvas->gameObject()->AddComponent<Canvas>();
+    if (root) *root = canvas;
+    return ui::AddText(ui::Box("Label", canvas, ui::Top, {0, -60}, {600, 110}), "12", 64);
+}
 }  // namespace
 
 // Over a still scene, a frame drawn on a screen that holds an older picture than the last one
@@ -1067,12 +1076,9 @@ void PutBack(const PixelImage& image) {
 // since that one, not only since the last: the label changed a frame ago shows its new text.
 TEST_F(RenderTest, OverAStillSceneAFrameMendsEverythingChangedSinceThePictureTheScreenHolds) {
     GlesRenderer& renderer = *s_renderer;
-    MakeCamera({0, 9, -7.6f}, {50, 0, 0}, 52);
     const Material red{.name = "Red", .color = {0.9f, 0.2f, 0.2f, 1}};
-    MakeMesh(Cube(), &red, {0, 0.5f, 0});
-    Transform* root = &GameObject::Create("Canvas")->transform;
-    root->gameObject()->AddComponent<Canvas>();
-    Text* label = ui::AddText(ui::Box("Label", root, ui::Top, {0, -60}, {600, 110}), "12", 64);
+    Transform* root = nullptr;
+    Text* label = CubeUnderALabel(red, &root);
     GameObject* box = ui::Box("Box", root, ui::Bottom, {-200, 200}, {120, 120});
     ui::AddImage(box, {0.1f, 0.8f, 0.9f, 1}, ui::Rounded);
     auto frame = [&](int age) {
@@ -1099,12 +1105,8 @@ TEST_F(RenderTest, OverAStillSceneAFrameMendsEverythingChangedSinceThePictureThe
 // a lost context: the same scene, interface and kept picture draw the same frame.
 TEST_F(RenderTest, ShutdownThenInitDrawsTheSameFrameAgain) {
     GlesRenderer& renderer = *s_renderer;
-    MakeCamera({0, 9, -7.6f}, {50, 0, 0}, 52);
     const Material red{.name = "Red", .color = {0.9f, 0.2f, 0.2f, 1}};
-    MakeMesh(Cube(), &red, {0, 0.5f, 0});
-    Transform* root = &GameObject::Create("Canvas")->transform;
-    root->gameObject()->AddComponent<Canvas>();
-    Text* label = ui::AddText(ui::Box("Label", root, ui::Top, {0, -60}, {600, 110}), "12", 64);
+    Text* label = CubeUnderALabel(red);
     auto frame = [&] {
         renderer.NewFrame(W, H);
         renderer.ScreenAge(1);
@@ -1119,8 +1121,7 @@ TEST_F(RenderTest, ShutdownThenInitDrawsTheSameFrameAgain) {
     const PixelImage before = frame();
     renderer.Shutdown();
     std::string error;
-    ASSERT_TRUE(renderer.Init(
-        {.fontPath = GameAssets::FontPath(THREADLOCK_SOURCE_DIR "/Assets").string()}, error))
+    ASSERT_TRUE(renderer.Init({.font = GameAssets::Font(GameAssets::DefaultAssetsDir())}, error))
         << error;
     label->text = "11";
     frame();
