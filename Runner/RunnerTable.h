@@ -29,6 +29,8 @@
     PANEL(SceneTransition, "the fade cover between levels") \
     PANEL(ToastMessageController, "the toast message") \
     PANEL(GameTimerController, "the countdown") \
+    PANEL(TutorialHandController, "the hand that points out the first level's first move") \
+    PANEL(LevelTipController, "the one-line tip at the start of a level with a new idea") \
     PANEL(DailyCalendarController, "the daily puzzle's calendar, over the start screen")
 
 #define TL_RUNNER_BUTTONS(BUTTON) \

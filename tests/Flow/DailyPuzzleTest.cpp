@@ -19,9 +19,11 @@
 #include "Scripts/UI/LevelCompletedScreen.h"
 #include "Scripts/UI/LevelFailScreenController.h"
 #include "Scripts/UI/LevelNumberController.h"
+#include "Scripts/UI/LevelTipController.h"
 #include "Scripts/UI/TapToStartScreenController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
+#include "Scripts/UI/TutorialHandController.h"
 #include "tests/Flow/GameFixture.h"
 
 namespace {
@@ -119,6 +121,9 @@ TEST_F(DailyFixture, TheDaysOwnBoardIsPlayedFromTheCalendarCountsAsDailyAndPaysO
     EXPECT_EQ(Find<LevelNumberController>()->levelTxt->text, "Daily");
     Seconds(0.2);
     EXPECT_TRUE(Find<GameTimerController>()->IsShown());
+    // Nor does the first level's teaching come with it: no hand, no tip.
+    EXPECT_EQ(Find<TutorialHandController>()->canvasGroup->alpha, 0.0f);
+    EXPECT_FALSE(Find<LevelTipController>()->IsShown());
     EXPECT_EQ(analytics.lines, std::vector<std::string>{"start Daily 2027-01-04"});
 
     for (const LevelMove& move : made->solution.moves) Move(move.from, move.to);

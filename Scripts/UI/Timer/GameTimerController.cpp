@@ -22,7 +22,11 @@ std::string GameTimerController::ConvertSecondsToMinutesAndSeconds(int seconds) 
 }
 
 bool GameTimerController::LevelHasCountdown() {
-    return DailyPuzzleManager::IsActive() || PlayerPrefsManager::GetLevel() != 0;
+    return DailyPuzzleManager::IsActive() || CountsDown(PlayerPrefsManager::GetLevel());
+}
+
+bool GameTimerController::CountsDown(int level) {
+    return level != 0;
 }
 
 void GameTimerController::Awake() {
