@@ -4,6 +4,7 @@
 // puzzle's calendar and, over everything, the cover.
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/SafeArea.h"
 #include "Scenes/GameScenes.h"
 #include "Scenes/UIBuilder.h"
 #include "Scripts/Data/AdEventSo.h"
@@ -369,10 +370,14 @@ void BuildLevelUI(const GameContent&, const LevelManager& levels) {
     GameObject* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Canvas>();
     Transform* root = &canvasObject->transform;
-    BuildHud(root);
-    BuildPowerUps(root);
-    BuildLevelTip(root, levels);
-    BuildBannerAndToast(root);
+    // What the player reads and presses at the screen's edges stays clear of a phone's notch
+    // and home bar; the hand, the screens and the cover take the whole screen.
+    GameObject* safe = Box("SafeArea", root, Fill, {0, 0}, {0, 0});
+    safe->AddComponent<SafeArea>();
+    BuildHud(&safe->transform);
+    BuildPowerUps(&safe->transform);
+    BuildLevelTip(&safe->transform, levels);
+    BuildBannerAndToast(&safe->transform);
     BuildTutorialHand(root);
     BuildTimerPopUp(root);
     auto [win, winContent, winTitle] = BuildWinScreen(root);
