@@ -1,6 +1,7 @@
 // The start screen's way to the puzzle of the day: a button in the top bar, and the calendar
 // it opens, laid out on the 1080 x 1920 reference screen.
 #include "Platform/Core/SharedAssets.h"
+#include "Platform/UI/SafeArea.h"
 #include "Scenes/GameScenes.h"
 #include "Scenes/UIBuilder.h"
 #include "Scripts/Data/DailyEventSo.h"
@@ -48,8 +49,11 @@ void BuildDailyCalendar(Transform* startScreen) {
     auto* dailyEventSo = &SharedAssets::Get<DailyEventSo>();
 
     // In the top bar's middle, where the countdown stands once the level starts: clear of the
-    // board on every screen shape.
-    auto open = MakeButton("DailyButton", startScreen, Top, {0, -40}, {264, 110}, Panel, "", 52);
+    // board on every screen shape, and of the notch as the bar is.
+    GameObject* safe = Box("SafeArea", startScreen, Fill, {0, 0}, {0, 0});
+    safe->AddComponent<SafeArea>();
+    auto open =
+        MakeButton("DailyButton", &safe->transform, Top, {0, -40}, {264, 110}, Panel, "", 52);
     CalendarIcon(&open.object->transform, {-76, 2});
     AddText(Box("Label", &open.object->transform, Center, {32, 0}, {160, 100}), "Daily", 50,
             Accent);
