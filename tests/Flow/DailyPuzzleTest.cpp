@@ -221,6 +221,7 @@ TEST_F(DailyFixture, MovingTheDateBackAndForwardPaysNoDayTwiceAndKeepsTheStreak)
 }
 
 TEST_F(DailyFixture, ADayLostToTheClockIsRetriedOrLeftForTheCalendarButNeverSkipped) {
+    Progressions analytics;
     Boot({Easy("A")}, 2);
     Frames(2);
     OpenCalendar();
@@ -232,6 +233,8 @@ TEST_F(DailyFixture, ADayLostToTheClockIsRetriedOrLeftForTheCalendarButNeverSkip
     Seconds(1);
     Click(popUp->noThxButton.Get());
     ASSERT_EQ(events.Count("LevelEventSo.OnLevelFailed"), 1);
+    EXPECT_EQ(analytics.lines,
+              (std::vector<std::string>{"start Daily 2027-01-04", "fail Daily 2027-01-04"}));
     Seconds(2.5);
     auto* lose = Find<LevelFailScreenController>();
     auto* daily = Find<DailyPuzzleController>();
