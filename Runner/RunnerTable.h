@@ -35,6 +35,7 @@
     PANEL(GameTimerController, "the countdown") \
     PANEL(TutorialHandController, "the hand that points out the first level's first move") \
     PANEL(LevelTipController, "the one-line tip at the start of a level with a new idea") \
+    PANEL(DailyCalendarController, "the daily puzzle's calendar, over the start screen") \
     PANEL(ThemeShopController, "the theme shop")
 
 #define TL_RUNNER_BUTTONS(BUTTON) \
@@ -49,6 +50,10 @@
     BUTTON(Haptic, SettingsController, hapticButton, "switches haptics off or on (saved)") \
     BUTTON(Hint, HintPowerUp, hintButton, "plays a rewarded advertisement, then lifts a nut and marks where it goes") \
     BUTTON(AddScrew, AddScrewPowerUp, addScrewButton, "plays a rewarded advertisement, then adds an empty screw to the board (once a level)") \
+    BUTTON(DailyOpen, DailyCalendarController, dailyButton, "on the start screen: opens the daily puzzle's calendar") \
+    BUTTON(DailyPlay, DailyCalendarController, playButton, "plays today's daily puzzle (unusable once today's coins are paid)") \
+    BUTTON(DailyClose, DailyCalendarController, closeButton, "closes the calendar") \
+    BUTTON(DailyBack, DailyPuzzleController, backButton, "on the lose screen of a daily puzzle: back to the start screen and its calendar") \
     BUTTON(ShopOpen, ThemeShopController, openButton, "opens the theme shop (the start screen's Shop)") \
     BUTTON(ShopClose, ThemeShopController, closeButton, "closes the theme shop") \
     BUTTON(ShopNutSets, ThemeShopController, nutsTabButton, "shows the shop's nut sets") \

@@ -27,6 +27,8 @@ void BuildStartScene(const GameContent& content);
 void BuildLevelScene(const GameContent& content);
 // The level scene's interface (part of BuildLevelScene); a level's tip reads the level list.
 void BuildLevelUI(const GameContent& content, const LevelManager& levels);
+// The start screen's button for the puzzle of the day and its calendar (part of BuildLevelUI).
+void BuildDailyCalendar(Transform* startScreen);
 // The theme shop's page under root, placed closed, opened by openButton (part of BuildLevelUI).
 ThemeShopController* BuildThemeShop(Transform* root, const GameContent& content,
                                     Button* openButton);

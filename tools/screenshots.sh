@@ -31,13 +31,15 @@ store "$work/hint" Level i 3 Money f 800
 store "$work/screw" Level i 9 Money f 800
 mkdir -p "$work/teach"
 store "$work/tip" Level i 6 Money f 800
+# The calendar on the headless today, Monday 2027-01-04: the four days before it solved.
+store "$work/daily" Level i 6 Money f 1450 DailySolved.2026-12 i 1073741824 DailySolved.2027-01 i 7
 store "$work/shop" Money f 12500
 store "$work/boards" Money f 8500 NutSetsOwned i 2 NutSet i 1
 # A board in each look the shop sells, with the move's script: nut set n on board n.
 for n in 1 2 3; do
   store "$work/theme$n" Level i 8 Money f 12500 NutSetsOwned i 14 BoardsOwned i 14 NutSet i $n Board i $n
 done
-for shot in start move finished win timeup stuck hint screw teach tip shop boards theme1 theme2 theme3; do
+for shot in start move finished win timeup stuck hint screw teach tip daily shop boards theme1 theme2 theme3; do
   script="$shot"
   case "$shot" in theme*) script=move ;; esac
   ./build/release/Program/threadlock --screenshot "docs/$shot.png" --size 1080x2340 \

@@ -30,12 +30,16 @@ constexpr const char* WinScript =
 
 class RunnerReplay : public RunnerProgramTest {
 protected:
-    // The trace of a run of this script on a fresh data folder.
-    std::vector<nlohmann::ordered_json> Replay(const std::string& name, const std::string& text) {
+    // The trace of a run of this script on a fresh data folder, with these arguments besides.
+    std::vector<nlohmann::ordered_json> Replay(const std::string& name, const std::string& text,
+                                               const std::vector<std::string>& extra = {}) {
         const auto script = WriteScript(name, text);
         const auto trace = dir / (name + ".trace");
-        const Result r = Run({"--data-dir", (dir / name).string() + ".data", "--script",
-                              script.string(), "--trace", trace.string()});
+        std::vector<std::string> args = {"--data-dir", (dir / name).string() + ".data",
+                                         "--script",   script.string(),
+                                         "--trace",    trace.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const Result r = Run(args);
         EXPECT_EQ(r.status, 0) << r.err;
         return TraceLines(trace);
     }
@@ -238,6 +242,59 @@ TEST_F(RunnerReplay, AHintShowsItsMoveInTheTraceAndTheSnapshot) {
         Find(lines, [](const json& l) { return l["kind"] == "analytics" && l["type"] == "ad"; });
     ASSERT_NE(analytics, nullptr);
     EXPECT_EQ((*analytics)["network"], "hint_powerup");
+}
+
+// The daily puzzle as scripts see it: its buttons by name, its events in the trace, its state
+// in the snapshot, and the date from --today (a fixed Monday without it) or a script's line.
+TEST_F(RunnerReplay, ScriptsOpenAndPlayTheDailyPuzzleOnTheDateTheySet) {
+    constexpr const char* Script = R"({"t":0,"consent":"accept"}
+{"t":1.5,"click":"DailyCalendarController.dailyButton"}
+{"t":2.0,"snapshot":true}
+{"t":2.5,"today":"2027-01-10"}
+{"t":2.6,"snapshot":true}
+{"t":3.0,"click":"DailyCalendarController.playButton"}
+{"t":5.0,"snapshot":true}
+{"t":5.1,"quit":true}
+)";
+    auto snapshotsOf = [](const std::vector<json>& lines) {
+        std::vector<json> snapshots;
+        for (const json& l : lines)
+            if (l["kind"] == "snapshot") snapshots.push_back(l);
+        return snapshots;
+    };
+
+    const std::vector<json> lines = Replay("daily.jsonl", Script);
+    const std::vector<json> snapshots = snapshotsOf(lines);
+    ASSERT_EQ(snapshots.size(), 3u);
+    EXPECT_EQ(snapshots[0]["daily"].dump(),
+              R"({"today":"2027-01-04","playing":null,"solved":[],"streak":0,"paid":false})");
+    EXPECT_EQ(snapshots[0]["ui"]["DailyCalendarController"]["scale"], 1.0);
+    EXPECT_EQ(snapshots[0]["ui"]["DailyCalendarController.playButton"]["interactable"], true);
+    EXPECT_EQ(snapshots[1]["daily"]["today"], "2027-01-10");
+    EXPECT_EQ(snapshots[2]["daily"]["playing"], "2027-01-10");
+    EXPECT_EQ(snapshots[2]["level"], "Daily_2027-01-10");
+    EXPECT_EQ(snapshots[2]["store"]["Level"], 0);
+    // What the daily puzzle raised and reported, with the level records chosen, in order.
+    std::vector<std::string> seen;
+    for (const json& l : lines) {
+        const bool daily = l["kind"] == "event" && l["channel"] == "DailyEventSo";
+        const bool progression = l["kind"] == "analytics" && l["type"] == "progression";
+        if (daily || IsEvent(l, "OnLevelDataSelected"))
+            seen.push_back(l["event"].get<std::string>() + " " +
+                           (l.contains("payload") ? l["payload"].dump() : ""));
+        if (progression)
+            seen.push_back(l["status"].get<std::string>() + " " + l["p1"].get<std::string>() + " " +
+                           l["p2"].get<std::string>());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"OnLevelDataSelected \"Level_000\"",
+                                              "OnCalendarOpened ", "OnDailyPuzzleStarted 20270110",
+                                              "OnLevelDataSelected \"Daily_2027-01-10\"",
+                                              "start Daily 2027-01-10"}));
+
+    const std::vector<json> given =
+        snapshotsOf(Replay("given.jsonl", Script, {"--today", "2030-06-15"}));
+    ASSERT_EQ(given.size(), 3u);
+    EXPECT_EQ(given[0]["daily"]["today"], "2030-06-15");
 }
 
 // The extra screw through a script, by its name: its event, its own analytics placement, and
