@@ -40,7 +40,8 @@
     BUTTON(Rollback, RollbackPowerUp, rollbackButton, "plays a rewarded advertisement, then takes the last move back") \
     BUTTON(RestartLevel, RestartLevelPowerUp, restartLevelButton, "plays a rewarded advertisement, then starts the level again") \
     BUTTON(Haptic, SettingsController, hapticButton, "switches haptics off or on (saved)") \
-    BUTTON(Hint, HintPowerUp, hintButton, "plays a rewarded advertisement, then lifts a nut and marks where it goes")
+    BUTTON(Hint, HintPowerUp, hintButton, "plays a rewarded advertisement, then lifts a nut and marks where it goes") \
+    BUTTON(AddScrew, AddScrewPowerUp, addScrewButton, "plays a rewarded advertisement, then adds an empty screw to the board (once a level)")
 // clang-format on
 
 // The buttons by the names code gives them, in the table's order.
