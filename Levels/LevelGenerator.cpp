@@ -294,6 +294,18 @@ double LevelGenerator::LosingShareFor(double targetScore) {
     return std::clamp(0.5 * targetScore / ((AimBase + AimRise) * WavePeak), 0.0, 0.5);
 }
 
+std::vector<std::pair<size_t, size_t>> LevelGenerator::Bands(size_t levels) {
+    std::vector<std::pair<size_t, size_t>> bands;
+    for (size_t from = 0; from < levels;) {
+        const size_t to = std::min(levels, from == 0    ? ForgivingLevels
+                                           : from < 100 ? size_t{100}
+                                                        : from + 100);
+        bands.emplace_back(from, to);
+        from = to;
+    }
+    return bands;
+}
+
 std::vector<LevelPlanEntry> LevelGenerator::MainPlan(int count) {
     // The first ten levels teach, one new idea each, met at an easy pick: the first board;
     // a third colour; a second spare screw; a fourth colour with one spare; shorter screws

@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Levels/LevelAnalysis.h"
@@ -99,6 +100,9 @@ public:
     // The share of losing first moves a main level aims at past those, for its score aim:
     // in proportion to it, half of the first moves at the highest aim of the plan.
     static double LosingShareFor(double targetScore);
+    // The bands of a main list of `levels` its losing first moves are summed over, [from, to):
+    // the forgiving levels, the rest of the first hundred, then each hundred.
+    static std::vector<std::pair<size_t, size_t>> Bands(size_t levels);
     static std::vector<LevelPlanEntry> SecondaryPlan(int count);
 
     // The same text for two boards exactly when one is the other with colours renamed and

@@ -382,20 +382,6 @@ int WriteBack(const LevelDataSo& level, const std::filesystem::path& file) {
     return ExitOk;
 }
 
-// Bands of the main list that the losing first moves are summed over: the forgiving
-// opening, then the climb in hundreds.
-std::vector<std::pair<size_t, size_t>> Bands(size_t levels) {
-    std::vector<std::pair<size_t, size_t>> bands;
-    for (size_t from = 0; from < levels;) {
-        const size_t to = std::min(levels, from == 0    ? LevelGenerator::ForgivingLevels
-                                           : from < 100 ? size_t{100}
-                                                        : from + 100);
-        bands.emplace_back(from, to);
-        from = to;
-    }
-    return bands;
-}
-
 // Every main level of a pack analysed as the generator scores it, with its first moves
 // judged; per level, per band, and (with --plot) the curve.
 int PackStats(const std::string& folder, const std::optional<std::string>& plot) {
@@ -431,7 +417,7 @@ int PackStats(const std::string& folder, const std::optional<std::string>& plot)
                     p.levelFiles[i].c_str(), board.screws.size(), static_cast<int>(colours.size()),
                     a.score, opening.losing.size(), opening.moves, undecided.c_str());
     }
-    for (auto [from, to] : Bands(points.size())) {
+    for (auto [from, to] : LevelGenerator::Bands(points.size())) {
         double sum = 0, most = 0;
         int moves = 0, undecided = 0, levelsWithLoss = 0;
         size_t losing = 0;
