@@ -28,7 +28,9 @@
     PANEL(TapToStartScreenController, "the tap-to-start screen of a run's first level") \
     PANEL(SceneTransition, "the fade cover between levels") \
     PANEL(ToastMessageController, "the toast message") \
-    PANEL(GameTimerController, "the countdown")
+    PANEL(GameTimerController, "the countdown") \
+    PANEL(TutorialHandController, "the hand that points out the first level's first move") \
+    PANEL(LevelTipController, "the one-line tip at the start of a level with a new idea")
 
 #define TL_RUNNER_BUTTONS(BUTTON) \
     BUTTON(LevelCompletedStandard, LevelCompletedScreen, standardButton, "takes the win's reward") \

@@ -118,5 +118,5 @@ void BuildLevelScene(const GameContent& content) {
         confetti->particles.push_back(effect);
     }
 
-    BuildLevelUI(content);
+    BuildLevelUI(content, *levels);
 }

@@ -29,7 +29,9 @@ store "$work/timeup" Level i 2 Money f 3450
 store "$work/stuck" Level i 32 Money f 800
 store "$work/hint" Level i 3 Money f 800
 store "$work/screw" Level i 9 Money f 800
-for shot in start move finished win timeup stuck hint screw; do
+mkdir -p "$work/teach"
+store "$work/tip" Level i 6 Money f 800
+for shot in start move finished win timeup stuck hint screw teach tip; do
   ./build/release/Program/threadlock --screenshot "docs/$shot.png" --size 1080x2340 \
     --script "docs/screenshots/$shot.jsonl" --data-dir "$work/$shot" --seconds 60 >/dev/null
   echo "docs/$shot.png"

@@ -1,6 +1,7 @@
 #include "Scripts/UI/SettingsController.h"
 
 #include "Platform/Core/GameObject.h"
+#include "Platform/Services/Haptics.h"
 #include "Scripts/Managers/HapticManager.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 
@@ -9,6 +10,10 @@ void SettingsController::Start() {
         _subscriptions.push_back(
             b->onClick.Subscribe<&SettingsController::OnHapticButtonClicked>(this));
     Show(PlayerPrefsManager::GetHapticStatus());
+    // A switch that would change nothing is not offered; the stored choice stays as it is,
+    // for a device that can vibrate.
+    if (!Haptics::CanVibrate())
+        if (Button* b = hapticButton.Get()) b->gameObject()->SetActive(false);
 }
 
 void SettingsController::OnHapticButtonClicked() {

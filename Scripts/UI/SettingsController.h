@@ -1,6 +1,7 @@
 #pragma once
 // The level screen's settings control: switches haptics on and off and shows the choice as an
-// icon, a phone with vibration lines when on and the phone crossed out when off.
+// icon, a phone with vibration lines when on and the phone crossed out when off. On a device
+// that cannot vibrate (Haptics::CanVibrate) the switch is not shown at all.
 
 #include <vector>
 

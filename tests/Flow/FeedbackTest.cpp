@@ -9,6 +9,7 @@
 #include "Scripts/Data/UIEventSo.h"
 #include "Scripts/UI/BannerArea.h"
 #include "Scripts/UI/MoneyCounterController.h"
+#include "Scripts/UI/SettingsController.h"
 #include "Scripts/UI/ToastMessageController.h"
 #include "tests/Flow/GameFixture.h"
 
@@ -119,3 +120,32 @@ TEST(BannerArea, HeightIsSixtyTwoDensityPixelsRoundedHalfToEven) {
         EXPECT_EQ(BannerArea::CalculateBannerHeightIos(), ios) << dpi;
     }
 }
+
+// Where the device cannot vibrate (a browser without the vibration API) the haptics switch is
+// not offered, and the stored choice stays as it was for a device that can; where it can, the
+// switch is there.
+class HapticsSwitch : public GameFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HapticsSwitch, IsOfferedOnlyWhereTheDeviceCanVibrate) {
+    struct Motor : HapticsBackend {
+        bool can;
+        explicit Motor(bool can) : can(can) {}
+        void Vibrate(HapticPreset) override {}
+        void Stop() override {}
+        bool CanVibrate() const override { return can; }
+    };
+    const bool can = GetParam();
+    Haptics::Install(std::make_unique<Motor>(can));
+    PlayerPrefs::SetInt("HapticStatus", 0);
+    Boot({Easy()});
+    auto* settings = Find<SettingsController>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->hapticButton->gameObject()->ActiveInHierarchy(), can);
+    TapToStart();
+    EXPECT_EQ(PlayerPrefs::GetInt("HapticStatus"), 0);
+    EXPECT_FALSE(Haptics::IsHapticsActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, HapticsSwitch, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "Vibrates" : "CannotVibrate";
+});

@@ -21,7 +21,11 @@ std::string GameTimerController::ConvertSecondsToMinutesAndSeconds(int seconds) 
 }
 
 bool GameTimerController::LevelHasCountdown() {
-    return PlayerPrefsManager::GetLevel() != 0;
+    return CountsDown(PlayerPrefsManager::GetLevel());
+}
+
+bool GameTimerController::CountsDown(int level) {
+    return level != 0;
 }
 
 void GameTimerController::Awake() {

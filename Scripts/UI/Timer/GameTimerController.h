@@ -28,6 +28,8 @@ public:
     // Whether the level in play runs a countdown: every level but the first of a career, which
     // never ends unless it is won.
     static bool LevelHasCountdown();
+    // The same rule for a level by its number.
+    static bool CountsDown(int level);
     // The last seconds are told apart: the digits turn to the warning colour and swell a
     // little on every tick while the countdown runs.
     static constexpr int WarningSeconds = 10;
