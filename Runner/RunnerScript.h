@@ -9,6 +9,7 @@
 //   {"t":0,"consent":"accept"}             or "decline"
 //   {"t":0,"platform":"ios"}               android, ios, desktop; only at t 0 (before the first
 //   frame)
+//   {"t":5.0,"today":"2027-01-05"}       the date the game takes for today, from then on
 //   {"t":2.0,"snapshot":true}
 //   {"t":9.0,"quit":true}
 //
@@ -27,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Core/CalendarDate.h"
 #include "Platform/Core/Math.h"
 #include "Platform/Services/RuntimePlatform.h"
 #include "Platform/Services/SimulatedAdNetwork.h"
@@ -45,7 +47,7 @@ struct RunnerAdsSettings {
 };
 
 struct RunnerScriptLine {
-    enum class Kind { TapScrew, TapPoint, Click, Ads, Consent, Platform, Snapshot, Quit };
+    enum class Kind { TapScrew, TapPoint, Click, Ads, Consent, Platform, Today, Snapshot, Quit };
 
     int lineNumber = 0;  // 1-based, in the script's text
     double seconds = 0;  // t
@@ -57,6 +59,7 @@ struct RunnerScriptLine {
     RunnerAdsSettings ads;                                       // Ads
     ConsentAnswer consent = ConsentAnswer::Accept;               // Consent
     PlatformKind platform = PlatformKind::Desktop;               // Platform
+    CalendarDate today;                                          // Today
 };
 
 class RunnerScript {

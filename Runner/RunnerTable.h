@@ -30,7 +30,8 @@
     PANEL(ToastMessageController, "the toast message") \
     PANEL(GameTimerController, "the countdown") \
     PANEL(TutorialHandController, "the hand that points out the first level's first move") \
-    PANEL(LevelTipController, "the one-line tip at the start of a level with a new idea")
+    PANEL(LevelTipController, "the one-line tip at the start of a level with a new idea") \
+    PANEL(DailyCalendarController, "the daily puzzle's calendar, over the start screen")
 
 #define TL_RUNNER_BUTTONS(BUTTON) \
     BUTTON(LevelCompletedStandard, LevelCompletedScreen, standardButton, "takes the win's reward") \
@@ -43,7 +44,11 @@
     BUTTON(RestartLevel, RestartLevelPowerUp, restartLevelButton, "plays a rewarded advertisement, then starts the level again") \
     BUTTON(Haptic, SettingsController, hapticButton, "switches haptics off or on (saved)") \
     BUTTON(Hint, HintPowerUp, hintButton, "plays a rewarded advertisement, then lifts a nut and marks where it goes") \
-    BUTTON(AddScrew, AddScrewPowerUp, addScrewButton, "plays a rewarded advertisement, then adds an empty screw to the board (once a level)")
+    BUTTON(AddScrew, AddScrewPowerUp, addScrewButton, "plays a rewarded advertisement, then adds an empty screw to the board (once a level)") \
+    BUTTON(DailyOpen, DailyCalendarController, dailyButton, "on the start screen: opens the daily puzzle's calendar") \
+    BUTTON(DailyPlay, DailyCalendarController, playButton, "plays today's daily puzzle (unusable once today's coins are paid)") \
+    BUTTON(DailyClose, DailyCalendarController, closeButton, "closes the calendar") \
+    BUTTON(DailyBack, DailyPuzzleController, backButton, "on the lose screen of a daily puzzle: back to the start screen and its calendar")
 // clang-format on
 
 // The buttons by the names code gives them, in the table's order.

@@ -5,6 +5,7 @@
 #include "Platform/Core/Time.h"
 #include "Scripts/Data/Level System/LevelDataSo.h"
 #include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Managers/DailyPuzzleManager.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 
 namespace {
@@ -21,7 +22,7 @@ std::string GameTimerController::ConvertSecondsToMinutesAndSeconds(int seconds) 
 }
 
 bool GameTimerController::LevelHasCountdown() {
-    return CountsDown(PlayerPrefsManager::GetLevel());
+    return DailyPuzzleManager::IsActive() || CountsDown(PlayerPrefsManager::GetLevel());
 }
 
 bool GameTimerController::CountsDown(int level) {

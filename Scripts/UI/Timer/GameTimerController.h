@@ -26,7 +26,7 @@ public:
     // "{minutes:D2}:{seconds:D2}", truncating toward zero: 75 is 01:15, 6000 is 100:00.
     static std::string ConvertSecondsToMinutesAndSeconds(int seconds);
     // Whether the level in play runs a countdown: every level but the first of a career, which
-    // never ends unless it is won.
+    // never ends unless it is won (the puzzle of the day runs one whatever the stored level).
     static bool LevelHasCountdown();
     // The same rule for a level by its number.
     static bool CountsDown(int level);
