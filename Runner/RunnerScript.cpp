@@ -56,20 +56,22 @@ public:
             if (!IsAction(key))
                 return key +
                        ": unknown key (an action is one of tap, click, ads, consent, platform, "
-                       "snapshot, quit)";
+                       "focus, snapshot, quit)";
             if (!action.empty())
                 return fmt::format("{}: one action a line, and this line already has {}", key,
                                    action);
             action = key;
         }
         if (action.empty())
-            return "action: missing (one of tap, click, ads, consent, platform, snapshot, quit)";
+            return "action: missing (one of tap, click, ads, consent, platform, focus, snapshot, "
+                   "quit)";
         const json& value = _object.at(action);
         if (action == "tap") return ReadTap(value);
         if (action == "click") return ReadClick(value);
         if (action == "ads") return ReadAds(value);
         if (action == "consent") return ReadConsent(value);
         if (action == "platform") return ReadPlatform(value);
+        if (action == "focus") return ReadFocus(value);
         if (action == "snapshot")
             return ReadFlag(value, "snapshot", RunnerScriptLine::Kind::Snapshot);
         return ReadFlag(value, "quit", RunnerScriptLine::Kind::Quit);
@@ -78,7 +80,7 @@ public:
 private:
     static bool IsAction(const std::string& key) {
         for (std::string_view a :
-             {"tap", "click", "ads", "consent", "platform", "snapshot", "quit"})
+             {"tap", "click", "ads", "consent", "platform", "focus", "snapshot", "quit"})
             if (key == a) return true;
         return false;
     }
@@ -204,6 +206,16 @@ private:
                                _line.seconds);
         _line.kind = RunnerScriptLine::Kind::Platform;
         _line.platform = *platform;
+        return {};
+    }
+
+    std::string ReadFocus(const json& value) {
+        if (!value.is_boolean())
+            return "focus: must be false (the window loses focus, the page is hidden) or true "
+                   "(back), not " +
+                   value.dump();
+        _line.kind = RunnerScriptLine::Kind::Focus;
+        _line.focused = value.get<bool>();
         return {};
     }
 

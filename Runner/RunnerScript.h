@@ -9,6 +9,7 @@
 //   {"t":0,"consent":"accept"}             or "decline"
 //   {"t":0,"platform":"ios"}               android, ios, desktop; only at t 0 (before the first
 //   frame)
+//   {"t":2.0,"focus":false}                the window loses focus (the page is hidden); true: back
 //   {"t":2.0,"snapshot":true}
 //   {"t":9.0,"quit":true}
 //
@@ -45,7 +46,7 @@ struct RunnerAdsSettings {
 };
 
 struct RunnerScriptLine {
-    enum class Kind { TapScrew, TapPoint, Click, Ads, Consent, Platform, Snapshot, Quit };
+    enum class Kind { TapScrew, TapPoint, Click, Ads, Consent, Platform, Focus, Snapshot, Quit };
 
     int lineNumber = 0;  // 1-based, in the script's text
     double seconds = 0;  // t
@@ -57,6 +58,7 @@ struct RunnerScriptLine {
     RunnerAdsSettings ads;                                       // Ads
     ConsentAnswer consent = ConsentAnswer::Accept;               // Consent
     PlatformKind platform = PlatformKind::Desktop;               // Platform
+    bool focused = true;                                         // Focus
 };
 
 class RunnerScript {

@@ -6,14 +6,15 @@
 //   level     the asset name of the level record in play     spare   its spare-screw count
 //   board     per screw in board order: id, nuts (levels bottom first), capacity, completed, locked
 //   selected  the Id of the screw whose nut is lifted, or null
-//   timer     {"shown":..,"text":..}
+//   timer     {"shown":..,"text":..,"countdown":..} (countdown: the level in play runs one)
 //   ui        panels by class name, buttons by Component.field: active, scale (one number when
 //             uniform), alpha (the group's; a button's as drawn), interactable and enabled
 //             (buttons)
 //   texts     rewardText, multiplierTxt, moneyTxt, timerTxt, toastMessageTxt
 //   meter     the win screen's lit fields, each with the label it reads, and the field the
 //             arrow stands over (null at a stop)
-//   store     Level, Money, HapticStatus
+//   store     Level, Money, HapticStatus, SoundEffectsStatus, TimerStatus
+//   paused    the game has paused itself (its pause panel is up)
 
 #include <nlohmann/json.hpp>
 

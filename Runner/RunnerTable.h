@@ -29,7 +29,9 @@
     PANEL(TapToStartScreenController, "the tap-to-start screen of a run's first level") \
     PANEL(SceneTransition, "the fade cover between levels") \
     PANEL(ToastMessageController, "the toast message") \
-    PANEL(GameTimerController, "the countdown")
+    PANEL(GameTimerController, "the countdown") \
+    PANEL(PauseController, "the pause panel") \
+    PANEL(SettingsController, "the settings panel")
 
 #define TL_RUNNER_BUTTONS(BUTTON) \
     BUTTON(LevelCompletedStandard, LevelCompletedScreen, standardButton, "takes the win's reward") \
@@ -40,8 +42,18 @@
     BUTTON(TimerPopUpNoThanks, TimerPopUp, noThxButton, "gives up: the level fails") \
     BUTTON(Rollback, RollbackPowerUp, rollbackButton, "plays a rewarded advertisement, then takes the last move back") \
     BUTTON(RestartLevel, RestartLevelPowerUp, restartLevelButton, "plays a rewarded advertisement, then starts the level again") \
-    BUTTON(Haptic, SettingsController, hapticButton, "switches haptics off or on (saved)") \
-    BUTTON(Hint, HintPowerUp, hintButton, "plays a rewarded advertisement, then lifts a nut and marks where it goes")
+    BUTTON(Haptic, SettingsController, hapticButton, "in the settings: switches haptics off or on (saved)") \
+    BUTTON(Hint, HintPowerUp, hintButton, "plays a rewarded advertisement, then lifts a nut and marks where it goes") \
+    BUTTON(Pause, PauseController, pauseButton, "the top bar's pause: stops the level's clock and covers the board") \
+    BUTTON(PauseResume, PauseController, resumeButton, "on the pause panel: plays on") \
+    BUTTON(PauseRestart, PauseController, restartButton, "on the pause panel: plays the level again from its start") \
+    BUTTON(PauseSettings, PauseController, settingsButton, "on the pause panel: opens the settings") \
+    BUTTON(Settings, SettingsController, settingsButton, "the top bar's gear: opens the settings (a level under way pauses first)") \
+    BUTTON(SettingsClose, SettingsController, closeButton, "in the settings: closes them (back to the pause panel during a level)") \
+    BUTTON(Sound, SettingsController, soundButton, "in the settings: switches sound off or on (saved)") \
+    BUTTON(Timer, SettingsController, timerButton, "in the settings: switches the countdown off or on (saved)") \
+    BUTTON(Privacy, SettingsController, privacyButton, "in the settings: shows the consent form again; its answer holds for the ad requests from then on") \
+    BUTTON(Quit, SettingsController, quitButton, "in the settings, where the build can quit (not in a page): quits the game")
 // clang-format on
 
 // The buttons by the names code gives them, in the table's order.

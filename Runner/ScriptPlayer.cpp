@@ -58,6 +58,9 @@ void ScriptPlayer::Apply(const RunnerScriptLine& line) {
             break;
         case RunnerScriptLine::Kind::Platform:
             break;  // before the first frame
+        case RunnerScriptLine::Kind::Focus:
+            if (Engine* engine = Engine::Current()) engine->SetFocused(line.focused);
+            break;
         case RunnerScriptLine::Kind::Snapshot:
             if (TraceRecorder* trace = TraceRecorder::Current())
                 trace->Write("snapshot", RunnerSnapshot::Take(LevelSceneParts::Find()));

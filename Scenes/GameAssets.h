@@ -20,7 +20,8 @@ struct GameAssets {
     LevelPack pack;
     NutAnimationSo nutAnimationSo;
     NutMaterialSo nutMaterialSo;
-    AudioClip pickNutSound, placeNutSound, winSound, loseSound;
+    AudioClip pickNutSound, placeNutSound, winSound, loseSound, screwCompletedSound,
+        buttonClickSound, refusedMoveSound;
     Material screwMaterial{
         .name = "Screw", .color = {0.78f, 0.80f, 0.84f, 1}, .metallic = 0.9f, .smoothness = 0.7f};
     // The base of the screw a hint points to.

@@ -5,6 +5,7 @@
 
 #include "Platform/Audio/AudioBackend.h"
 #include "Platform/Core/FullScreenCover.h"
+#include "Platform/Core/GamePause.h"
 #include "Platform/Core/MainThreadQueue.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/RunState.h"
@@ -47,6 +48,7 @@ struct Engine::State {
     RunPart<Random> random;
     RunPart<TimeState> time;
     RunPart<FullScreenCoverState> cover;
+    RunPart<GamePauseState> pause;
     RunPart<ScreenState> screen;
     RunPart<InputState> input;
     RunPart<UIInputState> uiInput;
@@ -152,9 +154,14 @@ void Engine::RunFrame(int64_t stepNs) {
         RunCoveredStep(stepNs);
         return;
     }
+    if (GamePause::Active()) {
+        RunPausedStep(stepNs);
+        return;
+    }
     Time::BeginFrame(stepNs);  // 1
     RunHooks(FrameStep::Clock);
-    Input::BeginFrame();       // 2
+    Input::BeginFrame();  // 2
+    TellFocusChanges();
     UIInput::DispatchPress();  // buttons get the press before any Update
     RunHooks(FrameStep::Input);
     Services::BeginFrame();  // simulated SDK answers due now join the queue
@@ -180,12 +187,46 @@ void Engine::RunCoveredStep(int64_t stepNs) {
     Time::BeginCoveredStep(stepNs);
     RunHooks(FrameStep::Clock);
     Input::DiscardPresses();
+    TellFocusChanges();
     Services::BeginFrame();
     MainThreadQueue::RunPending();
     RunHooks(FrameStep::Draw);
     PlayerPrefs::Store().EndOfFrame();
     RunHooks(FrameStep::EndOfFrame);
     if (_quitRequested) Quit();
+}
+
+// Paused by the game itself (GamePause.h): its clocks stand still and none of its frames run,
+// as under an advertisement, but its interface is drawn and a press reaches its buttons, which
+// are all that can end the pause.
+void Engine::RunPausedStep(int64_t stepNs) {
+    Time::BeginCoveredStep(stepNs);
+    RunHooks(FrameStep::Clock);
+    Input::BeginFrame();
+    TellFocusChanges();
+    UIInput::DispatchPress();
+    RunHooks(FrameStep::Input);
+    Services::BeginFrame();
+    MainThreadQueue::RunPending();
+    RunHooks(FrameStep::Draw);
+    PlayerPrefs::Store().EndOfFrame();
+    RunHooks(FrameStep::EndOfFrame);
+    if (_quitRequested) Quit();
+}
+
+void Engine::SetFocused(bool focused) {
+    if (focused == _focused) return;
+    _focused = focused;
+    _focusChanges.push_back(focused);
+}
+
+// Every change is told, in order: a page hidden and shown again between two frames still
+// hears that it was away.
+void Engine::TellFocusChanges() {
+    if (_focusChanges.empty()) return;
+    const std::vector<bool> changes = std::move(_focusChanges);
+    _focusChanges.clear();
+    for (const bool focused : changes) World::ApplicationPausePass(!focused);
 }
 
 void Engine::RunFrames(int n) {
@@ -209,6 +250,11 @@ void Engine::Quit() {
 
 void Application::Quit() {
     if (Engine* engine = Engine::Current()) engine->_quitRequested = true;
+}
+
+bool Application::CanQuit() {
+    const Engine* engine = Engine::Current();
+    return engine && engine->_canQuit;
 }
 
 bool Application::IsQuitRequested() {

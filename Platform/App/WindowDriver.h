@@ -10,7 +10,8 @@
 // when the game has set none). A frame whose picture is the one on the screen already is
 // neither drawn nor shown (RenderChanged, RenderBackend.h), so a game at rest costs its steps
 // and the sleep only; a window the system uncovered or resized is drawn again in any case.
-// Closing the window quits the application. The window, the renderer
+// Closing the window quits the application; the window losing focus (or being minimised)
+// and getting it back are told to the engine (SetFocused). The window, the renderer
 // and the sound are made by Init (Driver.h).
 //
 // While a full-screen advertisement covers the game the passes go on (the advertisement is

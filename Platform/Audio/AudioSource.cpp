@@ -27,11 +27,17 @@ void AudioBackend::SetPlayListener(PlayListener listener) {
 AudioBackend::PlayListener AudioBackend::Listener() {
     return S().listener;
 }
+void AudioBackend::SetMuted(bool muted) {
+    S().muted = muted;
+}
+bool AudioBackend::Muted() {
+    return S().muted;
+}
 
 void AudioSource::PlayOneShot(const AudioClip* clip) {
-    if (!clip) return;
-    ++_played;
     AudioState& s = S();
+    if (!clip || s.muted) return;
+    ++_played;
     if (s.listener) s.listener(*clip);
     s.backend->Play(*clip, volume);
 }

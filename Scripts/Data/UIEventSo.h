@@ -1,5 +1,5 @@
 #pragma once
-// End-screen buttons, tap-to-start and money.
+// End-screen buttons, tap-to-start, money, and the settings the level in play hears at once.
 
 #include "Platform/Events/Event.h"
 
@@ -13,6 +13,8 @@ public:
     Event<UIEventSo> OnRewardedRestartLevelButtonClicked{"UIEventSo",
                                                          "OnRewardedRestartLevelButtonClicked"};
     Event<UIEventSo, int> OnMoneyAdded{"UIEventSo", "OnMoneyAdded"};
+    // The player switched the countdown on (true) or off in the settings; already stored.
+    Event<UIEventSo, bool> OnTimerStatusChanged{"UIEventSo", "OnTimerStatusChanged"};
 
     void InvokeTapToStartClicked() { OnTapToStartClicked.Raise(); }
     void InvokeNextLevelButtonClicked() { OnNextLevelButtonClicked.Raise(); }
@@ -20,4 +22,5 @@ public:
     void InvokeRewardedNextLevelButtonClicked() { OnRewardedNextLevelButtonClicked.Raise(); }
     void InvokeRewardedRestartLevelButtonClicked() { OnRewardedRestartLevelButtonClicked.Raise(); }
     void InvokeMoneyAdded(int money) { OnMoneyAdded.Raise(money); }
+    void InvokeTimerStatusChanged(bool on) { OnTimerStatusChanged.Raise(on); }
 };

@@ -5,6 +5,7 @@
 #include "Platform/Core/Time.h"
 #include "Scripts/Data/Level System/LevelDataSo.h"
 #include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Data/UIEventSo.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 
 namespace {
@@ -21,7 +22,7 @@ std::string GameTimerController::ConvertSecondsToMinutesAndSeconds(int seconds) 
 }
 
 bool GameTimerController::LevelHasCountdown() {
-    return PlayerPrefsManager::GetLevel() != 0;
+    return PlayerPrefsManager::GetLevel() != 0 && PlayerPrefsManager::GetTimerStatus();
 }
 
 void GameTimerController::Awake() {
@@ -59,6 +60,10 @@ void GameTimerController::Start() {
     _subscriptions.push_back(
         levelEventSo->OnLevelFailed.Subscribe<&GameTimerController::LevelEventSo_OnLevelFailed>(
             this));
+    if (uiEventSo)
+        _subscriptions.push_back(
+            uiEventSo->OnTimerStatusChanged
+                .Subscribe<&GameTimerController::UiEventSo_OnTimerStatusChanged>(this));
 }
 
 void GameTimerController::LevelEventSo_OnLevelDataSelected(const LevelDataSo* levelDataSo) {
@@ -71,7 +76,16 @@ void GameTimerController::LevelEventSo_OnLevelStarted() {
 
 Task GameTimerController::StartAfterTwoFrames() {
     co_await WaitFrames(2);
+    _started = true;
     StartTimer();
+}
+
+void GameTimerController::UiEventSo_OnTimerStatusChanged(bool on) {
+    if (_levelEnded || !_started) return;  // not yet started: the start reads the switch
+    if (!on)
+        StopTimer(true);
+    else if (_levelDuration > 0)
+        StartTimer();
 }
 
 void GameTimerController::LevelEventSo_OnLevelDurationIncreased(int duration) {
