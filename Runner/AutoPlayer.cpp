@@ -12,6 +12,7 @@
 #include "Platform/App/Engine.h"
 #include "Platform/App/TraceRecorder.h"
 #include "Platform/Core/FullScreenCover.h"
+#include "Platform/Core/GamePause.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/SharedAssets.h"
@@ -268,6 +269,17 @@ void AutoPlayer::Decide() {
     // Nothing else can be done while an advertisement covers the screen.
     if (SimulatedAdNetwork* ads = Services::SimulatedAds(); ads && ads->Overlay().showing) return;
     Level& l = _level;
+    // Paused (the window lost focus under a script's "focus" line): back to the level, by the
+    // settings' Done first if they are open over the pause.
+    if (GamePause::Active()) {
+        for (RunnerButton b : {RunnerButton::SettingsClose, RunnerButton::PauseResume})
+            if (Clickable(b)) {
+                Press(b);
+                Wait(5, 10);
+                return;
+            }
+        return;
+    }
     // The run's first level: the start screen waits for a press (it has made up its mind by
     // the scene's third frame).
     if (!l.started && !l.tappedStart && Time::frameCount() - l.startFrame >= 3) {

@@ -18,7 +18,8 @@
 //     for the "no moves left" notice and gets out by the undo, or else the restart;
 //   - takes both choices of both end screens, and the plain one when the advertisement of the
 //     rewarded one does not play;
-//   - waits while an advertisement is on screen, as a player can do nothing else then.
+//   - waits while an advertisement is on screen, as a player can do nothing else then;
+//   - resumes a level the game paused (a script's "focus" line), and never pauses one.
 // Its choices, its pace and the simulated ad network's behaviour for each level are drawn from
 // the run's seed, so a seed replays the same session.
 //

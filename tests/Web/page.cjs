@@ -44,8 +44,18 @@ async function checkPlate(page) {
 // installed app's own checks are app.cjs's.
 const PageOptions = { serviceWorkers: 'block' };
 
+// The settings opened by the top bar's gear (over the start screen: no level runs yet), and
+// closed by their Done.
+const openSettings = page => tapUntil(page, 'open the settings',
+                                      v => v.buttons['SettingsController.settingsButton'],
+                                      v => shown(v, 'SettingsController'));
+const closeSettings = page => tapUntil(page, 'close the settings',
+                                       v => v.buttons['SettingsController.closeButton'],
+                                       v => !shown(v, 'SettingsController'));
+
 // A store change sent, and the page reloaded in the same task: the transaction is in flight.
 async function reloadMidSave(page, watch) {
+    await openSettings(page);
     const old = (await view(page)).snapshot.store.HapticStatus;
     // Armed to reload in the task that sends the store's change (not the analytics log's).
     await page.evaluate(() => {
@@ -82,6 +92,7 @@ async function failMidSave(page) {
         };
     });
     const haptics = v => v.snapshot.store.HapticStatus;
+    await openSettings(page);
     const was = haptics(await view(page));
     const toggle = (what, to) => tapUntil(page, what, v => v.buttons['SettingsController.hapticButton'],
                                           v => haptics(v) === to);
@@ -91,6 +102,7 @@ async function failMidSave(page) {
     if (after['store.dat'] !== before['store.dat'] || after['store.dat.bak'] !== before['store.dat.bak'])
         fail('a change that failed half way left part of itself in IndexedDB');
     await toggle('switch the haptics back', was);
+    await closeSettings(page);
     await saved(page);
     const again = await storedFiles(page);
     if (again['store.dat'] === before['store.dat'] && again['store.dat.bak'] === before['store.dat.bak'])
@@ -98,8 +110,34 @@ async function failMidSave(page) {
     log('a change that failed half way stored nothing; the next one stored everything');
 }
 
+// The page hidden mid-level, as a phone's browser does when its app goes to the background:
+// shown again, it opens on the pause panel with the countdown where it stood, not running.
+async function hideMidLevel(page) {
+    const setHidden = hidden => page.evaluate(hidden => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+        Object.defineProperty(document, 'visibilityState', {
+            configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const before = (await view(page)).snapshot.timer.text;
+    await setHidden(true);
+    await new Promise(resolve => setTimeout(resolve, 2500));
+    await setHidden(false);
+    const v = await waitFor(page, 'the pause panel after the page showed again', async () => {
+        const v = await view(page);
+        return v.snapshot.paused && shown(v, 'PauseController') ? v : null;
+    });
+    await new Promise(resolve => setTimeout(resolve, 2000));
+    const still = (await view(page)).snapshot.timer.text;
+    if (still !== v.snapshot.timer.text)
+        fail(`paused after the page showed again, the countdown still ran: ${v.snapshot.timer.text} then ${still}`);
+    await tapUntil(page, 'resume', v => v.buttons['PauseController.resumeButton'], v => !v.snapshot.paused);
+    log(`the page hidden at ${before} opened on the pause panel at ${still}, and resumed`);
+}
+
 async function runOutTheClock(page, shot) {
     await tapToStart(page);
+    await hideMidLevel(page);
     const limit = (await view(page)).snapshot.timer.text;
     log(`level 1 started; the countdown shows ${limit}`);
     // The countdown runs in real time: its length and a margin.
