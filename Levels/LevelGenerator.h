@@ -74,8 +74,6 @@ public:
     // One board of the size drawn from the seed, winnable or not; empty when the draw made a
     // screw that starts full of one colour (or the size is not one the generator makes).
     static std::optional<LevelBoard> Draw(const LevelSize& size, uint64_t seed);
-    // Counts a board as made already (so that it is not made again).
-    void Remember(const LevelBoard& board) { _seen.insert(CanonicalKey(board)); }
 
     // The shipped pack's plans: a curve that opens with ten teaching levels and then climbs
     // in stretches, each followed by a breather, and secondary levels (played in a cycle

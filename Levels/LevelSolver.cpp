@@ -354,6 +354,21 @@ inline int MoveOrder(const MoveWords& m) {
     return 1 + PackedState::Count(m.newTo);
 }
 
+// The order of the search without a bound: a completion, then by where the free places go,
+// then as MoveOrder. The free places on the board never change in number (nuts only move), and
+// a move that leaves them on fewer screws (it fills its target, or takes from a screw that had
+// room already) keeps a place where a long run fits; one that spreads them (it opens a full
+// screw and leaves its target short) is tried last. Without a bound the search follows its
+// first moves a long way, and spreading the room early is what most often led it into a
+// corner it had to search whole before turning back.
+inline int OpenOrder(const MoveWords& m) {
+    using namespace PackedState;
+    if (IsCompleted(m.newTo)) return 0;
+    const int spread = 1 + (Count(m.from) == Capacity(m.from) ? 1 : 0) -
+                       (Count(m.newTo) == Capacity(m.newTo) ? 1 : 0);
+    return 1 + spread * 16 + Count(m.newTo);
+}
+
 // How a search ended: with its answer (a win, or a proof of none), at a limit, or having seen
 // every state its bound let it reach, when the bound cut some.
 enum class SearchEnd { Answer, StateLimit, TimeLimit, Cut };
@@ -550,7 +565,8 @@ private:
 // A depth-first search over the states A* sees. With a bound (>= 0) it keeps to states
 // with g + h <= bound, and a state met again by a shorter path is searched again from it (the
 // shorter path leaves room under the bound); without one, each state is expanded once. The
-// moves of a state are tried in MoveOrder, then lowest h, then the order they came in.
+// moves of a state are tried in MoveOrder (OpenOrder without a bound), then lowest h, then the
+// order they came in.
 // A win met is taken as it is; the search's end with no win is a proof only when the bound
 // cut nothing (Cut()).
 template <class Model, int W = 0>
@@ -660,7 +676,9 @@ public:
                         break;
                     }
                 }
-                const uint64_t order = static_cast<uint64_t>(MoveOrder(_model.Change(c)));
+                const MoveWords change = _model.Change(c);
+                const uint64_t order =
+                    static_cast<uint64_t>(bound >= 0 ? MoveOrder(change) : OpenOrder(change));
                 _next.push_back(order << 40 | static_cast<uint64_t>(h) << 32 | entry.index);
             }
             if (_goal != NoParent) break;
@@ -670,10 +688,11 @@ public:
             if (!_stack.empty()) _table.PrefetchKey(_stack.back());
             if (_table.Size() >= _maxStates) _limitHit = true;
         }
-        if (!_stack.empty() && _goal == NoParent && !_limitHit) return false;
-        _done = true;
+        // Kept up to date between steps: a search running beside this one counts them in.
         result.states = _table.Size();
         result.bytes = _table.Bytes() + _nodes.Bytes() + _stack.capacity() * sizeof(uint32_t);
+        if (!_stack.empty() && _goal == NoParent && !_limitHit) return false;
+        _done = true;
         if (_goal != NoParent) {
             result.status = SolveStatus::Winnable;
             result.moves = Reconstruct(_board, _ctx, _model, _table, _nodes, _goal);
@@ -745,10 +764,18 @@ std::unique_ptr<SearchRun> StartRun(bool compact, const LevelBoard& board, const
 
 }  // namespace
 
-// States the bounded depth-first searches of an any-win solve share; past them, one search
-// without a bound settles it. A board whose win needs a long way round, or has none, pays this
-// much more than the unbounded search alone.
+// States the bounded depth-first searches of an any-win solve share, one bound after another.
+// Proofs of no win come from the search without a bound beside them, which pays for this much
+// more than it would alone.
 constexpr uint64_t BoundedStates = 20'000;
+// The schedule of an any-win solve, in expansions: the bounded searches run alone for the first
+// SolveLimits::boundedAlone (most boards are answered by then, and untouched), then the search
+// without a bound joins them and takes the first OpenPart of every Round until one of them
+// answers. Three parts of four stay with the bounded searches: where the start's bound is exact
+// they are the quicker, and a board they answer soon after the other joins should not wait
+// much longer.
+constexpr uint64_t Round = 64;
+constexpr uint64_t OpenPart = 16;
 // Not an any-win solve.
 constexpr int NoSlack = -2;
 
@@ -763,12 +790,25 @@ struct LevelSearch::Impl {
     std::unique_ptr<SearchRun> run;
     bool quick = false;  // the second search is running
     SolveResult exact;   // the first search's answer, once the second runs
-    // Any win: the bound over the start's of the depth-first search running (-1: none), and
-    // the counts of those before it.
+    // Any win: the bounded search running (`run`), the bound over the start's it keeps to, and
+    // the counts of the bounded ones before it; the search without a bound beside it, once
+    // started; the expansions given to both so far, which the schedule follows.
     int slack = NoSlack;
     SolveResult spent;
+    std::unique_ptr<SearchRun> open;
+    bool openStarted = false;
+    uint64_t given = 0;
     SolveResult result;
     bool done = false;
+
+    std::unique_ptr<SearchRun> Start(int withSlack, uint64_t states) const {
+        return StartRun<DepthFirst>(compact, board, *ctx, std::min(states, limits.maxStates),
+                                    limits.maxSeconds, started, withSlack);
+    }
+    bool StepAnyWin(uint64_t expansions);
+    // The answer of a finished search (the one without a bound, or a bounded one), with the
+    // counts of every search of the solve.
+    void Finish(SolveResult r, bool fromOpen);
 };
 
 LevelSearch::LevelSearch(const LevelBoard& board, const SolveLimits& limits)
@@ -802,9 +842,7 @@ LevelSearch::LevelSearch(const LevelBoard& board, const SolveLimits& limits)
     s.compact = limits.compactStates && CompactModel<0>::Fits(*s.ctx);
     if (limits.anyWin && !limits.shortest) {
         s.slack = 0;
-        s.run = StartRun<DepthFirst>(s.compact, s.board, *s.ctx,
-                                     std::min(BoundedStates, limits.maxStates), limits.maxSeconds,
-                                     s.started, s.slack);
+        s.run = s.Start(s.slack, BoundedStates);
         return;
     }
     s.run = StartRun<Search>(s.compact, s.board, *s.ctx, s.exactStates, limits.maxSeconds,
@@ -815,15 +853,88 @@ LevelSearch::~LevelSearch() = default;
 LevelSearch::LevelSearch(LevelSearch&&) noexcept = default;
 LevelSearch& LevelSearch::operator=(LevelSearch&&) noexcept = default;
 
-bool LevelSearch::Done() const {
-    return _impl->done;
-}
 const SolveResult& LevelSearch::Result() const {
     return _impl->result;
 }
 
+void LevelSearch::Impl::Finish(SolveResult r, bool fromOpen) {
+    // The other search, if still running, held its states beside the finished one's; the
+    // bounded searches held theirs one after another.
+    SearchRun* beside = fromOpen ? run.get() : open.get();
+    const uint64_t besideBytes = beside ? beside->Result().bytes : 0;
+    const uint64_t boundedBytes = std::max(spent.bytes, fromOpen ? besideBytes : r.bytes);
+    r.bytes = boundedBytes + (fromOpen ? r.bytes : besideBytes);
+    for (const SolveResult* o : {&spent, beside ? &beside->Result() : nullptr}) {
+        if (!o) continue;
+        r.states += o->states;
+        r.expanded += o->expanded;
+        r.generated += o->generated;
+    }
+    result = std::move(r);
+    done = true;
+    run.reset();
+    open.reset();
+}
+
+bool LevelSearch::Impl::StepAnyWin(uint64_t expansions) {
+    while (!done) {
+        const uint64_t alone = limits.boundedAlone;
+        if (!openStarted && (given >= alone || !run)) {
+            open = Start(-1, limits.maxStates);
+            openStarted = true;
+        }
+        // Who takes the next expansions, and how many before the schedule turns.
+        const bool both = run && open;
+        const uint64_t at = given >= alone ? (given - alone) % Round : 0;
+        const bool toOpen = !run || (both && at < OpenPart);
+        uint64_t chunk = UINT64_MAX;
+        if (!openStarted)
+            chunk = alone - given;
+        else if (both)
+            chunk = toOpen ? OpenPart - at : Round - at;
+        chunk = std::min(chunk, expansions);
+        SearchRun& searching = toOpen ? *open : *run;
+        const uint64_t before = searching.Result().expanded;
+        const bool finished = searching.Step(chunk);
+        const uint64_t used = searching.Result().expanded - before;
+        given += used;
+        expansions -= std::min(used, expansions);
+        if (!finished) {
+            if (expansions == 0) return false;
+            continue;
+        }
+        if (toOpen) {
+            // Without a bound the search settles it either way, or stops at a limit.
+            Finish(std::move(open->Result()), true);
+            break;
+        }
+        SolveResult r = std::move(run->Result());
+        const SearchEnd end = run->End();
+        run.reset();
+        // A bounded search that met no win, by its bound or by its share of the states: the
+        // next bound while the share lasts, then the search without a bound alone.
+        const bool shareSpent = end == SearchEnd::StateLimit && r.states < limits.maxStates;
+        if (end != SearchEnd::Cut && !shareSpent) {
+            Finish(std::move(r), false);
+            break;
+        }
+        const uint64_t bounded = spent.states + r.states;
+        spent.states = bounded;
+        spent.expanded += r.expanded;
+        spent.generated += r.generated;
+        spent.bytes = std::max(spent.bytes, r.bytes);
+        if (end == SearchEnd::Cut && bounded < BoundedStates) {
+            ++slack;
+            run = Start(slack, BoundedStates - bounded);
+        }
+        if (expansions == 0) return false;
+    }
+    return true;
+}
+
 bool LevelSearch::Step(uint64_t expansions) {
     Impl& s = *_impl;
+    if (s.slack != NoSlack) return s.done || s.StepAnyWin(expansions);
     while (!s.done) {
         const uint64_t before = s.run->Result().expanded;
         const bool finished = s.run->Step(expansions);
@@ -831,32 +942,7 @@ bool LevelSearch::Step(uint64_t expansions) {
         expansions = used >= expansions ? 0 : expansions - used;
         if (!finished) return false;
         SolveResult r = std::move(s.run->Result());
-        const SearchEnd end = s.run->End();
         s.run.reset();
-        if (s.slack != NoSlack) {
-            const uint64_t own = r.states, bounded = s.spent.states + own;
-            r.states = bounded;
-            r.expanded += s.spent.expanded;
-            r.generated += s.spent.generated;
-            r.bytes = std::max(r.bytes, s.spent.bytes);
-            // A bounded search that met no win, by its bound or by its share of the states:
-            // the next bound while the share lasts, then no bound.
-            const bool shareSpent = end == SearchEnd::StateLimit && own < s.limits.maxStates;
-            if (s.slack >= 0 && (end == SearchEnd::Cut || shareSpent)) {
-                s.spent = std::move(r);
-                const bool again = end == SearchEnd::Cut && bounded < BoundedStates;
-                s.slack = again ? s.slack + 1 : -1;
-                const uint64_t states = again ? BoundedStates - bounded : s.limits.maxStates;
-                s.run = StartRun<DepthFirst>(s.compact, s.board, *s.ctx,
-                                             std::min(states, s.limits.maxStates),
-                                             s.limits.maxSeconds, s.started, s.slack);
-                if (expansions == 0) return false;
-                continue;
-            }
-            s.result = std::move(r);
-            s.done = true;
-            break;
-        }
         if (s.quick) {
             // Keep the count of both searches.
             r.states += s.exact.states;

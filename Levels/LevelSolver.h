@@ -21,11 +21,14 @@
 //
 // When any win will do (`anyWin`), A* is left out: a depth-first search tries each state's
 // moves best first (a completion, then the move that leaves its target lowest), first within
-// g + h <= the start's bound, then a move over it, and so on, each in a share of the states;
-// when that share is spent, without a bound. On the boards the generator makes the start's
-// bound is often exact, and such a search meets a win in a few hundred states where A* needs
-// thousands. It keeps no costs, so its list is not proved shortest; having seen every state
-// it can reach it proves no win just as A* does, and each state is expanded once.
+// g + h <= the start's bound, then a move over it, and so on, in a share of the states. On the
+// boards the generator makes the start's bound is often exact, and such a search meets a win in
+// a few hundred states where A* needs thousands. After its first few thousand expansions a
+// depth-first search without a bound joins it, the two taking turns, and the first win either
+// meets is the answer: a board whose shortest win is longer than the start's bound no longer
+// waits for the bounded share to be spent in vain. Neither keeps costs, so a win is proved
+// shortest only when it is as long as the start's bound; the search without a bound, having
+// seen every state it can reach, proves no win just as A* does, each state expanded once.
 //
 // "Not winnable" is answered only after every reachable state was seen; when a limit stops
 // the search first, the answer is "unknown".
@@ -51,8 +54,11 @@ struct SolveLimits {
     // Boards of one capacity up to 5 are searched in a 16-bit-per-screw form; off, every
     // board takes the general form. The answers are the same either way.
     bool compactStates = true;
-    // Any win will do: the depth-first search above in place of A* (ignored with `shortest`).
+    // Any win will do: the depth-first searches above in place of A* (ignored with `shortest`).
     bool anyWin = false;
+    // Any win: expansions the bounded searches make alone before the search without a bound
+    // joins them.
+    uint64_t boundedAlone = 3'000;
 };
 
 struct SolveResult {
@@ -92,7 +98,6 @@ public:
     // Expands up to `expansions` more states; true once the answer is in (then Result holds
     // it). Any way of slicing the steps gives the answer Solve gives.
     bool Step(uint64_t expansions);
-    bool Done() const;
     const SolveResult& Result() const;
 
 private:

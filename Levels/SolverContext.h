@@ -33,7 +33,6 @@ public:
     int Screws() const { return _n; }
     // The one capacity of every screw, or 0 when they differ.
     int UniformCapacity() const { return _uniformCapacity; }
-    int Target() const { return _target; }
     const PackedState::Packer& Packer() const { return _packer; }
 
     // The sorted words of a board, and for each sorted position the board index it came from.
@@ -98,8 +97,6 @@ public:
         if (activeNuts == smallest) return std::max(boundaries, remaining);
         return remaining;
     }
-
-    bool IsGoal(const uint64_t* s) const { return PackedState::CompletedPrefix(s, _n) >= _target; }
 
     // With one capacity throughout, what Evaluate reads of a state, kept as sums so that a
     // move (which changes two screws) updates it in a few steps.

@@ -3,6 +3,7 @@
 // starts the same way (ProgramStart.h); only the driver of its frames differs.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,21 +11,25 @@
 
 #include "Platform/App/HeadlessDriver.h"
 #include "Platform/App/OffscreenDriver.h"
+#include "Platform/App/QuitSignals.h"
 #include "Platform/App/WindowDriver.h"
 #include "Program/ProgramStart.h"
 
 namespace {
-// The per-user data folder: $XDG_DATA_HOME/threadlock, else ~/.local/share/threadlock.
+// The per-user data folder: $XDG_DATA_HOME/threadlock, else ~/.local/share/threadlock. Only a
+// full path counts (as the XDG rules say): progress kept in whatever folder the game was
+// started from would be lost at the next launch from elsewhere. Empty when there is none.
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "threadlock";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "threadlock";
-    return std::filesystem::path("threadlock-data");
+    auto full = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && value[0] == '/' ? std::filesystem::path(value) : std::filesystem::path();
+    };
+    if (auto xdg = full("XDG_DATA_HOME"); !xdg.empty()) return xdg / "threadlock";
+    if (auto home = full("HOME"); !home.empty()) return home / ".local" / "share" / "threadlock";
+    return {};
 }
-}  // namespace
 
-int main(int argc, char** argv) {
+int Play(int argc, char** argv) {
     int status = 0;
     auto start = ProgramStart::Begin(std::vector<std::string>(argv + 1, argv + argc),
                                      DefaultDataDir(), false, status);
@@ -71,4 +76,17 @@ int main(int argc, char** argv) {
     status = run.Finish(status);
     driver->Shutdown();
     return status;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    QuitSignals::Install();
+    try {
+        return Play(argc, argv);
+    } catch (const std::exception& e) {
+        // What the system would not give at the start (a thread), said plainly rather than an
+        // abort; what was set up is let go of on the way out, the store written.
+        std::fprintf(stderr, "threadlock: stopped: %s\n", e.what());
+        return 1;
+    }
 }

@@ -46,6 +46,13 @@ std::optional<ProgramStart> ProgramStart::Begin(const std::vector<std::string>& 
     const RunSetup setup{.waitForUser = window, .endless = window};
     const std::filesystem::path dataDir =
         options->dataDir.empty() ? defaultDataDir : std::filesystem::path(options->dataDir);
+    if (dataDir.empty()) {
+        std::fprintf(stderr,
+                     "threadlock: no folder to keep progress in: neither XDG_DATA_HOME nor HOME "
+                     "is set to a full path; give one with --data-dir\n");
+        status = 2;
+        return std::nullopt;
+    }
     start.run = HeadlessRunner::Start(*options, dataDir, setup, status);
     if (!start.run) return std::nullopt;
     if (window) Log::Info("Random seed: " + std::to_string(options->seed));

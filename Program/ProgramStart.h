@@ -24,7 +24,8 @@ struct ProgramStart {
     // Reads the arguments and starts the run. Nothing when the program ends here, with its
     // exit status in status: 0 after --help, 2 for bad arguments (the message written), or the
     // status the run's start answered. defaultDataDir: the data folder when --data-dir gives
-    // none. windowOnly: every launch is the player's window (the page), whatever it asks.
+    // none (empty: there is none, and the program says so and ends with status 2). windowOnly:
+    // every launch is the player's window (the page), whatever it asks.
     static std::optional<ProgramStart> Begin(const std::vector<std::string>& args,
                                              const std::filesystem::path& defaultDataDir,
                                              bool windowOnly, int& status);

@@ -10,10 +10,11 @@
 
 #include "Levels/LevelSolver.h"
 #include "Platform/App/Engine.h"
+#include "Platform/App/ServiceOverlay.h"
 #include "Platform/App/TraceRecorder.h"
 #include "Platform/Core/FullScreenCover.h"
-#include "Platform/Core/GamePause.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/GamePause.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/Core/Time.h"
@@ -266,8 +267,11 @@ void AutoPlayer::Wait(int minFrames, int maxFrames) {
 // --- decisions ---
 
 void AutoPlayer::Decide() {
-    // Nothing else can be done while an advertisement covers the screen.
-    if (SimulatedAdNetwork* ads = Services::SimulatedAds(); ads && ads->Overlay().showing) return;
+    // Nothing else can be done while an advertisement or the consent form covers the screen:
+    // a press there would be theirs.
+    if (const ServiceOverlay::Layout over = ServiceOverlay::Current();
+        over.adShowing || over.consentShowing)
+        return;
     Level& l = _level;
     // Paused (the window lost focus under a script's "focus" line): back to the level, by the
     // settings' Done first if they are open over the pause.

@@ -18,7 +18,8 @@
 //     for the "no moves left" notice and gets out by the undo, or else the restart;
 //   - takes both choices of both end screens, and the plain one when the advertisement of the
 //     rewarded one does not play;
-//   - waits while an advertisement is on screen, as a player can do nothing else then;
+//   - waits while an advertisement or the consent form is on screen, as a player can do
+//     nothing else then (the simulated user answers the form);
 //   - resumes a level the game paused (a script's "focus" line), and never pauses one.
 // Its choices, its pace and the simulated ad network's behaviour for each level are drawn from
 // the run's seed, so a seed replays the same session.
@@ -80,10 +81,6 @@ public:
     bool Failed() const { return !_failure.empty(); }
     const std::string& Failure() const { return _failure; }
 
-    int LevelsWon() const { return _won; }
-    int LevelsFailed() const { return _failed; }
-    int LevelsSkipped() const { return _skipped; }
-    int Moves() const { return _totalMoves; }
     // The summary line, with the wall time the caller measured.
     std::string Summary(double wallSeconds) const;
 

@@ -11,6 +11,7 @@
 
 #include "Platform/App/Driver.h"
 #include "Platform/App/Engine.h"
+#include "Platform/App/QuitSignals.h"
 #include "Platform/App/TraceRecorder.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/TextFile.h"
@@ -174,6 +175,11 @@ int HeadlessRunner::Drive(Driver& driver) {
         // A failure that reached the frame loop: say what it was and stop cleanly.
         std::fprintf(stderr, "threadlock: stopped: %s\n", e.what());
         status = 1;
+    }
+    // Told to stop: the run ends as if it had quit, and the status says why.
+    if (const int signal = QuitSignals::Received(); signal != 0 && status == 0) {
+        Log::Info(std::string("Quitting on ") + QuitSignals::Name(signal));
+        status = 128 + signal;
     }
     _run->wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

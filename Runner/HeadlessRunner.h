@@ -39,8 +39,9 @@ public:
     HeadlessRunner& operator=(const HeadlessRunner&) = delete;
 
     Engine& GetEngine();
-    // Runs the driver's frames until the time limit or a quit (without --seconds an autoplay
-    // runs to its end). A failure that reaches the frame loop is reported and answers 1.
+    // Runs the driver's frames until the time limit, a quit or a quit signal (without
+    // --seconds an autoplay runs to its end). A failure that reaches the frame loop is reported
+    // and answers 1; a quit signal answers 128 + its number (Platform/App/QuitSignals.h).
     int Drive(Driver& driver);
     // Quits the engine (quit hooks, the store written), gives the autoplay's summary and
     // closes the store and the trace. Returns the exit status: status, or 1 when the autoplay

@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "Platform/App/ServiceOverlay.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Input/Camera.h"
 #include "Platform/Input/Collider.h"
 #include "Platform/Input/Input.h"
+#include "Platform/Input/Physics.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Canvas.h"
 #include "Runner/LevelSceneParts.h"
@@ -25,19 +27,40 @@ std::optional<Vector2> RunnerControls::ScrewPoint(int id, std::string& error) {
                             collider ? "no main camera" : "it has no collider");
         return std::nullopt;
     }
-    const Vector3 p = camera->WorldToScreenPoint(collider->WorldCenter());
-    return Vector2{p.x, p.y};
+    // The centre of the screw's main pick shape (its stack), unless a nearer screw covers it
+    // there (a nut lifted over the row in front, say): then, as a player would, the lowest
+    // point up the screw's axis, or its own lifted nut, that a press there reaches.
+    const int layer = screw->gameObject()->layer;
+    const int mask = layer >= 0 && layer < 32 ? 1 << layer : 0;
+    auto reaches = [&](const Vector3& world, Vector2& at) {
+        const Vector3 p = camera->WorldToScreenPoint(world);
+        at = {p.x, p.y};
+        RaycastHit hit;
+        return Physics::Raycast(camera->ScreenPointToRay({p.x, p.y, 0}), hit, 50.0f, mask) &&
+               hit.collider->gameObject() == screw->gameObject();
+    };
+    const Vector3 centre = collider->WorldCenter();
+    Vector2 first, at;
+    if (reaches(centre, first)) return first;
+    const Vector3 up = screw->transform().Rotation() * Vector3(0, 1, 0);
+    const Vector3 foot = screw->transform().Position();
+    for (float h = glm::dot(centre - foot, up) + 0.1f; h < 2.0f; h += 0.1f)
+        if (reaches(foot + up * h, at)) return at;
+    if (BoxCollider* lifted = screw->liftedPickShape.Get();
+        lifted && lifted->isActiveAndEnabled() && reaches(lifted->WorldCenter(), at))
+        return at;
+    return first;
 }
 
 bool RunnerControls::TapScrew(int id, std::string& error) {
     const auto point = ScrewPoint(id, error);
     if (!point) return false;
-    Input::InjectPress(*point);
+    ServiceOverlay::Press(*point);
     return true;
 }
 
 void RunnerControls::TapReference(Vector2 referencePoint) {
-    Input::InjectPress(Canvas::ReferenceToScreenPoint(referencePoint));
+    ServiceOverlay::Press(Canvas::ReferenceToScreenPoint(referencePoint));
 }
 
 std::optional<Vector2> RunnerControls::ButtonPoint(const LevelSceneParts& parts,
@@ -55,6 +78,6 @@ std::optional<Vector2> RunnerControls::ButtonPoint(const LevelSceneParts& parts,
 bool RunnerControls::Click(const LevelSceneParts& parts, RunnerButton button, std::string& error) {
     const auto centre = ButtonPoint(parts, button, error);
     if (!centre) return false;
-    Input::InjectPress(*centre);
+    ServiceOverlay::Press(*centre);
     return true;
 }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "Platform/Core/AssetFields.h"
 #include "Platform/UI/Canvas.h"
 
 namespace {
@@ -16,55 +16,54 @@ using json = nlohmann::json;
 
 constexpr double MaxSeconds = 1e9;  // keeps t in whole nanoseconds within 64 bits
 
-constexpr std::array<std::pair<std::string_view, RewardedBehaviour>, 4> RewardedNames{{
-    {"watch", RewardedBehaviour::Watch},
-    {"close_early", RewardedBehaviour::CloseEarly},
-    {"fail_open", RewardedBehaviour::FailOpen},
-    {"no_fill", RewardedBehaviour::NoFill},
-}};
-constexpr std::array<std::pair<std::string_view, InterstitialBehaviour>, 3> InterstitialNames{{
-    {"close", InterstitialBehaviour::Close},
-    {"fail_open", InterstitialBehaviour::FailOpen},
-    {"no_fill", InterstitialBehaviour::NoFill},
-}};
+// The behaviours by name, in the order of their enumerations (SimulatedAdNetwork.h).
+constexpr std::string_view RewardedNames[] = {"watch", "close_early", "fail_open", "no_fill"};
+constexpr std::string_view InterstitialNames[] = {"close", "fail_open", "no_fill"};
+constexpr ConsentAnswer ScriptAnswers[] = {ConsentAnswer::Accept, ConsentAnswer::Decline};
+constexpr PlatformKind Platforms[] = {PlatformKind::Android, PlatformKind::IOS,
+                                      PlatformKind::Desktop};
 
-// One line's reader: fills `line` or says which field is wrong.
+constexpr std::string_view LineKeys[] = {"t",        "tap",   "click",    "ads", "consent",
+                                         "platform", "focus", "snapshot", "quit"};
+constexpr std::string_view TapKeys[] = {"screw", "x", "y"};
+constexpr std::string_view AdsKeys[] = {"rewarded", "interstitial", "load_seconds",
+                                        "watch_seconds"};
+
+constexpr std::array<std::string_view, RunnerTable::ButtonCount> ButtonNames() {
+    std::array<std::string_view, RunnerTable::ButtonCount> names{};
+    for (size_t i = 0; i < RunnerTable::ButtonCount; ++i) names[i] = RunnerTable::Buttons[i].name;
+    return names;
+}
+constexpr auto Buttons = ButtonNames();
+
+// One line's reader: fills `line`, or records in `r` the first field that is wrong.
 class LineReader {
 public:
-    LineReader(const json& object, RunnerScriptLine& line) : _object(object), _line(line) {}
+    LineReader(const json& object, RunnerScriptLine& line, AssetFields& r)
+        : _object(object), _line(line), _r(r) {}
 
-    // Empty when the line is good; otherwise "<field>: <problem>".
-    std::string Read(double previousSeconds) {
-        auto t = _object.find("t");
-        if (t == _object.end())
-            return "t: missing (every line needs the game time it takes effect at)";
-        if (!t->is_number() || !std::isfinite(t->get<double>()) || t->get<double>() < 0 ||
-            t->get<double>() > MaxSeconds)
-            return fmt::format("t: must be a number of seconds from 0 to {:g}, not {}", MaxSeconds,
-                               t->dump());
-        _line.seconds = t->get<double>();
+    bool Read(double previousSeconds) {
+        const json* t = _r.Required(_object, "t", "t");
+        if (!t || !_r.DoubleIn(*t, "t", 0, MaxSeconds, _line.seconds)) return false;
         if (_line.seconds < previousSeconds)
-            return fmt::format(
-                "t: {:g} is before the line above ({:g}); lines must be in order of t",
-                _line.seconds, previousSeconds);
+            return Fail("t", fmt::format("{:g} is before the line above ({:g}); lines must be in "
+                                         "order of t",
+                                         _line.seconds, previousSeconds));
         _line.timeNs = std::llround(_line.seconds * 1e9);
 
+        if (!_r.OnlyKeys(_object, "", LineKeys)) return false;
         std::string action;
         for (auto it = _object.begin(); it != _object.end(); ++it) {
-            const std::string& key = it.key();
-            if (key == "t") continue;
-            if (!IsAction(key))
-                return key +
-                       ": unknown key (an action is one of tap, click, ads, consent, platform, "
-                       "focus, snapshot, quit)";
+            if (it.key() == "t") continue;
             if (!action.empty())
-                return fmt::format("{}: one action a line, and this line already has {}", key,
-                                   action);
-            action = key;
+                return Fail(it.key(),
+                            fmt::format("one action a line, and this line already has {}", action));
+            action = it.key();
         }
         if (action.empty())
-            return "action: missing (one of tap, click, ads, consent, platform, focus, snapshot, "
-                   "quit)";
+            return Fail("action",
+                        "missing (one of tap, click, ads, consent, platform, focus, snapshot, "
+                        "quit)");
         const json& value = _object.at(action);
         if (action == "tap") return ReadTap(value);
         if (action == "click") return ReadClick(value);
@@ -78,155 +77,107 @@ public:
     }
 
 private:
-    static bool IsAction(const std::string& key) {
-        for (std::string_view a :
-             {"tap", "click", "ads", "consent", "platform", "focus", "snapshot", "quit"})
-            if (key == a) return true;
+    bool Fail(std::string_view field, std::string_view problem) {
+        _r.Fail(field, problem);
         return false;
     }
 
-    std::string ReadTap(const json& tap) {
-        if (!tap.is_object())
-            return "tap: must be an object: {\"screw\":id} or {\"x\":..,\"y\":..}";
-        for (auto it = tap.begin(); it != tap.end(); ++it)
-            if (it.key() != "screw" && it.key() != "x" && it.key() != "y")
-                return "tap." + it.key() + ": unknown key (screw, or x and y)";
+    bool ReadTap(const json& tap) {
+        if (!_r.OnlyKeys(tap, "tap", TapKeys)) return false;
         if (tap.contains("screw")) {
             if (tap.contains("x") || tap.contains("y"))
-                return "tap.screw: a tap is at a screw or at x, y, not both";
-            const json& id = tap["screw"];
+                return Fail("tap.screw", "a tap is at a screw or at x, y, not both");
             // Ids are any 32-bit integers, as a level record may give them (negative ones too).
-            const bool fits = id.is_number_unsigned()
-                                  ? id.get<uint64_t>() <= std::numeric_limits<int32_t>::max()
-                              : id.is_number_integer()
-                                  ? id.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                                        id.get<int64_t>() <= std::numeric_limits<int32_t>::max()
-                                  : false;
-            if (!fits)
-                return "tap.screw: must be a screw Id, a 32-bit whole number, not " + id.dump();
+            if (!_r.Int32(tap["screw"], "tap.screw", _line.screwId)) return false;
             _line.kind = RunnerScriptLine::Kind::TapScrew;
-            _line.screwId = static_cast<int32_t>(id.get<int64_t>());
-            return {};
+            return true;
         }
-        if (!tap.contains("x"))
-            return "tap.x: missing (a tap is at {\"screw\":id} or at {\"x\":..,\"y\":..})";
-        if (!tap.contains("y"))
-            return "tap.y: missing (a tap is at {\"screw\":id} or at {\"x\":..,\"y\":..})";
-        float x = 0, y = 0;
-        if (std::string e = ReadCoordinate(tap["x"], "tap.x", Canvas::ReferenceWidth, x);
-            !e.empty())
-            return e;
-        if (std::string e = ReadCoordinate(tap["y"], "tap.y", Canvas::ReferenceHeight, y);
-            !e.empty())
-            return e;
+        const json* x = _r.Required(tap, "x", "tap.x");
+        if (!x) return false;
+        const json* y = _r.Required(tap, "y", "tap.y");
+        if (!y) return false;
+        if (!_r.FloatIn(*x, "tap.x", 0, Canvas::ReferenceWidth, _line.referencePoint.x) ||
+            !_r.FloatIn(*y, "tap.y", 0, Canvas::ReferenceHeight, _line.referencePoint.y))
+            return false;
         _line.kind = RunnerScriptLine::Kind::TapPoint;
-        _line.referencePoint = {x, y};
-        return {};
+        return true;
     }
 
-    static std::string ReadCoordinate(const json& v, const char* field, float limit, float& out) {
-        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 ||
-            v.get<double>() > limit)
-            return fmt::format(
-                "{}: must be a number from 0 to {:g} on the reference screen, not {}", field, limit,
-                v.dump());
-        out = static_cast<float>(v.get<double>());
-        return {};
-    }
-
-    std::string ReadClick(const json& value) {
-        std::optional<RunnerButton> button;
-        if (value.is_string()) button = RunnerTable::ParseButton(value.get<std::string>());
-        if (!button) {
-            std::string names;
-            for (RunnerButton b : RunnerTable::AllButtons())
-                names += (names.empty() ? "" : ", ") + std::string(RunnerTable::ButtonName(b));
-            return fmt::format("click: {} is not a button name (one of {})", value.dump(), names);
-        }
+    bool ReadClick(const json& value) {
+        size_t button = 0;
+        if (!_r.OneOf(value, "click", Buttons, button)) return false;
         _line.kind = RunnerScriptLine::Kind::Click;
-        _line.button = *button;
-        return {};
+        _line.button = static_cast<RunnerButton>(button);
+        return true;
     }
 
-    std::string ReadAds(const json& ads) {
-        if (!ads.is_object())
-            return "ads: must be an object (rewarded, interstitial, load_seconds, watch_seconds)";
-        RunnerAdsSettings s;
-        for (auto it = ads.begin(); it != ads.end(); ++it) {
-            const std::string& key = it.key();
-            const json& v = it.value();
-            if (key == "rewarded") {
-                for (auto& [name, b] : RewardedNames)
-                    if (v.is_string() && v.get<std::string>() == name) s.rewarded = b;
-                if (!s.rewarded)
-                    return "ads.rewarded: must be one of watch, close_early, fail_open, no_fill, "
-                           "not " +
-                           v.dump();
-            } else if (key == "interstitial") {
-                for (auto& [name, b] : InterstitialNames)
-                    if (v.is_string() && v.get<std::string>() == name) s.interstitial = b;
-                if (!s.interstitial)
-                    return "ads.interstitial: must be one of close, fail_open, no_fill, not " +
-                           v.dump();
-            } else if (key == "load_seconds" || key == "watch_seconds") {
-                if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 ||
-                    v.get<double>() > 3600)
-                    return "ads." + key + ": must be a number of seconds from 0 to 3600, not " +
-                           v.dump();
-                (key == "load_seconds" ? s.loadSeconds : s.watchSeconds) = v.get<double>();
-            } else {
-                return "ads." + key +
-                       ": unknown key (rewarded, interstitial, load_seconds, watch_seconds)";
-            }
+    bool ReadAds(const json& ads) {
+        if (!_r.OnlyKeys(ads, "ads", AdsKeys)) return false;
+        RunnerAdsSettings& s = _line.ads;
+        size_t behaviour = 0;
+        if (const json* v = AssetFields::Member(ads, "rewarded")) {
+            if (!_r.OneOf(*v, "ads.rewarded", RewardedNames, behaviour)) return false;
+            s.rewarded = static_cast<RewardedBehaviour>(behaviour);
+        }
+        if (const json* v = AssetFields::Member(ads, "interstitial")) {
+            if (!_r.OneOf(*v, "ads.interstitial", InterstitialNames, behaviour)) return false;
+            s.interstitial = static_cast<InterstitialBehaviour>(behaviour);
+        }
+        for (auto [key, out] : {std::pair{"load_seconds", &s.loadSeconds},
+                                std::pair{"watch_seconds", &s.watchSeconds}}) {
+            const json* v = AssetFields::Member(ads, key);
+            double seconds = 0;
+            if (!v) continue;
+            if (!_r.DoubleIn(*v, fmt::format("ads.{}", key), 0, 3600, seconds)) return false;
+            *out = seconds;
         }
         _line.kind = RunnerScriptLine::Kind::Ads;
-        _line.ads = s;
-        return {};
+        return true;
     }
 
-    std::string ReadConsent(const json& value) {
-        if (value == "accept")
-            _line.consent = ConsentAnswer::Accept;
-        else if (value == "decline")
-            _line.consent = ConsentAnswer::Decline;
-        else
-            return "consent: must be \"accept\" or \"decline\", not " + value.dump();
+    bool ReadConsent(const json& value) {
+        if (!_r.OneOf<ConsentAnswer>(value, "consent", ScriptAnswers, SimulatedConsent::AnswerName,
+                                     _line.consent))
+            return false;
         _line.kind = RunnerScriptLine::Kind::Consent;
-        return {};
+        return true;
     }
 
-    std::string ReadPlatform(const json& value) {
-        std::optional<PlatformKind> platform;
-        if (value.is_string()) platform = RuntimePlatform::Parse(value.get<std::string>());
-        if (!platform)
-            return "platform: must be \"android\", \"ios\" or \"desktop\", not " + value.dump();
+    bool ReadPlatform(const json& value) {
+        if (!_r.OneOf<PlatformKind>(value, "platform", Platforms, RuntimePlatform::Name,
+                                    _line.platform))
+            return false;
         // Nothing may have read the platform yet when it changes.
         if (_line.timeNs != 0)
-            return fmt::format("platform: only before the first frame (t 0), not at t {:g}",
-                               _line.seconds);
+            return Fail("platform", fmt::format("only before the first frame (t 0), not at t {:g}",
+                                                _line.seconds));
         _line.kind = RunnerScriptLine::Kind::Platform;
-        _line.platform = *platform;
-        return {};
+        return true;
     }
 
-    std::string ReadFocus(const json& value) {
+    bool ReadFocus(const json& value) {
         if (!value.is_boolean())
-            return "focus: must be false (the window loses focus, the page is hidden) or true "
-                   "(back), not " +
-                   value.dump();
+            return Fail("focus",
+                        fmt::format("expected false (the window loses focus, the page is hidden) "
+                                    "or true (back), found {}",
+                                    AssetFields::Describe(value)));
         _line.kind = RunnerScriptLine::Kind::Focus;
         _line.focused = value.get<bool>();
-        return {};
+        return true;
     }
 
-    std::string ReadFlag(const json& value, const char* field, RunnerScriptLine::Kind kind) {
-        if (value != true) return fmt::format("{}: must be true, not {}", field, value.dump());
+    bool ReadFlag(const json& value, const char* field, RunnerScriptLine::Kind kind) {
+        if (value != true)
+            return Fail(field,
+                        fmt::format("expected true, found {}",
+                                    value.is_boolean() ? "false" : AssetFields::Describe(value)));
         _line.kind = kind;
-        return {};
+        return true;
     }
 
     const json& _object;
     RunnerScriptLine& _line;
+    AssetFields& _r;
 };
 
 bool IsBlank(std::string_view s) {
@@ -287,9 +238,12 @@ RunnerScript::Result RunnerScript::Parse(std::string_view text, std::string_view
             if (end == text.size()) break;
             continue;
         }
+        // Problems name the line as a file: "<source>:<line>: <field>: <problem>".
+        AssetFields r{fmt::format("{}:{}", sourceName, lineNumber)};
         auto fail = [&](const std::string& what) {
+            if (!what.empty()) r.Fail("", what);
             result.lines.clear();
-            result.error = fmt::format("{}:{}: {}", sourceName, lineNumber, what);
+            result.error = r.Error();
             return result;
         };
         if (size_t depth = NestingDepth(raw); depth > MaxNesting)
@@ -305,7 +259,7 @@ RunnerScript::Result RunnerScript::Parse(std::string_view text, std::string_view
         if (!object.is_object()) return fail("not a JSON object: " + object.dump());
         RunnerScriptLine line;
         line.lineNumber = lineNumber;
-        if (std::string e = LineReader(object, line).Read(previous); !e.empty()) return fail(e);
+        if (!LineReader(object, line, r).Read(previous)) return fail({});
         previous = line.seconds;
         result.lines.push_back(line);
         if (end == text.size()) break;

@@ -17,7 +17,6 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <string_view>
 
 // clang-format off
@@ -92,10 +91,5 @@ public:
     // "TimerPopUp.rewardButton" and the others.
     static constexpr std::string_view ButtonName(RunnerButton button) {
         return Buttons[static_cast<size_t>(button)].name;
-    }
-    static constexpr std::optional<RunnerButton> ParseButton(std::string_view name) {
-        for (size_t i = 0; i < ButtonCount; ++i)
-            if (Buttons[i].name == name) return static_cast<RunnerButton>(i);
-        return std::nullopt;
     }
 };

@@ -5,7 +5,7 @@
 
 #include "Platform/Render/MeshBuilder.h"
 
-// Sections: registration; nut; rod; base; plate.
+// Sections: registration; nut; rod; the hint's ring; base; plate.
 
 namespace {
 constexpr float Pi = MeshBuilder::Pi;
@@ -43,7 +43,9 @@ BoardMeshes::BoardMeshes()
       plate({.name = "Plate", .castsShadow = false, .drawLast = true, .buildForSize = Plate}),
       cap({.name = "Cap",
            .data = MeshShapes::RoundedBox({CapWidth, CapHeight, CapWidth}, 0.5f * CapWidth - 0.01f,
-                                          0.05f)}) {}
+                                          0.05f)}),
+      // Flat on the plate: it has nothing to shadow.
+      ring({.name = "Ring", .data = Ring(), .castsShadow = false}) {}
 
 // --- nut ---
 
@@ -151,6 +153,24 @@ MeshData BoardMeshes::NutShadow() {
         w.Triangle(top, w.Vertex(Flat(a0, R, h), up), w.Vertex(Flat(a1, R, h), up));
         w.Triangle(bottom, w.Vertex(Flat(a0, R, -h), -up), w.Vertex(Flat(a1, R, -h), -up));
     }
+    return std::move(w.mesh);
+}
+
+// --- the hint's ring ---
+
+MeshData BoardMeshes::Ring() {
+    // A band of rounded section, low and flat: a torus squashed to a third of its height.
+    MeshBuilder w;
+    const int around = 40, section = 8;
+    const float flat = 0.35f;
+    w.ClosedGrid(section, around, [&](int row, int c) {
+        const float a = 2 * Pi * static_cast<float>(c) / around;
+        const float s = 2 * Pi * static_cast<float>(row % section) / section;
+        const float r = RingRadius + RingBand * std::cos(s);
+        const float y = RingBand * flat * (1.0f + std::sin(s));
+        const Vector3 n = Dir(a) * std::cos(s) + Vector3(0, std::sin(s) / flat, 0);
+        return std::pair{Flat(a, r, y), n};
+    });
     return std::move(w.mesh);
 }
 

@@ -30,6 +30,11 @@ struct BoardMeshes {
     Mesh plate;
     // The lid a finished screw wears over its rod's tip.
     Mesh cap;
+    // A flat ring round the foot of the screw a hint points to, just wider than a nut, so it
+    // shows round a full stack.
+    Mesh ring;
+    static constexpr float RingRadius = 0.54f;  // to the middle of its band
+    static constexpr float RingBand = 0.08f;    // half the band's width
 
     // The data of each, and of the plain solids just inside them that stand in for them in
     // the shadow map (a fraction of the triangles; inside, so they never shadow the mesh's own
@@ -41,4 +46,5 @@ struct BoardMeshes {
     static MeshData Base();
     static MeshData BaseShadow();
     static MeshData Plate(Vector3 size);
+    static MeshData Ring();
 };

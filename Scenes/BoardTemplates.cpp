@@ -1,6 +1,7 @@
 #include "Scenes/BoardTemplates.h"
 
 #include "Platform/Core/SharedAssets.h"
+#include "Platform/Input/BoxCollider.h"
 #include "Platform/Input/CapsuleCollider.h"
 #include "Platform/Input/LayerMask.h"
 #include "Platform/Render/MeshRenderer.h"
@@ -33,17 +34,29 @@ std::unique_ptr<BoardTemplates> BoardTemplates::Make(const GameAssets& assets) {
             auto* baseRenderer = base->AddComponent<MeshRenderer>();
             baseRenderer->mesh = &a->meshes.base;
             baseRenderer->material = &a->screwMaterial;
-            // Tall enough for the shown capacity of nuts and the hovering one above them.
-            auto* collider = root.AddComponent<CapsuleCollider>();
-            collider->radius = 0.42f;
-            collider->height = 2.6f;
-            collider->center = {0, 1.2f, 0};
+            // What a press picks the screw by, fitted to what is drawn so that a press lands on
+            // the screw under the finger (the camera looks down: a shape reaching above or
+            // behind what is drawn would cover the stacks of the row behind). Boxes as wide as
+            // the gap to the next screw of a row (1 apart) allows and as deep as the nuts: the
+            // stack (its height follows the nuts, SingleScrew) and the lifted nut; round the rod
+            // a capsule from the base to just above its tip. The first is the screw's main one.
+            const float halfWidth = 0.49f, halfDepth = 0.35f;
+            auto* stackShape = root.AddComponent<BoxCollider>();
+            stackShape->size = {2 * halfWidth, 1, 2 * halfDepth};
+            auto* rodShape = root.AddComponent<CapsuleCollider>();
+            rodShape->radius = 0.17f;
+            rodShape->height = BoardMeshes::RodHeight + 0.06f;
+            rodShape->center = {0, 0.5f * rodShape->height, 0};
+            auto* liftedShape = root.AddComponent<BoxCollider>();
+            const float hover = NutStartHeight + NutOffset * SingleScrewData::ShownCapacity + 0.45f;
+            liftedShape->center = {0, hover, 0};
+            liftedShape->size = {2 * halfWidth, BoardMeshes::NutHeight + 0.1f, 2 * halfDepth};
+            liftedShape->SetEnabled(false);
 
             auto* start = GameObject::Create("NutStartPoint", &root.transform);
             start->transform.SetLocalPosition({0, NutStartHeight, 0});
             auto* spawn = GameObject::Create("NutSpawnPoint", &root.transform);
-            spawn->transform.SetLocalPosition(
-                {0, NutStartHeight + NutOffset * SingleScrewData::ShownCapacity + 0.45f, 0});
+            spawn->transform.SetLocalPosition({0, hover, 0});
 
             // Shown once the screw is finished, and for the rest of the level.
             auto* cap = GameObject::Create("CompletedCap", &root.transform);
@@ -61,6 +74,15 @@ std::unique_ptr<BoardTemplates> BoardTemplates::Make(const GameAssets& assets) {
             refusedRenderer->mesh = &a->meshes.cap;
             refusedRenderer->material = &a->refusedMaterial;
             refused->SetActive(false);
+
+            // Round the foot of the screw a hint points to, wider than a nut so that it shows
+            // round a full stack; the rod above the stack lights up with it.
+            auto* ring = GameObject::Create("MarkedRing", &root.transform);
+            ring->transform.SetLocalPosition({0, 0.005f, 0});
+            auto* ringRenderer = ring->AddComponent<MeshRenderer>();
+            ringRenderer->mesh = &a->meshes.ring;
+            ringRenderer->material = &a->hintMaterial;
+            ring->SetActive(false);
 
             auto* effect = GameObject::Create("CompletedParticle", &root.transform);
             effect->transform.SetLocalPosition({0, 2.0f, 0});
@@ -83,11 +105,15 @@ std::unique_ptr<BoardTemplates> BoardTemplates::Make(const GameAssets& assets) {
             screw->screwCompletedParticle = burst;
             screw->baseRenderer = baseRenderer;
             screw->markedMaterial = &a->hintMaterial;
+            screw->markedRing = ring;
             screw->rodRenderer = rod;
             screw->completedCap = cap;
             screw->completedMaterial = &a->completedMaterial;
             screw->refusedMark = refused;
             screw->refusedMaterial = &a->refusedMaterial;
+            screw->stackPickShape = stackShape;
+            screw->liftedPickShape = liftedShape;
+            screw->nutHalfHeight = 0.5f * BoardMeshes::NutHeight;
         }};
     return owned;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The screw and nut templates: what a level designer would set up in an editor.
 //
-// Screw: the "Screw" layer with a capsule the taps hit, the threaded rod and its base, the
+// Screw: the "Screw" layer with the shapes the taps hit, the threaded rod and its base, the
 // point of the bottom nut, the point above where nuts appear and hover, and the completion
 // effect (with a child effect). Nut: its renderer, colours and motion tuning.
 

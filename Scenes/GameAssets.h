@@ -24,9 +24,10 @@ struct GameAssets {
         buttonClickSound, refusedMoveSound;
     Material screwMaterial{
         .name = "Screw", .color = {0.78f, 0.80f, 0.84f, 1}, .metallic = 0.9f, .smoothness = 0.7f};
-    // The base of the screw a hint points to.
+    // The screw a hint points to: its base, its ring and its rod. A colour no nut has and
+    // far from the gold of a finished screw and the red of a refusal.
     Material hintMaterial{
-        .name = "Hint", .color = {1.0f, 0.78f, 0.22f, 1}, .metallic = 0.2f, .smoothness = 0.6f};
+        .name = "Hint", .color = {0.22f, 0.92f, 0.96f, 1}, .metallic = 0.1f, .smoothness = 0.7f};
     // A finished screw: its rod and the cap over it.
     Material completedMaterial{.name = "Completed",
                                .color = {1.0f, 0.72f, 0.12f, 1},

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a C++ file of the tree differs from the layout .clang-format describes, and names
-# each such file. To fix: bash tools/check-format.sh --fix (runs clang-format -i on them).
+# each such file (JOBS files at a time, every core by default). To fix: bash tools/check-format.sh --fix (runs clang-format -i on them).
 # The layer check's planted tree (tests/Layers/fixture) is left as it is: its tests name lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,10 +14,11 @@ else
     \( -name '*.cpp' -o -name '*.h' \) -not -path 'tests/Layers/fixture/*' | sort)
 fi
 
-bad=()
-for f in "${files[@]}"; do
-  if ! clang-format --dry-run --Werror "$f" >/dev/null 2>&1; then bad+=("$f"); fi
-done
+# The files are checked JOBS at a time (every core unless JOBS says otherwise), a batch each.
+jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
+mapfile -t bad < <(printf '%s\0' "${files[@]}" | xargs -0 -r -P "$jobs" -n 16 sh -c \
+  'for f; do clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || printf "%s\n" "$f"; done' sh |
+  sort)
 
 if [ ${#bad[@]} -eq 0 ]; then
   echo "check-format: ${#files[@]} files match .clang-format"

@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
 """Checks that the source tree keeps its layers.
 
-Two rules, over every C++ file of the product's folders (tests/ and bench/ may use any layer):
+Three rules, over every C++ file of the product's folders and of the engine's own tests
+(the game's tests and bench/ may use any layer):
 
   1. No file includes a layer it may not use. The layers, lowest first, and what each may
      include (besides itself) are written down in ALLOWED below; anything not listed there,
-     an upward include among them, is a finding.
+     an upward include among them, is a finding. The engine's own tests (tests/Core,
+     tests/Tween ... one folder per engine module) may use the engine and the shared fixtures
+     of tests/Support, nothing of the game.
   2. The engine (Platform/) names nothing of the game: not its name, and no nut, screw,
      level, board, coin or autoplay word in its code or comments. Words are read as the parts of identifiers
      (MeshKind::Nut, levelsDir, SCREW_HEIGHT) so "keyboard" or "minute" are not the game;
      the few generic uses (a log line's level) are in ALLOWED_WORDS, each with its reason.
      An allow-list entry that no longer matches anything is a finding too, so the list stays
      short and true.
+  3. The engine's own tests link only the engine's libraries: their CMakeLists.txt names no
+     library of the game's layers (GAME_LIBRARIES).
 
 Usage: tools/check-layers.py [ROOT]   (ROOT: the source tree, default the one holding this
 script). Prints one line per finding, "<file>:<line>: <what>", and exits 1 when there is any,
@@ -55,9 +60,19 @@ ALLOWED = {
     "tools/levels": ENGINE + ["Levels", "Scripts", "Scenes"],
     # The page's icons: the game's meshes and materials, drawn offscreen.
     "tools/icons": ENGINE + ["Levels", "Scripts", "Scenes"],
+    # The fixtures every test may use (a log that records lines, a journal).
+    "tests/Support": ENGINE,
 }
+# The engine's own tests, one folder per module: the engine and the shared fixtures alone.
+ENGINE_TESTS = ["tests/" + module.split("/")[1] for module in ENGINE]
+ALLOWED.update({folder: ENGINE + ["tests/Support"] for folder in ENGINE_TESTS})
 
-CHECKED_FOLDERS = ["Platform", "Scripts", "Levels", "Scenes", "Runner", "Program", "tools"]
+# The libraries of the layers above the engine, which the engine's tests may not link.
+GAME_LIBRARIES = re.compile(r"\btl_(scripts|scenes|runner|levels|levelrecords|levelboards|levelcapture)\b")
+
+CHECKED_FOLDERS = ["Platform", "Scripts", "Levels", "Scenes", "Runner", "Program", "tools", "tests"]
+# The layer check's own planted tree, checked only when it is the root.
+SKIPPED = ["tests/Layers/fixture"]
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc", ".inl", ".glsl", ".vert", ".frag")
 
 GAME_WORDS = {"threadlock", "nut", "nuts", "screw", "screws", "level", "levels", "board", "boards",
@@ -103,11 +118,13 @@ def words_of(line):
             yield "autoplay", token
 
 
-def source_files(root):
+def source_files(root, endings=SOURCE_ENDINGS):
     for folder in CHECKED_FOLDERS:
-        for directory, _, names in os.walk(os.path.join(root, folder)):
+        for directory, subfolders, names in os.walk(os.path.join(root, folder)):
+            here = os.path.relpath(directory, root).replace(os.sep, "/")
+            subfolders[:] = [d for d in subfolders if f"{here}/{d}" not in SKIPPED]
             for name in sorted(names):
-                if name.endswith(SOURCE_ENDINGS):
+                if name.endswith(endings):
                     yield os.path.relpath(os.path.join(directory, name), root).replace(os.sep, "/")
 
 
@@ -116,8 +133,8 @@ def check(root):
     used_allowances = set()
     for path in sorted(source_files(root)):
         layer = layer_of(path)
-        if layer is None:
-            continue  # tools' scripts and anything outside the layers
+        if layer not in ALLOWED:
+            continue  # tools' scripts, the game's tests and anything outside the layers
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             lines = f.read().splitlines()
         for number, line in enumerate(lines, 1):
@@ -139,6 +156,14 @@ def check(root):
                     continue
                 findings.append(f"{path}:{number}: the engine names the game: '{token}'")
                 break  # one finding a line is enough to find it
+    for path in sorted(source_files(root, ("CMakeLists.txt",))):
+        if os.path.dirname(path) not in ENGINE_TESTS:
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f.read().splitlines(), 1):
+                m = GAME_LIBRARIES.search(line.split("#")[0])
+                if m:
+                    findings.append(f"{path}:{number}: links {m.group(0)}: the engine's tests link only the engine's libraries")
     for i, (files, word, why) in enumerate(ALLOWED_WORDS):
         if i not in used_allowances and any(fnmatch.fnmatchcase(p, files) for p in source_files(root)):
             findings.append(f"tools/check-layers.py: allow-list entry ({files}, {word}) matches nothing; remove it")

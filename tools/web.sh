@@ -23,8 +23,9 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian's emscripten finds acorn through Node's system module folder.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/web -j "$JOBS" --target threadlock
+# The web preset: emscripten's toolchain, Release, warnings as errors (CMakePresets.json).
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$JOBS"
 
 ICONS_PRESET="${ICONS_PRESET:-release}"
 [ -f "build/$ICONS_PRESET/build.ninja" ] || cmake --preset "$ICONS_PRESET" >/dev/null

@@ -1,5 +1,5 @@
 #pragma once
-// The contract every driver keeps (headless, window, offscreen, and a browser's to come), so
+// The contract every driver keeps (headless, window, offscreen and the browser's, WebDriver), so
 // that the program sets a run up once and then hands it to whichever driver it was asked for:
 //
 //   Init      makes what the driver needs (a window, a renderer, sound); false and a message
@@ -26,7 +26,7 @@ public:
     virtual void Shutdown() = 0;
 };
 
-// Calls driver.Frame() until the engine has quit or run time has reached seconds (no limit
-// when it is infinite or beyond what the clock holds). Returns the number of steps run,
-// covered ones included.
+// Calls driver.Frame() until the engine has quit, a quit signal came (QuitSignals.h) or run
+// time has reached seconds (no limit when it is infinite or beyond what the clock holds).
+// Returns the number of steps run, covered ones included.
 int64_t RunDriver(Engine& engine, Driver& driver, double seconds);

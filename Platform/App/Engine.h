@@ -2,14 +2,18 @@
 // The frame loop.
 //
 // One frame, in this order:
-//   1. advance the clocks, then the Clock step   6. resume tasks whose waits are over;
-//      hooks (a press injected there is seen
-//      in this very frame);
-//   2. read input, then run main-thread work     7. advance tweens (their callbacks fire);
-//      posted from other threads;                8. draw;
-//   3. apply a pending scene load;               9. end of frame: destroy what was marked,
-//   4. first-frame hooks (Start);                   hand the store what changed, step hooks.
+//   1. advance the clocks; the Clock step hooks (a press injected there is seen in this very
+//      frame);
+//   2. read input; the interface takes the press (a button before any Update); the Input step
+//      hooks; the services' answers due now and the work other threads posted to the main one;
+//   3. apply a pending scene load;
+//   4. first-frame hooks (Start);
 //   5. per-frame hooks (Update);
+//   6. resume tasks whose waits are over;
+//   7. advance tweens (their callbacks fire); the Tweens step hooks;
+//   8. draw: the Draw step hooks (a drawing driver renders there);
+//   9. end of frame: destroy what was marked, hand the store what changed, the EndOfFrame step
+//      hooks; a quit asked for during the frame happens last.
 // While a full-screen advertisement covers the game (FullScreenCover.h) RunFrame runs a
 // covered step instead: the run clock, the Clock, Draw and EndOfFrame hooks, the SDK answers
 // and the main-thread queue; presses are dropped; the game's clocks stand still. While the game
@@ -19,7 +23,9 @@
 // Focus. A driver tells SetFocused when its window loses or regains focus, or its page is
 // hidden or shown again; each change reaches the game's OnApplicationPause hooks at the input
 // step of the next step, whichever kind it is.
-// Drivers (headless, window) own an Engine and call RunFrame with their step.
+//
+// An Engine belongs to whoever made it (the program's run, or a test); a driver
+// (headless, window, offscreen, web; Driver.h) is handed it and calls RunFrame with its step.
 //
 // The engine owns the run's state. Everything the engine modules keep for a run (the world,
 // tasks, tweens, input, clocks, full-screen cover, the game's pause, screen, stored values and

@@ -32,6 +32,9 @@ std::unique_ptr<GlWindow> GlWindow::Open(const GlWindowConfig& config, std::stri
     // GL ES through EGL also on desktop X11, where SDL would otherwise pick desktop GL.
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // SIGINT and SIGTERM end the run as every signal does (QuitSignals.h), not as a closed
+    // window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("can't start SDL's video: ") + SDL_GetError();
         return nullptr;

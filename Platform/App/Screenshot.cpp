@@ -1,5 +1,10 @@
 #include "Platform/App/Screenshot.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "Platform/Core/Screen.h"
@@ -35,9 +40,52 @@ bool Screenshot::WritePng(const PixelImage& image, const std::string& path, std:
             dst[i + 3] = 255;
         }
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, flipped.data(),
-                        static_cast<int>(row))) {
-        error = path + ": can't write the PNG file";
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, flipped.data(),
+                                static_cast<int>(row))) {
+        error = path + ": can't make the PNG file";
+        return false;
+    }
+    return WriteWhole(path, png, error);
+}
+
+// stb's own file writing checks nothing: on a full disk it left a cut PNG and said it was
+// written. The picture goes to a temporary file beside it, every write checked, then takes its
+// name: the file is the whole picture or is not there.
+bool Screenshot::WriteWhole(const std::string& path, const std::string& bytes, std::string& error) {
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = path + ": can't write the PNG file (" + std::strerror(errno) + ")";
+        return false;
+    }
+    auto fail = [&](int err) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        error = path + ": can't write the PNG file (" + std::strerror(err) + ")";
+        return false;
+    };
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(errno);
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) return fail(errno);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        error = path + ": can't write the PNG file (" + std::strerror(err) + ")";
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        error = path + ": can't write the PNG file (" + std::strerror(err) + ")";
         return false;
     }
     return true;

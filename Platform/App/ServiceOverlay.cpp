@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Platform/Core/Screen.h"
+#include "Platform/Input/Input.h"
 #include "Platform/Render/UIDrawList.h"
 #include "Platform/Services/Services.h"
 #include "Platform/Services/SimulatedAdNetwork.h"
@@ -96,6 +97,10 @@ void ServiceOverlay::Paint(UIDrawList& list) {
         list.AddRect(l.consentDecline, C::DeclineBack, 30 * s);
         list.AddText("Decline", l.consentDecline, 52 * s, C::DeclineText);
     }
+}
+
+void ServiceOverlay::Press(Vector2 p) {
+    if (!HandlePress(p)) Input::InjectPress(p);
 }
 
 bool ServiceOverlay::HandlePress(Vector2 p) {

@@ -9,10 +9,12 @@
 // tag in its corner), the banner wears the same tag; the consent form is a titled card on an
 // opaque screen.
 //
-// The window driver hands every press to HandlePress first: a press on an overlay's button
-// runs that button's action (PressClose, Accept, Decline), and any press while a full-screen
-// overlay is up, or on the banner, stays with the overlay and never reaches the game. Layout
-// is on the 1080 x 1920 reference scaled to the screen, like the game's own canvas.
+// Every driver hands its presses to Press (the window, the page, and the runner's script
+// lines and built-in player, headless or offscreen), so they all go the same way: a press on
+// an overlay's button runs that button's action (PressClose, Accept, Decline), and any press
+// while a full-screen overlay is up, or on the banner, stays with the overlay and never
+// reaches the game. Layout is on the 1080 x 1920 reference scaled to the screen, like the
+// game's own canvas.
 
 #include "Platform/Core/Math.h"
 #include "Platform/Core/Rect.h"
@@ -23,7 +25,10 @@ class ServiceOverlay {
 public:
     // Puts whatever the services show now on the frame's interface list.
     static void Paint(UIDrawList& list);
-    // True when the press (screen pixels, origin bottom left) belongs to an overlay.
+    // A press (screen pixels, origin bottom left): the overlay's when it belongs to one, else
+    // handed to the game's input.
+    static void Press(Vector2 screenPoint);
+    // True when the press belongs to an overlay (and the overlay has taken it).
     static bool HandlePress(Vector2 screenPoint);
 
     // Where the buttons stand now, in screen pixels (empty when not shown).

@@ -227,7 +227,7 @@ void WebDriver::Frame() {
                         static_cast<float>(Screen::height()) - static_cast<float>(e.cssY) * sy};
         switch (e.kind) {
             case PointerKind::Press:
-                if (!ServiceOverlay::HandlePress(p)) Input::InjectPress(p);
+                ServiceOverlay::Press(p);
                 break;
             case PointerKind::Move:
                 Input::InjectMove(p);

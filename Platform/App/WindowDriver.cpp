@@ -109,9 +109,7 @@ Vector2 WindowDriver::ToScreen(float windowX, float windowY) const {
 }
 
 void WindowDriver::PumpEvents() {
-    auto press = [](Vector2 p) {
-        if (!ServiceOverlay::HandlePress(p)) Input::InjectPress(p);
-    };
+    auto press = [](Vector2 p) { ServiceOverlay::Press(p); };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

@@ -16,8 +16,6 @@ public:
     // Starts the clip once at the volume; it overlaps whatever is playing already.
     virtual void Play(const AudioClip& clip, float volume) = 0;
 
-    // The backend in use (the null one unless a driver installed another).
-    static AudioBackend& Current();
     static void Install(std::unique_ptr<AudioBackend> backend);
     // Told of every sound played (the trace's sound lines).
     using PlayListener = void (*)(const AudioClip& clip);

@@ -15,9 +15,6 @@ AudioState& S() {
 AudioState::AudioState() : backend(std::make_unique<NullAudio>()) {}
 AudioState::~AudioState() = default;
 
-AudioBackend& AudioBackend::Current() {
-    return *S().backend;
-}
 void AudioBackend::Install(std::unique_ptr<AudioBackend> backend) {
     S().backend = backend ? std::move(backend) : std::make_unique<NullAudio>();
 }
@@ -37,7 +34,6 @@ bool AudioBackend::Muted() {
 void AudioSource::PlayOneShot(const AudioClip* clip) {
     AudioState& s = S();
     if (!clip || s.muted) return;
-    ++_played;
     if (s.listener) s.listener(*clip);
     s.backend->Play(*clip, volume);
 }

@@ -9,8 +9,4 @@ public:
     float volume = 1.0f;
     // Plays the clip once; a sound still playing on this source goes on underneath.
     void PlayOneShot(const AudioClip* clip);
-    int PlayedCount() const { return _played; }
-
-private:
-    int _played = 0;
 };

@@ -160,6 +160,53 @@ bool AssetFields::NonEmptyString(const json& v, std::string_view field, std::str
     return true;
 }
 
+namespace {
+std::string Listed(std::span<const std::string_view> names) {
+    std::string list;
+    for (std::string_view name : names) {
+        if (!list.empty()) list += ", ";
+        list += name;
+    }
+    return list;
+}
+}  // namespace
+
+bool AssetFields::OneOf(const json& v, std::string_view field,
+                        std::span<const std::string_view> names, size_t& index) {
+    if (!v.is_string()) {
+        Fail(field,
+             fmt::format("expected a string (one of {}), found {}", Listed(names), Describe(v)));
+        return false;
+    }
+    const std::string& s = v.get_ref<const std::string&>();
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == s) {
+            index = i;
+            return true;
+        }
+    }
+    Fail(field, fmt::format("{} is not one of {}",
+                            v.dump(-1, ' ', false, json::error_handler_t::replace), Listed(names)));
+    return false;
+}
+
+bool AssetFields::OnlyKeys(const json& object, std::string_view field,
+                           std::span<const std::string_view> keys) {
+    if (!Object(object, field)) return false;
+    bool only = true;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        bool known = false;
+        for (std::string_view key : keys) known = known || it.key() == key;
+        if (known) continue;
+        only = false;
+        // An empty key is named "" so that the message still names a field.
+        const std::string key = it.key().empty() ? "\"\"" : it.key();
+        const std::string path = field.empty() ? key : fmt::format("{}.{}", field, key);
+        Fail(path, fmt::format("unknown key (expected one of {})", Listed(keys)));
+    }
+    return only;
+}
+
 std::string AssetFields::Describe(const json& v) {
     if (v.is_number_float()) return "a number with a fraction";
     if (v.is_number()) return "a number";

@@ -8,7 +8,9 @@
 // value won't do, and records the problem. Problems are kept in the order found; a loader that
 // stops at the first reads Error(), one that falls back to defaults and goes on reads them all.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +53,29 @@ public:
     bool Bool(const json& v, std::string_view field, bool& out);
     bool String(const json& v, std::string_view field, std::string& out);
     bool NonEmptyString(const json& v, std::string_view field, std::string& out);
+
+    // A string that is one of names; index gets its place among them. The problems read
+    // "\"maybe\" is not one of watch, close_early" and "expected a string (one of watch,
+    // close_early), found a number".
+    bool OneOf(const json& v, std::string_view field, std::span<const std::string_view> names,
+               size_t& index);
+    // The same for a closed set of values, each named by nameOf (RuntimePlatform::Name...).
+    template <class T>
+    bool OneOf(const json& v, std::string_view field, std::span<const T> values,
+               std::string_view (*nameOf)(T), T& out) {
+        std::vector<std::string_view> names;
+        names.reserve(values.size());
+        for (const T& value : values) names.push_back(nameOf(value));
+        size_t i = 0;
+        if (!OneOf(v, field, names, i)) return false;
+        out = values[i];
+        return true;
+    }
+    // An object whose keys are all among keys. Each other key is a problem of its own, named
+    // by its path ("ads.banner: unknown key (expected one of rewarded, interstitial)"), so a
+    // loader that goes on past it can report every one.
+    bool OnlyKeys(const json& object, std::string_view field,
+                  std::span<const std::string_view> keys);
 
     // "a string", "a number with a fraction", "a list"...: what a value is, in words.
     static std::string Describe(const json& v);

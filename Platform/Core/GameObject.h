@@ -42,8 +42,6 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
     ~GameObject() override;
@@ -102,11 +100,4 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
         out.insert(out.end(), sub.begin(), sub.end());
     }
     return out;
-}
-
-template <class T>
-T* GameObject::GetComponentInParent() const {
-    for (const Transform* t = &transform; t; t = t->Parent())
-        if (T* c = t->gameObject()->GetComponent<T>()) return c;
-    return nullptr;
 }

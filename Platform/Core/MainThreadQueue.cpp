@@ -27,9 +27,3 @@ int MainThreadQueue::RunPending() {
     s.running.clear();
     return n;
 }
-
-size_t MainThreadQueue::PendingCount() {
-    MainThreadQueueState& s = S();
-    std::lock_guard lock(s.mutex);
-    return s.posted.size();
-}

@@ -23,5 +23,4 @@ public:
     // Runs everything posted so far, in posting order; work posted while it runs waits for
     // the next call. Returns how many items ran.
     static int RunPending();
-    static size_t PendingCount();
 };

@@ -50,7 +50,3 @@ bool Object::IsAlive(uint32_t slot, uint32_t generation) {
     return slot < slots.size() && slots[slot].generation == generation &&
            slots[slot].ptr != nullptr;
 }
-
-Object* Object::Lookup(uint32_t slot, uint32_t generation) {
-    return IsAlive(slot, generation) ? Slots()[slot].ptr : nullptr;
-}

@@ -28,7 +28,6 @@ public:
 
     // Whether the slot still holds the object of that generation.
     static bool IsAlive(uint32_t slot, uint32_t generation);
-    static Object* Lookup(uint32_t slot, uint32_t generation);
 
 protected:
     friend class World;

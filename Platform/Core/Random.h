@@ -22,7 +22,6 @@ public:
     uint32_t NextU32();
 
     // The running engine's generator.
-    static void InitState(uint64_t seed) { Global().Seed(seed); }
     static int Range(int minInclusive, int maxExclusive) {
         return Global().NextInt(minInclusive, maxExclusive);
     }

@@ -80,12 +80,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (_owner && _owner->ActiveInHierarchy() != wasActive) World::RefreshLive(_owner);
 }
 
-int Transform::GetSiblingIndex() const {
-    if (!_parent) return 0;
-    auto& s = _parent->_children;
-    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
-}
-
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* t = this; t; t = t->_parent)
         if (t == ancestor) return true;

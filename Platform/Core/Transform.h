@@ -46,10 +46,7 @@ public:
     // Moves under a new parent (nullptr for the scene root). With worldPositionStays the
     // object keeps its world position, rotation and scale; otherwise it keeps its local ones.
     void SetParent(Transform* parent, bool worldPositionStays = true);
-    int ChildCount() const { return static_cast<int>(_children.size()); }
-    Transform* GetChild(int index) const { return _children[static_cast<size_t>(index)]; }
     const std::vector<Transform*>& Children() const { return _children; }
-    int GetSiblingIndex() const;
     bool IsChildOf(const Transform* ancestor) const;
 
 private:

@@ -342,10 +342,6 @@ int World::ActiveSceneIndex() {
     return W().activeScene;
 }
 
-bool World::HasPendingLoad() {
-    return W().pendingScene >= 0;
-}
-
 std::vector<GameObject*> World::AllObjects() {
     std::vector<GameObject*> out;
     for (auto& o : W().objects)

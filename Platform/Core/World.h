@@ -53,7 +53,6 @@ public:
     // Full-replacement load, applied at the scene step of the next frame.
     static void LoadScene(int buildIndex);
     static int ActiveSceneIndex();
-    static bool HasPendingLoad();
     static void DontDestroyOnLoad(GameObject* obj);
     // Told the build index whenever a load takes effect (the trace's scene line).
     static void SetSceneLoadedListener(std::function<void(int)> listener);

@@ -11,10 +11,6 @@ bool Input::GetMouseButtonDown(int button) {
     return button == 0 && S().downThisFrame;
 }
 
-bool Input::GetMouseButton(int button) {
-    return button == 0 && S().held;
-}
-
 void Input::InjectPress(Vector2 p) {
     S().pending.push_back({Pending::Press, p});
 }

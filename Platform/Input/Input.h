@@ -28,8 +28,6 @@ class Input {
 public:
     // Whether the primary button went down in this frame (button 0 only).
     static bool GetMouseButtonDown(int button);
-    // Whether the primary button is held.
-    static bool GetMouseButton(int button);
     static Vector2 mousePosition() { return RunState<InputState>::Get().position; }
 
     // Drivers and tests: a press at a screen point, seen in the next frame.

@@ -45,26 +45,23 @@ AdSettings AdSettings::Parse(std::string_view text, std::string_view source) {
             s.consentTestDeviceId = v->get<std::string>();
     }
     if (const json* v = AssetFields::Member(j, "debugGeography")) {
-        auto g = v->is_string() ? ParseDebugGeography(v->get<std::string>()) : std::nullopt;
-        if (!g)
-            UseDefault(r, "debugGeography",
-                       "expected \"disabled\", \"eea\" or \"not_eea\", found " + v->dump());
-        else
-            s.debugGeography = *g;
+        static constexpr DebugGeography Geographies[] = {
+            DebugGeography::Disabled, DebugGeography::EEA, DebugGeography::NotEEA};
+        AssetFields check{""};
+        if (!check.OneOf<DebugGeography>(*v, "", Geographies, DebugGeographyName, s.debugGeography))
+            UseDefault(r, "debugGeography", check.Error());
     }
     if (const json* v = AssetFields::Member(j, "tagForUnderAgeOfConsent")) {
         AssetFields check{""};
         if (!check.Bool(*v, "", s.tagForUnderAgeOfConsent))
             UseDefault(r, "tagForUnderAgeOfConsent", check.Error());
     }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        static const char* known[] = {"bannerId",       "interstitialId",
-                                      "rewardedId",     "consentTestDeviceId",
-                                      "debugGeography", "tagForUnderAgeOfConsent"};
-        bool found = false;
-        for (const char* k : known) found = found || it.key() == k;
-        if (!found) Log::Error(r.Message(it.key(), "unknown key; it is ignored"));
-    }
+    static constexpr std::string_view Known[] = {"bannerId",       "interstitialId",
+                                                 "rewardedId",     "consentTestDeviceId",
+                                                 "debugGeography", "tagForUnderAgeOfConsent"};
+    AssetFields keys{std::string(source)};
+    keys.OnlyKeys(j, "", Known);
+    for (const std::string& problem : keys.Problems()) Log::Error(problem + "; it is ignored");
     return s;
 }
 

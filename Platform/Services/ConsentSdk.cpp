@@ -25,9 +25,3 @@ std::string_view DebugGeographyName(DebugGeography geography) {
     }
     return "disabled";
 }
-
-std::optional<DebugGeography> ParseDebugGeography(std::string_view text) {
-    for (auto g : {DebugGeography::Disabled, DebugGeography::EEA, DebugGeography::NotEEA})
-        if (DebugGeographyName(g) == text) return g;
-    return std::nullopt;
-}

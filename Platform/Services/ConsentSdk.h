@@ -71,4 +71,3 @@ public:
 std::string_view ConsentStatusName(ConsentStatus status);
 // "disabled", "eea", "not_eea".
 std::string_view DebugGeographyName(DebugGeography geography);
-std::optional<DebugGeography> ParseDebugGeography(std::string_view text);

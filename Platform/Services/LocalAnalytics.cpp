@@ -21,7 +21,8 @@
 namespace fs = std::filesystem;
 
 LocalAnalytics::LocalAnalytics(LocalAnalyticsConfig config) : _config(std::move(config)) {
-    if (HasThreads && !_config.file.empty()) _writer = std::thread([this] { RunWriter(); });
+    if (HasThreads && !_config.file.empty())
+        _writer = StartThread("the analytics writer", [this] { RunWriter(); });
 }
 
 LocalAnalytics::~LocalAnalytics() {
@@ -70,7 +71,6 @@ void LocalAnalytics::NewAdEvent(AdAction action, AdType type, std::string_view n
 }
 
 void LocalAnalytics::Add(nlohmann::ordered_json event) {
-    ++_eventCount;
     if (ServicesState* s = RunState<ServicesState>::Find(); s && s->analyticsListener)
         s->analyticsListener(event);
     if (_config.file.empty()) return;

@@ -66,8 +66,6 @@ public:
     void SubmitBatch();
     // Writes everything handed over so far and waits; true if the file holds it all.
     bool Flush();
-    // Events handed over since this object was made.
-    int64_t EventCount() const { return _eventCount; }
     int TrackingRequestCount() const { return _trackingRequests; }
 
     // Told of every event as it is handed over (the trace's analytics lines).
@@ -88,7 +86,6 @@ private:
     LocalAnalyticsConfig _config;
     bool _initializeRequested = false;
     int _trackingRequests = 0;
-    int64_t _eventCount = 0;
     std::string _batch;  // this frame's lines (main thread)
     bool _failureReported = false;
 

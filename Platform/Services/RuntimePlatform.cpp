@@ -13,12 +13,6 @@ bool RuntimePlatform::Set(PlatformKind platform) {
     return true;
 }
 
-std::optional<PlatformKind> RuntimePlatform::Parse(std::string_view text) {
-    for (auto p : {PlatformKind::Android, PlatformKind::IOS, PlatformKind::Desktop})
-        if (Name(p) == text) return p;
-    return std::nullopt;
-}
-
 std::string_view RuntimePlatform::Name(PlatformKind platform) {
     switch (platform) {
         case PlatformKind::Android:

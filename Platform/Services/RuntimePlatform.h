@@ -3,7 +3,6 @@
 // unless the runner sets another before the first frame (its "platform" script line), so that
 // the phone-only paths (the iOS app-tracking request) can be played on a desktop.
 
-#include <optional>
 #include <string_view>
 
 #include "Platform/Core/RunState.h"
@@ -19,6 +18,5 @@ public:
     // change) later.
     static bool Set(PlatformKind platform);
     // "android", "ios", "desktop".
-    static std::optional<PlatformKind> Parse(std::string_view text);
     static std::string_view Name(PlatformKind platform);
 };

@@ -3,7 +3,7 @@
 #include "Platform/Core/Threads.h"
 
 SdkCallbackThread::SdkCallbackThread() {
-    if constexpr (HasThreads) _thread = std::thread([this] { Run(); });
+    if constexpr (HasThreads) _thread = StartThread("the SDK callbacks", [this] { Run(); });
 }
 
 SdkCallbackThread::~SdkCallbackThread() {

@@ -1,7 +1,6 @@
 #include "Platform/Services/SimulatedAdNetwork.h"
 
-// Sections: the network's state; full-screen advertisements; banners; the network; script
-// settings.
+// Sections: the network's state; full-screen advertisements; banners; the network.
 
 #include <atomic>
 #include <cmath>
@@ -9,9 +8,6 @@
 #include <mutex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "Platform/Core/AssetFields.h"
 #include "Platform/Core/FullScreenCover.h"
 #include "Platform/Core/MainThreadQueue.h"
 #include "Platform/Core/Random.h"
@@ -380,59 +376,4 @@ std::string_view SimulatedAdNetwork::FormatName(AdFormat format) {
             return "rewarded";
     }
     return "banner";
-}
-
-// --- script settings ---
-
-bool SimulatedAdNetwork::ApplyScriptSettings(const nlohmann::json& ads, std::string& error) {
-    // The script's reader puts its own file and line in front.
-    AssetFields r{""};
-    auto fail = [&] {
-        error = r.Error();
-        return false;
-    };
-    if (!r.Object(ads, "ads")) return fail();
-    SimulatedAdConfig next = _core->config;
-    for (auto it = ads.begin(); it != ads.end(); ++it) {
-        const std::string& key = it.key();
-        const std::string field = "ads." + key;
-        const auto& v = it.value();
-        if (key == "rewarded") {
-            static const std::pair<const char*, RewardedBehaviour> names[] = {
-                {"watch", RewardedBehaviour::Watch},
-                {"close_early", RewardedBehaviour::CloseEarly},
-                {"fail_open", RewardedBehaviour::FailOpen},
-                {"no_fill", RewardedBehaviour::NoFill}};
-            bool found = false;
-            for (auto& [name, b] : names)
-                if (v.is_string() && v.get<std::string>() == name) next.rewarded = b, found = true;
-            if (!found) {
-                r.Fail(field,
-                       "expected one of watch, close_early, fail_open, no_fill, found " + v.dump());
-                return fail();
-            }
-        } else if (key == "interstitial") {
-            static const std::pair<const char*, InterstitialBehaviour> names[] = {
-                {"close", InterstitialBehaviour::Close},
-                {"fail_open", InterstitialBehaviour::FailOpen},
-                {"no_fill", InterstitialBehaviour::NoFill}};
-            bool found = false;
-            for (auto& [name, b] : names)
-                if (v.is_string() && v.get<std::string>() == name)
-                    next.interstitial = b, found = true;
-            if (!found) {
-                r.Fail(field, "expected one of close, fail_open, no_fill, found " + v.dump());
-                return fail();
-            }
-        } else if (key == "load_seconds" || key == "watch_seconds") {
-            if (!r.DoubleIn(v, field, 0, 3600,
-                            key == "load_seconds" ? next.loadSeconds : next.watchSeconds))
-                return fail();
-        } else {
-            r.Fail(field, "unknown key (rewarded, interstitial, load_seconds, watch_seconds)");
-            return fail();
-        }
-    }
-    _core->config = next;
-    return true;
 }

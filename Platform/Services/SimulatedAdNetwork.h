@@ -30,8 +30,6 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "Platform/Services/AdSdk.h"
 
 class SdkCallbackThread;
@@ -77,10 +75,6 @@ public:
 
     const SimulatedAdConfig& Config() const;
     void SetConfig(const SimulatedAdConfig& config);
-    // Applies the runner's "ads" object ({"rewarded":"watch","load_seconds":0.5,...}); keys left
-    // out keep their value. On a bad key returns false, changes nothing and sets error to
-    // "<key>: <what is wrong>".
-    bool ApplyScriptSettings(const nlohmann::json& ads, std::string& error);
 
     AdOverlayState Overlay() const;
     BannerState Banner() const;

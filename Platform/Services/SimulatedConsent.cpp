@@ -65,14 +65,13 @@ struct SimulatedConsent::Core {
             Log::Error(r.Message("", "not a JSON object; consent is asked again"));
             return;
         }
-        if (const nlohmann::json* answer = AssetFields::Member(j, "answer");
-            answer && answer->is_string()) {
-            if (*answer == "accept") stored = ConsentAnswer::Accept;
-            if (*answer == "decline") stored = ConsentAnswer::Decline;
-        }
-        if (!stored)
-            Log::Error(
-                r.Message("answer", "must be \"accept\" or \"decline\"; consent is asked again"));
+        static constexpr ConsentAnswer Answers[] = {ConsentAnswer::Accept, ConsentAnswer::Decline};
+        ConsentAnswer answer{};
+        if (const nlohmann::json* v = r.Required(j, "answer", "answer");
+            v && r.OneOf<ConsentAnswer>(*v, "answer", Answers, AnswerName, answer))
+            stored = answer;
+        else
+            Log::Error(r.Error() + "; consent is asked again");
     }
 
     // Replaces the file in one step, so a crash leaves the old answer or the new one.
@@ -227,19 +226,6 @@ SimulatedConsentConfig& SimulatedConsent::Config() {
 
 void SimulatedConsent::SetFormAnswer(ConsentAnswer answer) {
     _core->config.formAnswer = answer;
-}
-
-bool SimulatedConsent::ApplyScriptAnswer(const nlohmann::json& value, std::string& error) {
-    if (value == "accept") {
-        SetFormAnswer(ConsentAnswer::Accept);
-        return true;
-    }
-    if (value == "decline") {
-        SetFormAnswer(ConsentAnswer::Decline);
-        return true;
-    }
-    error = "consent: must be \"accept\" or \"decline\"";
-    return false;
 }
 
 bool SimulatedConsent::IsFormShowing() const {

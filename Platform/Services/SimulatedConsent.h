@@ -25,8 +25,6 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "Platform/Services/ConsentSdk.h"
 
 class SdkCallbackThread;
@@ -61,9 +59,6 @@ public:
     SimulatedConsentConfig& Config();
     // The answer the simulated user gives from now on.
     void SetFormAnswer(ConsentAnswer answer);
-    // Applies the runner's "consent" value ("accept" or "decline"); false with error set and
-    // nothing changed otherwise.
-    bool ApplyScriptAnswer(const nlohmann::json& value, std::string& error);
 
     // The desktop overlay.
     bool IsFormShowing() const;

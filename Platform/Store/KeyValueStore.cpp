@@ -311,7 +311,7 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 void KeyValueStore::EndOfFrame() {
     if (!_writer) return;
     ReportWriterStatus();
-    if (!_dirty) return;
+    if (!_dirty || !KeepFolder()) return;
     _writer->Submit(StoreFormat::Encode(_values));
     _dirty = false;
 }
@@ -320,12 +320,43 @@ bool KeyValueStore::Flush() {
     if (!_writer) return false;
     ReportWriterStatus();
     if (_dirty || _lastWriteFailed) {
+        if (!KeepFolder()) return false;
         _writer->Submit(StoreFormat::Encode(_values));
         _dirty = false;
     }
     _writer->Wait();
     ReportWriterStatus();
     return !_lastWriteFailed;
+}
+
+// The data folder can go while the game runs (a player clearing it out). The next write makes
+// it again and locks the new one; or, if another copy of the game has made it and holds it
+// meanwhile, this one stops saving rather than write over that one's progress.
+bool KeyValueStore::KeepFolder() {
+    if (_folderLock < 0) return true;  // a file system without locks: nothing to keep
+    const fs::path folder = _file.parent_path();
+    struct stat held {
+    }, now{};
+    if (::fstat(_folderLock, &held) == 0 && ::stat(folder.c_str(), &now) == 0 &&
+        held.st_dev == now.st_dev && held.st_ino == now.st_ino)
+        return true;
+    std::error_code ec;
+    const bool made = fs::create_directories(folder, ec);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;  // the write fails and is reported as any failed write
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        Log::Error("Data folder " + Quoted(folder) +
+                   " was made again by another copy of the game, which holds it now; nothing "
+                   "more will be saved this run");
+        SavedFiles::WillNotBeKept("the game is open twice");
+        _writer.reset();
+        return false;
+    }
+    ::close(_folderLock);
+    _folderLock = fd;
+    if (made) Log::Info("Data folder " + Quoted(folder) + " was gone; made it again");
+    return true;
 }
 
 void KeyValueStore::ReportWriterStatus() {

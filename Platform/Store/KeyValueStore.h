@@ -24,9 +24,11 @@
 // plays without saving. A missing file is a first run: an empty store and no message. A folder
 // that cannot be used gets an error line and the store keeps its values in memory only for the
 // run. A folder another copy of the game holds open gets an error line and nothing is read or
-// written. Failed writes get one error line for each run of failures (not one per frame, nor
-// one per change of reason) and are retried at the next change or Flush. Whatever means the
-// player's progress is not saved is also told to the player (Platform/Core/SavedFiles.h).
+// written; one removed while the game runs is made again and locked at the next write (unless
+// another copy made it first: then this one stops saving). Failed writes get one error line for
+// each run of failures (not one per frame, nor one per change of reason) and are retried at the
+// next change or Flush. Whatever means the player's progress is not saved is also told to the
+// player (Platform/Core/SavedFiles.h).
 //
 // Main thread only. Not copyable.
 
@@ -81,6 +83,7 @@ public:
     // and later changes are kept in memory only. Safe to call more than once.
     void Close();
     bool IsOpen() const { return _writer != nullptr; }
+    // The file of the latest Open; empty for a store never opened (in memory only).
     const std::filesystem::path& FilePath() const { return _file; }
 
     // The int stored under key; defaultValue when the key is absent or holds a float.
@@ -115,6 +118,9 @@ public:
 private:
     void Set(std::string_view key, Value value);
     void ReportWriterStatus();
+    // Before a write: the locked folder is still the folder (see the .cpp); false when this
+    // store must not write any more.
+    bool KeepFolder();
 
     StoreEntries _values;
     std::filesystem::path _file;

@@ -80,6 +80,20 @@ std::string SyncFolder(std::filesystem::path folder, int& err) {
     return message;
 }
 
+// A store file may be a link to one kept elsewhere (a synced folder): writes go through to the
+// file it names, whose temporary file is made beside it, and the link stays a link.
+std::filesystem::path ThroughLinks(const std::filesystem::path& file) {
+    std::filesystem::path p = file;
+    for (int hops = 0; hops < 40; ++hops) {  // a loop of links: the last name stands
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec))) break;
+        const std::filesystem::path target = std::filesystem::read_symlink(p, ec);
+        if (ec) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return p;
+}
+
 }  // namespace
 
 std::filesystem::path StoreWriter::TempPath(const std::filesystem::path& file) {
@@ -94,7 +108,7 @@ std::filesystem::path StoreWriter::BackupTempPath(const std::filesystem::path& f
 
 StoreWriter::StoreWriter(std::filesystem::path file, std::optional<std::string> fileBytes)
     : _file(std::move(file)), _fileBytes(std::move(fileBytes)) {
-    if constexpr (HasThreads) _thread = std::thread([this] { Run(); });
+    if constexpr (HasThreads) _thread = StartThread("the store's writer", [this] { Run(); });
 }
 
 StoreWriter::~StoreWriter() {
@@ -170,17 +184,19 @@ void StoreWriter::WriteQueued(std::unique_lock<std::mutex>& lock) {
 }
 
 std::string StoreWriter::Commit(const std::string& bytes, int& err) {
+    const std::filesystem::path file = ThroughLinks(_file),
+                                backup = ThroughLinks(BackupPath(_file));
     std::string backupError;
     int backupErr = 0;
-    if (_fileBytes)
-        backupError =
-            WriteAndReplace(BackupPath(_file), BackupTempPath(_file), *_fileBytes, backupErr);
-    std::string error = WriteAndReplace(_file, TempPath(_file), bytes, err);
+    if (_fileBytes) backupError = WriteAndReplace(backup, TempPath(backup), *_fileBytes, backupErr);
+    std::string error = WriteAndReplace(file, TempPath(file), bytes, err);
     if (!error.empty()) return "Store could not save " + Quoted(_file) + ": " + error;
     _fileBytes = bytes;
     // One sync of the folder makes both renames durable; until then either name may still
     // point at its older, equally whole, contents.
-    error = SyncFolder(_file.parent_path(), err);
+    error = SyncFolder(file.parent_path(), err);
+    if (error.empty() && backup.parent_path() != file.parent_path())
+        error = SyncFolder(backup.parent_path(), err);
     if (!error.empty()) return "Store could not save " + Quoted(_file) + ": " + error;
     if (!backupError.empty()) {
         err = backupErr;

@@ -9,9 +9,11 @@
 //   2. the new snapshot goes to "<file>.tmp", is synced and renamed over "<file>";
 //   3. the folder is synced, which makes both renames durable.
 // At every moment "<file>" is the old or the new snapshot, whole, and "<file>.bak" is a whole
-// earlier one. The thread never logs: outcomes are read with GetStatus on the main thread.
-// Everything here is POSIX (Linux, Android, iOS, macOS, and a browser's emscripten file system).
-// A build without threads (Platform/Core/Threads.h) writes in Submit instead, in the same steps.
+// earlier one. Where "<file>" (or the backup) is a symbolic link, the write goes through to the
+// file it names, in that file's folder, and the link stays. The thread never logs: outcomes are
+// read with GetStatus on the main thread. Everything here is POSIX (Linux, Android, iOS, macOS, and
+// a browser's emscripten file system). A build without threads (Platform/Core/Threads.h) writes in
+// Submit instead, in the same steps.
 
 #include <condition_variable>
 #include <filesystem>

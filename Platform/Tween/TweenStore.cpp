@@ -52,10 +52,6 @@ void DropBoxLater(uint32_t box) {
     if (box != kNone) TS().boxGarbage.push_back(box);
 }
 
-void DropBox(uint32_t box) {
-    DropBoxLater(box);
-}
-
 namespace {
 void FreeBoxNow(uint32_t index) {
     CallbackBox& box = BoxAt(index);

@@ -97,8 +97,6 @@ ValueCallback MakeValueCallback(F&& f) {
 bool IsActive(uint32_t id, uint32_t generation);
 void SetOnComplete(uint32_t id, uint32_t generation, uint32_t box);
 void SetOnUpdate(uint32_t id, uint32_t generation, uint32_t box);
-// Gives back a box that was made for a handle that turned out to be stale.
-void DropBox(uint32_t box);
 void AddWaiter(uint32_t id, uint32_t generation, TaskWaker waker);
 
 }  // namespace tween_detail

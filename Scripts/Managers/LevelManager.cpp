@@ -23,12 +23,8 @@ const LevelDataSo* LevelManager::SelectLevelData() const {
         Log::Error("No main level to play");
         return nullptr;
     }
-    int level = PlayerPrefsManager::GetLevel();
-    // The game never stores a negative level; a damaged or edited store might.
-    if (level < 0) {
-        Log::Error(fmt::format("Stored level {} is negative; playing level 0", level));
-        level = 0;
-    }
+    // Never negative: an edited store's negative level reads as 0, with an error line.
+    const int level = PlayerPrefsManager::GetLevel();
     auto standIn = [](const std::vector<std::string>& notes, size_t at) {
         if (at < notes.size() && !notes[at].empty()) Log::Error(notes[at]);
     };

@@ -1,16 +1,44 @@
 #include "Scripts/Managers/PlayerPrefsManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include <fmt/format.h>
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/SharedAssets.h"
+#include "Platform/Store/KeyValueStore.h"
 #include "Platform/Store/PlayerPrefs.h"
 
+namespace {
+// Which odd stored values this run has reported already: one error line each, not one a read.
+struct OddStoredValues {
+    bool level = false;
+    bool money = false;
+};
+
+// A value no run of the game writes (the file was edited, or written by something else): it
+// reads as 0, and the error line names the file and the key.
+void ReportOdd(bool& reported, std::string_view key, const std::string& value,
+               std::string_view expected) {
+    if (reported) return;
+    reported = true;
+    const std::filesystem::path& file = PlayerPrefs::Store().FilePath();
+    Log::Error(fmt::format(
+        "{}: {} is {}, not {}; it reads as 0",
+        file.empty() ? std::string("The stored values") : "Store file \"" + file.string() + "\"",
+        key, value, expected));
+}
+}  // namespace
+
 int PlayerPrefsManager::GetLevel() {
-    return PlayerPrefs::GetInt(LevelKey, 0);
+    const int32_t level = PlayerPrefs::GetInt(LevelKey, 0);
+    if (level >= 0) return level;
+    ReportOdd(SharedAssets::Get<OddStoredValues>().level, LevelKey, std::to_string(level),
+              "a level number (0 or more)");
+    return 0;
 }
 
 void PlayerPrefsManager::SetLevel(int increment) {
@@ -27,7 +55,11 @@ void PlayerPrefsManager::SetLevel(int increment) {
 }
 
 float PlayerPrefsManager::GetMoneyCount() {
-    return PlayerPrefs::GetFloat(MoneyKey, 0.0f);
+    const float money = PlayerPrefs::GetFloat(MoneyKey, 0.0f);
+    if (std::isfinite(money)) return money;
+    ReportOdd(SharedAssets::Get<OddStoredValues>().money, MoneyKey, fmt::format("{}", money),
+              "an amount");
+    return 0.0f;
 }
 
 void PlayerPrefsManager::SetMoneyCount(int increment) {

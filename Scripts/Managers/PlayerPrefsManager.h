@@ -16,11 +16,13 @@ public:
     static constexpr std::string_view SoundEffectsKey = "SoundEffectsStatus";
     static constexpr std::string_view TimerKey = "TimerStatus";
 
-    // The stored level number (counted from 0); 0 when absent.
+    // The stored level number (counted from 0); 0 when absent, and when negative (no run of the
+    // game stores one) with an error line, once a run.
     static int GetLevel();
     // Adds increment to the stored level number.
     static void SetLevel(int increment);
-    // The stored balance; 0 when absent.
+    // The stored balance; 0 when absent, and when not a number or infinite, with an error line
+    // once a run.
     static float GetMoneyCount();
     // Adds increment to the stored balance, in 32-bit floating point.
     static void SetMoneyCount(int increment);

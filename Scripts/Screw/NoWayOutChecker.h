@@ -45,7 +45,6 @@ public:
     // have landed.
     static LevelBoard ReadBoard(const ScrewController& controller,
                                 const std::set<const void*>& landedOn);
-    const std::set<const void*>& LandedOn() const { return _landedOn; }
 
     // Whether a search is running, and whether the notice was given for the board as it is.
     bool Checking() const { return _search != nullptr; }

@@ -4,7 +4,6 @@
 // the colour lists (the conversions carry it across unchanged) but has no name.
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 enum class NutColors : int32_t {
@@ -36,12 +35,4 @@ constexpr std::string_view NutColorName(NutColors color) {
             return "Green";
     }
     return {};
-}
-
-// The colour with this exact name, or none.
-constexpr std::optional<NutColors> NutColorFromName(std::string_view name) {
-    for (int32_t v = 0; v < NutColorCount; ++v) {
-        if (NutColorName(static_cast<NutColors>(v)) == name) return static_cast<NutColors>(v);
-    }
-    return std::nullopt;
 }

@@ -56,7 +56,6 @@ public:
     void AddScrew();
     void InitScrewOnEditMode();
 
-    const std::vector<SingleScrew*>& CompletedScrews() const { return _completedScrewList; }
     // From the press of the move that leaves the board won (its last completion may still be
     // landing) to the end of the level: nothing may then fail the level or throw the win away.
     bool IsWon() const;

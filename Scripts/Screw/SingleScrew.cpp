@@ -19,6 +19,7 @@ void SingleScrew::Initialize(const SingleScrewData& singleScrewData1, bool withA
     transform().SetLocalPosition(singleScrewData.screwPosition);
     _id = singleScrewData.id;
     _maxCapacity = singleScrewData.maxCapacity;
+    FitPickShapes();
     if (!isTest) {
         Tasks::Start(*this, GenerateNuts(withAnim));
         return;
@@ -67,12 +68,14 @@ bool SingleScrew::SelectScrew() {
     SingleNut* top = GetLastNut();
     _selectedNut = top;
     top->SelectDeselectNutSeq(nutSpawnPoint->Position(), true);
+    FitPickShapes();
     return true;
 }
 
 void SingleScrew::DeselectScrew() {
     if (SingleNut* nut = _selectedNut.Get()) nut->SelectDeselectNutSeq(GetLastNutPosition(), false);
     _selectedNut.Reset();
+    FitPickShapes();
 }
 
 bool SingleScrew::CheckForTransfer(const SingleNut* nut) const {
@@ -117,6 +120,9 @@ Task SingleScrew::TransferNut(SingleScrew* fromScrew) {
         if (i + 1 == moved->size())
             motion.OnComplete([this, moved] { PunchScaleAndCheckForComplete(moved); });
     }
+    // The lifted nut has gone with the move.
+    fromScrew->_selectedNut.Reset();
+    fromScrew->FitPickShapes();
     screwEventSo->InvokeNutsTransferred(std::make_shared<NutTransferData>(fromScrew, this, moved));
     fromScrew->_isLocked = false;
     _isLocked = false;
@@ -147,23 +153,55 @@ Task SingleScrew::TransferNutWithData(const std::shared_ptr<NutTransferData>& da
 
 void SingleScrew::AddNut(SingleNut* nut) {
     _allNutsList.push_back(nut);
+    FitPickShapes();
 }
 
 void SingleScrew::SetMarked(bool marked) {
     MeshRenderer* base = baseRenderer.Get();
     if (!base || !markedMaterial || marked == IsMarked()) return;
+    if (markedRing) markedRing->SetActive(marked);
     if (marked) {
         _markedOver = base->material;
         base->material = markedMaterial;
+        if (MeshRenderer* rod = rodRenderer.Get()) {
+            _rodUnderMark = IsShowingRefused() ? _rodOwn : rod->material;
+            SetRodMaterial(markedMaterial);
+        }
     } else {
         base->material = _markedOver;
         _markedOver = nullptr;
+        if (rodRenderer.Get())
+            SetRodMaterial(_isCompletedPublic && completedMaterial ? completedMaterial
+                                                                   : _rodUnderMark);
+        _rodUnderMark = nullptr;
     }
 }
 
 void SingleScrew::RemoveNut(SingleNut* nut) {
     auto it = std::find(_allNutsList.begin(), _allNutsList.end(), nut);
     if (it != _allNutsList.end()) _allNutsList.erase(it);
+    FitPickShapes();
+}
+
+// --- picking ---
+
+bool SingleScrew::IsNutLifted() const {
+    const SingleNut* lifted = _selectedNut.Get();
+    return lifted && !_allNutsList.empty() && _allNutsList.back() == lifted;
+}
+
+void SingleScrew::FitPickShapes() {
+    const bool lifted = IsNutLifted();
+    if (BoxCollider* box = liftedPickShape.Get()) box->SetEnabled(lifted);
+    BoxCollider* box = stackPickShape.Get();
+    if (!box) return;
+    // The nuts at rest: the lifted one hovers above, in its own shape.
+    const int resting = std::max(static_cast<int>(_allNutsList.size()) - (lifted ? 1 : 0), 1);
+    const float start = nutStartPoint ? nutStartPoint->LocalPosition().y : 0.0f;
+    const float top =
+        start + nutOffset * static_cast<float>(resting - 1) + nutHalfHeight + pickAboveNut;
+    box->center.y = 0.5f * (pickBottom + top);
+    box->size.y = top - pickBottom;
 }
 
 // --- the refusal flash ---
@@ -254,6 +292,7 @@ void SingleScrew::GetNuts() {
         if (!obj->ActiveSelf()) continue;
         if (auto* nut = obj->GetComponent<SingleNut>()) _allNutsList.push_back(nut);
     }
+    FitPickShapes();
 }
 
 SingleScrewData SingleScrew::GetSingleScrewData() {

@@ -12,6 +12,7 @@
 #include "Platform/Core/Math.h"
 #include "Platform/Core/Ref.h"
 #include "Platform/Core/World.h"
+#include "Platform/Input/BoxCollider.h"
 #include "Platform/Render/MeshRenderer.h"
 #include "Platform/Render/ParticleSystem.h"
 #include "Platform/Tasks/Task.h"
@@ -37,9 +38,12 @@ public:
     Ref<ParticleSystem> screwCompletedParticle;
     // Colour used by the level tool's AddNut.
     int nutLevel = 0;
-    // The base, and how it looks while a hint points at this screw.
+    // The base, and how it looks while a hint points at this screw: the base, the rod and a
+    // ring round the foot (shown only then) in markedMaterial, plain to see whatever the
+    // screw holds.
     Ref<MeshRenderer> baseRenderer;
     const Material* markedMaterial = nullptr;
+    GameObject* markedRing = nullptr;
     // A finished screw turns its rod to this and puts on its cap (hidden until then), so it
     // stays plain to see after the burst of particles is over.
     Ref<MeshRenderer> rodRenderer;
@@ -50,6 +54,16 @@ public:
     const Material* refusedMaterial = nullptr;
     static constexpr int64_t RefusedFlashNs = 480'000'000;
     static constexpr int64_t RefusedBlinkNs = 120'000'000;
+    // What a press picks the screw by, on the screw's own object, fitted to what is drawn: the
+    // stack from below the base to the top of its nuts at rest (never lower than the bottom
+    // slot, so an empty screw stays easy to hit), and the lifted nut while one hovers. The rod
+    // above the stack has a shape of its own that never changes. Their widths and the lifted
+    // box are the template's; the stack box's height follows the stack.
+    Ref<BoxCollider> stackPickShape;
+    Ref<BoxCollider> liftedPickShape;
+    float nutHalfHeight = 0.145f;
+    float pickBottom = -0.06f;   // below the base
+    float pickAboveNut = 0.02f;  // above the top nut
 
     // --- state ---
     SingleNut* SelectedNut() const { return _selectedNut.Get(); }
@@ -95,7 +109,8 @@ public:
     bool IsMarked() const { return _markedOver != nullptr; }
 
 private:
-    const Material* _markedOver = nullptr;  // the base's own material while marked
+    const Material* _markedOver = nullptr;    // the base's own material while marked
+    const Material* _rodUnderMark = nullptr;  // the rod's own material while marked
     bool IsSelectable() const;
     bool IsAvailable() const { return static_cast<int>(_allNutsList.size()) < _maxCapacity; }
     SingleNut* GetLastNut() const { return _allNutsList.empty() ? nullptr : _allNutsList.back(); }
@@ -125,6 +140,9 @@ private:
     int64_t _refusedSinceNs = -1;
     const Material* _rodOwn = nullptr;  // the rod's material under the flash
     void SetRodMaterial(const Material* material);
+    // Fits the pick shapes to the stack and the lifted nut as they are now.
+    void FitPickShapes();
+    bool IsNutLifted() const;
 };
 
 std::string TracePayloadJson(SingleScrew* screw);

@@ -21,7 +21,6 @@ public:
     int moneyCount = 0;
 
     void OpenScreen(int rewardCount) override;
-    bool IsInter() const { return _isInter; }
 
 protected:
     void OnStandardButtonClicked() override;

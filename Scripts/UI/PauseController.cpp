@@ -16,7 +16,8 @@ void PauseController::Awake() {
 
 void PauseController::Start() {
     if (Button* b = pauseButton.Get())
-        _subscriptions.push_back(b->onClick.Subscribe<&PauseController::OnPauseButtonClicked>(this));
+        _subscriptions.push_back(
+            b->onClick.Subscribe<&PauseController::OnPauseButtonClicked>(this));
     if (Button* b = resumeButton.Get())
         _subscriptions.push_back(
             b->onClick.Subscribe<&PauseController::OnResumeButtonClicked>(this));

@@ -16,7 +16,7 @@
 // Large boards (13 and 14 screws, one or two spares, stacks full or spread), drawn from fixed
 // seeds and sorted once by what the solver proves of them; time per board:
 //   BM_Large_FirstAnswer       winnable ones, solved as `solve` does (any win: the depth-first
-//                              search); counters: the mean and the slowest board
+//                              searches); counters: the mean and the slowest board
 //   BM_Large_FirstAnswer_AStar the same by the library's default search (A*, then weighted),
 //                              as the game's check and the validation run it
 //   BM_Large_Shortest          winnable ones, a proved shortest win (--shortest)
@@ -25,6 +25,10 @@
 //   BM_LargeMore_FirstAnswer   a hundred more winnable boards of the same sizes, from other
 //                              seeds (5000 on), none of which the move order was chosen on;
 //     _AStar                   the same by the library's default search
+//   BM_Fresh_FirstAnswer       a thousand winnable boards of the same sizes from seeds fixed
+//                              before the any-win search was tuned and never tuned on
+//   BM_Fresh_ProveUnwinnable   the draws among them with no win, proved so
+//   (every per-board row: mean_board_ms and slowest_board_ms, each board's fastest run)
 //   BM_LargeSearch_Warm/_Cold  a million-state shortest search, again on one thread (warm)
 //                              or each on a fresh thread after the heap is handed back
 //                              (cold); counter: bytes held per state
@@ -253,6 +257,9 @@ void SolveEach(benchmark::State& state, const std::vector<LevelBoard>& boards, S
                 state.SkipWithError("a board's moves do not win it");
             states += r.states;
         }
+    double sum = 0;
+    for (double t : fastest) sum += t;
+    state.counters["mean_board_ms"] = 1000 * sum / static_cast<double>(boards.size());
     state.counters["slowest_board_ms"] = 1000 * *std::max_element(fastest.begin(), fastest.end());
     state.counters["boards"] = static_cast<double>(boards.size());
     state.counters["s/board"] = benchmark::Counter(
@@ -299,6 +306,50 @@ void BM_LargeMore_FirstAnswer_AStar(benchmark::State& state) {
     SolveEach(state, MoreLargeWinnable(), {}, SolveStatus::Winnable);
 }
 BENCHMARK(BM_LargeMore_FirstAnswer_AStar)->Unit(benchmark::kMillisecond);
+
+// A thousand winnable boards of the large sizes, and the boards of the same draws that have no
+// win, for figures that must hold on boards nothing was tuned on: board i is drawn from seed
+// 280,300,000 + i at the size i % 6, the seeds fixed before any search setting was tried and
+// never used to choose one. Each draw is settled by the any-win search with room for ten million
+// states, which settles every one of them.
+struct FreshSet {
+    std::vector<LevelBoard> winnable, unwinnable;
+    size_t unsettled = 0;
+};
+
+const FreshSet& FreshBoards() {
+    static const FreshSet set = [] {
+        FreshSet s;
+        constexpr uint64_t FirstSeed = 280'300'000;
+        const LevelSize sizes[] = {{13, 6, 4, 2},       {14, 6, 4, 2}, {13, 6, 4, 1, true},
+                                   {14, 6, 4, 1, true}, {13, 6, 4, 1}, {14, 6, 4, 1}};
+        for (uint64_t i = 0; s.winnable.size() < 1000; ++i) {
+            auto drawn = LevelGenerator::Draw(sizes[i % std::size(sizes)], FirstSeed + i);
+            if (!drawn) continue;
+            const SolveResult r =
+                LevelSolver::Solve(*drawn, {.maxStates = 10'000'000, .anyWin = true});
+            if (r.status == SolveStatus::Winnable)
+                s.winnable.push_back(std::move(*drawn));
+            else if (r.status == SolveStatus::NotWinnable)
+                s.unwinnable.push_back(std::move(*drawn));
+            else
+                ++s.unsettled;
+        }
+        return s;
+    }();
+    return set;
+}
+
+void BM_Fresh_FirstAnswer(benchmark::State& state) {
+    if (FreshBoards().unsettled > 0) state.SkipWithError("a fresh board was not settled");
+    SolveEach(state, FreshBoards().winnable, {.anyWin = true}, SolveStatus::Winnable);
+}
+BENCHMARK(BM_Fresh_FirstAnswer)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Fresh_ProveUnwinnable(benchmark::State& state) {
+    SolveEach(state, FreshBoards().unwinnable, {.anyWin = true}, SolveStatus::NotWinnable);
+}
+BENCHMARK(BM_Fresh_ProveUnwinnable)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Large_Shortest(benchmark::State& state) {
     SolveEach(state, LargeBoards().winnable, {.shortest = true}, SolveStatus::Winnable);

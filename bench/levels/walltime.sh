@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash tools/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j 6 --target threadlock-levels >/dev/null
+cmake --build --preset release -j 4 --target threadlock-levels >/dev/null
 tool="$PWD/build/release/tools/levels/threadlock-levels"
 level="$PWD/Assets/Levels/Main/Level_000.json"
 runs=(/bin/true "$tool --help" "$tool solve $level --json")

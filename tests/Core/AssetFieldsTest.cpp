@@ -55,4 +55,36 @@ TEST(AssetFields, NumbersAtTheirEdgesAreTakenOrRefusedInTheOneForm) {
     script.Fail("ads.rewarded", "expected one of watch, close_early");
     EXPECT_EQ(script.Error(), "ads.rewarded: expected one of watch, close_early");
 }
+
+// A closed set of names and a closed set of keys: every value or key outside is a problem that
+// names its field and lists what would do; every unknown key of an object is found, not only
+// the first.
+TEST(AssetFields, OneOfAndOnlyKeysNameTheFieldAndListTheChoices) {
+    enum class Answer { Accept, Decline };
+    constexpr Answer answers[] = {Answer::Accept, Answer::Decline};
+    auto name =
+        +[](Answer a) -> std::string_view { return a == Answer::Accept ? "accept" : "decline"; };
+    constexpr std::string_view keys[] = {"rewarded", "interstitial"};
+
+    AssetFields r("a.json");
+    Answer answer = Answer::Accept;
+    EXPECT_TRUE(r.OneOf<Answer>(json("decline"), "consent", answers, name, answer));
+    EXPECT_EQ(answer, Answer::Decline);
+    EXPECT_FALSE(r.OneOf<Answer>(json("Accept"), "consent", answers, name, answer));
+    EXPECT_FALSE(r.OneOf<Answer>(json(1), "consent", answers, name, answer));
+    EXPECT_EQ(answer, Answer::Decline);  // a refused value leaves it
+    EXPECT_TRUE(r.OnlyKeys(json::parse(R"({"rewarded":1})"), "ads", keys));
+    EXPECT_FALSE(r.OnlyKeys(json::parse(R"({"banner":1,"rewarded":2,"watch":3})"), "ads", keys));
+    EXPECT_FALSE(r.OnlyKeys(json::parse(R"({"bannerld":1,"":2})"), "", keys));
+    EXPECT_FALSE(r.OnlyKeys(json::parse("[]"), "ads", keys));
+    const std::vector<std::string> expected = {
+        "a.json: consent: \"Accept\" is not one of accept, decline",
+        "a.json: consent: expected a string (one of accept, decline), found a number",
+        "a.json: ads.banner: unknown key (expected one of rewarded, interstitial)",
+        "a.json: ads.watch: unknown key (expected one of rewarded, interstitial)",
+        "a.json: \"\": unknown key (expected one of rewarded, interstitial)",
+        "a.json: bannerld: unknown key (expected one of rewarded, interstitial)",
+        "a.json: ads: expected an object, found a list"};
+    EXPECT_EQ(r.Problems(), expected);
+}
 }  // namespace

@@ -10,19 +10,39 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/SharedAssets.h"
+#include "Platform/Events/Event.h"
 #include "Platform/UI/ClickEvent.h"
-#include "Scripts/Data/AdEventSo.h"
-#include "Scripts/Data/LevelEventSo.h"
-#include "Scripts/Data/UIEventSo.h"
 #include "tests/Support/Recorder.h"
 
 namespace {
+
+// Channels of the test's own, made the way the game makes its channels: an owner class that
+// holds its events and raises them, one shared instance for the run.
+class LevelChannel {
+public:
+    Event<LevelChannel, int> OnLevelCompleted{"LevelChannel", "OnLevelCompleted"};
+    Event<LevelChannel> OnLevelFailed{"LevelChannel", "OnLevelFailed"};
+    Event<LevelChannel> OnLevelStarted{"LevelChannel", "OnLevelStarted"};
+
+    void InvokeOnLevelCompleted(int reward) { OnLevelCompleted.Raise(reward); }
+    void InvokeOnLevelFailed() { OnLevelFailed.Raise(); }
+    void InvokeOnLevelStarted() { OnLevelStarted.Raise(); }
+};
+
+class ButtonChannel {
+public:
+    Event<ButtonChannel> OnNextClicked{"ButtonChannel", "OnNextClicked"};
+    Event<ButtonChannel> OnStartClicked{"ButtonChannel", "OnStartClicked"};
+
+    void InvokeNextClicked() { OnNextClicked.Raise(); }
+    void InvokeStartClicked() { OnStartClicked.Raise(); }
+};
 
 // A subscriber that notes each call and can be told to do things during a raise.
 struct Listener {
     std::string name;
     Journal* j;
-    LevelEventSo* channel = nullptr;
+    LevelChannel* channel = nullptr;
     Subscription* toRemove = nullptr;
     bool raiseInner = false;
     bool fail = false;
@@ -40,7 +60,7 @@ class Channels : public ::testing::Test {
 protected:
     Journal j;
     Engine engine;
-    LevelEventSo& level = SharedAssets::Get<LevelEventSo>();
+    LevelChannel& level = SharedAssets::Get<LevelChannel>();
     Listener a{"a", &j, &level}, b{"b", &j, &level};
 };
 
@@ -61,8 +81,8 @@ TEST_F(Channels, DeliveryIsInSubscriptionOrderAndRepeatsAreNotMerged) {
 
 TEST_F(Channels, RaisingWithoutSubscribersDoesNothing) {
     LogRecorder log;
-    SharedAssets::Get<AdEventSo>().InvokeRewardedAdShowed();
-    SharedAssets::Get<UIEventSo>().InvokeTapToStartClicked();
+    SharedAssets::Get<ButtonChannel>().InvokeStartClicked();
+    SharedAssets::Get<ButtonChannel>().InvokeNextClicked();
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_TRUE(j.lines.empty());
 }
@@ -144,7 +164,7 @@ TEST_F(Channels, AFailingSubscriberStopsTheRaiseAndTheFailureReachesTheRaiser) {
 }
 
 TEST_F(Channels, OneSharedInstancePerChannelForTheRun) {
-    EXPECT_EQ(&SharedAssets::Get<LevelEventSo>(), &level);
+    EXPECT_EQ(&SharedAssets::Get<LevelChannel>(), &level);
     const Subscription heard = level.OnLevelStarted.Subscribe<&Listener::OnFailed>(&a);
     engine.RunFrames(3);
     World::LoadScene(0);  // scene loads don't touch the channels
@@ -160,7 +180,7 @@ public:
     Journal* j = nullptr;
     std::string name;
     void Start() override {
-        _heard = SharedAssets::Get<LevelEventSo>().OnLevelStarted.Subscribe<&Hearer::Heard>(this);
+        _heard = SharedAssets::Get<LevelChannel>().OnLevelStarted.Subscribe<&Hearer::Heard>(this);
     }
 
 private:
@@ -171,7 +191,7 @@ private:
 // Raises the event from its own destroy hook, after the hooks of those destroyed before it.
 class RaiseOnDestroy : public Component {
 public:
-    void OnDestroy() override { SharedAssets::Get<LevelEventSo>().InvokeOnLevelStarted(); }
+    void OnDestroy() override { SharedAssets::Get<LevelChannel>().InvokeOnLevelStarted(); }
 };
 }  // namespace
 
@@ -213,15 +233,15 @@ TEST_F(Channels, EveryRaiseIsTracedBeforeItsSubscribersRun) {
     const Subscription heard = level.OnLevelCompleted.Subscribe<&Logger::OnCompleted>(&logger);
     engine.RunFrame();
     level.InvokeOnLevelCompleted(42);
-    SharedAssets::Get<UIEventSo>().InvokeNextLevelButtonClicked();
+    SharedAssets::Get<ButtonChannel>().InvokeNextClicked();
     Log::Error("bad thing");
     EXPECT_EQ(trace.Text(),
-              "{\"t\":0.016666667,\"frame\":1,\"kind\":\"event\",\"channel\":\"LevelEventSo\","
+              "{\"t\":0.016666667,\"frame\":1,\"kind\":\"event\",\"channel\":\"LevelChannel\","
               "\"event\":\"OnLevelCompleted\",\"payload\":42}\n"
               "{\"t\":0.016666667,\"frame\":1,\"kind\":\"log\",\"level\":\"info\",\"text\":"
               "\"handler ran\"}\n"
-              "{\"t\":0.016666667,\"frame\":1,\"kind\":\"event\",\"channel\":\"UIEventSo\","
-              "\"event\":\"OnNextLevelButtonClicked\"}\n"
+              "{\"t\":0.016666667,\"frame\":1,\"kind\":\"event\",\"channel\":\"ButtonChannel\","
+              "\"event\":\"OnNextClicked\"}\n"
               "{\"t\":0.016666667,\"frame\":1,\"kind\":\"log\",\"level\":\"error\",\"text\":\"bad "
               "thing\"}\n");
 }

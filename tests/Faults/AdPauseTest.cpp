@@ -19,7 +19,7 @@ TEST_F(AdPause, AnUndoAdvertisementCostsTheCountdownNothingAndTakesNoPresses) {
     // undo: its advertisement runs from 3.0 s to 8.0 s of run time.
     WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{1}}}));
     const std::vector<json> lines = PlayScript(R"({"t":0,"ads":{"watch_seconds":5}}
-{"t":1.0,"tap":{"x":540,"y":960}}
+{"t":1.5,"tap":{"x":540,"y":960}}
 {"t":2.0,"tap":{"screw":0}}
 {"t":2.2,"tap":{"screw":3}}
 {"t":3.0,"click":"RollbackPowerUp.rollbackButton"}
@@ -33,7 +33,7 @@ TEST_F(AdPause, AnUndoAdvertisementCostsTheCountdownNothingAndTakesNoPresses) {
     const json* under = Snapshot(lines, 7.9);
     const json* after = Snapshot(lines, 9.0);
     ASSERT_TRUE(under && after);
-    // The countdown started shortly after the 1.0 s press; at 3.0 s it showed 00:49, and it
+    // The countdown started shortly after the 1.5 s press; at 3.0 s it showed 00:49, and it
     // stood there while the advertisement played.
     EXPECT_EQ((*under)["timer"]["text"], "00:49");
     EXPECT_NEAR((*under)["game_t"].get<double>(), 3.0, 0.02);

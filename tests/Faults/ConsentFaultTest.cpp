@@ -28,7 +28,7 @@ const DamagedConsent DamagedConsents[] = {
     {"CutShort", [](const fs::path& f) { WriteFile(f, R"({"answer": tru)"); },
      ": not a JSON object", true},
     {"UnknownAnswer", [](const fs::path& f) { WriteFile(f, R"({"answer":"maybe"})"); },
-     ": answer: must be", true},
+     ": answer: \"maybe\" is not one of accept, decline", true},
     {"FolderInItsPlace", [](const fs::path& f) { fs::create_directories(f); }, ": can't be read",
      false},
 };

@@ -39,7 +39,7 @@ using json = nlohmann::json;
 // 10.3 s). The lines that follow the win come from each test.
 inline std::string WinLevel0(const std::string& adsLine) {
     return fmt::format(R"({{"t":0,"ads":{}}}
-{{"t":1.0,"tap":{{"x":540,"y":960}}}}
+{{"t":1.5,"tap":{{"x":540,"y":960}}}}
 {{"t":2.0,"tap":{{"screw":0}}}}
 {{"t":2.2,"tap":{{"screw":2}}}}
 {{"t":3.0,"tap":{{"screw":1}}}}
@@ -156,6 +156,14 @@ inline float StoredMoney(const StoreEntries& e) {
 
 // --- the program ---
 
+// How the program is started, when not just as it is.
+struct Launch {
+    bool window = false;   // its window (on SDL's offscreen driver) rather than headless
+    std::string limits{};  // shell commands run first in the program's process ("ulimit -s N")
+    std::optional<std::vector<std::string>> env{};  // its whole environment, when given
+    fs::path cwd{};                                 // the folder it starts in, when given
+};
+
 class FaultRun : public ::testing::Test {
 protected:
     struct Result {
@@ -176,7 +184,7 @@ protected:
 
     // `threadlock --headless ARGS...`, with standard input from /dev/null; the outputs are
     // kept as files in the test's folder.
-    Result Run(const std::vector<std::string>& args) {
+    Result Run(const std::vector<std::string>& args, const Launch& launch = {}) {
         const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -185,8 +193,9 @@ protected:
                                          0644);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
+        if (!launch.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, launch.cwd.c_str());
         Result r;
-        const pid_t pid = Spawn(args, actions);
+        const pid_t pid = Spawn(args, actions, launch);
         posix_spawn_file_actions_destroy(&actions);
         if (pid > 0) r.status = Wait(pid);
         r.out = ReadFile(out);
@@ -205,18 +214,22 @@ protected:
     }
 
     // Starts the program with its standard output on a pipe; the read end comes back in
-    // readFd (standard error goes to stderr.txt). Returns the child's pid, or -1.
-    pid_t SpawnWithPipe(const std::vector<std::string>& args, int& readFd) {
+    // readFd (standard error goes to stderr.txt). Returns the child's pid, or -1. With window
+    // set, the game opens its window (on SDL's offscreen driver) rather than running headless,
+    // and the pipe is its standard error (standard output goes to stdout.txt).
+    pid_t SpawnWithPipe(const std::vector<std::string>& args, int& readFd, bool window = false) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        const fs::path err = dir / "stderr.txt";
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        const pid_t pid = Spawn(args, actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], window ? 2 : 1);
+        const fs::path other = dir / (window ? "stdout.txt" : "stderr.txt");
+        posix_spawn_file_actions_addopen(&actions, window ? 1 : 2, other.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        Launch launch;
+        launch.window = window;
+        const pid_t pid = Spawn(args, actions, launch);
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         readFd = fds[0];
@@ -249,14 +262,40 @@ protected:
 
 private:
     static pid_t Spawn(const std::vector<std::string>& args,
-                       const posix_spawn_file_actions_t& actions) {
-        std::vector<std::string> argv{THREADLOCK_PROGRAM, "--headless"};
+                       const posix_spawn_file_actions_t& actions, const Launch& launch) {
+        std::vector<std::string> argv;
+        // Limits are set by a shell that then becomes the program.
+        if (!launch.limits.empty())
+            argv = {"/bin/sh", "-c", launch.limits + " && exec \"$0\" \"$@\""};
+        argv.push_back(THREADLOCK_PROGRAM);
+        if (!launch.window) argv.push_back("--headless");
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> raw;
         for (std::string& a : argv) raw.push_back(a.data());
         raw.push_back(nullptr);
+        // The window draws with Mesa in software, whose allocations LeakSanitizer would report.
+        const std::vector<std::string> windowEnv{"SDL_VIDEODRIVER=offscreen",
+                                                 "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1",
+                                                 "ASAN_OPTIONS=detect_leaks=0"};
+        std::vector<std::string> env;
+        if (launch.env) {
+            env = *launch.env;
+        } else {
+            for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        }
+        if (launch.window) {
+            std::erase_if(env, [&](const std::string& entry) {
+                const std::string name = entry.substr(0, entry.find('=') + 1);
+                return std::any_of(windowEnv.begin(), windowEnv.end(),
+                                   [&](const std::string& w) { return w.rfind(name, 0) == 0; });
+            });
+            env.insert(env.end(), windowEnv.begin(), windowEnv.end());
+        }
+        std::vector<char*> rawEnv;
+        for (std::string& e : env) rawEnv.push_back(e.data());
+        rawEnv.push_back(nullptr);
         pid_t pid = -1;
-        if (::posix_spawn(&pid, THREADLOCK_PROGRAM, &actions, nullptr, raw.data(), environ) != 0)
+        if (::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, raw.data(), rawEnv.data()) != 0)
             return -1;
         return pid;
     }

@@ -1,6 +1,7 @@
 // The program killed in the middle of a session: the store it leaves opens without damage, and
-// holds the progress up to the last level or so. The test waits on the program's own progress
-// lines and on the store file's renames, never on a timer.
+// holds the progress up to the last level or so; told to stop by a signal, it quits as it would
+// at its end. The tests wait on the program's own output and on the store file's renames,
+// never on a timer.
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -140,6 +141,101 @@ TEST_F(KillFault, StoreOpensCleanAfterASigkillAndKeepsTheProgress) {
     const Added added = AddedByEvents(lines);
     EXPECT_EQ(StoredLevel(*after), level + added.levels);
     EXPECT_EQ(StoredMoney(*after), money + static_cast<float>(added.money));
+}
+
+// The lines of a trace that must be whole: each one ends in a newline and parses.
+std::vector<json> WholeTrace(const std::string& text) {
+    std::vector<json> lines;
+    EXPECT_TRUE(!text.empty() && text.back() == '\n') << "the trace ends mid-line";
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        json l = json::parse(line, nullptr, false);
+        EXPECT_FALSE(l.is_discarded()) << "a cut line: " << line;
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+const char* SignalName(int signal) {
+    switch (signal) {
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGINT:
+            return "SIGINT";
+        case SIGHUP:
+            return "SIGHUP";
+        default:
+            return "SIGPIPE";
+    }
+}
+
+bool Logged(const std::vector<json>& trace, const std::string& text) {
+    return std::any_of(trace.begin(), trace.end(),
+                       [&](const json& l) { return l["kind"] == "log" && l["text"] == text; });
+}
+
+class SignalFault : public FaultRun, public ::testing::WithParamInterface<int> {};
+
+// Mid-session, each signal that asks a program to stop runs the quit path: the store holds all
+// that the events say was won, the trace is whole, and the status is 128 + the signal.
+TEST_P(SignalFault, EndsTheSessionAsQuittingDoes) {
+    const int signal = GetParam();
+    constexpr float MoneyBefore = 1000.0f;
+    WriteFile(data / "store.dat",
+              StoreFormat::Encode({{"Level", int32_t{0}}, {"Money", MoneyBefore}}));
+    const fs::path trace = dir / "trace.jsonl";
+    int fd = -1;
+    const pid_t pid = SpawnWithPipe(
+        {"--data-dir", data.string(), "--autoplay", "100000", "--trace", trace.string()}, fd);
+    ASSERT_GT(pid, 0);
+    LineReader out(fd);
+    int won = 0;
+    bool summary = false;
+    std::string line;
+    while (won < WinsBeforeKill && out.Next(line)) won += line.find(" won ") != std::string::npos;
+    ASSERT_EQ(won, WinsBeforeKill) << "the session ended early";
+    ::kill(pid, signal);
+    while (out.Next(line)) summary = summary || line.rfind("autoplay: ", 0) == 0;
+    EXPECT_EQ(Wait(pid), 128 + signal);
+    EXPECT_TRUE(summary) << "no summary of the session";
+
+    const std::vector<json> lines = WholeTrace(ReadFile(trace));
+    EXPECT_TRUE(Logged(lines, std::string("Quitting on ") + SignalName(signal)));
+    std::string why;
+    const auto stored = DecodeStore(data / "store.dat", &why);
+    ASSERT_TRUE(stored) << why;
+    const Added added = AddedByEvents(lines);
+    EXPECT_GE(added.levels, WinsBeforeKill - 1);
+    EXPECT_EQ(StoredLevel(*stored), added.levels);
+    EXPECT_EQ(StoredMoney(*stored), MoneyBefore + static_cast<float>(added.money));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalFault, ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGPIPE),
+                         [](const auto& info) { return std::string(SignalName(info.param)); });
+
+// The window too: a hang-up used to kill it outright. Its log comes on standard error, the
+// trace goes to a file.
+TEST_F(FaultRun, AHangUpEndsTheWindowAsQuittingDoes) {
+    const fs::path trace = dir / "trace.jsonl";
+    int fd = -1;
+    const pid_t pid =
+        SpawnWithPipe({"--data-dir", data.string(), "--trace", trace.string()}, fd, true);
+    ASSERT_GT(pid, 0);
+    LineReader err(fd);
+    std::string text, line;
+    bool window = false;
+    while (!window && err.Next(line)) {
+        text += line + "\n";
+        window = line.rfind("Window: ", 0) == 0;
+    }
+    if (!window) {
+        Wait(pid);
+        GTEST_SKIP() << "no window on SDL's offscreen driver here: " << text;
+    }
+    ::kill(pid, SIGHUP);
+    while (err.Next(line)) text += line + "\n";
+    EXPECT_EQ(Wait(pid), 128 + SIGHUP) << text;
+    EXPECT_TRUE(Logged(WholeTrace(ReadFile(trace)), "Quitting on SIGHUP")) << text;
 }
 
 }  // namespace

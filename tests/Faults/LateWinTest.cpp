@@ -7,10 +7,10 @@ namespace faults {
 namespace {
 
 // Level_001 (50 s): screws [3,1,1,0], [3,0,0,0], [1,3,1,3], [], one spare. Two screws done by
-// 11 s; the last move (0 -> 1) leaves at 50.7 s, the countdown ends at 51.33 s and the move
-// completes screw 1, and with it the level, at about 51.65 s.
+// 11 s; the last move (0 -> 1) leaves at 51.2 s, the countdown ends at 51.83 s and the move
+// completes screw 1, and with it the level, at about 52.15 s.
 constexpr const char* LastMoveLate = R"({"t":0,"ads":{"watch_seconds":5}}
-{"t":1.0,"tap":{"x":540,"y":960}}
+{"t":1.5,"tap":{"x":540,"y":960}}
 {"t":2.0,"tap":{"screw":0}}
 {"t":2.2,"tap":{"screw":3}}
 {"t":3.0,"tap":{"screw":1}}
@@ -23,8 +23,8 @@ constexpr const char* LastMoveLate = R"({"t":0,"ads":{"watch_seconds":5}}
 {"t":8.2,"tap":{"screw":1}}
 {"t":9.5,"tap":{"screw":0}}
 {"t":9.7,"tap":{"screw":2}}
-{"t":50.2,"tap":{"screw":0}}
-{"t":50.7,"tap":{"screw":1}}
+{"t":50.7,"tap":{"screw":0}}
+{"t":51.2,"tap":{"screw":1}}
 )";
 
 const json* LastSnapshot(const std::vector<json>& lines) {
@@ -40,9 +40,9 @@ class LateWin : public FaultRun, public ::testing::WithParamInterface<const char
 TEST_P(LateWin, TheTimeUpPopUpClosesAndCannotFailOrExtendAWonLevel) {
     WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{1}}}));
     const std::vector<json> lines =
-        PlayScript(std::string(LastMoveLate) + fmt::format(R"({{"t":52.8,"click":"{}"}}
-{{"t":60.5,"snapshot":true}}
-{{"t":61,"quit":true}}
+        PlayScript(std::string(LastMoveLate) + fmt::format(R"({{"t":53.3,"click":"{}"}}
+{{"t":61,"snapshot":true}}
+{{"t":61.5,"quit":true}}
 )",
                                                            GetParam()));
 

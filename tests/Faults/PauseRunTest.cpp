@@ -64,10 +64,9 @@ TEST_F(PauseRun, TheTimerSwitchIsStoredAtOnceAndTheNextRunPlaysWithoutACountdown
     EXPECT_EQ((*off)["timer"]["shown"], false);
     EXPECT_EQ((*off)["store"]["TimerStatus"], 0);
     EXPECT_EQ((*off)["ui"]["SettingsController.timerButton"]["interactable"], true);
-    const auto written =
-        std::find_if(lines.begin(), lines.end(), [](const json& l) {
-            return l["kind"] == "store" && l["key"] == "TimerStatus";
-        });
+    const auto written = std::find_if(lines.begin(), lines.end(), [](const json& l) {
+        return l["kind"] == "store" && l["key"] == "TimerStatus";
+    });
     ASSERT_NE(written, lines.end());
     EXPECT_NEAR((*written)["t"].get<double>(), 3.2, 0.02) << "stored in the frame of the press";
 

@@ -7,9 +7,9 @@
 namespace faults {
 namespace {
 
-// Level_001 started at 1.0 s and left alone: its countdown runs out at 51.33 s.
+// Level_001 started at 1.5 s and left alone: its countdown runs out at 51.83 s.
 constexpr const char* TimeUpOnLevel1 = R"({"t":0,"ads":{"rewarded":"fail_open"}}
-{"t":1.0,"tap":{"x":540,"y":960}}
+{"t":1.5,"tap":{"x":540,"y":960}}
 )";
 
 struct RetryCase {
@@ -23,11 +23,11 @@ struct RetryCase {
 };
 
 const RetryCase RetryCases[] = {
-    {"TimeUpPopUp", 1, TimeUpOnLevel1, "TimerPopUp.rewardButton", 52.0, 52.1,
+    {"TimeUpPopUp", 1, TimeUpOnLevel1, "TimerPopUp.rewardButton", 52.5, 52.6,
      "OnLevelDurationIncreased"},
-    {"LoseScreen", 1, std::string(TimeUpOnLevel1) + R"({"t":52.8,"click":"TimerPopUp.noThxButton"}
+    {"LoseScreen", 1, std::string(TimeUpOnLevel1) + R"({"t":53.3,"click":"TimerPopUp.noThxButton"}
 )",
-     "LevelFailScreenController.rewardedButton", 55.0, 0, "OnRewardedRestartLevelButtonClicked"},
+     "LevelFailScreenController.rewardedButton", 55.5, 0, "OnRewardedRestartLevelButtonClicked"},
     {"WinScreen", 0, WinLevel0(R"({"rewarded":"fail_open"})"),
      "LevelCompletedScreen.rewardedButton", 9.5, 0, "OnRewardedNextLevelButtonClicked"},
 };

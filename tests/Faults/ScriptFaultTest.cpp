@@ -19,7 +19,7 @@ const BadScript BadScripts[] = {
      "too deeply nested: "},
     // Brackets and escaped quotes inside a string are text, not nesting.
     {"BracketsInAString", R"({"t":1,"click":"[[[[\"{{{{\\"})",
-     R"(click: "[[[[\"{{{{\\" is not a button name)"},
+     R"(click: "[[[[\"{{{{\\" is not one of )"},
 };
 
 // Test names and failure messages show the case by its name.

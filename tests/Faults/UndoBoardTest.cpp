@@ -12,7 +12,7 @@ TEST_F(FaultRun, PressesUnderAnUndoAdvertisementLeaveEveryNutInOneStack) {
     // nut on to screw 2.
     WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{1}}}));
     const std::vector<json> lines = PlayScript(R"({"t":0,"ads":{"watch_seconds":5}}
-{"t":1.0,"tap":{"x":540,"y":960}}
+{"t":1.5,"tap":{"x":540,"y":960}}
 {"t":2.0,"tap":{"screw":0}}
 {"t":2.2,"tap":{"screw":3}}
 {"t":3.0,"tap":{"screw":1}}

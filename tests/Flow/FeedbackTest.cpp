@@ -167,7 +167,7 @@ TEST_F(GameFixture, TheLossHasItsSoundAndTheSoundSwitchSilencesEverySound) {
 
     Seconds(3);  // the lose screen's buttons have grown
     Click(Find<LevelFailScreenController>()->standardButton.Get());  // the level again
-    Seconds(1.5);  // the cover has faded out
+    Seconds(1.5);                                                    // the cover has faded out
     auto* settings = Find<SettingsController>();
     Click(settings->settingsButton.Get());
     Click(settings->soundButton.Get());

@@ -6,8 +6,8 @@
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/World.h"
 #include "Platform/Input/Camera.h"
-#include "Platform/Input/CapsuleCollider.h"
 #include "Platform/UI/RectTransform.h"
+#include "Scenes/BoardMeshes.h"
 #include "Scenes/GameAssets.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
@@ -72,17 +72,20 @@ LevelDataSo MakeBoard(Board board) {
 
 class FramingTest : public GameFixture {
 public:
-    // Where the camera shows the screws' colliders: each capsule's box, projected.
+    // Where the camera shows the screws at their tallest: from the foot, a nut wide, up to the
+    // top of a nut hovering over each, projected.
     Box2 BoardOnScreen() {
         Box2 box;
         Camera* camera = Camera::main();
+        const float r = BoardMeshes::NutRadius;
         for (SingleScrew* screw : ScrewController::Instance->allScrewList) {
-            auto* c = screw->GetComponent<CapsuleCollider>();
-            const Vector3 mid = c->WorldCenter();
-            for (float dy : {-0.5f * c->height, 0.5f * c->height})
-                for (float dx : {-c->radius, c->radius})
-                    for (float dz : {-c->radius, c->radius}) {
-                        const Vector3 p = camera->WorldToScreenPoint(mid + Vector3(dx, dy, dz));
+            const Vector3 foot = screw->transform().Position();
+            const float top =
+                screw->NutSpawnPoint()->Position().y - foot.y + 0.5f * BoardMeshes::NutHeight;
+            for (float dy : {0.0f, top})
+                for (float dx : {-r, r})
+                    for (float dz : {-r, r}) {
+                        const Vector3 p = camera->WorldToScreenPoint(foot + Vector3(dx, dy, dz));
                         EXPECT_GT(p.z, 0);
                         box.Add(p.x, p.y);
                     }

@@ -7,11 +7,14 @@
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/Core/Time.h"
+#include "Platform/Input/Camera.h"
+#include "Platform/Input/Collider.h"
 #include "Platform/Render/UIDrawList.h"
 #include "Platform/Services/Services.h"
 #include "Platform/Services/SimulatedConsent.h"
 #include "Platform/Store/PlayerPrefs.h"
 #include "Platform/UI/CanvasPainter.h"
+#include "Platform/UI/UIInput.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Managers/AdManager.h"
 #include "Scripts/Managers/ClickManager.h"
@@ -76,8 +79,19 @@ TEST_F(PauseTest, APauseStandsTheLevelStillUnderAnOpaquePanelAndResumesItWhereIt
     EXPECT_EQ(Time::time(), gameTime);
     EXPECT_EQ(TimerText(), shown);
     EXPECT_EQ(flying->transform().Position(), where);
-    PressScrew(1);  // a press on the board under the panel
+    // A press where a screw stands under the panel (clear of the panel's own buttons).
+    bool pressed = false;
+    for (int id : {0, 1, 2}) {
+        const Vector3 p = Camera::main()->WorldToScreenPoint(
+            Screw(id)->GetComponent<Collider>()->WorldCenter());
+        if (UIInput::HitTest({p.x, p.y})) continue;
+        PressScrew(id);
+        pressed = true;
+        break;
+    }
+    ASSERT_TRUE(pressed);
     EXPECT_EQ(Find<ClickManager>()->SelectedScrew(), nullptr);
+    EXPECT_TRUE(PanelShown());
     EXPECT_EQ(events.Count("LevelEventSo.OnLevelDurationEnded"), 0);
 
     Click(pause->resumeButton.Get());
@@ -152,24 +166,23 @@ TEST_F(PauseTest, TheTimerSwitchedMidLevelStopsTheCountdownAtOnceAndOnAgainGoesO
     Click(settings->settingsButton.Get());
     Click(settings->timerButton.Get());
     EXPECT_EQ(PlayerPrefs::GetInt("TimerStatus", 1), 0);
-    EXPECT_EQ(events.Payloads("UIEventSo.OnTimerStatusChanged"),
-              std::vector<std::string>{"false"});
+    EXPECT_EQ(events.Payloads("UIEventSo.OnTimerStatusChanged"), std::vector<std::string>{"false"});
     EXPECT_FALSE(timer->IsShown());
     EXPECT_FALSE(GameTimerController::LevelHasCountdown());
-    const int left = timer->LevelDuration();
+    const std::string left = TimerText();
+    const int seconds = std::stoi(left.substr(left.find(':') + 1));
     Click(settings->closeButton.Get());
     Click(pause->resumeButton.Get());
     Seconds(40);
     EXPECT_EQ(events.Count("LevelEventSo.OnLevelDurationEnded"), 0);
-    EXPECT_EQ(timer->LevelDuration(), left);
 
     Click(settings->settingsButton.Get());
     Click(settings->timerButton.Get());
     EXPECT_TRUE(timer->IsShown());
-    EXPECT_EQ(TimerText(), GameTimerController::ConvertSecondsToMinutesAndSeconds(left));
+    EXPECT_EQ(TimerText(), left);
     Click(settings->closeButton.Get());
     Click(pause->resumeButton.Get());
-    Seconds(left + 1);
+    Seconds(seconds + 1);
     EXPECT_EQ(events.Count("LevelEventSo.OnLevelDurationEnded"), 1);
 }
 

@@ -71,20 +71,23 @@ TEST(ShippedPack, TheGeneratorRemakesItsFirstLevels) {
 
 TEST(ShippedPack, EveryLevelsQuickestAnswerReplaysToAWin) {
     // `solve` answers with any win it meets first; the moves must win the board as the game
-    // plays them, each carrying the nuts it says.
+    // plays them, each carrying the nuts it says. Most levels are answered before the search
+    // without a bound joins the bounded ones, so it is also made to join from the start.
     auto pack = LevelDataFile::LoadPack(PackFolder);
     ASSERT_TRUE(pack) << pack.Error();
     for (const auto* levels : {&pack.Value().levelDatas, &pack.Value().secondaryLevelDatas})
-        for (const LevelDataSo& level : *levels) {
-            LevelBoard board = LevelRecordBoard::ToBoard(level.screwControllerData);
-            const SolveResult r = LevelSolver::Solve(board, {.anyWin = true});
-            ASSERT_EQ(r.status, SolveStatus::Winnable) << level.name << ": " << r.note;
-            for (const LevelMove& m : r.moves) {
-                LevelMove played{m.from, m.to, 0};
-                ASSERT_FALSE(board.IsWon()) << level.name;
-                ASSERT_TRUE(board.ApplyById(played)) << level.name;
-                ASSERT_EQ(played.nuts, m.nuts) << level.name;
+        for (const LevelDataSo& level : *levels)
+            for (uint64_t alone : {uint64_t{3'000}, uint64_t{0}}) {
+                LevelBoard board = LevelRecordBoard::ToBoard(level.screwControllerData);
+                const SolveResult r =
+                    LevelSolver::Solve(board, {.anyWin = true, .boundedAlone = alone});
+                ASSERT_EQ(r.status, SolveStatus::Winnable) << level.name << ": " << r.note;
+                for (const LevelMove& m : r.moves) {
+                    LevelMove played{m.from, m.to, 0};
+                    ASSERT_FALSE(board.IsWon()) << level.name;
+                    ASSERT_TRUE(board.ApplyById(played)) << level.name;
+                    ASSERT_EQ(played.nuts, m.nuts) << level.name;
+                }
+                EXPECT_TRUE(board.IsWon()) << level.name;
             }
-            EXPECT_TRUE(board.IsWon()) << level.name;
-        }
 }

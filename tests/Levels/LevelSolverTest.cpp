@@ -159,9 +159,13 @@ TEST(LevelSolver, AgreesWithAPlainSearchOnRandomSmallBoards) {
         }
         b.spareCount = any(0, screws - 1);
         const std::optional<int> expected = reference::ShortestWin(b);
-        // A proved shortest win, the default (A*, then weighted), and any win (depth first).
+        // A proved shortest win, the default (A*, then weighted), and any win (depth first),
+        // also with the search without a bound beside the bounded ones from the start or soon
+        // after, where a small board would otherwise be answered before it joins.
         for (const SolveLimits& limits :
-             {SolveLimits{.shortest = true}, SolveLimits{}, SolveLimits{.anyWin = true}}) {
+             {SolveLimits{.shortest = true}, SolveLimits{}, SolveLimits{.anyWin = true},
+              SolveLimits{.anyWin = true, .boundedAlone = 0},
+              SolveLimits{.anyWin = true, .boundedAlone = 3}}) {
             SolveResult r = LevelSolver::Solve(b, limits);
             ASSERT_NE(r.status, SolveStatus::Unknown) << b.Describe();
             ASSERT_EQ(r.status == SolveStatus::Winnable, expected.has_value()) << b.Describe();
@@ -199,7 +203,7 @@ TEST(LevelSolver, TheCompactFormAndASlicedSearchGoExactlyAsTheGeneralOne) {
     // Boards of one capacity take the 16-bit form; it must make the same states in the same
     // order as the general one, so every figure of the search agrees. A search run a few
     // states at a time (as a game frame runs it), across the switch to the second search,
-    // must agree too. Sizes cover keys of
+    // must agree too, however its turns fall between the slices. Sizes cover keys of
     // one to four words and wider ones, capacities 1 to 5, and searches cut by the limit.
     std::mt19937 random(7);
     auto any = [&](int low, int high) {
@@ -224,9 +228,14 @@ TEST(LevelSolver, TheCompactFormAndASlicedSearchGoExactlyAsTheGeneralOne) {
             while (static_cast<int>(b.screws[i].nuts.size()) >= capacity);
             b.screws[i].nuts.push_back(level);
         }
-        for (int kind = 0; kind < 3; ++kind) {
-            const SolveLimits limits{
-                .maxStates = 3000, .exactStates = 600, .shortest = kind == 0, .anyWin = kind == 2};
+        // Kinds: shortest, the default, any win, and any win with both depth-first searches
+        // taking turns from the fortieth expansion on.
+        for (int kind = 0; kind < 4; ++kind) {
+            const SolveLimits limits{.maxStates = 3000,
+                                     .exactStates = 600,
+                                     .shortest = kind == 0,
+                                     .anyWin = kind >= 2,
+                                     .boundedAlone = kind == 3 ? 40u : 3000u};
             SolveLimits wide = limits;
             wide.compactStates = false;
             const SolveResult c = LevelSolver::Solve(b, limits), w = LevelSolver::Solve(b, wide);

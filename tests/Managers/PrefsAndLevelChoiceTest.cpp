@@ -78,7 +78,7 @@ TEST(PlayerPrefsManager, LevelNumberStopsAtTheEndsOfItsRangeWithAnErrorLine) {
     } cases[] = {{top - 1, 1, top, false},
                  {top, 1, top, true},
                  {top, top, top, true},
-                 {bottom, -1, bottom, true},
+                 {bottom, 1, 1, false},  // a negative stored level reads as 0
                  {top, -1, top - 1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stored << " + " << c.increment);
@@ -91,6 +91,32 @@ TEST(PlayerPrefsManager, LevelNumberStopsAtTheEndsOfItsRangeWithAnErrorLine) {
             errors += l.level == LogLevel::Error &&
                       l.text.find("past the range of a level number") != std::string::npos;
         EXPECT_EQ(errors, c.error ? 1 : 0);
+    }
+}
+
+// Values no run of the game stores (an edited file) read as 0, with one error line a run that
+// names the key; the next write puts a good value back.
+TEST(PlayerPrefsManager, ANegativeLevelOrMoneyThatIsNoNumberReadsAsZeroWithAnErrorLine) {
+    Engine engine;
+    LogRecorder log;
+    PlayerPrefs::SetInt("Level", -7);
+    PlayerPrefs::SetFloat("Money", std::numeric_limits<float>::quiet_NaN());
+    for (int read = 0; read < 3; ++read) {
+        EXPECT_EQ(PlayerPrefsManager::GetLevel(), 0);
+        EXPECT_EQ(PlayerPrefsManager::GetMoneyCount(), 0.0f);
+    }
+    EXPECT_TRUE(log.HasError(
+        "The stored values: Level is -7, not a level number (0 or more); it reads as 0"));
+    EXPECT_TRUE(log.HasError("The stored values: Money is nan, not an amount; it reads as 0"));
+    EXPECT_EQ(log.Lines().size(), 2u);
+    PlayerPrefsManager::SetLevel(1);
+    PlayerPrefsManager::SetMoneyCount(30);
+    EXPECT_EQ(PlayerPrefs::GetInt("Level"), 1);
+    EXPECT_EQ(PlayerPrefs::GetFloat("Money"), 30.0f);
+    for (float odd :
+         {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
+        PlayerPrefs::SetFloat("Money", odd);
+        EXPECT_EQ(PlayerPrefsManager::GetMoneyCount(), 0.0f);
     }
 }
 
@@ -133,7 +159,7 @@ TEST_F(LevelChoice, MainThenSecondaryCyclingByTheMainListsLength) {
 TEST_F(LevelChoice, NegativeLevelAndShortSecondaryListNeverReadOutsideAList) {
     LogRecorder log;
     EXPECT_EQ(Pick(-3), "Main0");
-    EXPECT_TRUE(log.Contains("negative"));
+    EXPECT_TRUE(log.Contains("Level is -3, not a level number (0 or more); it reads as 0"));
     manager->secondaryLevelDatas.resize(2);
     EXPECT_EQ(Pick(5 + 3), "Secondary1");  // index 3 is missing: 3 mod 2
     EXPECT_TRUE(log.Contains("missing"));

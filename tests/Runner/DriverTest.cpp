@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* Script = R"({"t":0.5,"tap":{"x":540,"y":900}}
+constexpr const char* Script = R"({"t":1.5,"tap":{"x":540,"y":900}}
 {"t":2.6,"tap":{"screw":0}}
 {"t":3.0,"tap":{"screw":4}}
 )";

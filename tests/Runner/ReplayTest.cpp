@@ -13,7 +13,7 @@ using json = nlohmann::ordered_json;
 constexpr const char* WinScript =
     R"({"t":0,"ads":{"rewarded":"watch","interstitial":"close","load_seconds":0.5,"watch_seconds":5}}
 {"t":0,"consent":"accept"}
-{"t":1.0,"tap":{"x":540,"y":960}}
+{"t":1.5,"tap":{"x":540,"y":960}}
 {"t":2.0,"tap":{"screw":0}}
 {"t":2.1,"snapshot":true}
 {"t":2.2,"tap":{"screw":2}}
@@ -175,7 +175,7 @@ TEST_F(RunnerReplay, SameSeedGivesTheSameTraceAndAnotherSeedChangesOnlyTheDraws)
 TEST_F(RunnerReplay, UndoPressedWhileItsMoveIsInFlightTakesItBackWhole) {
     const auto script = WriteScript(
         "undo.jsonl", R"({"t":0,"ads":{"rewarded":"watch","load_seconds":0.1,"watch_seconds":5}}
-{"t":1.0,"tap":{"x":540,"y":960}}
+{"t":1.5,"tap":{"x":540,"y":960}}
 {"t":2.0,"tap":{"screw":0}}
 {"t":2.2,"tap":{"screw":2}}
 {"t":3.0,"tap":{"screw":1}}
@@ -211,7 +211,7 @@ TEST_F(RunnerReplay, UndoPressedWhileItsMoveIsInFlightTakesItBackWhole) {
 TEST_F(RunnerReplay, AHintShowsItsMoveInTheTraceAndTheSnapshot) {
     const auto script = WriteScript(
         "hint.jsonl", R"({"t":0,"ads":{"rewarded":"watch","load_seconds":0.1,"watch_seconds":2}}
-{"t":1.0,"tap":{"x":540,"y":960}}
+{"t":1.5,"tap":{"x":540,"y":960}}
 {"t":2.0,"click":"HintPowerUp.hintButton"}
 {"t":5.0,"snapshot":true}
 {"t":12.0,"quit":true}

@@ -24,8 +24,8 @@ const BadCase BadCases[] = {
     {"t not a number",
      "{\"t\":\"soon\",\"quit\":true}\n",
      {},
-     "script.jsonl:1: t: must be a number"},
-    {"negative t", "{\"t\":-1,\"quit\":true}\n", {}, "script.jsonl:1: t: must be a number"},
+     "script.jsonl:1: t: expected a number, found a string"},
+    {"negative t", "{\"t\":-1,\"quit\":true}\n", {}, "script.jsonl:1: t: -1 is outside 0..1e+09"},
     {"t going backwards",
      "{\"t\":0,\"consent\":\"accept\"}\n\n{\"t\":2,\"snapshot\":true}\n{\"t\":1.5,\"quit\":true}\n",
      {},
@@ -39,15 +39,15 @@ const BadCase BadCases[] = {
     {"tap on a screw past 32 bits",
      "{\"t\":1,\"tap\":{\"screw\":2147483648}}\n",
      {},
-     "script.jsonl:1: tap.screw: must be a screw Id, a 32-bit whole number, not 2147483648"},
+     "script.jsonl:1: tap.screw: 2147483648 is not a 32-bit integer"},
     {"tap on a screw below 32 bits",
      "{\"t\":1,\"tap\":{\"screw\":-2147483649}}\n",
      {},
-     "script.jsonl:1: tap.screw: must be a screw Id"},
+     "script.jsonl:1: tap.screw: -2147483649 is not a 32-bit integer"},
     {"tap on a screw with a fraction",
      "{\"t\":1,\"tap\":{\"screw\":1.5}}\n",
      {},
-     "script.jsonl:1: tap.screw: must be a screw Id"},
+     "script.jsonl:1: tap.screw: expected an integer, found a number with a fraction"},
     {"tap on a screw by name",
      "{\"t\":1,\"tap\":{\"screw\":\"left\"}}\n",
      {},
@@ -55,7 +55,7 @@ const BadCase BadCases[] = {
     {"tap off the screen",
      "{\"t\":1,\"tap\":{\"x\":1200,\"y\":5}}\n",
      {},
-     "script.jsonl:1: tap.x: must be a number from 0 to 1080"},
+     "script.jsonl:1: tap.x: 1200 is outside 0..1080"},
     {"tap without y", "{\"t\":1,\"tap\":{\"x\":10}}\n", {}, "script.jsonl:1: tap.y: missing"},
     {"tap at a screw and a point",
      "{\"t\":1,\"tap\":{\"screw\":1,\"x\":3,\"y\":4}}\n",
@@ -68,11 +68,13 @@ const BadCase BadCases[] = {
     {"click on an unknown button",
      "{\"t\":1,\"click\":\"TimerPopUp.closeButton\"}\n",
      {},
-     "script.jsonl:1: click: \"TimerPopUp.closeButton\" is not a button name"},
+     "script.jsonl:1: click: \"TimerPopUp.closeButton\" is not one of "
+     "LevelCompletedScreen.standardButton, LevelCompletedScreen.rewardedButton,"},
     {"ads with a bad rewarded",
      "{\"t\":0,\"ads\":{\"rewarded\":\"maybe\"}}\n",
      {},
-     "script.jsonl:1: ads.rewarded: must be one of watch, close_early, fail_open, no_fill"},
+     "script.jsonl:1: ads.rewarded: \"maybe\" is not one of watch, close_early, fail_open, "
+     "no_fill"},
     {"ads with a bad interstitial",
      "{\"t\":0,\"ads\":{\"interstitial\":\"watch\"}}\n",
      {},
@@ -84,15 +86,16 @@ const BadCase BadCases[] = {
     {"ads with another key",
      "{\"t\":0,\"ads\":{\"banner\":\"close\"}}\n",
      {},
-     "script.jsonl:1: ads.banner: unknown key"},
+     "script.jsonl:1: ads.banner: unknown key (expected one of rewarded, interstitial, "
+     "load_seconds, watch_seconds)"},
     {"bad consent",
      "{\"t\":0,\"consent\":\"yes\"}\n",
      {},
-     "script.jsonl:1: consent: must be \"accept\" or \"decline\""},
+     "script.jsonl:1: consent: \"yes\" is not one of accept, decline"},
     {"bad platform",
      "{\"t\":0,\"platform\":\"windows\"}\n",
      {},
-     "script.jsonl:1: platform: must be \"android\", \"ios\" or \"desktop\""},
+     "script.jsonl:1: platform: \"windows\" is not one of android, ios, desktop"},
     {"platform after the first frame",
      "{\"t\":0,\"consent\":\"accept\"}\n{\"t\":0.5,\"platform\":\"ios\"}\n",
      {},
@@ -100,15 +103,16 @@ const BadCase BadCases[] = {
     {"focus not a switch",
      "{\"t\":1,\"focus\":\"away\"}\n",
      {},
-     "script.jsonl:1: focus: must be false (the window loses focus, the page is hidden) or true"},
+     "script.jsonl:1: focus: expected false (the window loses focus, the page is hidden) or true "
+     "(back), found a string"},
     {"snapshot false",
      "{\"t\":1,\"snapshot\":false}\n",
      {},
-     "script.jsonl:1: snapshot: must be true"},
+     "script.jsonl:1: snapshot: expected true, found false"},
     {"script from standard input",
      "{\"t\":1,\"quit\":1}\n",
      {"--script", "-"},
-     "<stdin>:1: quit: must be true"},
+     "<stdin>:1: quit: expected true, found a number"},
     {"no such script",
      nullptr,
      {"--script", "/nonexistent/script.jsonl"},
@@ -136,7 +140,7 @@ protected:
         const auto data = dir / "data";
         const auto script =
             WriteScript("play.jsonl",
-                        "{\"t\":1,\"tap\":{\"x\":540,\"y\":960}}\n"
+                        "{\"t\":1.5,\"tap\":{\"x\":540,\"y\":960}}\n"
                         "{\"t\":2,\"tap\":{\"screw\":0}}\n{\"t\":2.2,\"tap\":{\"screw\":2}}\n"
                         "{\"t\":3,\"tap\":{\"screw\":1}}\n{\"t\":3.2,\"tap\":{\"screw\":0}}\n"
                         "{\"t\":4.5,\"tap\":{\"screw\":2}}\n{\"t\":4.7,\"tap\":{\"screw\":1}}\n"
@@ -179,7 +183,7 @@ TEST_F(RunnerScriptErrors, LinesWithNothingToActOnAreErrorLinesAndTheRunGoesOn) 
         WriteScript("script.jsonl",
                     "{\"t\":0,\"platform\":\"ios\"}\n"
                     "{\"t\":0.02,\"click\":\"LevelCompletedScreen.standardButton\"}\n"
-                    "{\"t\":1,\"tap\":{\"x\":540,\"y\":960}}\n"
+                    "{\"t\":1.5,\"tap\":{\"x\":540,\"y\":960}}\n"
                     "{\"t\":2,\"tap\":{\"screw\":7}}\n"
                     "{\"t\":2.5,\"tap\":{\"screw\":0}}\n"
                     "{\"t\":3,\"quit\":true}\n");

@@ -386,6 +386,61 @@ TEST_F(KeyValueStoreTest, ASecondStoreOnTheSameFolderIsRefusedUntilTheFirstClose
     EXPECT_EQ(third.GetInt("Level"), 7);
 }
 
+// A data folder removed while the game runs is made again at the next write and locked, so a
+// second copy started later is refused as before; if a second copy made it first, this one
+// stops saving rather than write over that one's progress.
+TEST_F(KeyValueStoreTest, ADataFolderRemovedMidRunIsLockedAgainWhenRemade) {
+    RunPart<SavedFilesState> saving;
+    LogRecorder log;
+    {
+        KeyValueStore store;
+        ASSERT_EQ(store.Open(dir), Status::Created);
+        store.SetInt("Level", 1);
+        ASSERT_TRUE(store.Flush());
+        fs::remove_all(dir);
+        store.SetInt("Level", 2);
+        EXPECT_TRUE(store.Flush());
+        EXPECT_EQ(ReadFile(file), StoreFormat::Encode({{"Level", 2}}));
+        KeyValueStore second;
+        EXPECT_EQ(second.Open(dir), Status::InUse);
+    }
+    EXPECT_TRUE(log.Contains("Data folder " + Quoted(dir) + " was gone; made it again"));
+
+    KeyValueStore first;
+    ASSERT_EQ(first.Open(dir), Status::Loaded);
+    fs::remove_all(dir);
+    KeyValueStore second;
+    ASSERT_EQ(second.Open(dir), Status::Created);  // the new folder is the second copy's
+    second.SetInt("Level", 7);
+    ASSERT_TRUE(second.Flush());
+    first.SetInt("Level", 3);
+    first.EndOfFrame();
+    EXPECT_FALSE(first.Flush());
+    EXPECT_TRUE(log.HasError("Data folder " + Quoted(dir) +
+                             " was made again by another copy of the game, which holds it now; "
+                             "nothing more will be saved this run"));
+    EXPECT_EQ(ReadFile(file), StoreFormat::Encode({{"Level", 7}}));
+    EXPECT_EQ(TakeNotices(), std::vector<std::string>{"not kept: the game is open twice"});
+}
+
+// A store file that is a link to one kept elsewhere stays a link: the write goes through it.
+TEST_F(KeyValueStoreTest, ALinkedStoreFileIsWrittenThroughToTheFileItNames) {
+    fs::create_directories(dir / "kept");
+    const fs::path real = dir / "kept" / "real.dat";
+    WriteFile(real, StoreFormat::Encode({{"Level", 2}}));
+    fs::create_symlink("kept/real.dat", file);
+    KeyValueStore store;
+    ASSERT_EQ(store.Open(dir), Status::Loaded);
+    EXPECT_EQ(store.GetInt("Level"), 2);
+    store.SetInt("Level", 3);
+    ASSERT_TRUE(store.Flush());
+    store.Close();
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(ReadFile(real), StoreFormat::Encode({{"Level", 3}}));
+    EXPECT_EQ(ReadFile(backup), StoreFormat::Encode({{"Level", 2}}));
+    EXPECT_FALSE(fs::exists(dir / "kept" / "real.dat.tmp"));
+}
+
 // ---------------------------------------------------------------- opening what is on disk
 
 TEST_F(KeyValueStoreTest, FirstRunIsAnEmptyStoreWithoutAnyMessage) {

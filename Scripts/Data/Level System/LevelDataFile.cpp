@@ -35,6 +35,10 @@ const json* Member(const json& object, const char* key) {
 
 // --- Records from JSON ---------------------------------------------------------------------
 
+// The colours a level file may give by name (others are plain integers).
+constexpr NutColors NamedColors[] = {NutColors::Blue,   NutColors::Red,   NutColors::Purple,
+                                     NutColors::Yellow, NutColors::Brown, NutColors::Green};
+
 bool ReadScrew(FieldReader& r, const json& v, const std::string& at, SingleScrewData& screw) {
     if (!r.Object(v, at)) return false;
 
@@ -80,14 +84,9 @@ bool ReadScrew(FieldReader& r, const json& v, const std::string& at, SingleScrew
             const json& e = (*p)[i];
             std::string entry = fmt::format("{}[{}]", field, i);
             if (e.is_string()) {
-                auto color = NutColorFromName(e.get_ref<const std::string&>());
-                if (!color) {
-                    r.Fail(entry, fmt::format("unknown colour name \"{}\" (expected Blue, Red, "
-                                              "Purple, Yellow, Brown, Green or an integer)",
-                                              e.get_ref<const std::string&>()));
-                    return false;
-                }
-                screw.nutColors.push_back(*color);
+                NutColors color{};
+                if (!r.OneOf<NutColors>(e, entry, NamedColors, NutColorName, color)) return false;
+                screw.nutColors.push_back(color);
             } else {
                 int32_t value = 0;
                 if (!e.is_number()) {

@@ -33,7 +33,6 @@ public:
     // never ends unless it is won, while the player's timer switch is on. The one answer for the
     // game, the built-in player and the runner.
     static bool LevelHasCountdown();
-    int LevelDuration() const { return _levelDuration; }
     // The last seconds are told apart: the digits turn to the warning colour and swell a
     // little on every tick while the countdown runs.
     static constexpr int WarningSeconds = 10;

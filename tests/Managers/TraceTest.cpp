@@ -8,7 +8,7 @@
 
 #include "Platform/App/TraceRecorder.h"
 #include "Platform/Services/Haptics.h"
-#include "tests/Services/ServicesHarness.h"
+#include "tests/Managers/ServicesHarness.h"
 
 namespace {
 std::vector<nlohmann::ordered_json> Lines(const std::string& text) {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/Services/ServicesHarness.h"
+#include "tests/Managers/ServicesHarness.h"
 
 // The consent flow of AdManager against the simulated consent service. With the defaults the
 // update answers in frame 7, the form loads in frame 13 and the simulated user answers one
@@ -130,7 +130,9 @@ TEST(Consent, TheAnswerIsKeptInTheDataFolderAndAskedAgainWhenTheFileIsBad) {
     }
     const std::pair<const char*, std::string> bad[] = {
         {"{\"answer\":\"maybe\"}",
-         file.string() + ": answer: must be \"accept\" or \"decline\"; consent is asked again"},
+         file.string() +
+             ": answer: \"maybe\" is not one of accept, decline; consent is asked again"},
+        {"{}", file.string() + ": answer: missing; consent is asked again"},
         {"{\"answ", file.string() + ": not a JSON object; consent is asked again"},
     };
     for (auto& [text, error] : bad) {

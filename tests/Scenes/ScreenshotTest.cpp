@@ -12,6 +12,7 @@
 
 #include "Platform/App/Engine.h"
 #include "Platform/App/OffscreenDriver.h"
+#include "Platform/App/Screenshot.h"
 #include "Platform/App/ServiceOverlay.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Services/Services.h"
@@ -20,6 +21,7 @@
 #include "Platform/UI/Canvas.h"
 #include "Scenes/GameAssets.h"
 #include "Scenes/UIBuilder.h"
+#include "tests/Support/FileSizeLimit.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -145,4 +147,37 @@ TEST(Screenshot, ShowsTheBannerTheAdvertisementAndTheConsentFormWhereTheWindowDo
     EXPECT_GT(picture.Share(layout.consentAccept, Green), 0.6);
     EXPECT_EQ(picture.Share(whole, Red), 0) << "the game is hidden under the form";
     engine->Quit();
+}
+
+// A disk that fills up while the picture is written: no cut PNG is left behind looking like a
+// picture, and the failure says so; with room again the same picture is written whole.
+TEST(Screenshot, OnAFullDiskThePictureIsWrittenWholeOrNotAtAll) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tl_shot_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "shot.png").string();
+    PixelImage image;
+    image.width = 256;
+    image.height = 256;
+    image.rgba.resize(256 * 256 * 4);
+    uint32_t noise = 1;  // noise does not compress: the file is well over the limit
+    for (uint8_t& c : image.rgba)
+        c = static_cast<uint8_t>((noise = noise * 1664525u + 1013904223u) >> 24);
+    std::string error;
+    {
+        FileSizeLimit full(16 << 10);
+        EXPECT_FALSE(Screenshot::WritePng(image, path, error));
+    }
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+
+    ASSERT_TRUE(Screenshot::WritePng(image, path, error)) << error;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* back = stbi_load(path.c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(back, nullptr);
+    stbi_image_free(back);
+    EXPECT_EQ(w, 256);
+    EXPECT_EQ(h, 256);
+    std::filesystem::remove_all(dir);
 }

@@ -6,7 +6,7 @@
 #include "Platform/Core/World.h"
 #include "Platform/Services/AdSettings.h"
 #include "Platform/Services/SdkCallbackThread.h"
-#include "tests/Services/ServicesHarness.h"
+#include "tests/Managers/ServicesHarness.h"
 
 #ifndef THREADLOCK_SOURCE_DIR
 #define THREADLOCK_SOURCE_DIR "."
@@ -285,8 +285,8 @@ TEST(AdManager, SettingsFileGivesTheUnitsAndBadKeysFallBackOneByOne) {
     EXPECT_TRUE(h.log.HasError(
         file.string() + ": rewardedId: expected a string, found a number; the default is used"));
     EXPECT_TRUE(h.log.HasError(file.string() +
-                               ": debugGeography: expected \"disabled\", \"eea\" or "
-                               "\"not_eea\", found \"mars\"; the default is used"));
+                               ": debugGeography: \"mars\" is not one of disabled, eea, "
+                               "not_eea; the default is used"));
     h.RunTo(1);
     h.levelEvents.InvokeOnLevelStarted();
     h.RunTo(31);
@@ -305,7 +305,10 @@ TEST(AdManager, SettingsFileGivesTheUnitsAndBadKeysFallBackOneByOne) {
     EXPECT_TRUE(
         more.HasError("keys.json: consentTestDeviceId: expected a string of 36 characters, found "
                       "one of 5; the default is used"));
-    EXPECT_TRUE(more.HasError("keys.json: bannerld: unknown key; it is ignored"));
+    EXPECT_TRUE(
+        more.HasError("keys.json: bannerld: unknown key (expected one of bannerId, interstitialId, "
+                      "rewardedId, consentTestDeviceId, debugGeography, tagForUnderAgeOfConsent); "
+                      "it is ignored"));
 
     // The shipped file reads cleanly.
     LogRecorder shipped;

@@ -700,6 +700,39 @@ TEST_F(RenderTest, AScrewThatRefusesTheNutBlinksRedThenLooksAsBefore) {
     EXPECT_EQ(changed, 0);
 }
 
+// The screw a hint points to is plain to see whatever it holds: a ring round its foot shows
+// in front of a full stack and its rod is lit above the nuts; unmarked, it looks as before.
+TEST_F(RenderTest, TheScrewAHintPointsToShowsRoundAndAboveAFullStack) {
+    auto content = BootSmallBoard(engine);
+    ASSERT_TRUE(content);
+    SingleScrew* full = ScrewById(0);
+    ASSERT_EQ(full->Nuts().size(), 4u);
+    auto hint = [](Vector3 c) { return c.g > 0.55f && c.b > 0.55f && c.r < 0.6f * c.g; };
+    auto hintAt = [&](const PixelImage& image) {
+        const Vector3 rim = Camera::main()->WorldToScreenPoint(
+            full->transform().TransformPoint({0, 0.01f, -BoardMeshes::RingRadius}));
+        return SeenOnAxis(0, image, {BoardMeshes::RodHeight - 0.2f}, hint) +
+               hint(Rgb(image, int(rim.x), int(rim.y)));
+    };
+    const PixelImage before = Draw();
+    EXPECT_EQ(hintAt(before), 0);
+    full->SetMarked(true);
+    EXPECT_EQ(hintAt(Draw()), 2);
+    full->SetMarked(false);
+    const PixelImage after = Draw();
+    EXPECT_EQ(hintAt(after), 0);
+    // The board, from the first screw to the last (the clock above it ticks on meanwhile).
+    const Vector3 a = Camera::main()->WorldToScreenPoint(
+        ScrewById(0)->transform().TransformPoint({-0.7f, 0, -0.7f}));
+    const Vector3 b = Camera::main()->WorldToScreenPoint(
+        ScrewById(2)->transform().TransformPoint({0.7f, 2.4f, 0.7f}));
+    int changed = 0;
+    ForEachPixel(Rect{{std::min(a.x, b.x), std::min(a.y, b.y)},
+                      {std::fabs(b.x - a.x), std::fabs(b.y - a.y)}},
+                 [&](int x, int y) { changed += Differs(after, before, x, y); });
+    EXPECT_EQ(changed, 0);
+}
+
 namespace {
 template <class T>
 T* FindComponent() {

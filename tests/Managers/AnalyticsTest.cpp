@@ -11,7 +11,8 @@
 #include "Platform/Services/RuntimePlatform.h"
 #include "Platform/Store/KeyValueStore.h"
 #include "Platform/Store/PlayerPrefs.h"
-#include "tests/Services/ServicesHarness.h"
+#include "tests/Managers/ServicesHarness.h"
+#include "tests/Support/FileSizeLimit.h"
 
 // GameAnalyticManager starts in frame 1 and, one frame later (frame 2), starts the SDK and
 // subscribes.
@@ -188,27 +189,6 @@ TEST(LocalAnalytics, AnUnwritableFileIsReportedOnceAndItsEventsAreKept) {
 }
 
 namespace {
-// While it lives, no file of this process may grow past maxBytes: a write that crosses the
-// line is cut short there and the next one fails, as on a disk that has just filled up.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t maxBytes) {
-        _oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &_old);
-        rlimit limit = _old;
-        limit.rlim_cur = maxBytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &_old);
-        std::signal(SIGXFSZ, _oldSignal);
-    }
-
-private:
-    rlimit _old{};
-    void (*_oldSignal)(int) = nullptr;
-};
-
 // Each line is a whole event (nothing of a failed write), and the levels run 0, 1, 2... in
 // the order they were handed over.
 void ExpectWholeLinesInOrder(const std::filesystem::path& file, int count) {
