@@ -82,8 +82,8 @@ TEST_F(PauseTest, APauseStandsTheLevelStillUnderAnOpaquePanelAndResumesItWhereIt
     // A press where a screw stands under the panel (clear of the panel's own buttons).
     bool pressed = false;
     for (int id : {0, 1, 2}) {
-        const Vector3 p = Camera::main()->WorldToScreenPoint(
-            Screw(id)->GetComponent<Collider>()->WorldCenter());
+        const Vector3 p =
+            Camera::main()->WorldToScreenPoint(Screw(id)->GetComponent<Collider>()->WorldCenter());
         if (UIInput::HitTest({p.x, p.y})) continue;
         PressScrew(id);
         pressed = true;
