@@ -1,10 +1,14 @@
 #include "Platform/App/GlWindow.h"
 
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
+#include <string_view>
 
 #include "Platform/UI/Canvas.h"
 
@@ -91,6 +95,28 @@ float GlWindow::DensityFor(int width, int height) {
 
 void GlWindow::Swap() {
     SDL_GL_SwapWindow(_window);
+}
+
+int GlWindow::BufferAge() const {
+    // SDL's offscreen driver draws into a pbuffer, on which a swap has no effect.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && std::string_view(driver) == "offscreen")
+        return 1;
+    // SDL makes GL ES contexts through EGL (SDL_HINT_OPENGL_ES_DRIVER); with another
+    // interface there is no current EGL surface, and no age.
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return 0;
+    if (_reportsAge < 0) {
+        _reportsAge = 0;
+        const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+        std::istringstream names(extensions ? extensions : "");
+        for (std::string name; names >> name;)
+            if (name == "EGL_EXT_buffer_age") _reportsAge = 1;
+    }
+    EGLint age = 0;
+    if (!_reportsAge || !eglQuerySurface(display, surface, EGL_BUFFER_AGE_EXT, &age)) return 0;
+    return std::max(0, static_cast<int>(age));
 }
 
 std::string GlWindow::Describe() const {

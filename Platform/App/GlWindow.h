@@ -47,6 +47,11 @@ public:
     static float DensityFor(int width, int height);
     // Shows the frame just drawn.
     void Swap();
+    // Which frame the drawing buffer holds as a frame starts, counted in swaps back: 1 the
+    // last one shown (the offscreen driver's surface keeps its pixels, as EGL's pbuffers do),
+    // 2 the one before (two buffers taking turns), 0 not known. Where the system reports it
+    // (EGL_EXT_buffer_age), as it reports it; else 0.
+    int BufferAge() const;
     // The GL renderer and version, for the log.
     std::string Describe() const;
 
@@ -54,4 +59,5 @@ private:
     GlWindow() = default;
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
+    mutable int _reportsAge = -1;  // whether EGL reports buffer ages here; -1 not asked yet
 };

@@ -127,6 +127,9 @@ bool WebDriver::Init(std::string& error) {
     attributes.minorVersion = 0;
     attributes.antialias = EM_TRUE;
     attributes.depth = EM_TRUE;
+    // The canvas keeps its pixels between the frames drawn, so a frame over a still scene
+    // draws only what changed (ScreenAge 1 below).
+    attributes.preserveDrawingBuffer = EM_TRUE;
     const char* canvas = _config.canvas.c_str();
     _context = emscripten_webgl_create_context(canvas, &attributes);
     if (_context <= 0) {
@@ -157,6 +160,7 @@ bool WebDriver::Init(std::string& error) {
     _drawHook = _engine.AddStepHook(FrameStep::Draw, [this] {
         if (_contextLost) return;  // nothing to draw on
         _renderer->NewFrame(Screen::width(), Screen::height());
+        _renderer->ScreenAge(1);
         if (_renderer->RenderChanged()) _drawnFrames += 1;
     });
     return true;

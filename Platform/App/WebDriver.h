@@ -2,21 +2,21 @@
 // The web driver: the game in a browser page, on a WebGL 2 canvas, through emscripten's
 // html5.h (no SDL in the page).
 //
-// The page's animation frame calls Frame (emscripten_set_main_loop, Driver.h). Each Frame
-// applies the pointer events that arrived since the last one (the first finger or the mouse's
-// left button is the primary pointer; presses on the services' overlays go to them, as in the
-// window), keeps the canvas's drawing buffer at its CSS size times the device's pixel ratio
-// (so resizes and orientation changes follow), and runs one step at the real time since the
-// last frame, at most MaxStepNs, drawn by the GL ES 3 renderer. While the page is hidden the
-// game is paused as a phone pauses an app in the background: no steps run, and the first one
-// after it is capped like any stall; the game is told (Engine::SetFocused), so that it opens
-// on its own pause when the page is shown again. A page can't quit (Application::CanQuit). A
-// full-screen advertisement is handled by the engine's covered steps, as on every driver. A lost
-// WebGL context (a phone takes the GPU back) stops the drawing, not the game; when the browser
-// gives it back, the renderer makes all its GL objects again and the next frame is drawn whole. The
-// page is told of the first frame drawn (Module.onFirstFrame), when its loading screen gives way to
-// the game. Sound goes through the page's Web Audio (WebAudio.h), heard from the player's first
-// touch on.
+// The page's animation frame calls Frame (emscripten_set_main_loop, Driver.h). Each Frame applies
+// the pointer events that arrived since the last one (the first finger or the mouse's left button
+// is the primary pointer; presses on the services' overlays go to them, as in the window), keeps
+// the canvas's drawing buffer at its CSS size times the device's pixel ratio (so resizes and
+// orientation changes follow), and runs one step at the real time since the last frame, at most
+// MaxStepNs, drawn by the GL ES 3 renderer; the canvas keeps its pixels between the frames drawn,
+// so over a still scene only what moved is drawn again. While the page is hidden the game is
+// paused as a phone pauses an app in the background: no steps run, and the first one after it is
+// capped like any stall; the game is told (Engine::SetFocused), so that it opens on its own pause
+// when the page is shown again. A page can't quit (Application::CanQuit). A full-screen
+// advertisement is handled by the engine's covered steps, as on every driver. A lost WebGL
+// context (a phone takes the GPU back) stops the drawing, not the game; when the browser gives it
+// back, the renderer makes all its GL objects again and the next frame is drawn whole. The page is told of the first frame drawn (Module.onFirstFrame), when its
+// loading screen gives way to the game. Sound goes through the page's Web Audio (WebAudio.h),
+// heard from the player's first touch on.
 
 #include <cstdint>
 #include <memory>
@@ -47,8 +47,9 @@ public:
     void Shutdown() override;
 
     bool Hidden() const { return _hidden; }
-    // The next frame is drawn even if it shows the picture on the canvas already: the page
-    // keeps showing a canvas left alone, but reading it back wants a frame that drew.
+    // The next frame is drawn whole even if it shows the picture on the canvas already (a
+    // canvas left alone keeps its pixels, and a frame over a still scene draws only what
+    // moved), for a reader that wants a frame drawn from nothing.
     void RedrawNextFrame();
 
     // Called by the page's event handlers (WebDriver.cpp); positions in CSS pixels from the

@@ -185,6 +185,9 @@ void WindowDriver::Frame() {
     const int64_t stepNs = std::clamp(now - _lastNs, int64_t{1'000'000}, MaxStepNs);
     _lastNs = now;
     _drew = false;
+    // What the window's buffer holds, so that a frame over a still scene draws only what
+    // changed since.
+    _renderer->ScreenAge(_window->BufferAge());
     _engine.RunFrame(stepNs);
     // A frame that drew nothing new leaves the last one on the screen: no swap, whose back
     // buffer holds no picture we know.

@@ -9,7 +9,9 @@
 // at the frame's draw step and shows it, and sleeps out the rest of 1 / targetFrameRate (60
 // when the game has set none). A frame whose picture is the one on the screen already is
 // neither drawn nor shown (RenderChanged, RenderBackend.h), so a game at rest costs its steps
-// and the sleep only; a window the system uncovered or resized is drawn again in any case.
+// and the sleep only, and over a still scene only what moved is drawn again, as far as the
+// window tells which picture its buffer holds (GlWindow::BufferAge); a window the system
+// uncovered or resized is drawn again in any case.
 // Closing the window quits the application; the window losing focus (or being minimised)
 // and getting it back are told to the engine (SetFocused). The window, the renderer
 // and the sound are made by Init (Driver.h).

@@ -18,6 +18,17 @@
 // however it was made, and nothing is guessed. What an opaque plain rectangle over the whole
 // frame hides is left out of both the drawing and the picture (UIDrawList::DropCovered).
 //
+// A still scene under a moving interface (a bouncing call to start, the meter's sweeping
+// arrow) is not drawn again: when RenderChanged finds the scene's part of the picture the one
+// on the screen, it keeps the frame as drawn before the interface (resolved, when the frame is
+// multisampled) in a texture, and while the scene stays so, a frame is that texture laid on
+// the screen pixel for pixel with the interface over it. And when the driver says which
+// picture the screen holds (ScreenAge), only the pixels where the interface changed since are
+// drawn again: the rectangle around every quad that moved or changed, where it was and where
+// it is, the kept scene and the quads over it clipped to it. A phone's battery is why. Render
+// always draws everything, so what it gives (a screenshot) is never a kept picture. Where the
+// frame can't be copied, the log says so once and the scene is drawn every frame.
+//
 // The projection is the camera's own (Camera::WorldToScreenPoint): a world point is drawn
 // at the pixel that function names, for a frame the size of the Screen.
 //
@@ -26,14 +37,19 @@
 // a decal on the mesh's decal faces, say). The shader sources are files under Shaders/, built
 // into the program.
 //
-// Every GL object the backend draws with is made by Init (the interface's and the scene's
-// programs and buffers, the shadow map, the font atlas's texture) or, for meshes and surface
-// shaders, on first use; Shutdown gives every one back. Shutdown then Init again on a fresh
-// context rebuilds all of it (the font stays read), which is what a lost context needs.
+// Every GL object the backend draws with is made in one place, MakeGpuObjects (from Init and
+// RestoreContext: the interface's and the scene's programs and buffers, the shadow map, the
+// font atlas's texture), or, for meshes, surface shaders and the still scene's texture, on
+// first use; Shutdown gives every one back, and Shutdown then Init again rebuilds all of it
+// with the font already read.
 //
 // Needs a current GL ES 3.0 context for every call, from Init to Shutdown.
 
+#include <array>
+#include <cstddef>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +81,7 @@ public:
     void Render() override;
     bool RenderChanged() override;
     void ForgetPicture() override;
+    void ScreenAge(int drawnFramesAgo) override { _screenAge = drawnFramesAgo; }
     PixelImage ReadPixels() override;
 
     // The draw calls the last Render made (for the benchmarks).
@@ -80,15 +97,29 @@ private:
     bool InitInterface(std::string& error);
     // Gathers what the frame shows (the scene's view, the painters' list less what a cover
     // hides) and lists it in _picture; Draw draws what was gathered and keeps the list as the
-    // drawn one.
+    // drawn one. still: the scene is the one on the screen, so its kept picture may stand in.
     void Collect();
-    void Draw();
+    void Draw(bool still);
+    // The rectangle to draw again over the picture the screen holds, when that is known and
+    // worth it; none: the whole frame.
+    std::optional<Rect> ChangedSinceScreen() const;
+    // The scene (or the backdrop alone) on a cleared frame.
+    void DrawScene();
+    // Copies the frame drawn so far into the still scene's texture, which then holds scene.
+    void KeepStill(std::span<const uint32_t> scene);
+    // The still scene's texture over the frame, within damage.
+    void DrawStill(const Rect& damage);
+    // Only the pixels inside area are drawn from now on (none outside the frame).
+    void Scissor(const Rect& area) const;
+    void StillUnavailable(const std::string& why);
+    void ReleaseStill();
     // Reads the font unless Prepare has or an earlier Init did (without it the texts are not
     // drawn, and the log says why); UploadAtlas makes its texture.
     void LoadFont(const RenderConfig& config);
     void UploadAtlas();
     void DrawBackdrop();
-    void DrawInterface();
+    // The interface's quads, each within its clip and damage.
+    void DrawInterface(const Rect& damage);
     // Draws the vertices, six a quad, in runs that share a program and a clip. depth > 0:
     // opaque, at that depth (in clip space), tested and not written, for the backdrop; else
     // blended over everything.
@@ -104,9 +135,21 @@ private:
     std::vector<UiVertex> _vertices, _backdrop;
     std::vector<Rect> _clips;  // a quad's clip for each quad of _vertices
     bool _sceneShown = false;
-    // What the frame gathered shows, and what the last one drawn showed (_pictureKnown).
+    // What the frame gathered shows, and what the last one drawn showed (_pictureKnown); the
+    // first _sceneWords words of each are the frame's size and its scene.
     std::vector<uint32_t> _picture, _drawnPicture;
+    std::ptrdiff_t _sceneWords = 0, _drawnSceneWords = 0;
     bool _pictureKnown = false;
+    // The scene the still scene's texture holds (none: empty), and whether it can't be kept.
+    std::vector<uint32_t> _stillScene;
+    bool _stillUnavailable = false;
+    // The quads of the last frame drawn, what each of the last few drawn frames drew again
+    // (newest first; the whole frame when all of it), how many of those there are, and how
+    // old the screen's picture will be (ScreenAge).
+    std::vector<UIQuad> _drawnQuads;
+    std::array<Rect, 3> _recentDamage{};
+    int _recentDrawn = 0;
+    int _screenAge = 0;
     int _width = 1, _height = 1;
     int _drawCalls = 0;
     bool _ready = false;

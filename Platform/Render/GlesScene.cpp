@@ -421,7 +421,7 @@ void GlesScene::PlaceLight() {
         glm::orthoLH_NO(-width, width, -width, width, reach * 0.5f, reach * 3.5f) * view;
 }
 
-void GlesScene::DrawShadowMap() {
+void GlesScene::DrawShadowMap(GLuint target) {
     if (_items.empty()) return;
 
     // The map is redrawn only when a caster or the light's frame moved: a scene at rest (most
@@ -476,7 +476,7 @@ void GlesScene::DrawShadowMap() {
         ++_drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, _width, _height);
 }
 

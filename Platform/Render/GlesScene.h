@@ -43,7 +43,8 @@ public:
     // Appends, as 32-bit words, everything of the frame's view that decides its pixels: two
     // views that append the same words draw the same picture.
     void AppendPicture(std::vector<uint32_t>& out) const;
-    void DrawShadowMap();
+    // Leaves target (the framebuffer the frame is drawn into) bound, at the frame's viewport.
+    void DrawShadowMap(GLuint target);
     void DrawMeshes();
     void DrawParticles();
 

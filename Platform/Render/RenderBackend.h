@@ -61,6 +61,11 @@ public:
     }
     // The next RenderChanged draws whatever it finds (the screen lost its picture).
     virtual void ForgetPicture() {}
+    // Which picture the screen will hold when the next RenderChanged draws: the one drawn
+    // `drawnFramesAgo` frames before it (1: the last one drawn, as on a surface that keeps its
+    // pixels; 2: the one before, as after one swap of two buffers), 0 when it is not known.
+    // A backend may then draw only what changed since; a driver that can't tell says nothing.
+    virtual void ScreenAge(int drawnFramesAgo) {}
     // The pixels of the frame just rendered, the whole frame.
     virtual PixelImage ReadPixels() = 0;
 

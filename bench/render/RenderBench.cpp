@@ -8,6 +8,7 @@
 
 #include "Platform/App/Engine.h"
 #include "Platform/App/OffscreenDriver.h"
+#include "Platform/Core/Screen.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Core/World.h"
 #include "Platform/Store/PlayerPrefs.h"
@@ -50,6 +51,49 @@ void BM_LevelSceneFrame(benchmark::State& state) {
 // The CPU column is the whole process's: on the software renderer that is all the work of the
 // frame, on every rasterizer thread, and it holds steadier than the wall time on a busy machine.
 BENCHMARK(BM_LevelSceneFrame)
+    ->ArgsProduct({{0, 4}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The start screen at rest, as the window draws it: the board still, the call to start
+// bouncing, one engine frame and one picture an iteration. Argument 0: the multisampling (0
+// or 4); argument 1: 0 to draw everything every frame (Render); 1 to draw what changed
+// (RenderChanged) on a screen whose picture is not known, so the board's kept picture is laid
+// under the whole interface; 2 the same on a screen that keeps its pixels (ScreenAge 1, as the
+// window's offscreen surface and the page's canvas), so only the moving label is drawn again.
+void BM_StartScreenFrame(benchmark::State& state) {
+    Engine engine;
+    std::string error;
+    auto assets = GameAssets::Load(Assets, {}, error);
+    OffscreenDriver driver(engine, {.samples = static_cast<int>(state.range(0)), .render = Render});
+    if (!assets || !driver.Init(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    PlayerPrefs::SetInt("Level", 10);
+    auto content = RegisterGameScenes(engine, std::move(assets));
+    engine.Boot(0);
+    driver.RunUntil(5.0);
+    GlesRenderer& renderer = driver.Renderer();
+    const bool changedOnly = state.range(1) != 0;
+    const int screenAge = state.range(1) == 2 ? 1 : 0;
+    int64_t drawn = 0;
+    for (auto _ : state) {
+        engine.RunFrame(Time::FixedStepNs);
+        renderer.NewFrame(Screen::width(), Screen::height());
+        renderer.ScreenAge(screenAge);
+        if (changedOnly)
+            drawn += renderer.RenderChanged();
+        else
+            renderer.Render(), ++drawn;
+        glFinish();
+    }
+    state.counters["drawn"] =
+        benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
+    state.counters["draw_calls"] = renderer.DrawCallsLastFrame();
+}
+BENCHMARK(BM_StartScreenFrame)
     ->ArgsProduct({{0, 4}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()

@@ -1,6 +1,8 @@
 // The GL ES renderer on SDL's offscreen driver: what lands where on the frame.
 #include <gtest/gtest.h>
 
+#include <GLES3/gl3.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -946,7 +948,8 @@ TEST_F(RenderTest, TheAdvertisementAndTheConsentFormAreOpaqueLabelledPanels) {
     EXPECT_GT(CountIn(image, corner, tag), 0.5 * 110 * 70 * l.scale * l.scale) << "the Ad tag";
 }
 
-// A frame is drawn again only when its picture would differ from the last one drawn. After
+// A frame is drawn again only when its picture would differ from the last one drawn, and over
+// a still scene only where the interface changed (the offscreen frame keeps its pixels). After
 // every step below, what the frame holds (drawn or kept) must be what a fresh drawing of the
 // same state gives: a change that were missed would leave that stale picture behind.
 TEST_F(RenderTest, AFrameIsDrawnAgainOnlyWhenItsPictureChangesAndNeverShowsAStaleOne) {
@@ -967,6 +970,7 @@ TEST_F(RenderTest, AFrameIsDrawnAgainOnlyWhenItsPictureChangesAndNeverShowsAStal
     int width = W;
     auto frame = [&] {
         renderer.NewFrame(width, H);
+        renderer.ScreenAge(1);
         return renderer.RenderChanged();
     };
 
@@ -1000,6 +1004,8 @@ TEST_F(RenderTest, AFrameIsDrawnAgainOnlyWhenItsPictureChangesAndNeverShowsAStal
         {"at rest after it", [&] { engine.RunFrames(2); }, false},
         {"a text changing", [&] { label->text = "11"; }, true},
         {"a text set to what it was", [&] { label->text = "11"; }, false},
+        {"the text over the kept scene", [&] { label->text = "9"; }, true},
+        {"a longer text over the kept scene", [&] { label->text = "10:00"; }, true},
         {"a material's colour", [&] { red.color.g = 0.5f; }, true},
         {"an overlay appearing", [&] { overlayShown = true; }, true},
         {"an overlay going", [&] { overlayShown = false; }, true},
@@ -1043,6 +1049,93 @@ TEST_F(RenderTest, AFrameIsDrawnAgainOnlyWhenItsPictureChangesAndNeverShowsAStal
         EXPECT_TRUE(shown.rgba == renderer.ReadPixels().rgba) << "a stale picture";
     }
     overlayShown = coverShown = false;
+}
+
+namespace {
+// Puts a picture read back earlier on the frame, as a swap of two buffers brings back the
+// older one.
+void PutBack(const PixelImage& image) {
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.rgba.data());
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, image.width, image.height, 0, 0, image.width, image.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+}
+}  // namespace
+
+// Over a still scene, a frame drawn on a screen that holds an older picture than the last one
+// (two buffers taking turns: the one before the last) draws again everything that changed
+// since that one, not only since the last: the label changed a frame ago shows its new text.
+TEST_F(RenderTest, OverAStillSceneAFrameMendsEverythingChangedSinceThePictureTheScreenHolds) {
+    GlesRenderer& renderer = *s_renderer;
+    MakeCamera({0, 9, -7.6f}, {50, 0, 0}, 52);
+    const Material red{.name = "Red", .color = {0.9f, 0.2f, 0.2f, 1}};
+    MakeMesh(Cube(), &red, {0, 0.5f, 0});
+    Transform* root = &GameObject::Create("Canvas")->transform;
+    root->gameObject()->AddComponent<Canvas>();
+    Text* label = ui::AddText(ui::Box("Label", root, ui::Top, {0, -60}, {600, 110}), "12", 64);
+    GameObject* box = ui::Box("Box", root, ui::Bottom, {-200, 200}, {120, 120});
+    ui::AddImage(box, {0.1f, 0.8f, 0.9f, 1}, ui::Rounded);
+    auto frame = [&](int age) {
+        renderer.NewFrame(W, H);
+        renderer.ScreenAge(age);
+        EXPECT_TRUE(renderer.RenderChanged());
+        return renderer.ReadPixels();
+    };
+    renderer.ForgetPicture();
+    frame(0);
+    label->text = "11";
+    const PixelImage older = frame(1);  // the scene is kept from here on
+    label->text = "10";
+    frame(1);
+    box->GetComponent<RectTransform>()->anchoredPosition = {200, 200};
+    PutBack(older);
+    const PixelImage mended = frame(2);
+    renderer.NewFrame(W, H);
+    renderer.Render();
+    EXPECT_TRUE(mended.rgba == renderer.ReadPixels().rgba) << "a stale picture";
+}
+
+// Everything the renderer drew with is given back by Shutdown and made again by Init, as after
+// a lost context: the same scene, interface and kept picture draw the same frame.
+TEST_F(RenderTest, ShutdownThenInitDrawsTheSameFrameAgain) {
+    GlesRenderer& renderer = *s_renderer;
+    MakeCamera({0, 9, -7.6f}, {50, 0, 0}, 52);
+    const Material red{.name = "Red", .color = {0.9f, 0.2f, 0.2f, 1}};
+    MakeMesh(Cube(), &red, {0, 0.5f, 0});
+    Transform* root = &GameObject::Create("Canvas")->transform;
+    root->gameObject()->AddComponent<Canvas>();
+    Text* label = ui::AddText(ui::Box("Label", root, ui::Top, {0, -60}, {600, 110}), "12", 64);
+    auto frame = [&] {
+        renderer.NewFrame(W, H);
+        renderer.ScreenAge(1);
+        renderer.RenderChanged();
+        return renderer.ReadPixels();
+    };
+    renderer.ForgetPicture();
+    frame();
+    label->text = "11";
+    frame();  // keeps the scene
+    label->text = "10";
+    const PixelImage before = frame();
+    renderer.Shutdown();
+    std::string error;
+    ASSERT_TRUE(renderer.Init(
+        {.fontPath = GameAssets::FontPath(THREADLOCK_SOURCE_DIR "/Assets").string()}, error))
+        << error;
+    label->text = "11";
+    frame();
+    label->text = "10";
+    EXPECT_TRUE(frame().rgba == before.rgba);
 }
 
 // With no display to ask, a frame is as dense as the reference phone at the interface's scale:

@@ -31,8 +31,8 @@ async function main() {
         resolve(a ? { state: a.context ? a.context.state : 'none', started: a.started,
                       dropped: a.dropped, uploads: a.uploads } : null);
     })));
-    // The game is asked to draw the frame read: a canvas at rest is left alone, and its
-    // buffer reads back empty.
+    // The game is asked to draw the frame read whole: a canvas at rest is left alone, and a
+    // frame over a still board draws only what moved.
     const brightness = (x, y) => page.evaluate(([x, y]) => new Promise(resolve => {
         if (window.Module && Module.calledRun) Module._threadlock_redraw();
         requestAnimationFrame(() => {

@@ -72,9 +72,9 @@ const view = async page => {
 const ready = page => page.evaluate(() => typeof Module !== 'undefined' && Module.calledRun === true &&
                                           typeof Module._threadlock_view === 'function');
 
-// The canvas's pixels in CSS coordinates, read in the frame that drew them (the game is asked
-// to draw it: a canvas at rest is left alone, and its buffer reads back empty): mean [r, g, b]
-// over a small square around each point.
+// The canvas's pixels in CSS coordinates, read in a frame the game is asked to draw whole (a
+// canvas at rest is left alone, and a frame over a still board draws only what moved): mean
+// [r, g, b] over a small square around each point.
 const redraw = page => page.evaluate(() => window.Module && Module.calledRun && Module._threadlock_redraw());
 const colours = async (page, points) => (await redraw(page), inFrame(page, points => {
     const c = document.getElementById('canvas');
