@@ -14,9 +14,10 @@
 // when the page is shown again. A page can't quit (Application::CanQuit). A full-screen
 // advertisement is handled by the engine's covered steps, as on every driver. A lost WebGL
 // context (a phone takes the GPU back) stops the drawing, not the game; when the browser gives it
-// back, the renderer makes all its GL objects again and the next frame is drawn whole. The page is told of the first frame drawn (Module.onFirstFrame), when its
-// loading screen gives way to the game. Sound goes through the page's Web Audio (WebAudio.h),
-// heard from the player's first touch on.
+// back, the renderer makes all its GL objects again and the next frame is drawn whole. The page is
+// told of the first frame drawn (Module.onFirstFrame), when its loading screen gives way to the
+// game. Sound goes through the page's Web Audio (WebAudio.h), heard from the player's first touch
+// on.
 
 #include <cstdint>
 #include <memory>
