@@ -46,9 +46,15 @@ const PageOptions = { serviceWorkers: 'block' };
 
 // The settings opened by the top bar's gear (over the start screen: no level runs yet), and
 // closed by their Done.
-const openSettings = page => tapUntil(page, 'open the settings',
-                                      v => v.buttons['SettingsController.settingsButton'],
-                                      v => shown(v, 'SettingsController'));
+async function openSettings(page) {
+    // A page just loaded may not have its level scene yet.
+    await waitFor(page, 'the gear', async () => {
+        const v = await view(page);
+        return v.buttons['SettingsController.settingsButton'] && v.snapshot.ui.SettingsController ? v : null;
+    });
+    await tapUntil(page, 'open the settings', v => v.buttons['SettingsController.settingsButton'],
+                   v => shown(v, 'SettingsController'));
+}
 const closeSettings = page => tapUntil(page, 'close the settings',
                                        v => v.buttons['SettingsController.closeButton'],
                                        v => !shown(v, 'SettingsController'));
@@ -119,7 +125,6 @@ async function hideMidLevel(page) {
             configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
         document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
-    const before = (await view(page)).snapshot.timer.text;
     await setHidden(true);
     await new Promise(resolve => setTimeout(resolve, 2500));
     await setHidden(false);
@@ -132,7 +137,7 @@ async function hideMidLevel(page) {
     if (still !== v.snapshot.timer.text)
         fail(`paused after the page showed again, the countdown still ran: ${v.snapshot.timer.text} then ${still}`);
     await tapUntil(page, 'resume', v => v.buttons['PauseController.resumeButton'], v => !v.snapshot.paused);
-    log(`the page hidden at ${before} opened on the pause panel at ${still}, and resumed`);
+    log(`the page hidden mid-level opened on the pause panel, its countdown standing at ${still}, and resumed`);
 }
 
 async function runOutTheClock(page, shot) {
