@@ -150,12 +150,8 @@ bool StepHook::IsActive() const {
 
 void Engine::RunFrame(int64_t stepNs) {
     if (_quit) return;
-    if (FullScreenCover::Active()) {
-        RunCoveredStep(stepNs);
-        return;
-    }
-    if (GamePause::Active()) {
-        RunPausedStep(stepNs);
+    if (FullScreenCover::Active() || GamePause::Active()) {
+        RunStandingStep(stepNs, !FullScreenCover::Active());
         return;
     }
     Time::BeginFrame(stepNs);  // 1
@@ -182,30 +178,21 @@ void Engine::RunFrame(int64_t stepNs) {
 // Under a full-screen advertisement the game is paused as a phone pauses it: no frame of its
 // runs and its clocks stand still. The driver's own work goes on: the run clock, its step
 // hooks (a script's lines, the window's drawing of the advertisement), the SDK answers and
-// the main-thread work they post (the close lifts the cover), and the store's writes.
-void Engine::RunCoveredStep(int64_t stepNs) {
+// the main-thread work they post (the close lifts the cover), and the store's writes. Paused
+// by the game itself (GamePause.h), the same, but the interface answers: a press reaches its
+// buttons, which are all that can end the pause.
+void Engine::RunStandingStep(int64_t stepNs, bool interfaceAnswers) {
     Time::BeginCoveredStep(stepNs);
     RunHooks(FrameStep::Clock);
-    Input::DiscardPresses();
+    if (interfaceAnswers)
+        Input::BeginFrame();
+    else
+        Input::DiscardPresses();
     TellFocusChanges();
-    Services::BeginFrame();
-    MainThreadQueue::RunPending();
-    RunHooks(FrameStep::Draw);
-    PlayerPrefs::Store().EndOfFrame();
-    RunHooks(FrameStep::EndOfFrame);
-    if (_quitRequested) Quit();
-}
-
-// Paused by the game itself (GamePause.h): its clocks stand still and none of its frames run,
-// as under an advertisement, but its interface is drawn and a press reaches its buttons, which
-// are all that can end the pause.
-void Engine::RunPausedStep(int64_t stepNs) {
-    Time::BeginCoveredStep(stepNs);
-    RunHooks(FrameStep::Clock);
-    Input::BeginFrame();
-    TellFocusChanges();
-    UIInput::DispatchPress();
-    RunHooks(FrameStep::Input);
+    if (interfaceAnswers) {
+        UIInput::DispatchPress();
+        RunHooks(FrameStep::Input);
+    }
     Services::BeginFrame();
     MainThreadQueue::RunPending();
     RunHooks(FrameStep::Draw);

@@ -141,8 +141,9 @@ private:
         if (!_hooks.empty()) RunHooksOf(step);
     }
     void RunHooksOf(FrameStep step);
-    void RunCoveredStep(int64_t stepNs);
-    void RunPausedStep(int64_t stepNs);
+    // A step in which the game stands still (under an advertisement, or paused by itself, when
+    // its interface still answers presses).
+    void RunStandingStep(int64_t stepNs, bool interfaceAnswers);
     void TellFocusChanges();
     void RemoveHook(uint64_t id);
     bool HasHook(uint64_t id) const;

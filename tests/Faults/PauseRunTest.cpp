@@ -7,12 +7,6 @@ namespace {
 
 class PauseRun : public FaultRun {};
 
-const json* SnapshotAt(const std::vector<json>& lines, double t) {
-    for (const json& l : lines)
-        if (l["kind"] == "snapshot" && std::abs(l["t"].get<double>() - t) < 0.02) return &l;
-    return nullptr;
-}
-
 // Level 1 (a countdown) paused by its button and by the window losing focus: the clock stands
 // still under the panel, and focus coming back finds the panel, not the level running.
 TEST_F(PauseRun, ThePauseAndAFocusLossStandTheClockStillUntilThePlayerResumes) {

@@ -141,6 +141,16 @@ const screwPoint = id => v => v.screws.find(s => s.id === id);
 const ui = (v, name) => v.snapshot.ui && v.snapshot.ui[name];
 const shown = (v, name) => { const p = ui(v, name); return !!p && p.active && p.scale === 1; };
 
+// Hides the page or shows it again, as a phone's browser does when its app goes to the
+// background and comes back. (Headless pages stay visible, so the page's visibility is set by
+// hand and announced as the browser does.)
+const setHidden = (page, hidden) => page.evaluate(hidden => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    Object.defineProperty(document, 'visibilityState', {
+        configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
 // --- the saved progress ---
 
 // Waits until IndexedDB holds every change the game told of.
@@ -281,6 +291,6 @@ async function run(name, body) {
 module.exports = {
     Phone, Args, executablePath, Failure, fail, log, watchPage, openBrowser, launch, inFrame,
     waitFor, view, ready, redraw, colours, brightness, green, distance, css, drawnGreen, picture,
-    tapUntil, screwPoint, ui, shown, saved, storedRecords, storedFiles, load, answerConsent,
+    tapUntil, screwPoint, ui, shown, setHidden, saved, storedRecords, storedFiles, load, answerConsent,
     solve, tapToStart, laidOut, move, playLevel0, run,
 };

@@ -21,7 +21,7 @@ const os = require('os');
 const path = require('path');
 const {
     fail, log, openBrowser, waitFor, view, ready, colours, brightness, distance, css, drawnGreen,
-    picture, tapUntil, shown, saved, storedFiles, load, answerConsent, tapToStart, playLevel0, run,
+    picture, tapUntil, shown, setHidden, saved, storedFiles, load, answerConsent, tapToStart, playLevel0, run,
 } = require('./lib.cjs');
 
 // The plate under the screws: between two screws, below their feet, the canvas differs from
@@ -119,15 +119,9 @@ async function failMidSave(page) {
 // The page hidden mid-level, as a phone's browser does when its app goes to the background:
 // shown again, it opens on the pause panel with the countdown where it stood, not running.
 async function hideMidLevel(page) {
-    const setHidden = hidden => page.evaluate(hidden => {
-        Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
-        Object.defineProperty(document, 'visibilityState', {
-            configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
-        document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
-    await setHidden(true);
+    await setHidden(page, true);
     await new Promise(resolve => setTimeout(resolve, 2500));
-    await setHidden(false);
+    await setHidden(page, false);
     const v = await waitFor(page, 'the pause panel after the page showed again', async () => {
         const v = await view(page);
         return v.snapshot.paused && shown(v, 'PauseController') ? v : null;
