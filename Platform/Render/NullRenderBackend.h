@@ -25,7 +25,6 @@ public:
     int64_t FramesRendered() const { return _frames; }
     // What the last Render's painters put on the frame.
     const UIDrawList& Interface() const { return _interface; }
-    const FontAtlas& Font() const { return _font; }
 
 private:
     FontAtlas _font;

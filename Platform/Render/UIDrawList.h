@@ -85,9 +85,6 @@ public:
     bool DropCovered();
 
     const std::vector<UIQuad>& Quads() const { return _quads; }
-    const FontAtlas* Font() const { return _font; }
-    int Width() const { return _width; }
-    int Height() const { return _height; }
     Rect Frame() const {
         return {{0, 0}, {static_cast<float>(_width), static_cast<float>(_height)}};
     }

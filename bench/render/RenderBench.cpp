@@ -4,6 +4,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <memory>
 #include <string>
 
 #include "Platform/App/Engine.h"
@@ -19,22 +20,38 @@ namespace {
 const std::string Assets = std::string(THREADLOCK_SOURCE_DIR) + "/Assets";
 const RenderConfig Render{.fontPath = GameAssets::FontPath(Assets).string()};
 
-// A level with six colours on the board, its nuts in place and its interface up. Argument 0:
-// the multisampling (0 or 4); argument 1: 0 to draw only, 1 to run the engine's frame too,
-// 2 to also move a nut every frame (so the shadow map is redrawn, as during a move).
-void BM_LevelSceneFrame(benchmark::State& state) {
+// The game booted on level 10 and run for five seconds, drawn offscreen with the given
+// multisampling: six colours on the board, its nuts in place, the start screen over it.
+struct BootedLevel {
     Engine engine;
-    std::string error;
-    auto assets = GameAssets::Load(Assets, {}, error);
-    OffscreenDriver driver(engine, {.samples = static_cast<int>(state.range(0)), .render = Render});
-    if (!assets || !driver.Init(error)) {
-        state.SkipWithError(error.c_str());
-        return;
+    OffscreenDriver driver;
+    std::unique_ptr<GameContent> content;
+
+    explicit BootedLevel(int samples) : driver(engine, {.samples = samples, .render = Render}) {}
+    // False, and the benchmark skipped with the reason, when the assets or the frame can't be
+    // had.
+    bool Boot(benchmark::State& state) {
+        std::string error;
+        auto assets = GameAssets::Load(Assets, {}, error);
+        if (!assets || !driver.Init(error)) {
+            state.SkipWithError(error.c_str());
+            return false;
+        }
+        PlayerPrefs::SetInt("Level", 10);
+        content = RegisterGameScenes(engine, std::move(assets));
+        engine.Boot(0);
+        driver.RunUntil(5.0);
+        return true;
     }
-    PlayerPrefs::SetInt("Level", 10);
-    auto content = RegisterGameScenes(engine, std::move(assets));
-    engine.Boot(0);
-    driver.RunUntil(5.0);
+};
+
+// A level with its interface up. Argument 0: the multisampling (0 or 4); argument 1: 0 to
+// draw only, 1 to run the engine's frame too, 2 to also move a nut every frame (so the shadow
+// map is redrawn, as during a move).
+void BM_LevelSceneFrame(benchmark::State& state) {
+    BootedLevel level(static_cast<int>(state.range(0)));
+    if (!level.Boot(state)) return;
+    Engine& engine = level.engine;
     const bool step = state.range(1) != 0;
     Transform* moving = nullptr;
     if (state.range(1) == 2)
@@ -44,9 +61,9 @@ void BM_LevelSceneFrame(benchmark::State& state) {
     for (auto _ : state) {
         if (step) engine.RunFrame(Time::FixedStepNs);
         if (moving) moving->SetPosition(moving->Position() + Vector3(nudge = -nudge, 0, 0));
-        driver.RenderNow();
+        level.driver.RenderNow();
     }
-    state.counters["draw_calls"] = driver.Renderer().DrawCallsLastFrame();
+    state.counters["draw_calls"] = level.driver.Renderer().DrawCallsLastFrame();
 }
 // The CPU column is the whole process's: on the software renderer that is all the work of the
 // frame, on every rasterizer thread, and it holds steadier than the wall time on a busy machine.
@@ -63,19 +80,10 @@ BENCHMARK(BM_LevelSceneFrame)
 // under the whole interface; 2 the same on a screen that keeps its pixels (ScreenAge 1, as the
 // window's offscreen surface and the page's canvas), so only the moving label is drawn again.
 void BM_StartScreenFrame(benchmark::State& state) {
-    Engine engine;
-    std::string error;
-    auto assets = GameAssets::Load(Assets, {}, error);
-    OffscreenDriver driver(engine, {.samples = static_cast<int>(state.range(0)), .render = Render});
-    if (!assets || !driver.Init(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    PlayerPrefs::SetInt("Level", 10);
-    auto content = RegisterGameScenes(engine, std::move(assets));
-    engine.Boot(0);
-    driver.RunUntil(5.0);
-    GlesRenderer& renderer = driver.Renderer();
+    BootedLevel level(static_cast<int>(state.range(0)));
+    if (!level.Boot(state)) return;
+    Engine& engine = level.engine;
+    GlesRenderer& renderer = level.driver.Renderer();
     const bool changedOnly = state.range(1) != 0;
     const int screenAge = state.range(1) == 2 ? 1 : 0;
     int64_t drawn = 0;

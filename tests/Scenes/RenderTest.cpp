@@ -1070,6 +1070,16 @@ void PutBack(const PixelImage& image) {
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &texture);
 }
+// A still scene (a cube in the level's view) under a canvas with a label at its top; the
+// canvas's root in *root when asked for.
+Text* CubeUnderALabel(const Material& material, Transform** root = nullptr) {
+    MakeCamera({0, 9, -7.6f}, {50, 0, 0}, 52);
+    MakeMesh(Cube(), &material, {0, 0.5f, 0});
+    Transform* canvas = &GameObject::Create("Canvas")->transform;
+    canvas->gameObject()->AddComponent<Canvas>();
+    if (root) *root = canvas;
+    return ui::AddText(ui::Box("Label", canvas, ui::Top, {0, -60}, {600, 110}), "12", 64);
+}
 }  // namespace
 
 // Over a still scene, a frame drawn on a screen that holds an older picture than the last one
@@ -1077,12 +1087,9 @@ void PutBack(const PixelImage& image) {
 // since that one, not only since the last: the label changed a frame ago shows its new text.
 TEST_F(RenderTest, OverAStillSceneAFrameMendsEverythingChangedSinceThePictureTheScreenHolds) {
     GlesRenderer& renderer = *s_renderer;
-    MakeCamera({0, 9, -7.6f}, {50, 0, 0}, 52);
     const Material red{.name = "Red", .color = {0.9f, 0.2f, 0.2f, 1}};
-    MakeMesh(Cube(), &red, {0, 0.5f, 0});
-    Transform* root = &GameObject::Create("Canvas")->transform;
-    root->gameObject()->AddComponent<Canvas>();
-    Text* label = ui::AddText(ui::Box("Label", root, ui::Top, {0, -60}, {600, 110}), "12", 64);
+    Transform* root = nullptr;
+    Text* label = CubeUnderALabel(red, &root);
     GameObject* box = ui::Box("Box", root, ui::Bottom, {-200, 200}, {120, 120});
     ui::AddImage(box, {0.1f, 0.8f, 0.9f, 1}, ui::Rounded);
     auto frame = [&](int age) {
@@ -1109,12 +1116,8 @@ TEST_F(RenderTest, OverAStillSceneAFrameMendsEverythingChangedSinceThePictureThe
 // a lost context: the same scene, interface and kept picture draw the same frame.
 TEST_F(RenderTest, ShutdownThenInitDrawsTheSameFrameAgain) {
     GlesRenderer& renderer = *s_renderer;
-    MakeCamera({0, 9, -7.6f}, {50, 0, 0}, 52);
     const Material red{.name = "Red", .color = {0.9f, 0.2f, 0.2f, 1}};
-    MakeMesh(Cube(), &red, {0, 0.5f, 0});
-    Transform* root = &GameObject::Create("Canvas")->transform;
-    root->gameObject()->AddComponent<Canvas>();
-    Text* label = ui::AddText(ui::Box("Label", root, ui::Top, {0, -60}, {600, 110}), "12", 64);
+    Text* label = CubeUnderALabel(red);
     auto frame = [&] {
         renderer.NewFrame(W, H);
         renderer.ScreenAge(1);

@@ -440,15 +440,19 @@ std::optional<std::string> LevelDataFile::CheckPackEntry(std::string_view entry)
 }
 
 LevelFileResult<LevelPack> LevelDataFile::LoadPack(const std::filesystem::path& folder) {
-    using Result = LevelFileResult<LevelPack>;
-    const std::filesystem::path packFile = folder / "pack.json";
-    const std::string packName = packFile.string();
     std::string text, error;
-    if (!ReadTextFile(packFile, text, error, LevelFileLimit)) return Result::Failure(error);
+    if (!ReadTextFile(folder / "pack.json", text, error, LevelFileLimit))
+        return LevelFileResult<LevelPack>::Failure(error);
+    return ParsePack(text, folder);
+}
 
+LevelFileResult<LevelPack> LevelDataFile::ParsePack(std::string_view text,
+                                                    const std::filesystem::path& folder) {
+    using Result = LevelFileResult<LevelPack>;
+    const std::string packName = (folder / "pack.json").string();
     json document;
     try {
-        document = json::parse(text);
+        document = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
         return Result::Failure(
             fmt::format("{}: invalid JSON: {}", packName, ParseErrorText(e.what())));

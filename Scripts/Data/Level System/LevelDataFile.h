@@ -104,6 +104,9 @@ public:
     // the file and the field; a secondary list shorter than the main list is reported the
     // same way. Fails only when pack.json is unreadable or no main level is left.
     static LevelFileResult<LevelPack> LoadPack(const std::filesystem::path& folder);
+    // The same with pack.json's text given; the records it lists are read from folder.
+    static LevelFileResult<LevelPack> ParsePack(std::string_view text,
+                                                const std::filesystem::path& folder);
     // Why a pack entry may not be used (absolute, "..", empty), or none.
     static std::optional<std::string> CheckPackEntry(std::string_view entry);
     // Writes pack.json listing these entries (paths relative to the folder).
