@@ -61,7 +61,9 @@ bool SameStacks(const LevelBoard& a, const LevelBoard& b) {
 }  // namespace
 
 AutoPlayer::AutoPlayer(const AutoPlayConfig& config)
-    : _config(config), _random(config.seed ^ 0xA5A5'5A5A'0F0F'F0F0ull) {
+    : _config(config),
+      _random(config.seed ^ 0xA5A5'5A5A'0F0F'F0F0ull),
+      _screwRandom(config.seed ^ 0x5C2E'3A17'C0DE'D00Dull) {
     auto& level = SharedAssets::Get<LevelEventSo>();
     auto& screws = SharedAssets::Get<ScrewEventSo>();
     _subscriptions.push_back(level.OnLevelStarted.Subscribe<&AutoPlayer::OnLevelStarted>(this));
@@ -75,6 +77,9 @@ AutoPlayer::AutoPlayer(const AutoPlayConfig& config)
     _subscriptions.push_back(
         SharedAssets::Get<PowerUpEventSo>()
             .OnRollbackPowerUp.Subscribe<&AutoPlayer::OnRollbackPowerUp>(this));
+    _subscriptions.push_back(
+        SharedAssets::Get<PowerUpEventSo>()
+            .OnAddScrewPowerUp.Subscribe<&AutoPlayer::OnAddScrewPowerUp>(this));
 }
 
 AutoPlayer::~AutoPlayer() = default;
@@ -115,6 +120,14 @@ void AutoPlayer::OnNoMovesLeft() {
 void AutoPlayer::OnRollbackPowerUp(const std::shared_ptr<NutTransferData>&) {
     Follow();
     if (_inLevel) _level.lost = false;
+}
+
+// A new screw: the board may be winnable again, and the plan is of the board before it.
+void AutoPlayer::OnAddScrewPowerUp() {
+    Follow();
+    if (!_inLevel) return;
+    _level.lost = false;
+    _level.needPlan = true;
 }
 
 void AutoPlayer::OnLevelDurationEnded() {
@@ -188,6 +201,8 @@ void AutoPlayer::BeginLevel() {
         if (Chance(0.10f)) l.hintAfterMoves = _random.NextInt(0, 8);
         // The first move, from the board at rest, as the game judges it.
         if (Chance(0.15f)) l.blunderAfterMoves = 0;
+        if (_screwRandom.NextFloat(0, 1) < 0.05f) l.screwAfterMoves = _screwRandom.NextInt(0, 8);
+        l.screwWhenLost = _screwRandom.NextFloat(0, 1) < 0.4f;
     }
 }
 
@@ -412,6 +427,13 @@ void AutoPlayer::PlayBoard() {
         Wait(20, 40);
         return;
     }
+    if (l.screwAfterMoves >= 0 && l.moves >= l.screwAfterMoves &&
+        Clickable(RunnerButton::AddScrew)) {
+        l.screwAfterMoves = -1;
+        Press(RunnerButton::AddScrew);
+        Wait(20, 40);
+        return;
+    }
     // Deliberately out of time: the countdown runs out and the time-up pop-up opens.
     if (l.idleForTimeUp && l.parts.timer && l.parts.timer->IsShown()) return;
 
@@ -552,6 +574,12 @@ std::optional<LevelMove> AutoPlayer::LosingMove(const LevelBoard& live) const {
 
 bool AutoPlayer::WayOut() {
     Level& l = _level;
+    // The extra screw first, on some levels: it mostly makes a lost board winnable again,
+    // and where it does not, the notice comes again and the undo or the restart follows.
+    if (l.screwWhenLost && !l.screwTried && Clickable(RunnerButton::AddScrew)) {
+        l.screwTried = true;
+        return Press(RunnerButton::AddScrew);
+    }
     // One try each: an advertisement that does not play leaves the board as it was.
     if (l.wayOutTries == 0 && Clickable(RunnerButton::Rollback)) {
         ++l.wayOutTries;
@@ -608,5 +636,7 @@ LevelBoard AutoPlayer::ReadBoard(bool& locked) const {
         locked = locked || screw->IsLocked();
         board.screws.push_back(std::move(s));
     }
+    // Screws moving to make room for the extra one: read the board once they stand.
+    locked = locked || controller->IsRearranging();
     return board;
 }

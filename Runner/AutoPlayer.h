@@ -106,6 +106,9 @@ private:
         int restartAfterMoves = -1;  // -1: no restart
         int hintAfterMoves = -1;     // -1: no hint
         int blunderAfterMoves = -1;  // -1: no losing move on purpose
+        int screwAfterMoves = -1;    // -1: no extra screw unless the board is lost
+        bool screwWhenLost = false;  // a lost board is first given the extra screw
+        bool screwTried = false;
         // A losing move was made on purpose and the notice is awaited (since when), or came.
         bool blundered = false;
         int64_t blunderNs = 0;
@@ -140,6 +143,7 @@ private:
     void OnNutsTransferred(const std::shared_ptr<NutTransferData>& move);
     void OnNoMovesLeft();
     void OnRollbackPowerUp(const std::shared_ptr<NutTransferData>& move);
+    void OnAddScrewPowerUp();
 
     // Notices a new level scene (a new board owner) and starts following it.
     void Follow();
@@ -151,7 +155,8 @@ private:
     void PlanFromBoard(const LevelBoard& live);
     // A legal move after which the board can no longer be won, if the solver finds one.
     std::optional<LevelMove> LosingMove(const LevelBoard& live) const;
-    // Out of a board the game has said is lost: the undo, else the restart; true if pressed.
+    // Out of a board the game has said is lost: the extra screw (on some levels), the undo,
+    // else the restart; true if pressed.
     bool WayOut();
     // Gives up the level in play: reported, and left by way of its countdown.
     void Skip(const std::string& why);
@@ -170,6 +175,9 @@ private:
 
     AutoPlayConfig _config;
     Random _random;
+    // The extra screw's choices, drawn apart so that the rest of a seed's session stays as it
+    // was until the first screw is bought.
+    Random _screwRandom;
     Ref<ScrewController> _controller;
     Level _level;
     bool _inLevel = false;

@@ -5,6 +5,7 @@
 #include "Platform/UI/CanvasGroup.h"
 #include "Scripts/Managers/ClickManager.h"
 #include "Scripts/Managers/LevelManager.h"
+#include "Scripts/PowerUps/AddScrewPowerUp.h"
 #include "Scripts/PowerUps/HintPowerUp.h"
 #include "Scripts/PowerUps/PowerUpController.h"
 #include "Scripts/PowerUps/RestartLevelPowerUp.h"

@@ -11,6 +11,7 @@
 #include "Scripts/Data/PowerUpEventSo.h"
 #include "Scripts/Data/ScrewEventSo.h"
 #include "Scripts/Data/UIEventSo.h"
+#include "Scripts/PowerUps/AddScrewPowerUp.h"
 #include "Scripts/PowerUps/HintPowerUp.h"
 #include "Scripts/PowerUps/PowerUpController.h"
 #include "Scripts/PowerUps/RestartLevelPowerUp.h"
@@ -116,28 +117,35 @@ Hud BuildHud(Transform* root) {
 }
 
 void BuildPowerUps(Transform* root) {
-    GameObject* panel = Box("PowerUpPanel", root, Bottom, {0, 220}, {720, 150});
+    GameObject* panel = Box("PowerUpPanel", root, Bottom, {0, 220}, {980, 150});
     panel->AddComponent<CanvasGroup>();
     auto* powerUps = panel->AddComponent<PowerUpController>();
     powerUps->levelEventSo = &SharedAssets::Get<LevelEventSo>();
     powerUps->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
     // Each plays an advertisement, so each wears the video badge; the gaps leave it room.
-    auto undo =
-        MakeButton("Undo", &panel->transform, Center, {-265, 0}, {230, 130}, Accent, "Undo", 52);
+    const Vector2 size{220, 130};
+    auto at = [](int i) { return Vector2{-367.5f + 245.0f * static_cast<float>(i), 0}; };
+    auto undo = MakeButton("Undo", &panel->transform, Center, at(0), size, Accent, "Undo", 50);
     AddVideoBadge(undo.object);
     auto* rollback = undo.object->AddComponent<RollbackPowerUp>();
     rollback->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
     rollback->rollbackButton = undo.button;
-    auto hint =
-        MakeButton("Hint", &panel->transform, Center, {0, 0}, {230, 130}, Accent, "Hint", 52);
+    auto hint = MakeButton("Hint", &panel->transform, Center, at(1), size, Accent, "Hint", 50);
     AddVideoBadge(hint.object);
     auto* hintPowerUp = hint.object->AddComponent<HintPowerUp>();
     hintPowerUp->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
     hintPowerUp->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
     hintPowerUp->levelEventSo = &SharedAssets::Get<LevelEventSo>();
     hintPowerUp->hintButton = hint.button;
-    auto again = MakeButton("Restart", &panel->transform, Center, {265, 0}, {230, 130}, Accent,
-                            "Restart", 52);
+    auto screw =
+        MakeButton("AddScrew", &panel->transform, Center, at(2), size, Accent, "+ Screw", 50);
+    AddVideoBadge(screw.object);
+    auto* addScrew = screw.object->AddComponent<AddScrewPowerUp>();
+    addScrew->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
+    addScrew->levelEventSo = &SharedAssets::Get<LevelEventSo>();
+    addScrew->addScrewButton = screw.button;
+    auto again =
+        MakeButton("Restart", &panel->transform, Center, at(3), size, Accent, "Restart", 50);
     AddVideoBadge(again.object);
     auto* restart = again.object->AddComponent<RestartLevelPowerUp>();
     restart->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();

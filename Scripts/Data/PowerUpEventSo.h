@@ -1,5 +1,5 @@
 #pragma once
-// The undo, restart and hint power-ups.
+// The undo, restart, hint and extra-screw power-ups.
 
 #include <memory>
 #include <string>
@@ -23,6 +23,8 @@ public:
     Event<PowerUpEventSo> OnCantRollback{"PowerUpEventSo", "OnCantRollback"};
     // A move of a win from the board as it stands, by screw ids.
     Event<PowerUpEventSo, HintMove> OnHintPowerUp{"PowerUpEventSo", "OnHintPowerUp"};
+    // One more empty screw for the board in play.
+    Event<PowerUpEventSo> OnAddScrewPowerUp{"PowerUpEventSo", "OnAddScrewPowerUp"};
 
     void InvokeRollbackPowerUp(const std::shared_ptr<NutTransferData>& nutTransferData) {
         OnRollbackPowerUp.Raise(nutTransferData);
@@ -30,4 +32,5 @@ public:
     void InvokeRestartLevelPowerUp() { OnRestartLevelPowerUp.Raise(); }
     void InvokeCantRollback() { OnCantRollback.Raise(); }
     void InvokeHintPowerUp(HintMove move) { OnHintPowerUp.Raise(move); }
+    void InvokeAddScrewPowerUp() { OnAddScrewPowerUp.Raise(); }
 };

@@ -70,6 +70,10 @@ void ClickManager::LevelEventSo_OnLevelDurationIncreased(int) {
 
 void ClickManager::Update() {
     if (!_canClick || !Input::GetMouseButtonDown(0)) return;
+    // The board is making room for the extra screw: screws are moving under the finger.
+    if (const ScrewController* board = ScrewController::Instance.Get();
+        board && board->IsRearranging())
+        return;
     Unmark();
     if (HapticManager* haptics = HapticManager::Instance.Get())
         haptics->PlayHaptic(HapticPreset::SoftImpact);

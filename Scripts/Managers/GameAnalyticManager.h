@@ -39,6 +39,7 @@ public:
     static constexpr AdPlacement RestartPowerUp{"restart_powerup", "PowerUp"};
     static constexpr AdPlacement RollbackPowerUp{"rollback_powerup", "PowerUp"};
     static constexpr AdPlacement HintPowerUp{"hint_powerup", "PowerUp"};
+    static constexpr AdPlacement ScrewPowerUp{"screw_powerup", "PowerUp"};
     static constexpr AdPlacement RewardedMultiplier{"rewarded_multiplier", "LevelCompletedScreen"};
     static constexpr AdPlacement RewardedRestartLevel{"rewarded_restart_level", "LevelFailScreen"};
     // An ad event: reward received, rewarded video, the placement's texts. Sent straight to the

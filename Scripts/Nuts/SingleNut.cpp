@@ -59,6 +59,7 @@ Sequence SingleNut::SelectDeselectNutSeq(Vector3 localPos, bool isSelected) {
     seq.Join(
         RotateNutSeq(isSelected)
             .SetLoops(Turns(nutAnimationSo->initPositionRotationLoopCount), LoopType::Restart));
+    Started(seq);
     return seq;
 }
 
@@ -73,6 +74,7 @@ Sequence SingleNut::InitializePositionSeq(Vector3 localPos) {
     turn.PrependInterval(s * 2.0f / 3.0f);
     turn.SetLoops(Turns(nutAnimationSo->initPositionRotationLoopCount), LoopType::Restart);
     seq.Join(turn);
+    Started(seq);
     return seq;
 }
 
@@ -104,7 +106,18 @@ Sequence SingleNut::TransferNutToOtherScrew(SingleScrew* fromScrew, SingleScrew*
                             RotateMode::Beyond360)
                  .SetEase(Ease::Linear));
     seq.Append(SelectDeselectNutSeq(slot, false));
+    Started(seq);
     return seq;
+}
+
+void SingleNut::Started(Sequence motion) {
+    std::erase_if(_motions, [](const Sequence& m) { return !m.IsActive(); });
+    _motions.push_back(motion);
+}
+
+bool SingleNut::IsMoving() const {
+    return std::any_of(_motions.begin(), _motions.end(),
+                       [](const Sequence& m) { return m.IsActive(); });
 }
 
 void SingleNut::PunchScale(std::function<void()> onEnd) {

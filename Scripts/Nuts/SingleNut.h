@@ -4,6 +4,7 @@
 // and only the landing punch is ever stopped.
 
 #include <functional>
+#include <vector>
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Math.h"
@@ -41,6 +42,9 @@ public:
     void PunchScale(std::function<void()> onEnd);
     // Stops the landing punch, if one runs, without completing it.
     void StopPunch() { _punch.Kill(false); }
+    // Whether the nut is on its way somewhere (appearing, lifting, settling, jumping): its
+    // motion aims at world points, so the screw under it must not move meanwhile.
+    bool IsMoving() const;
 
     // Level tool: takes the colour from nutLevel.
     void InitializeNut();
@@ -52,4 +56,7 @@ private:
 
     int _level = 0;
     Tween _punch;
+    // The motions started on it that may still run (a lift can start under a jump).
+    std::vector<Sequence> _motions;
+    void Started(Sequence motion);
 };

@@ -6,6 +6,7 @@
 
 #include "Platform/Core/Screen.h"
 #include "Platform/Input/Camera.h"
+#include "Platform/Tween/Tweens.h"
 #include "Platform/UI/Canvas.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
@@ -55,13 +56,27 @@ std::vector<Vector3> BoardCamera::BoardPoints() const {
     if (!board) return points;
     for (SingleScrew* screw : board->allScrewList) {
         if (!screw || screw->IsDestroyed()) continue;
-        const Vector3 foot = screw->transform().Position();
+        const Vector3 foot = screw->HomePosition();
         // At the foot the plate's edge, above it the nuts.
         for (float y : {0.0f, reachHeight}) {
             const float r = y == 0.0f && plate ? footprintRadius + platePadding : footprintRadius;
             for (float dx : {-r, r})
                 for (float dz : {-r, r}) points.push_back(foot + Vector3(dx, y, dz));
         }
+    }
+    // The plate is a rectangle: on a board whose rows differ in length, its corners stand
+    // beyond every screw.
+    if (plate && !points.empty()) {
+        float x0 = points[0].x, x1 = x0, z0 = points[0].z, z1 = z0, y = points[0].y;
+        for (const Vector3& p : points) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            z0 = std::min(z0, p.z);
+            z1 = std::max(z1, p.z);
+            y = std::min(y, p.y);
+        }
+        for (float x : {x0, x1})
+            for (float z : {z0, z1}) points.push_back({x, y, z});
     }
     return points;
 }
@@ -116,19 +131,26 @@ void BoardCamera::Update() {
         return;
     std::vector<Vector3> points = BoardPoints();
     if (points.empty()) return;
+    const bool sameScreen = w == _framedWidth && h == _framedHeight;
+    const bool glide = board && board == _framedBoard && sameScreen && board->IsRearranging();
     _framedBoard = board;
     _framedRevision = revision;
     _framedScrews = screws;
-    if (points == _framedPoints && w == _framedWidth && h == _framedHeight) return;
-    transform().SetPosition(Frame(points, transform().Rotation(), camera->fieldOfView, w, h,
-                                  PlayArea(w, h), transform().Position()));
-    LayPlate(points);
+    if (points == _framedPoints && sameScreen) return;
+    const Vector3 stand = Frame(points, transform().Rotation(), camera->fieldOfView, w, h,
+                                PlayArea(w, h), transform().Position());
+    _glide.Kill(false);
+    if (glide)
+        _glide = Tweens::Move(transform(), stand, glideSeconds).SetEase(Ease::OutCubic);
+    else
+        transform().SetPosition(stand);
+    LayPlate(points, glide ? glideSeconds : 0.0f);
     _framedPoints = std::move(points);
     _framedWidth = w;
     _framedHeight = h;
 }
 
-void BoardCamera::LayPlate(const std::vector<Vector3>& points) {
+void BoardCamera::LayPlate(const std::vector<Vector3>& points, float seconds) {
     if (!plate) return;
     // The ground points stand at the plate's edge.
     float x0 = points[0].x, x1 = x0, z0 = points[0].z, z1 = z0;
@@ -139,6 +161,14 @@ void BoardCamera::LayPlate(const std::vector<Vector3>& points) {
         z1 = std::max(z1, p.z);
     }
     const Vector3 at = plate->Position();
-    plate->SetPosition({0.5f * (x0 + x1), at.y, 0.5f * (z0 + z1)});
-    plate->SetLocalScale({x1 - x0, plate->LocalScale().y, z1 - z0});
+    const Vector3 centre{0.5f * (x0 + x1), at.y, 0.5f * (z0 + z1)};
+    const Vector3 size{x1 - x0, plate->LocalScale().y, z1 - z0};
+    Tweens::KillTweensOf(*plate);
+    if (seconds > 0) {
+        Tweens::Move(*plate, centre, seconds).SetEase(Ease::OutCubic);
+        Tweens::Scale(*plate, size, seconds).SetEase(Ease::OutCubic);
+        return;
+    }
+    plate->SetPosition(centre);
+    plate->SetLocalScale(size);
 }

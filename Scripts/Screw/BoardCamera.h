@@ -5,7 +5,9 @@
 // wide screen) with a margin and nothing cut off. Reframes when the board or the screen
 // changes (the board's layout revision, ScrewController::LayoutRevision, says when the
 // screws may stand elsewhere: the framing is not worked out every frame); keeps the last
-// framing while no screw is on the board. Also sizes the board's plate to the screws.
+// framing while no screw is on the board. Also sizes the board's plate to the screws. A board
+// that rearranges in play (the extra screw) is followed smoothly to where its screws are
+// going, not jumped to.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,7 @@
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Math.h"
+#include "Platform/Tween/Tween.h"
 
 class Camera;
 class ScrewController;
@@ -36,12 +39,15 @@ public:
     // Laid out under the screws with this much room around them; may be null.
     Transform* plate = nullptr;
     float platePadding = 0.3f;
+    // How long the camera and the plate take to follow a board rearranging in play.
+    float glideSeconds = 0.45f;
 
     void Update() override;
 
     // The play area on a screen of this size: what the camera frames the board into.
     ScreenArea PlayArea(int screenWidth, int screenHeight) const;
-    // The points that bound the board as it stands: none when it has no screws.
+    // The points that bound the board as it stands (each screw where it is going, if it is
+    // sliding): none when it has no screws.
     std::vector<Vector3> BoardPoints() const;
 
     // Where a camera of this rotation and field of view, on a screen of this size, must
@@ -51,7 +57,7 @@ public:
                          const ScreenArea& area, const Vector3& from);
 
 private:
-    void LayPlate(const std::vector<Vector3>& points);
+    void LayPlate(const std::vector<Vector3>& points, float seconds);
 
     std::vector<Vector3> _framedPoints;
     int _framedWidth = 0, _framedHeight = 0;
@@ -59,4 +65,5 @@ private:
     const ScrewController* _framedBoard = nullptr;
     uint64_t _framedRevision = 0;
     size_t _framedScrews = 0;
+    Tween _glide;
 };

@@ -26,6 +26,9 @@ void NoWayOutChecker::Start() {
         powerUpEventSo->OnRollbackPowerUp
             .Subscribe<&NoWayOutChecker::PowerUpEventSo_OnRollbackPowerUp>(this));
     _subscriptions.push_back(
+        powerUpEventSo->OnAddScrewPowerUp
+            .Subscribe<&NoWayOutChecker::PowerUpEventSo_OnAddScrewPowerUp>(this));
+    _subscriptions.push_back(
         levelEventSo->OnLevelCompleted.Subscribe<&NoWayOutChecker::LevelEventSo_OnLevelCompleted>(
             this));
     _subscriptions.push_back(
@@ -42,6 +45,11 @@ void NoWayOutChecker::ScrewEventSo_OnNutsTransferred(const std::shared_ptr<NutTr
 void NoWayOutChecker::PowerUpEventSo_OnRollbackPowerUp(
     const std::shared_ptr<NutTransferData>& move) {
     if (move) _landedOn.insert(move->fromScrew.Get());
+    _dirty = true;
+}
+
+void NoWayOutChecker::PowerUpEventSo_OnAddScrewPowerUp() {
+    _announced = false;
     _dirty = true;
 }
 
@@ -81,7 +89,7 @@ void NoWayOutChecker::Update() {
     if (_over) return;
     if (_dirty) {
         const ScrewController* controller = ScrewController::Instance.Get();
-        if (!controller) return;
+        if (!controller || controller->IsRearranging()) return;
         // A locked screw is still being filled (its nuts appear one by one at the start):
         // the board is judged once it is whole.
         for (const SingleScrew* screw : controller->allScrewList)

@@ -3,7 +3,9 @@
 // is handed to the level solver, which runs a slice of states each frame (no frame waits on
 // a whole search, and no thread is needed); when it has seen every reachable state without
 // a win, ScrewEventSo raises OnNoMovesLeft. A search that reaches its limit says nothing:
-// only a proof is announced. The same answer, a win when there is one, serves the hint.
+// only a proof is announced. The same answer, a win when there is one, serves the hint. An
+// extra screw makes the board new: the verdict is withdrawn at once and the board judged
+// again once the screw stands.
 
 #include <memory>
 #include <optional>
@@ -58,6 +60,7 @@ public:
 private:
     void ScrewEventSo_OnNutsTransferred(const std::shared_ptr<NutTransferData>& move);
     void PowerUpEventSo_OnRollbackPowerUp(const std::shared_ptr<NutTransferData>& move);
+    void PowerUpEventSo_OnAddScrewPowerUp();
     void LevelEventSo_OnLevelStarted();
     void LevelEventSo_OnLevelEnded();
     void LevelEventSo_OnLevelCompleted(int reward);

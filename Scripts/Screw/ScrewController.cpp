@@ -1,13 +1,16 @@
 #include "Scripts/Screw/ScrewController.h"
 
 #include <algorithm>
+#include <map>
 
 #include "Platform/Core/Random.h"
+#include "Platform/Core/Time.h"
 #include "Scripts/Data/Level System/LevelDataSo.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/PowerUpEventSo.h"
 #include "Scripts/Data/ScrewEventSo.h"
 #include "Scripts/Managers/HapticManager.h"
+#include "Scripts/Screw/BoardLayout.h"
 #include "Scripts/Screw/SingleScrew.h"
 
 void ScrewController::Awake() {
@@ -30,6 +33,9 @@ void ScrewController::Start() {
             this));
     _subscriptions.push_back(
         powerUpEventSo->OnRollbackPowerUp.Subscribe<&ScrewController::RollbackMove>(this));
+    _subscriptions.push_back(
+        powerUpEventSo->OnAddScrewPowerUp
+            .Subscribe<&ScrewController::PowerUpEventSo_OnAddScrewPowerUp>(this));
     if (_isTest) InitScrewOnEditMode();
 }
 
@@ -71,6 +77,65 @@ void ScrewController::ScrewEventSo_OnScrewCompleted(SingleScrew* completedScrew)
     // No move made before a completion can be undone afterwards.
     nutTransferDataList->clear();
     _transferDataCopy.reset();
+}
+
+void ScrewController::PowerUpEventSo_OnAddScrewPowerUp() {
+    if (HasExtraScrew() || IsWon() || allScrewList.empty()) return;
+    _extraScrewOwed = true;
+}
+
+bool ScrewController::IsRearranging() const {
+    return _extraScrewOwed || (_rearrangedAtNs >= 0 && Time::TimeNs() < _rearrangedAtNs);
+}
+
+bool ScrewController::IsAtRest() const {
+    for (const SingleScrew* screw : allScrewList)
+        if (!screw || screw->IsLocked() || screw->HasNutMoving()) return false;
+    return true;
+}
+
+void ScrewController::Update() {
+    if (_extraScrewOwed && IsAtRest()) PlaceExtraScrew();
+}
+
+void ScrewController::PlaceExtraScrew() {
+    _extraScrewOwed = false;
+    if (!screwPrefab) return;
+    std::vector<Vector3> spots;
+    for (const SingleScrew* screw : allScrewList)
+        spots.push_back(screw->transform().LocalPosition());
+    const BoardLayout::Grown grown = BoardLayout::WithOneMore(spots);
+    // The board's own capacity (its most common one, the larger of a tie), and an id of
+    // its own.
+    std::map<int, int> capacities;
+    int32_t id = 0;
+    for (const SingleScrew* screw : allScrewList) {
+        ++capacities[screw->MaxCapacity()];
+        id = std::max(id, static_cast<int32_t>(screw->Id()) + 1);
+    }
+    SingleScrewData record;
+    record.screwPosition = grown.added;
+    record.nutLevelList = std::vector<int32_t>{};
+    record.maxCapacity =
+        std::max_element(capacities.begin(), capacities.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second || (a.second == b.second && a.first < b.first);
+        })->first;
+    record.id = id;
+
+    for (size_t i = 0; i < allScrewList.size(); ++i)
+        if (grown.positions[i] != spots[i])
+            allScrewList[i]->SlideTo(grown.positions[i], extraScrewSeconds);
+    GameObject* obj = World::Instantiate(*screwPrefab, &transform());
+    auto* screw = obj->GetComponent<SingleScrew>();
+    if (!screw) return;
+    screw->Initialize(record, false, false);
+    screw->Rise(extraScrewSeconds);
+    allScrewList.push_back(screw);
+    _extraScrew = screw;
+    // A spare: the screws to complete stay as many as they were.
+    ++_emptyScrewCount;
+    _rearrangedAtNs = Time::TimeNs() + static_cast<int64_t>(extraScrewSeconds * 1e9);
+    LaidOut();
 }
 
 bool ScrewController::IsWon() const {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Core/Time.h"
+#include "Platform/Tween/Tweens.h"
 #include "Scripts/Data/ScrewEventSo.h"
 #include "Scripts/Managers/AudioManager.h"
 #include "Scripts/Nuts/SingleNut.h"
@@ -154,6 +155,28 @@ Task SingleScrew::TransferNutWithData(const std::shared_ptr<NutTransferData>& da
 void SingleScrew::AddNut(SingleNut* nut) {
     _allNutsList.push_back(nut);
     FitPickShapes();
+}
+
+void SingleScrew::SlideTo(Vector3 localPosition, float seconds) {
+    const Transform* parent = transform().Parent();
+    _slideTarget = parent ? parent->TransformPoint(localPosition) : localPosition;
+    singleScrewData.screwPosition = localPosition;
+    _slide.Kill(false);
+    _slide = Tweens::Move(transform(), _slideTarget, seconds).SetEase(Ease::OutCubic);
+}
+
+void SingleScrew::Rise(float seconds) {
+    transform().SetLocalScale({0, 0, 0});
+    Tweens::Scale(transform(), {1, 1, 1}, seconds).SetEase(Ease::OutBack);
+}
+
+Vector3 SingleScrew::HomePosition() const {
+    return _slide.IsActive() ? _slideTarget : transform().Position();
+}
+
+bool SingleScrew::HasNutMoving() const {
+    return std::any_of(_allNutsList.begin(), _allNutsList.end(),
+                       [](const SingleNut* nut) { return nut && nut->IsMoving(); });
 }
 
 void SingleScrew::SetMarked(bool marked) {

@@ -16,6 +16,7 @@
 #include "Platform/Render/MeshRenderer.h"
 #include "Platform/Render/ParticleSystem.h"
 #include "Platform/Tasks/Task.h"
+#include "Platform/Tween/Tween.h"
 #include "Scripts/Screw/NutTransferData.h"
 #include "Scripts/Screw/SingleScrewData.h"
 
@@ -104,6 +105,15 @@ public:
     SingleScrewData GetSingleScrewData();
     // Level tool: a nut of colour nutLevel on top.
     void AddNut();
+    // Moves the screw, with everything on it, to another spot of the board over `seconds`.
+    // Only while its nuts are at rest: their motions aim at points of the world.
+    void SlideTo(Vector3 localPosition, float seconds);
+    // Grows the screw out of the board where it stands, over `seconds`.
+    void Rise(float seconds);
+    // Where the screw stands once a slide under way has ended; where it stands otherwise.
+    Vector3 HomePosition() const;
+    // Whether a nut on it is on its way somewhere (the lift, a jump, the settle).
+    bool HasNutMoving() const;
     // Shows (or stops showing) that a hint points here.
     void SetMarked(bool marked);
     bool IsMarked() const { return _markedOver != nullptr; }
@@ -138,6 +148,8 @@ private:
     // A move or an undo has landed nuts here whose completion check has not run yet.
     bool _checkDue = false;
     int64_t _refusedSinceNs = -1;
+    Tween _slide;
+    Vector3 _slideTarget{0, 0, 0};
     const Material* _rodOwn = nullptr;  // the rod's material under the flash
     void SetRodMaterial(const Material* material);
     // Fits the pick shapes to the stack and the lifted nut as they are now.

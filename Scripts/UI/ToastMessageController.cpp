@@ -17,6 +17,12 @@ void ToastMessageController::Start() {
         _subscriptions.push_back(
             screwEventSo->OnNoMovesLeft
                 .Subscribe<&ToastMessageController::ScrewEventSo_OnNoMovesLeft>(this));
+    _subscriptions.push_back(
+        powerUpEventSo->OnRollbackPowerUp
+            .Subscribe<&ToastMessageController::PowerUpEventSo_OnRollbackPowerUp>(this));
+    _subscriptions.push_back(
+        powerUpEventSo->OnAddScrewPowerUp
+            .Subscribe<&ToastMessageController::PowerUpEventSo_OnAddScrewPowerUp>(this));
 }
 
 void ToastMessageController::AdEventSo_OnRewardedAdNotReady() {
@@ -27,9 +33,29 @@ void ToastMessageController::PowerUpEventSo_OnCantRollback() {
     SetTextAndShow("You can't rollback!");
 }
 
+namespace {
+constexpr const char* NoMovesLeftText = "No way to win from here: undo or restart";
+}
+
 // Longer than the others: it tells the player what to do next.
 void ToastMessageController::ScrewEventSo_OnNoMovesLeft() {
-    SetTextAndShow("No way to win from here: undo or restart", 2500);
+    SetTextAndShow(NoMovesLeftText, 2500);
+}
+
+void ToastMessageController::PowerUpEventSo_OnRollbackPowerUp(
+    const std::shared_ptr<NutTransferData>&) {
+    WithdrawNoMovesLeft();
+}
+void ToastMessageController::PowerUpEventSo_OnAddScrewPowerUp() {
+    WithdrawNoMovesLeft();
+}
+
+void ToastMessageController::WithdrawNoMovesLeft() {
+    CanvasGroup* group = canvasGroup.Get();
+    const Text* t = toastMessageTxt.Get();
+    if (!group || !t || t->text != NoMovesLeftText || group->alpha <= 0) return;
+    Tweens::KillTweensOf(*group);
+    Tweens::Fade(*group, 0.0f, 0.25f).SetEase(Ease::Linear);
 }
 
 void ToastMessageController::SetTextAndShow(const std::string& text, int holdMs) {

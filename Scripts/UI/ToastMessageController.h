@@ -1,7 +1,9 @@
 #pragma once
 // A short message that fades in, stays a moment and fades out: no rewarded advertisement
-// ready, nothing to undo, no way left to win the board.
+// ready, nothing to undo, no way left to win the board. The last goes at once when a
+// power-up changes the board under it (an undo, the extra screw): it may no longer hold.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "Platform/UI/Text.h"
 
 class AdEventSo;
+class NutTransferData;
 class PowerUpEventSo;
 class ScrewEventSo;
 
@@ -31,6 +34,9 @@ private:
     void AdEventSo_OnRewardedAdNotReady();
     void PowerUpEventSo_OnCantRollback();
     void ScrewEventSo_OnNoMovesLeft();
+    void PowerUpEventSo_OnRollbackPowerUp(const std::shared_ptr<NutTransferData>& move);
+    void PowerUpEventSo_OnAddScrewPowerUp();
+    void WithdrawNoMovesLeft();
     Task Show(std::string text, int holdMs);
     // What it hears; the subscriptions end with it.
     std::vector<Subscription> _subscriptions;

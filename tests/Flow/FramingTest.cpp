@@ -2,6 +2,7 @@
 // screen shape a phone, a tablet or a desktop window gives, for boards small and large.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/World.h"
@@ -9,6 +10,7 @@
 #include "Platform/UI/RectTransform.h"
 #include "Scenes/BoardMeshes.h"
 #include "Scenes/GameAssets.h"
+#include "Scripts/PowerUps/AddScrewPowerUp.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
 #include "tests/Flow/GameFixture.h"
@@ -70,13 +72,30 @@ LevelDataSo MakeBoard(Board board) {
 
 }  // namespace
 
+// The board's plate: its corners, in the world.
+std::vector<Vector3> PlateCorners() {
+    std::vector<Vector3> corners;
+    for (GameObject* o : World::AllObjects()) {
+        if (o->name != "Plate") continue;
+        const Vector3 c = o->transform.Position(), half = 0.5f * o->transform.LocalScale();
+        for (float dx : {-half.x, half.x})
+            for (float dz : {-half.z, half.z}) corners.push_back(c + Vector3(dx, 0, dz));
+    }
+    EXPECT_EQ(corners.size(), 4u) << "no plate";
+    return corners;
+}
+
 class FramingTest : public GameFixture {
 public:
-    // Where the camera shows the screws at their tallest: from the foot, a nut wide, up to the
-    // top of a nut hovering over each, projected.
+    // Where the camera shows the board: the screws at their tallest (from the foot, a nut
+    // wide, up to the top of a nut hovering over each) and the plate under them, projected.
     Box2 BoardOnScreen() {
         Box2 box;
         Camera* camera = Camera::main();
+        for (const Vector3& corner : PlateCorners()) {
+            const Vector3 p = camera->WorldToScreenPoint(corner);
+            box.Add(p.x, p.y);
+        }
         const float r = BoardMeshes::NutRadius;
         for (SingleScrew* screw : ScrewController::Instance->allScrewList) {
             const Vector3 foot = screw->transform().Position();
@@ -158,4 +177,18 @@ TEST_F(FramingTest, APressAtAReframedScrewStillLiftsItsNut) {
     TapToStart();
     PressScrew(0);
     EXPECT_NE(Screw(0)->SelectedNut(), nullptr);
+}
+
+// The board that grows by the extra screw is followed there: framed with the new screw and
+// the plate, a rectangle now reaching past the screws of the shorter rows.
+TEST_F(FramingTest, ABoardGrownByTheExtraScrewIsFramed) {
+    Screen::Set(1080, 2340, 440);
+    Boot({Rows(12, 4)});
+    Ads({.rewarded = RewardedBehaviour::Watch, .loadSeconds = 0.1, .watchSeconds = 1});
+    TapToStart();
+    ExpectFramed("twelve in rows of four");
+    Click(Find<AddScrewPowerUp>()->addScrewButton.Get());
+    Seconds(3);
+    ASSERT_EQ(ScrewController::Instance->allScrewList.size(), 13u);
+    ExpectFramed("twelve in rows of four, and one more");
 }

@@ -1,10 +1,13 @@
 // The "no moves left" notice: given once the solver has proved the board lost, within a
 // second of the move, never for a board that can still be won or that the search could not
-// settle, and taken back by an undo. The hint: the nut of a winning move lifted and its
-// target marked once the advertisement closes, and no advertisement on a lost board.
+// settle, and taken back by an undo or the extra screw. The hint: the nut of a winning move
+// lifted and its target marked once the advertisement closes, and no advertisement on a lost
+// board.
 #include "Levels/LevelSolver.h"
+#include "Platform/UI/Button.h"
 #include "Scripts/Data/Level System/LevelRecordBoard.h"
 #include "Scripts/Managers/ClickManager.h"
+#include "Scripts/PowerUps/AddScrewPowerUp.h"
 #include "Scripts/PowerUps/HintPowerUp.h"
 #include "Scripts/PowerUps/RollbackPowerUp.h"
 #include "Scripts/Screw/NoWayOutChecker.h"
@@ -186,4 +189,61 @@ TEST_F(GameFixture, NoHintIsSoldOnceTheTimeHasRunOut) {
     Seconds(2);
     EXPECT_EQ(events.Count("AdEventSo.OnRewardedAdShowed"), 0);
     EXPECT_EQ(events.Count("PowerUpEventSo.OnHintPowerUp"), 0);
+}
+
+// The extra screw gets a lost board out: the notice goes at once, the board is judged again
+// with the screw on it (the hint finds a move on it), and the level is won at the same count
+// of finished screws as without it, the screw being a spare. Once a level: a second press
+// buys nothing.
+TEST_F(GameFixture, TheExtraScrewMakesALostBoardWinnableAgain) {
+    const FirstMoves moves = Classify(Tight());
+    ASSERT_GE(moves.losing.from, 0);
+    Boot({Tight()});
+    Ads({.rewarded = RewardedBehaviour::Watch, .loadSeconds = 0.1, .watchSeconds = 1});
+    TapToStart();
+    Move(moves.losing.from, moves.losing.to);
+    ASSERT_EQ(events.Count("ScrewEventSo.OnNoMovesLeft"), 1);
+    auto* toast = Find<ToastMessageController>();
+    ASSERT_GT(toast->canvasGroup->alpha, 0.9f);
+
+    Button* screwButton = Find<AddScrewPowerUp>()->addScrewButton.Get();
+    Click(screwButton);
+    Seconds(1.2);  // the advertisement; the game's clock stood still under it
+    ASSERT_EQ(events.Count("PowerUpEventSo.OnAddScrewPowerUp"), 1);
+    Seconds(0.5);
+    EXPECT_EQ(toast->canvasGroup->alpha, 0.0f) << "the notice stayed over a board now winnable";
+    ScrewController* controller = ScrewController::Instance.Get();
+    ASSERT_EQ(controller->allScrewList.size(), 5u);
+    SingleScrew* added = controller->ExtraScrew();
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(added->Nuts().empty());
+    EXPECT_EQ(added->MaxCapacity(), 4);
+    EXPECT_EQ(controller->EmptyScrewCount(), 2);
+    auto* checker = Find<NoWayOutChecker>();
+    EXPECT_FALSE(checker->Announced());
+    ASSERT_NE(checker->Answer(), nullptr);
+    EXPECT_EQ(checker->Answer()->status, SolveStatus::Winnable);
+    EXPECT_FALSE(screwButton->interactable);
+
+    Click(screwButton);
+    Click(Find<HintPowerUp>()->hintButton.Get());
+    Seconds(2);
+    EXPECT_EQ(events.Count("PowerUpEventSo.OnAddScrewPowerUp"), 1);
+    EXPECT_EQ(events.Count("PowerUpEventSo.OnHintPowerUp"), 1);
+    EXPECT_EQ(events.Count("ScrewEventSo.OnNoMovesLeft"), 1);
+
+    // Played out from where the hint left it, the new screw taking part where the solver
+    // wants it.
+    const SingleScrew* lifted = Find<ClickManager>()->SelectedScrew();
+    ASSERT_NE(lifted, nullptr);
+    PressScrew(lifted->Id());  // puts the hint's nut back
+    Seconds(1);
+    const SolveResult solved = LevelSolver::Solve(NoWayOutChecker::ReadBoard(*controller, {}));
+    ASSERT_EQ(solved.status, SolveStatus::Winnable);
+    for (const LevelMove& m : solved.moves)
+        Move(controller->allScrewList[static_cast<size_t>(m.from)]->Id(),
+             controller->allScrewList[static_cast<size_t>(m.to)]->Id());
+    Seconds(1);
+    EXPECT_EQ(events.Count("LevelEventSo.OnLevelCompleted"), 1);
+    EXPECT_EQ(events.Count("ScrewEventSo.OnScrewCompleted"), 3);
 }

@@ -67,16 +67,17 @@ TEST(GameAnalyticManager, ReportsEachLevelEventWithTheStoredNumberFromTheSecondF
 TEST(GameAnalyticManager, TheRewardedAdEventsOfTheScreensAndPowerUps) {
     ServicesHarness h;
     EventLines events;
-    for (auto* p :
-         {&GameAnalyticManager::TimerAddTime, &GameAnalyticManager::RestartPowerUp,
-          &GameAnalyticManager::RollbackPowerUp, &GameAnalyticManager::HintPowerUp,
-          &GameAnalyticManager::RewardedMultiplier, &GameAnalyticManager::RewardedRestartLevel})
+    for (auto* p : {&GameAnalyticManager::TimerAddTime, &GameAnalyticManager::RestartPowerUp,
+                    &GameAnalyticManager::RollbackPowerUp, &GameAnalyticManager::HintPowerUp,
+                    &GameAnalyticManager::ScrewPowerUp, &GameAnalyticManager::RewardedMultiplier,
+                    &GameAnalyticManager::RewardedRestartLevel})
         GameAnalyticManager::SendRewardedAdEvent(*p);
     const std::vector<std::string> expected = {
         "ad,reward_received,rewarded_video,timer_add_time,PowerUp",
         "ad,reward_received,rewarded_video,restart_powerup,PowerUp",
         "ad,reward_received,rewarded_video,rollback_powerup,PowerUp",
         "ad,reward_received,rewarded_video,hint_powerup,PowerUp",
+        "ad,reward_received,rewarded_video,screw_powerup,PowerUp",
         "ad,reward_received,rewarded_video,rewarded_multiplier,LevelCompletedScreen",
         "ad,reward_received,rewarded_video,rewarded_restart_level,LevelFailScreen",
     };

@@ -234,3 +234,34 @@ TEST_F(RunnerReplay, AHintShowsItsMoveInTheTraceAndTheSnapshot) {
     ASSERT_NE(analytics, nullptr);
     EXPECT_EQ((*analytics)["network"], "hint_powerup");
 }
+
+// The extra screw through a script, by its name: its event, its own analytics placement, and
+// a snapshot with one more screw on the board, empty and of the level's capacity, and the
+// button drawn unusable for the rest of the level.
+TEST_F(RunnerReplay, TheExtraScrewShowsInTheTraceAndTheSnapshot) {
+    const auto script = WriteScript(
+        "screw.jsonl", R"({"t":0,"ads":{"rewarded":"watch","load_seconds":0.1,"watch_seconds":2}}
+{"t":1.5,"tap":{"x":540,"y":960}}
+{"t":3.0,"click":"AddScrewPowerUp.addScrewButton"}
+{"t":7.0,"snapshot":true}
+{"t":7.5,"quit":true}
+)");
+    const auto trace = dir / "screw.jsonl.trace";
+    const Result r = Run({"--data-dir", (dir / "data").string(), "--script", script.string(),
+                          "--trace", trace.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<json> lines = TraceLines(trace);
+    ASSERT_TRUE(Find(lines, [](const json& l) { return IsEvent(l, "OnAddScrewPowerUp"); }));
+    const json* analytics =
+        Find(lines, [](const json& l) { return l["kind"] == "analytics" && l["type"] == "ad"; });
+    ASSERT_NE(analytics, nullptr);
+    EXPECT_EQ((*analytics)["network"], "screw_powerup");
+    EXPECT_EQ((*analytics)["placement"], "PowerUp");
+    const json* snapshot = Find(lines, [](const json& l) { return l["kind"] == "snapshot"; });
+    ASSERT_NE(snapshot, nullptr);
+    const json& board = (*snapshot)["board"];
+    ASSERT_EQ(board.size(), 4u);  // level 0's three, and the new one
+    EXPECT_EQ(board[3]["nuts"], json::array());
+    EXPECT_EQ(board[3]["capacity"], 4);
+    EXPECT_EQ((*snapshot)["ui"]["AddScrewPowerUp.addScrewButton"]["interactable"], false);
+}
