@@ -57,14 +57,19 @@ Button* BuildPauseButton(Transform* root) {
     return pause.button;
 }
 
-// The gear: four bars crossed make its eight teeth, on a disc with a hole in its middle.
+// The gear: a disc with a hole in its middle and eight teeth.
 Button* BuildGearButton(Transform* root) {
     auto gear = IconButton("Gear", root, TopRight, {-30, -40});
     Transform* icon = &gear.object->transform;
-    for (float degrees : {0.0f, 45.0f, 90.0f, 135.0f})
-        IconBar("Tooth", icon, {0, 0}, {17, 76}, White, degrees)
+    // Eight teeth round the rim, none over another or over the wheel, so that drawn faded
+    // (when the settings can't open) the gear is one even shade.
+    for (int i = 0; i < 8; ++i) {
+        const float degrees = 45.0f * static_cast<float>(i);
+        const float a = glm::radians(degrees);
+        IconBar("Tooth", icon, {-34 * std::sin(a), 34 * std::cos(a)}, {17, 12}, White, degrees)
             ->GetComponent<Image>()
             ->cornerRadius = 3;
+    }
     IconBar("Wheel", icon, {0, 0}, {56, 56}, White);
     IconBar("Hole", icon, {0, 0}, {22, 22}, Quiet);
     return gear.button;
