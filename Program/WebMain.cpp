@@ -14,6 +14,7 @@
 #include "Platform/Core/SavedFiles.h"
 #include "Program/ProgramStart.h"
 #include "Runner/RunnerView.h"
+#include "Scripts/UI/SaveNoticeController.h"
 
 namespace {
 // The page keeps the run and its driver after main returns; its animation frames drive them.
@@ -23,8 +24,8 @@ std::unique_ptr<WebDriver> pageDriver;
 
 // The page's test hook (tests/Web/page.cjs): the level scene as a player sees it, with the
 // screen points of its screws and buttons (Runner/RunnerView.h), and those of the services'
-// overlays shown now ("overlays": "consent.accept", "consent.decline", "ad.close"), as JSON.
-// It only looks.
+// overlays shown now ("overlays": "consent.accept", "consent.decline", "ad.close"), and the
+// notice about saving while one shows ("notice": its text and opacity), as JSON. It only looks.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* threadlock_view() {
     nlohmann::ordered_json view = RunnerView::Take();
     const ServiceOverlay::Layout overlay = ServiceOverlay::Current();
@@ -34,6 +35,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* threadlock_view() {
         overlays["consent.accept"] = RunnerView::Point(overlay.consentAccept.Center());
         overlays["consent.decline"] = RunnerView::Point(overlay.consentDecline.Center());
     }
+    if (const SaveNoticeController* notice = SaveNoticeController::Instance.Get();
+        notice && notice->IsShowing() && notice->noticeTxt && notice->canvasGroup)
+        view["notice"] = {{"text", notice->noticeTxt->text}, {"alpha", notice->canvasGroup->alpha}};
     static std::string text;
     text = view.dump();
     return text.c_str();

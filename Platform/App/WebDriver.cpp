@@ -138,6 +138,16 @@ bool WebDriver::Init(std::string& error) {
         return false;
     }
     emscripten_webgl_make_context_current(_context);
+    // A context the page made first keeps the attributes it was made with: one that does not
+    // keep its pixels gets whole frames.
+    EmscriptenWebGLContextAttributes got;
+    if (emscripten_webgl_get_context_attributes(_context, &got) == EMSCRIPTEN_RESULT_SUCCESS &&
+        !got.preserveDrawingBuffer) {
+        Log::Error(
+            "Page: the canvas's WebGL context does not keep its pixels; every frame is "
+            "drawn whole");
+        _screenAge = 0;
+    }
     UpdateScreen();
     _renderer = std::make_unique<GlesRenderer>();
     _renderer->Prepare(_config.render);
@@ -160,7 +170,7 @@ bool WebDriver::Init(std::string& error) {
     _drawHook = _engine.AddStepHook(FrameStep::Draw, [this] {
         if (_contextLost) return;  // nothing to draw on
         _renderer->NewFrame(Screen::width(), Screen::height());
-        _renderer->ScreenAge(1);
+        _renderer->ScreenAge(_screenAge);
         if (_renderer->RenderChanged()) _drawnFrames += 1;
     });
     return true;

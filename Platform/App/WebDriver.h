@@ -84,6 +84,7 @@ private:
     bool _audioOpen = false;
     double _lastMs = 0;
     int64_t _drawnFrames = 0;
-    bool _firstFrameTold = false;
-    bool _contextLost = false;  // Module.onFirstFrame, for the page's loading screen
+    bool _firstFrameTold = false;  // Module.onFirstFrame, for the page's loading screen
+    bool _contextLost = false;
+    int _screenAge = 1;  // the canvas keeps the frame drawn last (GlesRenderer::ScreenAge)
 };

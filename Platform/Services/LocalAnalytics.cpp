@@ -202,6 +202,9 @@ std::string LocalAnalytics::Append(const std::string& bytes) {
             data = &out;
         }
     }
+    if (_config.maxFileBytes > 0 &&
+        static_cast<uint64_t>(start) + data->size() > _config.maxFileBytes)
+        return KeepNewest(fd, static_cast<size_t>(start), bytes);
     size_t done = 0;
     while (done < data->size()) {
         const ssize_t n = ::write(fd, data->data() + done, data->size() - done);
@@ -215,6 +218,62 @@ std::string LocalAnalytics::Append(const std::string& bytes) {
             return ErrnoText(err);
         }
         done += static_cast<size_t>(n);
+    }
+    _tailChecked = true;
+    return {};
+}
+
+std::string LocalAnalytics::KeepNewest(int fd, size_t size, const std::string& bytes) {
+    std::string text(size, '\0');
+    for (size_t got = 0; got < size;) {
+        const ssize_t n = ::pread(fd, text.data() + got, size - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? ErrnoText(errno) : "it grew shorter while being read";
+        got += static_cast<size_t>(n);
+    }
+    if (!text.empty() && text.back() != '\n') text += '\n';  // a run cut short: a line of its own
+    // What earlier rewrites dropped, from the first line they left.
+    constexpr std::string_view Mark = R"({"type":"dropped","events":)";
+    int64_t dropped = 0;
+    size_t from = 0;
+    if (text.starts_with(Mark)) {
+        const size_t eol = text.find('\n');
+        const auto count = nlohmann::json::parse(text.substr(0, eol), nullptr, false);
+        if (count.is_object() && count.value("events", int64_t{0}) > 0)
+            dropped = count.value("events", int64_t{0});
+        from = eol + 1;
+    }
+    text += bytes;
+    // Down to three quarters of the bound (room for the header line), so that the rewrites
+    // are few.
+    constexpr size_t HeaderRoom = 64;
+    const size_t keep = static_cast<size_t>(_config.maxFileBytes * 3 / 4);
+    while (from < text.size() && text.size() - from + HeaderRoom > keep) {
+        const size_t eol = text.find('\n', from);
+        from = eol == std::string::npos ? text.size() : eol + 1;
+        ++dropped;
+    }
+    const std::string out = fmt::format("{}{}}}\n", Mark, dropped) + text.substr(from);
+
+    const fs::path temp = _config.file.string() + ".tmp";
+    const int out_fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out_fd < 0) return ErrnoText(errno);
+    std::string error;
+    for (size_t done = 0; done < out.size() && error.empty();) {
+        const ssize_t n = ::write(out_fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            error = ErrnoText(n < 0 ? errno : ENOSPC);
+        else
+            done += static_cast<size_t>(n);
+    }
+    if (::close(out_fd) != 0 && error.empty()) error = ErrnoText(errno);
+    if (error.empty() && ::rename(temp.c_str(), _config.file.c_str()) != 0)
+        error = ErrnoText(errno);
+    if (!error.empty()) {
+        ::unlink(temp.c_str());
+        _tailChecked = false;
+        return error;
     }
     _tailChecked = true;
     return {};

@@ -20,6 +20,12 @@
 // the store can still save progress on a disk that is nearly full. A run of failed writes gets
 // one error line (on the main thread, naming the file and the reason) and the game goes on.
 //
+// The file is bounded, as it stands in for an SDK that sends its events and forgets them: a
+// write that would take it past maxFileBytes drops the oldest whole lines first, down to three
+// quarters of it, and the file's first line then counts every event dropped so far:
+//   {"type":"dropped","events":1234}
+// (written whole: the new file goes in place of the old by a rename).
+//
 // The tracking request is answered with trackingAnswer, on the main thread in the next frame.
 //
 // Main thread only, apart from the writer.
@@ -42,6 +48,8 @@ struct LocalAnalyticsConfig {
     // Free space the analytics file leaves on its disk for everything else (saved progress
     // above all): 4 MiB, many times what a store write needs.
     uint64_t keepFreeBytes = 4u << 20;
+    // The most the file holds (0: no bound): 256 KiB, some 2,000 events.
+    uint64_t maxFileBytes = 256u << 10;
 };
 
 class LocalAnalytics : public AnalyticsSdk {
@@ -82,6 +90,9 @@ private:
     void WriteQueued(std::unique_lock<std::mutex>& lock);
     // Writer thread: appends bytes to the file; returns what went wrong, or nothing.
     std::string Append(const std::string& bytes);
+    // Writer thread: the file's newest lines and bytes after them, within the bound, put in
+    // its place (size: the file's length now); returns what went wrong, or nothing.
+    std::string KeepNewest(int fd, size_t size, const std::string& bytes);
 
     LocalAnalyticsConfig _config;
     bool _initializeRequested = false;

@@ -278,3 +278,37 @@ TEST(LocalAnalytics, ANearlyFullDiskStopsTheLogAndNeverTheStore) {
     ASSERT_EQ(next.Open(dir.path), KeyValueStore::OpenStatus::Loaded);
     EXPECT_EQ(next.GetInt("Level"), 4);
 }
+
+// The log is bounded, as the SDK it stands in for sends its events and forgets them: past the
+// bound the oldest whole lines go first, and the first line counts every event dropped, across
+// rewrites and across runs; what stays is the newest events, in order, none lost uncounted.
+TEST(LocalAnalytics, TheFileKeepsWithinItsBoundDroppingTheOldestAndCountingThem) {
+    TempDir dir;
+    const auto file = dir.path / std::string(Services::AnalyticsFileName);
+    constexpr uint64_t Bound = 4096;
+    int sent = 0;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the first run" : "the next run, on the same file");
+        ServicesHarness h({.dataDir = dir.path});
+        h.Analytics().Config().maxFileBytes = Bound;
+        h.MakeAnalyticManager();
+        h.RunTo(2);
+        for (int frame = 0; frame < 120; ++frame, ++sent) {
+            PlayerPrefs::SetInt("Level", sent);
+            h.levelEvents.InvokeOnLevelStarted();
+            h.engine.RunFrame();
+            std::error_code absent;  // (the writer may not have begun it yet)
+            const uintmax_t size = std::filesystem::file_size(file, absent);
+            ASSERT_LE(absent ? 0 : size, Bound) << "after event " << sent;
+        }
+        ASSERT_TRUE(h.Analytics().Flush());
+        const auto lines = ReadLines(file);
+        ASSERT_GE(lines.size(), 2u);
+        ASSERT_EQ(lines[0].value("type", ""), "dropped");
+        const int dropped = lines[0].value("events", -1);
+        EXPECT_EQ(dropped + static_cast<int>(lines.size()) - 1, sent);
+        for (size_t i = 1; i < lines.size(); ++i)
+            ASSERT_EQ(lines[i].value("p2", ""), std::to_string(dropped + static_cast<int>(i) - 1));
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+    }
+}
