@@ -21,7 +21,7 @@ const os = require('os');
 const path = require('path');
 const {
     fail, log, openBrowser, waitFor, view, ready, colours, brightness, distance, css, drawnGreen,
-    picture, tapUntil, shown, setHidden, saved, storedFiles, load, answerConsent, tapToStart, playLevel0, run,
+    picture, tapUntil, shown, setHidden, openSettings, closeSettings, saved, storedFiles, load, answerConsent, tapToStart, playLevel0, run,
 } = require('./lib.cjs');
 
 // The plate under the screws: between two screws, below their feet, the canvas differs from
@@ -43,21 +43,6 @@ async function checkPlate(page) {
 // Every load comes from the server here, as it would without the service worker: the
 // installed app's own checks are app.cjs's.
 const PageOptions = { serviceWorkers: 'block' };
-
-// The settings opened by the top bar's gear (over the start screen: no level runs yet), and
-// closed by their Done.
-async function openSettings(page) {
-    // A page just loaded may not have its level scene yet.
-    await waitFor(page, 'the gear', async () => {
-        const v = await view(page);
-        return v.buttons['SettingsController.settingsButton'] && v.snapshot.ui.SettingsController ? v : null;
-    });
-    await tapUntil(page, 'open the settings', v => v.buttons['SettingsController.settingsButton'],
-                   v => shown(v, 'SettingsController'));
-}
-const closeSettings = page => tapUntil(page, 'close the settings',
-                                       v => v.buttons['SettingsController.closeButton'],
-                                       v => !shown(v, 'SettingsController'));
 
 // A store change sent, and the page reloaded in the same task: the transaction is in flight.
 async function reloadMidSave(page, watch) {
