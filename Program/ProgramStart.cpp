@@ -57,7 +57,9 @@ std::optional<ProgramStart> ProgramStart::Begin(const std::vector<std::string>& 
     if (!start.run) return std::nullopt;
     if (window) Log::Info("Random seed: " + std::to_string(options->seed));
 
-    start.render.fontPath = GameAssets::FontPath(GameAssets::DefaultAssetsDir()).string();
+    // The game's screens are words: a font that can't be used stops it, naming the file.
+    start.render.font = GameAssets::Font(GameAssets::DefaultAssetsDir());
+    start.render.fontRequired = true;
     start.options = std::move(*options);
     return start;
 }

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "BakedFont.h"  // made with the font's atlas (tools/bake)
+
 #ifndef THREADLOCK_ASSETS_DIR
 #define THREADLOCK_ASSETS_DIR "Assets"
 #endif
@@ -76,8 +78,8 @@ std::filesystem::path GameAssets::DefaultAssetsDir() {
     return THREADLOCK_ASSETS_DIR;
 }
 
-std::filesystem::path GameAssets::FontPath(const std::filesystem::path& assetsDir) {
-    return assetsDir / "Fonts" / "DejaVuSans-Bold.ttf";
+CheckedFile GameAssets::Font(const std::filesystem::path& assetsDir) {
+    return {assetsDir / "Fonts" / baked_font::FileName, baked_font::Bytes, baked_font::Crc32};
 }
 
 std::unique_ptr<GameAssets> GameAssets::Load(const std::filesystem::path& assetsDir,

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Platform/Audio/AudioClip.h"
+#include "Platform/Core/CheckedFile.h"
 #include "Platform/Render/Material.h"
 #include "Scenes/BoardMeshes.h"
 #include "Scripts/Data/Level System/LevelDataFile.h"
@@ -40,10 +41,12 @@ struct GameAssets {
     Material plateMaterial{
         .name = "Plate", .color = {0.22f, 0.25f, 0.33f, 1}, .metallic = 0.0f, .smoothness = 0.3f};
 
-    // The bundled assets folder (the source tree's Assets/ unless THREADLOCK_ASSETS is set).
+    // The bundled assets folder: the one the build made from the source tree's Assets/
+    // (tools/bake), unless THREADLOCK_ASSETS is set.
     static std::filesystem::path DefaultAssetsDir();
-    // The font the interface's texts are drawn with, in an assets folder.
-    static std::filesystem::path FontPath(const std::filesystem::path& assetsDir);
+    // The font the interface's texts are drawn with, in an assets folder: its baked atlas,
+    // with the size and checksum this build made it with.
+    static CheckedFile Font(const std::filesystem::path& assetsDir);
     // Loads the assets; levelsDir empty means the bundled pack. On failure, nothing and a
     // message naming the file and the field.
     static std::unique_ptr<GameAssets> Load(const std::filesystem::path& assetsDir,

@@ -60,6 +60,8 @@ ALLOWED = {
     "tools/levels": ENGINE + ["Levels", "Scripts", "Scenes"],
     # The page's icons: the game's meshes and materials, drawn offscreen.
     "tools/icons": ENGINE + ["Levels", "Scripts", "Scenes"],
+    # The build's tool: the font's baker and the level records; nothing of the game's scenes.
+    "tools/bake": ENGINE + ["Levels", "Scripts"],
     # The fixtures every test may use (a log that records lines, a journal).
     "tests/Support": ENGINE,
 }

@@ -11,6 +11,8 @@ jobs="${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 targets=(
   "fuzz_level_record level"
   "fuzz_level_pack pack"
+  "fuzz_level_pack_file packfile"
+  "fuzz_font_atlas atlas"
   "fuzz_store_file store"
   "fuzz_store_body body"
   "fuzz_runner_script script"

@@ -17,11 +17,13 @@ free_port() {
 }
 
 # serve_in_background DIR PORT: serves DIR on 127.0.0.1:PORT as a static host would
-# (tools/web-serve.py) until the script exits, and returns once the port answers.
+# (tools/web-serve.py) until the script exits, and returns once the port answers. Each call
+# adds a server; all of them end with the script.
+SERVERS=()
 serve_in_background() {
   python3 tools/web-serve.py "$1" "$2" &
-  local server=$!
-  trap "kill $server 2>/dev/null || true" EXIT
+  SERVERS+=($!)
+  trap 'kill "${SERVERS[@]}" 2>/dev/null || true' EXIT
   for _ in $(seq 50); do
     python3 -c "import socket; socket.create_connection(('127.0.0.1', $2), 1)" 2>/dev/null && return
     sleep 0.1

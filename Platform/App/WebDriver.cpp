@@ -130,7 +130,14 @@ bool WebDriver::Init(std::string& error) {
     // The canvas keeps its pixels between the frames drawn, so a frame over a still scene
     // draws only what changed (ScreenAge 1 below).
     attributes.preserveDrawingBuffer = EM_TRUE;
+    // The renderer uses WebGL 2 as it comes; turning every extension on asks the browser for
+    // each in turn, tens of milliseconds of the page's start.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     const char* canvas = _config.canvas.c_str();
+    // The canvas at its size first (the page gives it that size too), so that the context's
+    // buffers are made once: a resize makes them again, once for the width and once for the
+    // height.
+    UpdateScreen();
     _context = emscripten_webgl_create_context(canvas, &attributes);
     if (_context <= 0) {
         error = "the browser gives no WebGL 2 context on " + _config.canvas;
@@ -148,7 +155,6 @@ bool WebDriver::Init(std::string& error) {
             "drawn whole");
         _screenAge = 0;
     }
-    UpdateScreen();
     _renderer = std::make_unique<GlesRenderer>();
     _renderer->Prepare(_config.render);
     if (!_renderer->Init(_config.render, error)) {

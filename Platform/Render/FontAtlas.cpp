@@ -1,26 +1,17 @@
 #include "Platform/Render/FontAtlas.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <system_error>
-#include <thread>
+#include <cmath>
+#include <initializer_list>
 
-#include "Platform/Core/Log.h"
-#include "Platform/Core/TextFile.h"
-#include "Platform/Core/Threads.h"
+#include <fmt/format.h>
 
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb/stb_truetype.h>
-
-struct FontAtlas::Face {
-    std::vector<unsigned char> bytes;
-    stbtt_fontinfo info{};
-};
+#include "Platform/Core/ByteFields.h"
 
 namespace {
+constexpr std::string_view Magic = "SDFA";
+constexpr uint32_t FileVersion = 1;
+
 // Decodes one UTF-8 sequence at i; a broken sequence reads as U+FFFD and moves one byte on.
 uint32_t NextCodepoint(std::string_view s, size_t& i) {
     const auto c = static_cast<unsigned char>(s[i]);
@@ -50,126 +41,167 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
     return cp;
 }
 
-std::vector<uint32_t> Decode(std::string_view s) {
+std::vector<uint32_t> Codepoints(std::string_view s) {
     std::vector<uint32_t> out;
     for (size_t i = 0; i < s.size();) out.push_back(NextCodepoint(s, i));
     return out;
 }
 }  // namespace
 
-FontAtlas::FontAtlas() = default;
-FontAtlas::~FontAtlas() = default;
-
-bool FontAtlas::Load(const std::string& path, std::string& error) {
-    // A load replaces whatever an earlier one left, and a failed one leaves no font at all:
-    // no glyph of another face may outlive it.
-    _face.reset();
+void FontAtlas::Clear() {
     _glyphs.clear();
+    _kerning.clear();
     _pixels.clear();
     _atlasWidth = _atlasHeight = 0;
-    auto face = std::make_unique<Face>();
+    _scale = 1;
+    _ascent = 0;
+}
+
+bool FontAtlas::Load(const CheckedFile& file, std::string& error) {
+    Clear();
     std::string bytes;
-    if (!ReadTextFile(path, bytes, error, TextFile::LargeFileLimit)) return false;
-    face->bytes.assign(bytes.begin(), bytes.end());
-    if (face->bytes.empty() || stbtt_GetNumberOfFonts(face->bytes.data()) < 1 ||
-        !stbtt_InitFont(&face->info, face->bytes.data(),
-                        stbtt_GetFontOffsetForIndex(face->bytes.data(), 0))) {
-        error = path + ": not a TrueType font";
+    if (!file.Read(bytes, error)) return false;
+    return Decode(bytes, file.path.string(), error);
+}
+
+std::string FontAtlas::Encode() const {
+    ByteWriter file;
+    auto put = [&file](auto value) { file.Put(value); };
+    std::string& out = file.bytes;
+    out += Magic;
+    put(FileVersion);
+    put(BaseSize);
+    put(static_cast<int32_t>(Padding));
+    put(static_cast<uint32_t>(_atlasWidth));
+    put(static_cast<uint32_t>(_atlasHeight));
+    put(_scale);
+    put(_ascent);
+    std::vector<uint32_t> codepoints;
+    for (const auto& [cp, g] : _glyphs) codepoints.push_back(cp);
+    std::sort(codepoints.begin(), codepoints.end());
+    put(static_cast<uint32_t>(codepoints.size()));
+    for (uint32_t cp : codepoints) {
+        const Glyph& g = _glyphs.at(cp);
+        put(cp);
+        put(static_cast<int32_t>(g.index));
+        for (float f : {g.advance, g.left, g.top, g.w, g.h}) put(f);
+        put(static_cast<int32_t>(g.atlasX));
+        put(static_cast<int32_t>(g.atlasY));
+    }
+    put(static_cast<uint32_t>(_kerning.size()));
+    for (const auto& [pair, kern] : _kerning) {
+        put(static_cast<int32_t>(pair >> 32));
+        put(static_cast<int32_t>(pair & 0xffffffffu));
+        put(kern);
+    }
+    const size_t w = static_cast<size_t>(_atlasWidth);
+    for (size_t i = 0; i < _pixels.size(); ++i)
+        out.push_back(static_cast<char>(_pixels[i] - (i >= w ? _pixels[i - w] : 0)));
+    return out;
+}
+
+namespace {
+bool Finite(std::initializer_list<float> values) {
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+}  // namespace
+
+bool FontAtlas::Decode(std::string_view bytes, std::string_view source, std::string& error) {
+    Clear();
+    auto fail = [&](std::string problem) {
+        Clear();
+        error = std::string(source) + ": " + problem;
         return false;
-    }
-    _scale = stbtt_ScaleForPixelHeight(&face->info, BaseSize);
-    int ascent, descent, gap;
-    stbtt_GetFontVMetrics(&face->info, &ascent, &descent, &gap);
-    _ascent = static_cast<float>(ascent) * _scale;
-
-    std::vector<uint32_t> set;
-    for (uint32_t c = 32; c < 127; ++c) set.push_back(c);
-    for (uint32_t c = 160; c < 256; ++c) set.push_back(c);
-    for (uint32_t c :
-         {0x2026u, 0x2022u, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2713u, 0x2715u, 0x20acu, 0xfffdu})
-        set.push_back(c);
-
-    // The distance fields are the slow part of the start-up (stb_truetype measures every pixel
-    // against every edge): the glyphs are shared out over a few threads, and packed in order
-    // afterwards, so the atlas is the same whatever the number of threads.
-    struct Bitmap {
-        int index = 0;
-        unsigned char* data = nullptr;
-        int w = 0, h = 0, xoff = 0, yoff = 0;
     };
-    std::vector<Bitmap> bitmaps(set.size());
-    for (size_t i = 0; i < set.size(); ++i)
-        bitmaps[i].index = stbtt_FindGlyphIndex(&face->info, static_cast<int>(set[i]));
-    const float onEdge = 128, distScale = 128.0f / Padding;
-    const stbtt_fontinfo& info = face->info;
-    std::atomic<size_t> next{0};
-    auto bake = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < bitmaps.size();) {
-            Bitmap& b = bitmaps[i];
-            if (b.index == 0 && set[i] != ' ') continue;  // not in the face
-            b.data = stbtt_GetGlyphSDF(&info, _scale, b.index, Padding,
-                                       static_cast<unsigned char>(onEdge), distScale, &b.w, &b.h,
-                                       &b.xoff, &b.yoff);
-        }
-    };
-    {
-        // Without threads to spare, this thread bakes whatever is left.
-        std::vector<std::jthread> helpers;
-        const unsigned wanted =
-            HasThreads ? std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1 : 0;
-        try {
-            while (helpers.size() < wanted) helpers.emplace_back(bake);
-        } catch (const std::system_error& e) {
-            Log::Info(std::string("Font atlas: baked on fewer threads (") + e.what() + ")");
-        }
-        bake();
-    }
+    ByteReader in(bytes);
+    if (!bytes.starts_with(Magic) || !in.Skip(Magic.size()))
+        return fail("not a baked font atlas (it does not start with \"SDFA\")");
+    const std::string cut = "cut short in its ";
+    uint32_t version = 0;
+    if (!in.Take(version)) return fail(cut + "header");
+    if (version != FileVersion)
+        return fail(fmt::format("version {} of the baked atlas; this build reads version {}",
+                                version, FileVersion));
+    float baseSize = 0, scale = 0, ascent = 0;
+    int32_t padding = 0;
+    uint32_t width = 0, height = 0;
+    if (!in.Take(baseSize) || !in.Take(padding) || !in.Take(width) || !in.Take(height) ||
+        !in.Take(scale) || !in.Take(ascent))
+        return fail(cut + "header");
+    if (baseSize != BaseSize || padding != Padding)
+        return fail(
+            fmt::format("baked at {} pixels a line with {} of padding; this build draws "
+                        "from {} and {}",
+                        baseSize, padding, BaseSize, Padding));
+    constexpr uint32_t MaxSide = 8192;
+    if (width < 1 || height < 1 || width > MaxSide || height > MaxSide)
+        return fail(fmt::format("an atlas of {} x {} pixels (each side is 1 to {})", width, height,
+                                MaxSide));
+    if (!Finite({scale, ascent}) || scale <= 0)
+        return fail(fmt::format("scale {} or ascent {} is not a usable number", scale, ascent));
 
-    // Shelf packing into a 1024-wide atlas that grows downwards.
-    _atlasWidth = 1024;
-    int x = 0, y = 0, shelf = 0;
-    for (size_t i = 0; i < set.size(); ++i) {
-        const uint32_t cp = set[i];
-        const Bitmap& b = bitmaps[i];
-        if (b.index == 0 && cp != ' ') continue;
+    constexpr size_t GlyphBytes = 9 * 4, PairBytes = 3 * 4;
+    uint32_t glyphCount = 0;
+    if (!in.Take(glyphCount) || glyphCount > in.Left() / GlyphBytes) return fail(cut + "glyphs");
+    uint32_t previous = 0;
+    for (uint32_t i = 0; i < glyphCount; ++i) {
+        uint32_t cp = 0;
         Glyph g;
-        g.index = b.index;
-        int adv, lsb;
-        stbtt_GetGlyphHMetrics(&face->info, b.index, &adv, &lsb);
-        g.advance = static_cast<float>(adv) * _scale;
-        if (b.data) {
-            if (x + b.w + 1 > _atlasWidth) {
-                x = 0;
-                y += shelf + 1;
-                shelf = 0;
-            }
-            g.atlasX = x;
-            g.atlasY = y;
-            g.w = static_cast<float>(b.w);
-            g.h = static_cast<float>(b.h);
-            g.left = static_cast<float>(b.xoff);
-            g.top = static_cast<float>(-b.yoff);
-            x += b.w + 1;
-            shelf = std::max(shelf, b.h);
-        }
-        _glyphs[cp] = g;
+        int32_t index = 0, x = 0, y = 0;
+        in.Take(cp);
+        in.Take(index);
+        for (float* f : {&g.advance, &g.left, &g.top, &g.w, &g.h}) in.Take(*f);
+        in.Take(x);
+        in.Take(y);
+        const std::string at = fmt::format("glyphs[{}] (U+{:04X})", i, cp);
+        if (!Finite({g.advance, g.left, g.top, g.w, g.h}) || g.w < 0 || g.h < 0)
+            return fail(at + ": a size or offset that is not a usable number");
+        // A glyph's rectangle lies in the atlas, whole pixels from its corner.
+        if (g.w > 0 &&
+            (x < 0 || y < 0 || g.w != std::floor(g.w) || g.h != std::floor(g.h) ||
+             static_cast<double>(x) + g.w > width || static_cast<double>(y) + g.h > height))
+            return fail(fmt::format("{}: its {} x {} rectangle at {}, {} leaves the {} x {} atlas",
+                                    at, g.w, g.h, x, y, width, height));
+        g.index = index;
+        g.atlasX = x;
+        g.atlasY = y;
+        // In rising order, as Encode writes them: one reading of a file, and no codepoint twice.
+        if (i > 0 && cp <= previous) return fail(at + ": out of order (the codepoints rise)");
+        previous = cp;
+        _glyphs.emplace(cp, g);
     }
-    _atlasHeight = 1;
-    while (_atlasHeight < y + shelf + 1) _atlasHeight *= 2;
-    _pixels.assign(static_cast<size_t>(_atlasWidth) * static_cast<size_t>(_atlasHeight), 0);
-    for (size_t i = 0; i < set.size(); ++i) {
-        const Bitmap& b = bitmaps[i];
-        if (!b.data) continue;
-        const Glyph& g = _glyphs[set[i]];
-        for (int row = 0; row < b.h; ++row)
-            std::memcpy(
-                &_pixels[static_cast<size_t>(g.atlasY + row) * static_cast<size_t>(_atlasWidth) +
-                         static_cast<size_t>(g.atlasX)],
-                b.data + static_cast<size_t>(row) * static_cast<size_t>(b.w),
-                static_cast<size_t>(b.w));
-        stbtt_FreeSDF(b.data, nullptr);
+    if (!_glyphs.count('?'))
+        return fail("glyphs: no '?', which stands for every character the atlas lacks");
+
+    uint32_t pairCount = 0;
+    if (!in.Take(pairCount) || pairCount > in.Left() / PairBytes)
+        return fail(cut + "kerning pairs");
+    _kerning.reserve(pairCount);
+    for (uint32_t i = 0; i < pairCount; ++i) {
+        int32_t first = 0, second = 0, kern = 0;
+        in.Take(first);
+        in.Take(second);
+        in.Take(kern);
+        const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32) |
+                             static_cast<uint32_t>(second);
+        if (!_kerning.empty() && key <= _kerning.back().first)
+            return fail(fmt::format("kerning[{}]: pairs out of order", i));
+        _kerning.emplace_back(key, kern);
     }
-    _face = std::move(face);
+
+    const size_t area = static_cast<size_t>(width) * height;
+    if (in.Left() != area)
+        return fail(fmt::format("{} bytes of pixels for a {} x {} atlas of {}", in.Left(), width,
+                                height, area));
+    const std::string_view rows = in.Rest();
+    _pixels.resize(area);
+    for (size_t i = 0; i < area; ++i)
+        _pixels[i] = static_cast<uint8_t>(static_cast<uint8_t>(rows[i]) +
+                                          (i >= width ? _pixels[i - width] : 0));
+    _atlasWidth = static_cast<int>(width);
+    _atlasHeight = static_cast<int>(height);
+    _scale = scale;
+    _ascent = ascent;
     return true;
 }
 
@@ -179,7 +211,12 @@ const FontAtlas::Glyph& FontAtlas::Find(uint32_t codepoint) const {
 }
 
 float FontAtlas::Kern(const Glyph& a, const Glyph& b) const {
-    return static_cast<float>(stbtt_GetGlyphKernAdvance(&_face->info, a.index, b.index)) * _scale;
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(a.index)) << 32) |
+                         static_cast<uint32_t>(b.index);
+    const auto it = std::lower_bound(_kerning.begin(), _kerning.end(), key,
+                                     [](const auto& pair, uint64_t k) { return pair.first < k; });
+    if (it == _kerning.end() || it->first != key) return 0;
+    return static_cast<float>(it->second) * _scale;
 }
 
 float FontAtlas::LineWidth(std::string_view utf8, float size) const {
@@ -187,7 +224,7 @@ float FontAtlas::LineWidth(std::string_view utf8, float size) const {
     const float k = size / BaseSize;
     float width = 0;
     const Glyph* previous = nullptr;
-    for (uint32_t cp : Decode(utf8)) {
+    for (uint32_t cp : Codepoints(utf8)) {
         if (cp == '\n') continue;
         const Glyph& g = Find(cp);
         if (previous) width += Kern(*previous, g);
@@ -202,7 +239,7 @@ std::vector<FontAtlas::PlacedGlyph> FontAtlas::Layout(std::string_view utf8, con
     std::vector<PlacedGlyph> out;
     if (!Loaded() || size <= 0) return out;
     const float k = size / BaseSize;
-    const std::vector<uint32_t> text = Decode(utf8);
+    const std::vector<uint32_t> text = Codepoints(utf8);
 
     // Break into lines: [begin, end) ranges of codepoints.
     std::vector<std::pair<size_t, size_t>> lines;

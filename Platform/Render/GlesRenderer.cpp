@@ -82,21 +82,20 @@ GlesRenderer::GlesRenderer() = default;
 GlesRenderer::~GlesRenderer() = default;
 
 void GlesRenderer::Prepare(const RenderConfig& config) {
-    if (_ready || _preparing.joinable() || config.fontPath.empty()) return;
+    if (_ready || _preparing.joinable() || config.font.path.empty()) return;
     if constexpr (!HasThreads) return;  // Init reads the font itself
-    _preparedFont = config.fontPath;
+    _preparedFont = config.font;
     try {
         _preparing = std::jthread(
             [this] { _preparedFontLoaded = _font.Load(_preparedFont, _preparedFontError); });
     } catch (const std::system_error&) {
-        _preparedFont.clear();  // no thread to spare: Init reads the font itself
+        _preparedFont = {};  // no thread to spare: Init reads the font itself
     }
 }
 
 bool GlesRenderer::Init(const RenderConfig& config, std::string& error) {
     if (_ready) return true;
-    LoadFont(config);
-    if (!MakeGpuObjects(error)) {
+    if (!LoadFont(config, error) || !MakeGpuObjects(error)) {
         Shutdown();
         return false;
     }
@@ -184,21 +183,30 @@ bool GlesRenderer::InitInterface(std::string& error) {
     return true;
 }
 
-void GlesRenderer::LoadFont(const RenderConfig& config) {
+bool GlesRenderer::LoadFont(const RenderConfig& config, std::string& error) {
     // The font, unless Prepare or an earlier Init has read it already: without it the texts
     // are not drawn, and the log says why.
     if (_preparing.joinable()) _preparing.join();
-    if (config.fontPath.empty() || config.fontPath != _fontPath) {
+    const CheckedFile& font = config.font;
+    if (font.path.empty() || font != _fontFile) {
         std::string fontError = _preparedFontError;
         bool fontLoaded = _preparedFontLoaded;
-        if (config.fontPath.empty() || config.fontPath != _preparedFont)
-            fontLoaded = !config.fontPath.empty() && _font.Load(config.fontPath, fontError);
-        _fontPath = fontLoaded ? config.fontPath : "";
-        if (!fontLoaded)
-            Log::Error(config.fontPath.empty() ? "No font given: texts are not drawn"
-                                               : fontError + ": texts are not drawn");
+        if (font.path.empty() || font != _preparedFont)
+            fontLoaded = !font.path.empty() && _font.Load(font, fontError);
+        _fontFile = fontLoaded ? font : CheckedFile{};
+        if (!fontLoaded) {
+            _preparedFont = {};
+            if (font.path.empty()) fontError = "no font given";
+            if (config.fontRequired) {
+                error = fontError;
+                return false;
+            }
+            Log::Error(font.path.empty() ? "No font given: texts are not drawn"
+                                         : fontError + ": texts are not drawn");
+        }
     }
-    _preparedFont.clear();
+    _preparedFont = {};
+    return true;
 }
 
 void GlesRenderer::UploadAtlas() {

@@ -65,8 +65,8 @@ public:
     GlesRenderer();
     ~GlesRenderer() override;
 
-    // Starts what needs no GL context (reading the font, baking its atlas) on a helper thread,
-    // so that a driver can do it while the window and its context are made; Init waits for it.
+    // Starts what needs no GL context (reading the font's atlas) on a helper thread, so that
+    // a driver can do it while the window and its context are made; Init waits for it.
     // Optional: without it, Init does the same work itself.
     void Prepare(const RenderConfig& config);
     bool Init(const RenderConfig& config, std::string& error) override;
@@ -114,8 +114,9 @@ private:
     void StillUnavailable(const std::string& why);
     void ReleaseStill();
     // Reads the font unless Prepare has or an earlier Init did (without it the texts are not
-    // drawn, and the log says why); UploadAtlas makes its texture.
-    void LoadFont(const RenderConfig& config);
+    // drawn, and the log says why); false, with the reason in error, when the config requires
+    // a font that can't be used. UploadAtlas makes its texture.
+    bool LoadFont(const RenderConfig& config, std::string& error);
     void UploadAtlas();
     void DrawBackdrop();
     // The interface's quads, each within its clip and damage.
@@ -130,7 +131,7 @@ private:
     std::unique_ptr<Gpu> _gpu;
     std::unique_ptr<GlesScene> _scene;
     FontAtlas _font;
-    std::string _fontPath;  // the file _font was read from
+    CheckedFile _fontFile;  // the file _font was read from
     UIDrawList _interface;
     std::vector<UiVertex> _vertices, _backdrop;
     std::vector<Rect> _clips;  // a quad's clip for each quad of _vertices
@@ -155,6 +156,7 @@ private:
     bool _ready = false;
     // What Prepare is doing or did: the font it reads, whether that worked and why not.
     std::jthread _preparing;
-    std::string _preparedFont, _preparedFontError;
+    CheckedFile _preparedFont;
+    std::string _preparedFontError;
     bool _preparedFontLoaded = false;
 };

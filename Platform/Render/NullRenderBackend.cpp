@@ -1,7 +1,7 @@
 #include "Platform/Render/NullRenderBackend.h"
 
 bool NullRenderBackend::Init(const RenderConfig& config, std::string& error) {
-    return config.fontPath.empty() || _font.Load(config.fontPath, error);
+    return config.font.path.empty() || _font.Load(config.font, error);
 }
 
 void NullRenderBackend::Render() {

@@ -21,11 +21,16 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/Core/CheckedFile.h"
 #include "Platform/Render/UIDrawList.h"
 
 struct RenderConfig {
-    // The font the interface's texts are drawn with (a TrueType file).
-    std::string fontPath;
+    // The font the interface's texts are drawn with: its baked atlas (FontAtlas.h), with the
+    // size and CRC-32 the build recorded for it. No path, no texts.
+    CheckedFile font;
+    // Whether Init fails when the font can't be used (a game whose screens are words);
+    // otherwise the texts are left out and the log says why.
+    bool fontRequired = false;
 };
 
 // Pixels read back: RGBA, 8 bits each, rows from the bottom up (as screen points count).

@@ -1,24 +1,14 @@
 #include "Platform/Store/StoreFormat.h"
 
-#include <array>
 #include <charconv>
 #include <system_error>
+
+#include "Platform/Core/Crc32.h"
 
 namespace {
 
 constexpr std::string_view Magic = "threadlock-store ";
 constexpr std::string_view VersionText = "1";
-
-constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
-constexpr auto CrcTable = MakeCrcTable();
 
 std::string Hex8(std::uint32_t v) {
     char buf[8];
@@ -204,9 +194,7 @@ std::optional<std::uint64_t> StoreFormat::NewerVersion(std::string_view bytes) {
 }
 
 std::uint32_t StoreFormat::Crc32(std::string_view bytes) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) c = CrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    return ::Crc32(bytes);
 }
 
 std::string StoreFormat::Encode(const StoreEntries& entries) {

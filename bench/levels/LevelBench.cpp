@@ -37,8 +37,9 @@
 //                              after a losing move (the notice), /1 the board as it starts
 //                              (a win found); counters: frames until the answer, the time
 //                              from the move to it at 60 frames a second, the slowest slice
-//   BM_LoadShippedPack         every shipped level record read and checked, as the game does
-//                              at start
+//   BM_LoadShippedPack         every level record of the designers' pack.json read and
+//                              checked, as the game did at start (/0), and of the pack.bin the
+//                              build makes of it, as the game does now (/1)
 //   BM_Tool_StartUp            `threadlock-levels --help` as a process, wall time
 //   BM_Tool_SolveSmallBoard    `threadlock-levels solve Level_000.json --json`, wall time
 
@@ -476,10 +477,12 @@ void BM_NoMovesLeftCheck(benchmark::State& state) {
 BENCHMARK(BM_NoMovesLeftCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LoadShippedPack(benchmark::State& state) {
+    const std::filesystem::path folder =
+        state.range(0) ? std::filesystem::path(THREADLOCK_SHIPPED_ASSETS) / "Levels"
+                       : std::filesystem::path(THREADLOCK_SOURCE_DIR) / "Assets" / "Levels";
     size_t levels = 0;
     for (auto _ : state) {
-        auto pack = LevelDataFile::LoadPack(std::filesystem::path(THREADLOCK_SOURCE_DIR) /
-                                            "Assets" / "Levels");
+        auto pack = LevelDataFile::LoadPack(folder);
         if (!pack) {
             state.SkipWithError(pack.Error().c_str());
             return;
@@ -489,7 +492,7 @@ void BM_LoadShippedPack(benchmark::State& state) {
     }
     state.counters["levels"] = static_cast<double>(levels);
 }
-BENCHMARK(BM_LoadShippedPack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadShippedPack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Runs the level tool with these arguments, its output thrown away; false when it failed.
 bool RunTool(std::vector<std::string> args) {

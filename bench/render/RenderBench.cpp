@@ -17,8 +17,9 @@
 #include "Scripts/Nuts/SingleNut.h"
 
 namespace {
-const std::string Assets = std::string(THREADLOCK_SOURCE_DIR) + "/Assets";
-const RenderConfig Render{.fontPath = GameAssets::FontPath(Assets).string()};
+// What the game ships (tools/bake): the level pack in one file, the font's baked atlas.
+const std::string Assets = GameAssets::DefaultAssetsDir().string();
+const RenderConfig Render{.font = GameAssets::Font(Assets)};
 
 // The game booted on level 10 and run for five seconds, drawn offscreen with the given
 // multisampling: six colours on the board, its nuts in place, the start screen over it.

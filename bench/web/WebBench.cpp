@@ -1,7 +1,10 @@
 // The browser side of the figures in bench/web (figures.cjs opens this page): in the page, as
 // the game runs there,
-//   pack    the shipped level pack read and checked (LevelDataFile::LoadPack), and the whole
-//           of the game's assets loaded (GameAssets::Load), each timed over several runs;
+//   pack    the shipped level pack read and checked (LevelDataFile::LoadPack of its pack.bin),
+//           and the whole of the game's assets loaded (GameAssets::Load), each timed over
+//           several runs;
+//   start   the font's baked atlas read and checked, the WebGL context and the renderer made,
+//           the first frame;
 //   frame   the level scene of bench/render's BM_LevelSceneFrame (level 10, 5 s in, a nut
 //           moved every frame so the shadow map is redrawn) stepped and drawn on WebGL 2,
 //           each frame finished (a pixel read back) before its time is taken.
@@ -116,17 +119,17 @@ int main() {
     TimeLoading();
     bench = new FrameBench();
     std::string error;
-    // The start after the assets, as the game's page makes it: the font read and its atlas
-    // baked (the driver does it again, on the main thread as there are no threads), the
-    // WebGL context and the renderer, then the first frame.
-    const std::string fontPath = GameAssets::FontPath(Assets).string();
+    // The start after the assets, as the game's page makes it: the font's baked atlas read
+    // and checked (the driver does it again), the WebGL context and the renderer, then the
+    // first frame.
+    const CheckedFile fontFile = GameAssets::Font(Assets);
     double start = emscripten_get_now();
     FontAtlas font;
-    const bool fontRead = font.Load(fontPath, error);
+    const bool fontRead = font.Load(fontFile, error);
     const double fontMs = emscripten_get_now() - start;
     auto assets = GameAssets::Load(Assets, {}, error);
-    bench->driver =
-        std::make_unique<WebDriver>(bench->engine, WebConfig{.render = {.fontPath = fontPath}});
+    bench->driver = std::make_unique<WebDriver>(
+        bench->engine, WebConfig{.render = {.font = fontFile, .fontRequired = true}});
     start = emscripten_get_now();
     if (!fontRead || !assets || !bench->driver->Init(error)) {
         Report("error", "\"" + error + "\"");

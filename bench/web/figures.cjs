@@ -4,14 +4,17 @@
 //                 (nothing cached), with what the page did in that time;
 //   loading       the level pack and the game's assets loaded in the page (bench_web);
 //   frame         a frame with a nut moving, stepped and drawn on SwiftShader (bench_web).
-//   node bench/web/figures.cjs BASE_URL SITE_DIR [RUNS] [JSON_OUT]
+//   node bench/web/figures.cjs BASE_URL SITE_DIR [RUNS] [JSON_OUT] [OTHER_URL OTHER_SITE_DIR]
 // BASE_URL serves build/web: site/index.html (the game, tools/web.sh) and bench/web/bench.html.
+// With OTHER_URL (another build's build/web served the same way, its site in OTHER_SITE_DIR),
+// the first frames of the two pages are taken in turn, one fresh profile each, and the two
+// downloads and first frames are printed side by side: a before and after in one run.
 const { chromium } = require('playwright-core');
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 
-const [base, siteDir, runsArg, jsonOut] = process.argv.slice(2);
+const [base, siteDir, runsArg, jsonOut, otherBase, otherSiteDir] = process.argv.slice(2);
 const runs = Number(runsArg || 9);
 
 function median(values) {
@@ -19,7 +22,7 @@ function median(values) {
     return v.length % 2 ? v[(v.length - 1) / 2] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2;
 }
 
-function download() {
+function download(siteDir) {
     const files = ['index.html', 'threadlock.js', 'threadlock.wasm', 'threadlock.data'];
     const rows = files.map(name => {
         const bytes = fs.readFileSync(path.join(siteDir, name));
@@ -74,7 +77,7 @@ function watchFirstFrame() {
     });
 }
 
-async function firstFrame(browser) {
+async function firstFrame(browser, base) {
     const context = await browser.newContext({
         viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
     });
@@ -127,24 +130,43 @@ async function benchPage(browser) {
     return figures;
 }
 
+function printDownload(label, rows) {
+    console.log(`download (bytes)${label}:`);
+    for (const r of rows) console.log(`  ${r.name.padEnd(16)} raw ${String(r.raw).padStart(9)}  gzip ${String(r.gzip).padStart(9)}  brotli ${String(r.brotli).padStart(9)}`);
+}
+
+function printFirstFrames(label, list) {
+    const times = list.map(r => r.firstFrame);
+    console.log(`first frame${label} (ms from navigation, ${list.length} fresh profiles): median ${median(times).toFixed(0)}, worst ${Math.max(...times).toFixed(0)}, best ${Math.min(...times).toFixed(0)}`);
+    const keys = Object.keys(list[0]).filter(k => k !== 'lines');
+    for (const k of keys) {
+        const v = list.map(r => r[k]).filter(x => x !== undefined);
+        console.log(`  ${k.padEnd(16)} median ${median(v).toFixed(0)} ms`);
+    }
+    console.log('  the first run\'s console lines (ms from navigation):');
+    for (const line of list[0].lines) console.log('    ' + line);
+}
+
 async function main() {
-    const out = { download: download() };
-    console.log('download (bytes):');
-    for (const r of out.download) console.log(`  ${r.name.padEnd(16)} raw ${String(r.raw).padStart(9)}  gzip ${String(r.gzip).padStart(9)}  brotli ${String(r.brotli).padStart(9)}`);
+    const out = { download: download(siteDir) };
+    if (otherBase) out.otherDownload = download(otherSiteDir);
+    printDownload(otherBase ? ' of ' + base : '', out.download);
+    if (otherBase) printDownload(' of ' + otherBase, out.otherDownload);
 
     const browser = await launch();
     out.firstFrame = [];
-    for (let i = 0; i < runs; ++i) out.firstFrame.push(await firstFrame(browser));
-    const times = out.firstFrame.map(r => r.firstFrame);
-    console.log(`first frame (ms from navigation, ${runs} fresh profiles): median ${median(times).toFixed(0)}, worst ${Math.max(...times).toFixed(0)}, best ${Math.min(...times).toFixed(0)}`);
-    const keys = Object.keys(out.firstFrame[0]).filter(k => k !== 'lines');
-    for (const k of keys) {
-        const v = out.firstFrame.map(r => r[k]).filter(x => x !== undefined);
-        console.log(`  ${k.padEnd(16)} median ${median(v).toFixed(0)} ms`);
+    if (otherBase) out.otherFirstFrame = [];
+    // One load of each page first, not counted: the browser's GPU process starts with the
+    // first page that draws (a few hundred ms), which would fall on one page alone.
+    await firstFrame(browser, base);
+    if (otherBase) await firstFrame(browser, otherBase);
+    for (let i = 0; i < runs; ++i) {
+        // In turn, so that the machine's load falls on both alike.
+        out.firstFrame.push(await firstFrame(browser, base));
+        if (otherBase) out.otherFirstFrame.push(await firstFrame(browser, otherBase));
     }
-
-    console.log('  the first run\'s console lines (ms from navigation):');
-    for (const line of out.firstFrame[0].lines) console.log('    ' + line);
+    printFirstFrames(otherBase ? ' of ' + base : '', out.firstFrame);
+    if (otherBase) printFirstFrames(' of ' + otherBase, out.otherFirstFrame);
 
     out.page = await benchPage(browser);
     await browser.close();

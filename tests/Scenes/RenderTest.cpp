@@ -131,9 +131,8 @@ protected:
         auto renderer = std::make_unique<GlesRenderer>();
         if (w != W || h != H)
             s_error = "the offscreen frame is " + std::to_string(w) + " x " + std::to_string(h);
-        else if (renderer->Init(
-                     {.fontPath = GameAssets::FontPath(THREADLOCK_SOURCE_DIR "/Assets").string()},
-                     s_error)) {
+        else if (renderer->Init({.font = GameAssets::Font(GameAssets::DefaultAssetsDir())},
+                                s_error)) {
             renderer->AddPainter(&CanvasPainter::Paint);
             renderer->AddPainter([](UIDrawList& list) {
                 if (s_paint) s_paint(list);
@@ -507,12 +506,13 @@ TEST_F(RenderTest, AContextMadeAgainDrawsTheSamePicture) {
 // made) draws the same texts as the font read by Init; a font Init is given instead wins,
 // even one that can't be read.
 TEST_F(RenderTest, AFontPreparedAheadDrawsTheSameTexts) {
-    const std::string font = GameAssets::FontPath(THREADLOCK_SOURCE_DIR "/Assets").string();
-    auto draw = [&](const std::string& prepared, const std::string& given) {
+    const CheckedFile font = GameAssets::Font(GameAssets::DefaultAssetsDir());
+    const CheckedFile missing{"/no/such/font.atlas", font.bytes, font.crc32};
+    auto draw = [&](const CheckedFile& prepared, const CheckedFile& given) {
         GlesRenderer renderer;
-        if (!prepared.empty()) renderer.Prepare({.fontPath = prepared});
+        if (!prepared.path.empty()) renderer.Prepare({.font = prepared});
         std::string error;
-        EXPECT_TRUE(renderer.Init({.fontPath = given}, error)) << error;
+        EXPECT_TRUE(renderer.Init({.font = given}, error)) << error;
         renderer.AddPainter([](UIDrawList& list) {
             list.AddText("Tap to start", {{20, 400}, {500, 120}}, 64, {1, 1, 1, 1});
         });
@@ -522,8 +522,8 @@ TEST_F(RenderTest, AFontPreparedAheadDrawsTheSameTexts) {
         renderer.Shutdown();
         return image;
     };
-    const PixelImage plain = draw("", font), prepared = draw(font, font),
-                     other = draw("/no/such/font.ttf", font);
+    const PixelImage plain = draw({}, font), prepared = draw(font, font),
+                     other = draw(missing, font);
     auto white = [](const PixelImage& image) {
         int n = 0;
         ForEachPixel({{20, 400}, {500, 120}},
@@ -533,8 +533,7 @@ TEST_F(RenderTest, AFontPreparedAheadDrawsTheSameTexts) {
     EXPECT_GT(white(plain), 500);
     EXPECT_EQ(prepared.rgba, plain.rgba);
     EXPECT_EQ(other.rgba, plain.rgba);
-    EXPECT_EQ(white(draw(font, "/no/such/font.ttf")), 0)
-        << "the font read ahead is not the one asked for";
+    EXPECT_EQ(white(draw(font, missing)), 0) << "the font read ahead is not the one asked for";
 }
 
 TEST_F(RenderTest, AnEffectDrawsItsParticlesUntilItEnds) {
@@ -1132,8 +1131,7 @@ TEST_F(RenderTest, ShutdownThenInitDrawsTheSameFrameAgain) {
     const PixelImage before = frame();
     renderer.Shutdown();
     std::string error;
-    ASSERT_TRUE(renderer.Init(
-        {.fontPath = GameAssets::FontPath(THREADLOCK_SOURCE_DIR "/Assets").string()}, error))
+    ASSERT_TRUE(renderer.Init({.font = GameAssets::Font(GameAssets::DefaultAssetsDir())}, error))
         << error;
     label->text = "11";
     frame();

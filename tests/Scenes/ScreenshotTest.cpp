@@ -67,11 +67,10 @@ TEST(Screenshot, ShowsTheBannerTheAdvertisementAndTheConsentFormWhereTheWindowDo
     // few allocations behind when a context is torn down.
     static Engine* engine = new Engine();
     static OffscreenDriver* driver = new OffscreenDriver(
-        *engine,
-        {.width = W,
-         .height = H,
-         .samples = 0,
-         .render = {.fontPath = GameAssets::FontPath(THREADLOCK_SOURCE_DIR "/Assets").string()}});
+        *engine, {.width = W,
+                  .height = H,
+                  .samples = 0,
+                  .render = {.font = GameAssets::Font(GameAssets::DefaultAssetsDir())}});
     std::string error;
     if (!driver->Init(error))
         GTEST_SKIP() << "no GL ES context on SDL's offscreen driver: " << error;

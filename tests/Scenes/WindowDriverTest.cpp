@@ -36,7 +36,7 @@ TEST(WindowDriver, UnderACoverTheGameStandsStillAndTakesNoPressAndTheStepAfterIs
     static Engine* engine = new Engine();
     static WindowDriver* driver = new WindowDriver(
         *engine, {.width = 270, .height = 480, .visible = false, .resizable = false, .samples = 0},
-        {.fontPath = GameAssets::FontPath(THREADLOCK_SOURCE_DIR "/Assets").string()});
+        {.font = GameAssets::Font(GameAssets::DefaultAssetsDir())});
     std::string error;
     if (!driver->Init(error)) GTEST_SKIP() << "no window on SDL's offscreen driver here: " << error;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BakedFont.h"  // made with the game's font atlas by the build (tools/bake)
 #include "Platform/App/Engine.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Screen.h"
@@ -63,14 +64,16 @@ Rect Bounds(const std::vector<UIQuad>& quads) {
 
 class CanvasPainterTest : public ::testing::Test {
 protected:
-    // One backend and one font for the suite: reading the font is the slow part.
+    // One backend and one font for the suite.
     static inline std::unique_ptr<NullRenderBackend> s_backend;
     static inline std::string s_error;
 
     static void SetUpTestSuite() {
         s_backend = std::make_unique<NullRenderBackend>();
-        if (!s_backend->Init(
-                {.fontPath = THREADLOCK_SOURCE_DIR "/Assets/Fonts/DejaVuSans-Bold.ttf"}, s_error))
+        const CheckedFile font{
+            THREADLOCK_SHIPPED_ASSETS "/Fonts/" + std::string(baked_font::FileName),
+            baked_font::Bytes, baked_font::Crc32};
+        if (!s_backend->Init({.font = font}, s_error))
             s_backend.reset();
         else
             s_backend->AddPainter(&CanvasPainter::Paint);

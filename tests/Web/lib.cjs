@@ -71,6 +71,9 @@ const view = async page => {
 };
 const ready = page => page.evaluate(() => typeof Module !== 'undefined' && Module.calledRun === true &&
                                           typeof Module._threadlock_view === 'function');
+// Started and playing: the level is chosen (a frame or two after the first picture, which the
+// page may draw before this script looks).
+const playing = async page => await ready(page) && !!(await view(page)).snapshot.level;
 
 // The canvas's pixels in CSS coordinates, read in a frame the game is asked to draw whole (a
 // canvas at rest is left alone, and a frame over a still board draws only what moved): mean
@@ -205,7 +208,7 @@ const storedFiles = page => storedRecords(page, 'files');
 async function load(page, url) {
     await page.goto(url);
     const drawn = await waitFor(page, 'the canvas to show a picture', () => picture(page), 30);
-    await waitFor(page, 'the game to start', () => ready(page));
+    await waitFor(page, 'the game to start', () => playing(page));
     log(`first picture: ${JSON.stringify(drawn)}`);
     return drawn;
 }
@@ -310,7 +313,7 @@ async function run(name, body) {
 
 module.exports = {
     Phone, Args, executablePath, Failure, fail, log, watchPage, openBrowser, launch, inFrame,
-    waitFor, view, ready, redraw, colours, brightness, green, distance, css, drawnGreen, picture,
+    waitFor, view, ready, playing, redraw, colours, brightness, green, distance, css, drawnGreen, picture,
     tapUntil, screwPoint, ui, shown, setHidden, openSettings, closeSettings, saved, storedRecords, storedFiles, load, answerConsent,
     solve, tapToStart, laidOut, move, playLevel0, run,
 };

@@ -13,14 +13,14 @@
 //      full-screen advertisement, drawn and closed by a tap, and No thanks ends the level;
 //   7. a damaged store.dat planted in IndexedDB is recovered from its backup, as on disk;
 //   8. a page whose asset package holds a damaged file says which file and field, not a blank
-//      canvas.
+//      canvas; a damaged font atlas is refused with the file's name.
 // (The helpers, the view hook and the waits: lib.cjs.)
 //   node tests/Web/page.cjs URL SCREENSHOT.png
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {
-    fail, log, openBrowser, waitFor, view, ready, colours, brightness, distance, css, drawnGreen,
+    fail, log, openBrowser, waitFor, view, ready, playing, colours, brightness, distance, css, drawnGreen,
     picture, tapUntil, shown, setHidden, openSettings, closeSettings, saved, storedFiles, load, answerConsent, tapToStart, playLevel0, run,
 } = require('./lib.cjs');
 
@@ -58,7 +58,7 @@ async function reloadMidSave(page, watch) {
     const reloaded = page.waitForEvent('load', { timeout: 20000 });  // before the tap that causes it
     await page.touchscreen.tap(...css(v, v.buttons['SettingsController.hapticButton']));
     await reloaded.catch(() => fail('the page did not reload after the store change'));
-    await waitFor(page, 'the game to start again', () => ready(page));
+    await waitFor(page, 'the game to start again', () => playing(page));
     await saved(page);
     const loaded = (await view(page)).snapshot.store.HapticStatus;
     if (loaded !== old && loaded !== 1 - old)
@@ -202,31 +202,55 @@ async function secondTab(context, url) {
     await page.close();
 }
 
-// A damaged asset in the package: the page says which file and field.
-async function damagedAsset(context, url) {
+// The page's error once the file `name` of its asset package is changed by damage(bytes),
+// in place (the package's length kept).
+async function errorWithDamagedFile(context, url, name, damage) {
     const page = await context.newPage();
     const js = fs.readFileSync(path.join(process.env.WEB_DIR || 'build/web/Program', 'threadlock.js'), 'utf8');
-    const entry = /\{"filename":"(\/Assets\/Tuning\/NutAnimationSo\.json)","start":(\d+),"end":(\d+)\}/.exec(js);
-    if (!entry) fail('threadlock.js lists no /Assets/Tuning/NutAnimationSo.json in its package');
-    const [, name, start, end] = entry;
+    const escaped = name.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+    const entry = new RegExp(`\\{"filename":"(${escaped})","start":(\\d+),"end":(\\d+)\\}`).exec(js);
+    if (!entry) fail(`threadlock.js lists no ${name} in its package`);
+    const [, , start, end] = entry;
     await page.route('**/threadlock.data', async route => {
         const response = await route.fetch();
         const body = Buffer.from(await response.body());
-        // One field out of its range, the file's length kept: "transferJumpHeight": -1.
-        const text = body.subarray(Number(start), Number(end)).toString('latin1');
-        const damaged = text.replace(/("transferJumpHeight":\s*)[0-9.]+/, (_, key) => key + '-1'.padEnd(_.length - key.length));
-        if (damaged === text || damaged.length !== text.length) fail(`${name} has no transferJumpHeight to damage`);
-        body.write(damaged, Number(start), 'latin1');
+        body.set(damage(body.subarray(Number(start), Number(end))), Number(start));
         await route.fulfill({ response, body });
     });
     await page.goto(url);
-    const text = await waitFor(page, 'an error on the page for the damaged asset', () =>
+    const text = await waitFor(page, `an error on the page for the damaged ${name}`, () =>
         page.$eval('#error', e => e.style.display === 'block' && e.textContent), 30);
+    await page.close();
+    return text;
+}
+
+// A damaged asset in the package: the page says which file and field.
+async function damagedAsset(context, url) {
+    const name = '/Assets/Tuning/NutAnimationSo.json';
+    const text = await errorWithDamagedFile(context, url, name, bytes => {
+        // One field out of its range, the file's length kept: "transferJumpHeight": -1.
+        const text = Buffer.from(bytes).toString('latin1');
+        const damaged = text.replace(/("transferJumpHeight":\s*)[0-9.]+/, (_, key) => key + '-1'.padEnd(_.length - key.length));
+        if (damaged === text || damaged.length !== text.length) fail(`${name} has no transferJumpHeight to damage`);
+        return Buffer.from(damaged, 'latin1');
+    });
     const file = name.replace(/^\//, '');
     if (!text.includes(path.basename(file)) || !text.includes('transferJumpHeight'))
         fail(`the page's error does not name ${file} and its field transferJumpHeight: ${text}`);
     log(`damaged ${file}: the page says "${text.trim()}"`);
-    await page.close();
+}
+
+// A damaged font atlas: refused before a byte of it is read, naming the file.
+async function damagedFont(context, url) {
+    const name = '/Assets/Fonts/DejaVuSans-Bold.atlas';
+    const text = await errorWithDamagedFile(context, url, name, bytes => {
+        const damaged = Buffer.from(bytes);
+        damaged[damaged.length >> 1] ^= 0x20;
+        return damaged;
+    });
+    if (!text.includes(name + ': damaged'))
+        fail(`the page's error does not name ${name} as damaged: ${text}`);
+    log(`damaged ${name}: the page says "${text.trim()}"`);
 }
 
 async function main() {
@@ -274,6 +298,7 @@ async function main() {
             if (watch.errors.length) fail('console errors:\n' + watch.errors.join('\n'));
             await page.close();  // the progress's one page: the next one may have it
             await damagedAsset(browser.context, url);
+            await damagedFont(browser.context, url);
         } finally {
             if (browser) await browser.context.close().catch(() => {});
             fs.rmSync(profile, { recursive: true, force: true });

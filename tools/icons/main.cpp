@@ -134,10 +134,9 @@ int main(int argc, char** argv) {
     auto assets = GameAssets::Load(assetsDir, "", error);
     if (!assets) return fail(error);
     Engine engine;
-    OffscreenDriver driver(engine,
-                           {.width = DrawnSize,
-                            .height = DrawnSize,
-                            .render = {.fontPath = GameAssets::FontPath(assetsDir).string()}});
+    OffscreenDriver driver(
+        engine,
+        {.width = DrawnSize, .height = DrawnSize, .render = {.font = GameAssets::Font(assetsDir)}});
     if (!driver.Init(error)) return fail("no offscreen GL ES context: " + error);
     BuildStack(*assets);
     GameObject* eye = GameObject::Create("Camera");

@@ -17,6 +17,7 @@
 #include "Platform/Core/AssetFields.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/TextFile.h"
+#include "Scripts/Data/Level System/LevelPackFile.h"
 
 namespace {
 
@@ -439,11 +440,41 @@ std::optional<std::string> LevelDataFile::CheckPackEntry(std::string_view entry)
     return std::nullopt;
 }
 
+namespace {
+// What a pack needs of its lists as a whole, in either form: a main level, and a secondary
+// list as long as the main one (the game picks secondary records by level mod the main count,
+// so each main slot needs one), else a line that says so.
+LevelFileResult<LevelPack> CheckLists(LevelPack pack, const std::string& packName) {
+    using Result = LevelFileResult<LevelPack>;
+    if (pack.levelDatas.empty())
+        return Result::Failure(fmt::format("{}: levelDatas: no playable main level", packName));
+    if (pack.secondaryLevelSlots.size() < pack.levelSlots.size()) {
+        std::string line = fmt::format(
+            "{}: secondaryLevelDatas: {} records for {} main levels; the secondary list must be "
+            "at least as long as the main list",
+            packName, pack.secondaryLevelSlots.size(), pack.levelSlots.size());
+        Log::Error(line);
+        pack.problems.push_back(std::move(line));
+    }
+    return Result::Success(std::move(pack));
+}
+}  // namespace
+
 LevelFileResult<LevelPack> LevelDataFile::LoadPack(const std::filesystem::path& folder) {
-    std::string text, error;
-    if (!ReadTextFile(folder / "pack.json", text, error, LevelFileLimit))
-        return LevelFileResult<LevelPack>::Failure(error);
-    return ParsePack(text, folder);
+    using Result = LevelFileResult<LevelPack>;
+    // The designer's pack.json, else the pack.bin the build made of one.
+    const std::filesystem::path listFile = folder / "pack.json";
+    const std::filesystem::path binaryFile = folder / LevelPackFile::FileName;
+    std::error_code ec;
+    std::string bytes, error;
+    if (!std::filesystem::exists(listFile, ec) && std::filesystem::exists(binaryFile, ec)) {
+        if (!ReadTextFile(binaryFile, bytes, error, LevelFileLimit)) return Result::Failure(error);
+        auto decoded = LevelPackFile::Decode(bytes, folder, binaryFile.string());
+        if (!decoded) return decoded;
+        return CheckLists(std::move(decoded).Value(), binaryFile.string());
+    }
+    if (!ReadTextFile(listFile, bytes, error, LevelFileLimit)) return Result::Failure(error);
+    return ParsePack(bytes, folder);
 }
 
 LevelFileResult<LevelPack> LevelDataFile::ParsePack(std::string_view text,
@@ -478,19 +509,7 @@ LevelFileResult<LevelPack> LevelDataFile::ParsePack(std::string_view text,
                      main ? pack.levelSlots : pack.secondaryLevelSlots, pack);
     }
 
-    if (pack.levelDatas.empty())
-        return Result::Failure(fmt::format("{}: levelDatas: no playable main level", packName));
-    if (pack.secondaryLevelSlots.size() < pack.levelSlots.size()) {
-        // The game picks secondary records by level mod the main count, so each main slot
-        // needs one.
-        std::string line = fmt::format(
-            "{}: secondaryLevelDatas: {} records for {} main levels; the secondary list must be "
-            "at least as long as the main list",
-            packName, pack.secondaryLevelSlots.size(), pack.levelSlots.size());
-        Log::Error(line);
-        pack.problems.push_back(std::move(line));
-    }
-    return Result::Success(std::move(pack));
+    return CheckLists(std::move(pack), packName);
 }
 
 LevelFileResult<std::filesystem::path> LevelDataFile::SavePackList(

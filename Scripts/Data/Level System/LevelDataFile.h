@@ -11,7 +11,8 @@
 // Extra keys are ignored.
 //
 // A pack is a folder holding pack.json: {"levelDatas":["Main/Level_000.json",...],
-// "secondaryLevelDatas":[...]}, paths relative to the folder and never leaving it.
+// "secondaryLevelDatas":[...]}, paths relative to the folder and never leaving it; or, as the
+// game ships it, the pack.bin the build made of one (LevelPackFile.h).
 //
 // Nothing here throws: a bad file comes back as an error that names the file and the field,
 // e.g. "Main/Level_003.json: screwControllerData.allScrewDataList[2].nutLevelList[1]: nut
@@ -100,9 +101,10 @@ public:
     static LevelFileResult<std::filesystem::path> Save(const LevelDataSo& level,
                                                        const std::filesystem::path& file);
 
-    // Reads a pack folder. A bad record is skipped with an error line (Log::Error) naming
-    // the file and the field; a secondary list shorter than the main list is reported the
-    // same way. Fails only when pack.json is unreadable or no main level is left.
+    // Reads a pack folder: its pack.json, else its pack.bin. A bad record of pack.json is
+    // skipped with an error line (Log::Error) naming the file and the field; a secondary list
+    // shorter than the main list is reported the same way. Fails when the pack's file is
+    // unreadable, pack.bin is damaged in any way, or no main level is left.
     static LevelFileResult<LevelPack> LoadPack(const std::filesystem::path& folder);
     // The same with pack.json's text given; the records it lists are read from folder.
     static LevelFileResult<LevelPack> ParsePack(std::string_view text,
