@@ -14,6 +14,7 @@
 #include "Scripts/Screw/SingleScrew.h"
 #include "Scripts/UI/LevelCompletedScreen.h"
 #include "Scripts/UI/LevelFailScreenController.h"
+#include "Scripts/UI/LevelTipController.h"
 #include "Scripts/UI/MoneyCounterController.h"
 #include "Scripts/UI/PauseController.h"
 #include "Scripts/UI/RewardSystem/RewardSystemController.h"
@@ -23,6 +24,7 @@
 #include "Scripts/UI/Timer/GameTimerController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
 #include "Scripts/UI/ToastMessageController.h"
+#include "Scripts/UI/TutorialHandController.h"
 
 namespace {
 // Takes c into slot if it is a T and the slot is still empty (the first one found wins).
@@ -88,7 +90,8 @@ LevelSceneParts LevelSceneParts::Find() {
             if (c->IsDestroyed()) continue;
             Take(c, p.levelManager) || Take(c, p.clickManager) || Take(c, p.timer) ||
                 Take(c, p.timerPopUp) || Take(c, p.levelCompletedScreen) || Take(c, p.tapToStart) ||
-                Take(c, p.toast) || Take(c, p.moneyCounter) || Take(c, p.rewardSystem);
+                Take(c, p.toast) || Take(c, p.moneyCounter) || Take(c, p.rewardSystem) ||
+                Take(c, p.tutorialHand) || Take(c, p.levelTip);
             for (size_t i = 0; i < RunnerTable::PanelCount; ++i)
                 if (!p.panels[i] && PanelKinds[i].is(*c)) p.panels[i] = c;
             for (size_t i = 0; i < RunnerTable::ButtonCount; ++i)

@@ -23,6 +23,8 @@ class SingleScrew;
 class TapToStartScreenController;
 class TimerPopUp;
 class ToastMessageController;
+class TutorialHandController;
+class LevelTipController;
 
 struct LevelSceneParts {
     Ref<ScrewController> screwController;
@@ -35,6 +37,8 @@ struct LevelSceneParts {
     Ref<ToastMessageController> toast;
     Ref<MoneyCounterController> moneyCounter;
     Ref<RewardSystemController> rewardSystem;
+    Ref<TutorialHandController> tutorialHand;
+    Ref<LevelTipController> levelTip;
     // The table's panels, and the components that hold its buttons, in the table's order.
     std::array<Ref<Component>, RunnerTable::PanelCount> panels;
     std::array<Ref<Component>, RunnerTable::ButtonCount> buttonOwners;

@@ -18,10 +18,12 @@
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
 #include "Scripts/UI/LevelCompletedScreen.h"
+#include "Scripts/UI/LevelTipController.h"
 #include "Scripts/UI/MoneyCounterController.h"
 #include "Scripts/UI/RewardSystem/RewardSystemController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
 #include "Scripts/UI/ToastMessageController.h"
+#include "Scripts/UI/TutorialHandController.h"
 
 namespace {
 using json = nlohmann::ordered_json;
@@ -86,6 +88,9 @@ json RunnerSnapshot::Take(const LevelSceneParts& parts) {
     const SingleScrew* selected =
         parts.clickManager ? parts.clickManager->SelectedScrew() : nullptr;
     s["selected"] = selected ? json(selected->Id()) : json(nullptr);
+    // The screw the first level's hand points at, while it shows.
+    const SingleScrew* pointed = parts.tutorialHand ? parts.tutorialHand->Target() : nullptr;
+    s["hand"] = pointed ? json(pointed->Id()) : json(nullptr);
 
     // countdown: whether the level in play runs one, as the game answers it (the first level
     // and the player's timer switch).
@@ -111,6 +116,7 @@ json RunnerSnapshot::Take(const LevelSceneParts& parts) {
     texts["moneyTxt"] = parts.moneyCounter ? TextOf(parts.moneyCounter->moneyTxt) : json(nullptr);
     texts["timerTxt"] = parts.timer ? TextOf(parts.timer->timerTxt) : json(nullptr);
     texts["toastMessageTxt"] = parts.toast ? TextOf(parts.toast->toastMessageTxt) : json(nullptr);
+    texts["tipTxt"] = parts.levelTip ? TextOf(parts.levelTip->tipTxt) : json(nullptr);
     s["texts"] = texts;
 
     // The meter's lit fields, each with the label printed on its field (the text beside the

@@ -29,6 +29,8 @@
     PANEL(SceneTransition, "the fade cover between levels") \
     PANEL(ToastMessageController, "the toast message") \
     PANEL(GameTimerController, "the countdown") \
+    PANEL(TutorialHandController, "the hand that points out the first level's first move") \
+    PANEL(LevelTipController, "the one-line tip at the start of a level with a new idea") \
     PANEL(PauseController, "the pause panel") \
     PANEL(SettingsController, "the settings panel")
 

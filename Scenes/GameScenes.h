@@ -18,7 +18,9 @@ struct GameContent {
 // Registers both scenes, built from these assets (GameAssets::Load).
 std::unique_ptr<GameContent> RegisterGameScenes(Engine& engine, std::unique_ptr<GameAssets> assets);
 
+class LevelManager;
+
 void BuildStartScene(const GameContent& content);
 void BuildLevelScene(const GameContent& content);
-// The level scene's interface (part of BuildLevelScene).
-void BuildLevelUI(const GameContent& content);
+// The level scene's interface (part of BuildLevelScene); a level's tip reads the level list.
+void BuildLevelUI(const GameContent& content, const LevelManager& levels);

@@ -121,5 +121,5 @@ void BuildLevelScene(const GameContent& content) {
         confetti->particles.push_back(effect);
     }
 
-    BuildLevelUI(content);
+    BuildLevelUI(content, *levels);
 }

@@ -1,7 +1,7 @@
 // The level scene's interface, laid out on the 1080 x 1920 reference screen, in draw order:
-// the heads-up bar, the power-up panel, the banner strip, the toast, the time-up pop-up, the
-// two end screens, the tap-to-start screen, the pause panel, the settings panel and, over
-// everything, the cover.
+// the heads-up bar, the power-up panel, a level's tip, the banner strip, the toast, the first
+// level's hand, the time-up pop-up, the two end screens, the tap-to-start screen, the pause
+// panel, the settings panel and, over everything, the cover.
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/UI/Canvas.h"
 #include "Scenes/GameScenes.h"
@@ -20,6 +20,7 @@
 #include "Scripts/UI/LevelCompletedScreen.h"
 #include "Scripts/UI/LevelFailScreenController.h"
 #include "Scripts/UI/LevelNumberController.h"
+#include "Scripts/UI/LevelTipController.h"
 #include "Scripts/UI/MoneyCounterController.h"
 #include "Scripts/UI/PauseController.h"
 #include "Scripts/UI/RewardSystem/RewardSystemController.h"
@@ -29,6 +30,7 @@
 #include "Scripts/UI/Timer/GameTimerController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
 #include "Scripts/UI/ToastMessageController.h"
+#include "Scripts/UI/TutorialHandController.h"
 #include "Scripts/UI/UIController.h"
 
 using namespace ui;
@@ -173,6 +175,61 @@ void BuildBannerAndToast(Transform* root) {
     controller->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
     controller->canvasGroup = group;
     controller->toastMessageTxt = Label(&toast->transform, "", 48);
+}
+
+// The first level's hand: a white glove with a dark outline, the index finger pointing down
+// and its tip at the pointer's pivot, over a soft spot where it touches.
+void BuildTutorialHand(Transform* root) {
+    const Anchor corner{{0, 0}, {0, 0}, {0.5f, 0.5f}};
+    GameObject* pointer = Box("TutorialHand", root, corner, {0, 0}, {0, 0});
+    auto* group = pointer->AddComponent<CanvasGroup>();
+    GameObject* touch = Box("Touch", &pointer->transform, Center, {0, 0}, {120, 70});
+    Image* spot = AddImage(touch, {1, 1, 1, 0.45f}, QuadShape::Circle);
+    GameObject* hand = Box("Hand", &pointer->transform, Center, {0, 0}, {0, 0});
+    // Parts in the glove's units, the fingertip at (0, 0): the finger, the fist, the thumb.
+    struct Part {
+        Vector2 at, size;
+        float degrees, radius;
+    };
+    const Part parts[] = {{{0, 78}, {52, 156}, 0, 26},
+                          {{34, 196}, {148, 124}, 0, 40},
+                          {{-46, 178}, {42, 96}, -38, 21}};
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Part& part : parts) {
+            const float grow = pass == 0 ? 14.0f : 0.0f;  // the outline under the fill
+            GameObject* bar = Box(pass == 0 ? "Outline" : "Glove", &hand->transform, Center,
+                                  part.at, part.size + Vector2(grow, grow));
+            if (part.degrees != 0) bar->transform.SetLocalEulerAngles({0, 0, part.degrees});
+            AddImage(bar, pass == 0 ? Ink : White, Rounded)->cornerRadius =
+                part.radius + 0.5f * grow;
+        }
+    // The folded fingers' creases, and the cuff in the game's colour.
+    for (float x : {18.0f, 52.0f, 84.0f})
+        AddImage(Box("Crease", &hand->transform, Center, {x, 158}, {6, 44}), Ink, Rounded)
+            ->cornerRadius = 3;
+    GameObject* cuff = Box("Cuff", &hand->transform, Center, {34, 262}, {152, 40});
+    AddImage(cuff, Ink, Rounded)->cornerRadius = 20;
+    AddImage(Box("Band", &cuff->transform, Center, {0, 0}, {136, 26}), Accent, Rounded)
+        ->cornerRadius = 13;
+    auto* controller = pointer->AddComponent<TutorialHandController>();
+    controller->levelEventSo = &SharedAssets::Get<LevelEventSo>();
+    controller->screwEventSo = &SharedAssets::Get<ScrewEventSo>();
+    controller->pointer = pointer->GetComponent<RectTransform>();
+    controller->hand = hand->GetComponent<RectTransform>();
+    controller->touchSpot = spot;
+    controller->canvasGroup = group;
+}
+
+// The tip of a level with a new idea, under the top bar, over the empty sky above the board.
+void BuildLevelTip(Transform* root, const LevelManager& levels) {
+    GameObject* tip = Box("LevelTip", root, Top, {0, -178}, {1000, 110});
+    auto* group = tip->AddComponent<CanvasGroup>();
+    AddImage(tip, Panel, Rounded)->cornerRadius = 55;
+    auto* controller = tip->AddComponent<LevelTipController>();
+    controller->levelEventSo = &SharedAssets::Get<LevelEventSo>();
+    controller->levelManager = &levels;
+    controller->canvasGroup = group;
+    controller->tipTxt = Label(&tip->transform, "", 46, White);
 }
 
 void BuildTimerPopUp(Transform* root) {
@@ -409,13 +466,15 @@ SettingsController* BuildSettingsPanel(Transform* root, Button* gear, PauseContr
 
 }  // namespace
 
-void BuildLevelUI(const GameContent&) {
+void BuildLevelUI(const GameContent&, const LevelManager& levels) {
     GameObject* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Canvas>();
     Transform* root = &canvasObject->transform;
     const Hud hud = BuildHud(root);
     BuildPowerUps(root);
+    BuildLevelTip(root, levels);
     BuildBannerAndToast(root);
+    BuildTutorialHand(root);
     BuildTimerPopUp(root);
     LevelCompletedScreen* win = BuildWinScreen(root);
     LevelFailScreenController* lose = BuildLoseScreen(root);

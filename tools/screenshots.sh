@@ -29,9 +29,11 @@ store "$work/timeup" Level i 2 Money f 3450
 store "$work/stuck" Level i 1 Money f 800
 store "$work/hint" Level i 3 Money f 800
 store "$work/screw" Level i 9 Money f 800
+mkdir -p "$work/teach"
+store "$work/tip" Level i 6 Money f 800
 store "$work/pause" Level i 8 Money f 12500
 store "$work/settings" Level i 8 Money f 12500
-for shot in start move finished win timeup stuck hint screw pause settings; do
+for shot in start move finished win timeup stuck hint screw teach tip pause settings; do
   ./build/release/Program/threadlock --screenshot "docs/$shot.png" --size 1080x2340 \
     --script "docs/screenshots/$shot.jsonl" --data-dir "$work/$shot" --seconds 60 >/dev/null
   echo "docs/$shot.png"

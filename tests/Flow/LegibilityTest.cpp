@@ -19,6 +19,7 @@
 #include "Platform/UI/Text.h"
 #include "Scripts/Data/AdEventSo.h"
 #include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/UI/LevelTipController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
 #include "tests/Flow/GameFixture.h"
@@ -171,4 +172,12 @@ TEST_F(GameFixture, TheWinScreenAndEveryFieldOfTheMeterLitOrNotAreLegible) {
         EXPECT_GE(ExpectLegibleNow(fmt::format("win screen, sample {}", sample)), 10);
         Frames(9);
     }
+}
+
+// A level's tip (here the first countdown's) over the board, with everything else in play.
+TEST_F(GameFixture, ALevelsTipIsLegible) {
+    Boot({Level(60), Level(60)}, 1);
+    TapToStart();
+    ASSERT_GT(Find<LevelTipController>()->canvasGroup->alpha, 0.99f);
+    EXPECT_GE(ExpectLegibleNow("a level's tip"), 7);
 }

@@ -160,14 +160,22 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, HintAdvertisement,
                                            HintCase{RewardedBehaviour::NoFill, false},
                                            HintCase{RewardedBehaviour::FailOpen, false}));
 
-TEST_F(GameFixture, AHintOnALostBoardSaysSoWithoutAnAdvertisement) {
-    const FirstMoves moves = Classify(Tight());
-    ASSERT_GE(moves.losing.from, 0);
-    Boot({Tight()});
-    Ads({.rewarded = RewardedBehaviour::Watch, .loadSeconds = 0.1, .watchSeconds = 1});
-    TapToStart();
-    Move(moves.losing.from, moves.losing.to);
-    ASSERT_EQ(events.Count("ScrewEventSo.OnNoMovesLeft"), 1);
+// The tight board played into a loss by its first move, advertisements ready and short.
+class LostBoard : public GameFixture {
+public:
+    void Lose() {
+        const FirstMoves moves = Classify(Tight());
+        ASSERT_GE(moves.losing.from, 0);
+        Boot({Tight()});
+        Ads({.rewarded = RewardedBehaviour::Watch, .loadSeconds = 0.1, .watchSeconds = 1});
+        TapToStart();
+        Move(moves.losing.from, moves.losing.to);
+        ASSERT_EQ(events.Count("ScrewEventSo.OnNoMovesLeft"), 1);
+    }
+};
+
+TEST_F(LostBoard, AHintOnALostBoardSaysSoWithoutAnAdvertisement) {
+    ASSERT_NO_FATAL_FAILURE(Lose());
     Click(Find<HintPowerUp>()->hintButton.Get());
     Seconds(2);
     EXPECT_EQ(events.Count("ScrewEventSo.OnNoMovesLeft"), 2);
@@ -195,14 +203,8 @@ TEST_F(GameFixture, NoHintIsSoldOnceTheTimeHasRunOut) {
 // with the screw on it (the hint finds a move on it), and the level is won at the same count
 // of finished screws as without it, the screw being a spare. Once a level: a second press
 // buys nothing.
-TEST_F(GameFixture, TheExtraScrewMakesALostBoardWinnableAgain) {
-    const FirstMoves moves = Classify(Tight());
-    ASSERT_GE(moves.losing.from, 0);
-    Boot({Tight()});
-    Ads({.rewarded = RewardedBehaviour::Watch, .loadSeconds = 0.1, .watchSeconds = 1});
-    TapToStart();
-    Move(moves.losing.from, moves.losing.to);
-    ASSERT_EQ(events.Count("ScrewEventSo.OnNoMovesLeft"), 1);
+TEST_F(LostBoard, TheExtraScrewMakesALostBoardWinnableAgain) {
+    ASSERT_NO_FATAL_FAILURE(Lose());
     auto* toast = Find<ToastMessageController>();
     ASSERT_GT(toast->canvasGroup->alpha, 0.9f);
 

@@ -29,6 +29,16 @@ constexpr const char* WinScript =
 
 class RunnerReplay : public RunnerProgramTest {
 protected:
+    // The trace of a run of this script on a fresh data folder.
+    std::vector<nlohmann::ordered_json> Replay(const std::string& name, const std::string& text) {
+        const auto script = WriteScript(name, text);
+        const auto trace = dir / (name + ".trace");
+        const Result r = Run({"--data-dir", (dir / name).string() + ".data", "--script",
+                              script.string(), "--trace", trace.string()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return TraceLines(trace);
+    }
+
     std::string PlayWin(const std::string& name, int seed) {
         const auto script = WriteScript("win.jsonl", WinScript);
         const auto trace = dir / (name + ".jsonl");
@@ -209,18 +219,13 @@ TEST_F(RunnerReplay, UndoPressedWhileItsMoveIsInFlightTakesItBackWhole) {
 // The hint through a script: its trace line names the move, and a snapshot shows the nut it
 // lifted and the screw it marked, which the next tap plays onto.
 TEST_F(RunnerReplay, AHintShowsItsMoveInTheTraceAndTheSnapshot) {
-    const auto script = WriteScript(
+    const std::vector<json> lines = Replay(
         "hint.jsonl", R"({"t":0,"ads":{"rewarded":"watch","load_seconds":0.1,"watch_seconds":2}}
 {"t":1.5,"tap":{"x":540,"y":960}}
 {"t":2.0,"click":"HintPowerUp.hintButton"}
 {"t":5.0,"snapshot":true}
 {"t":12.0,"quit":true}
 )");
-    const auto trace = dir / "hint.jsonl.trace";
-    const Result r = Run({"--data-dir", (dir / "data").string(), "--script", script.string(),
-                          "--trace", trace.string()});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<json> lines = TraceLines(trace);
     const json* hint = Find(lines, [](const json& l) { return IsEvent(l, "OnHintPowerUp"); });
     ASSERT_TRUE(hint);
     const int from = (*hint)["payload"]["from"], to = (*hint)["payload"]["to"];
@@ -239,18 +244,13 @@ TEST_F(RunnerReplay, AHintShowsItsMoveInTheTraceAndTheSnapshot) {
 // a snapshot with one more screw on the board, empty and of the level's capacity, and the
 // button drawn unusable for the rest of the level.
 TEST_F(RunnerReplay, TheExtraScrewShowsInTheTraceAndTheSnapshot) {
-    const auto script = WriteScript(
+    const std::vector<json> lines = Replay(
         "screw.jsonl", R"({"t":0,"ads":{"rewarded":"watch","load_seconds":0.1,"watch_seconds":2}}
 {"t":1.5,"tap":{"x":540,"y":960}}
 {"t":3.0,"click":"AddScrewPowerUp.addScrewButton"}
 {"t":7.0,"snapshot":true}
 {"t":7.5,"quit":true}
 )");
-    const auto trace = dir / "screw.jsonl.trace";
-    const Result r = Run({"--data-dir", (dir / "data").string(), "--script", script.string(),
-                          "--trace", trace.string()});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<json> lines = TraceLines(trace);
     ASSERT_TRUE(Find(lines, [](const json& l) { return IsEvent(l, "OnAddScrewPowerUp"); }));
     const json* analytics =
         Find(lines, [](const json& l) { return l["kind"] == "analytics" && l["type"] == "ad"; });
@@ -264,4 +264,26 @@ TEST_F(RunnerReplay, TheExtraScrewShowsInTheTraceAndTheSnapshot) {
     EXPECT_EQ(board[3]["nuts"], json::array());
     EXPECT_EQ(board[3]["capacity"], 4);
     EXPECT_EQ((*snapshot)["ui"]["AddScrewPowerUp.addScrewButton"]["interactable"], false);
+}
+
+// The first level's hand in the snapshot: the screw it points at, once the level is under
+// way; and no tip there (the first level's ideas are its own).
+TEST_F(RunnerReplay, TheFirstLevelsHandShowsInTheSnapshot) {
+    std::vector<json> snapshots;
+    for (const json& l : Replay("hand.jsonl", R"({"t":1.5,"tap":{"x":540,"y":960}}
+{"t":1.6,"snapshot":true}
+{"t":3.5,"snapshot":true}
+{"t":3.6,"quit":true}
+)"))
+        if (l["kind"] == "snapshot") snapshots.push_back(l);
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_EQ(snapshots[0]["hand"], nullptr);  // the nuts still appearing
+    const json& later = snapshots[1];
+    ASSERT_TRUE(later["hand"].is_number()) << later.dump();
+    bool onBoard = false;
+    for (const json& screw : later["board"]) onBoard = onBoard || screw["id"] == later["hand"];
+    EXPECT_TRUE(onBoard);
+    EXPECT_EQ(later["ui"]["TutorialHandController"]["alpha"], 1.0);
+    EXPECT_EQ(later["ui"]["LevelTipController"]["alpha"], 0.0);
+    EXPECT_EQ(later["texts"]["tipTxt"], "");
 }

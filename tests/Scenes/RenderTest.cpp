@@ -57,6 +57,7 @@
 #include "Scripts/UI/PauseController.h"
 #include "Scripts/UI/SettingsController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
+#include "Scripts/UI/TutorialHandController.h"
 
 namespace {
 constexpr int W = 540, H = 960;
@@ -611,6 +612,9 @@ std::unique_ptr<GameContent> BootSmallBoard(Engine& engine, bool tapToStart = tr
     auto content = RegisterGameScenes(engine, std::move(assets));
     engine.Boot(0);
     engine.RunFrames(3);
+    // The first level's hand would point over the screws these pictures look at.
+    for (GameObject* o : World::AllObjects())
+        if (o->GetComponent<TutorialHandController>()) o->SetActive(false);
     if (!tapToStart) {
         engine.RunFrames(30);
         return content;

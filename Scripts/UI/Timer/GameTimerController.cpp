@@ -22,7 +22,11 @@ std::string GameTimerController::ConvertSecondsToMinutesAndSeconds(int seconds) 
 }
 
 bool GameTimerController::LevelHasCountdown() {
-    return PlayerPrefsManager::GetLevel() != 0 && PlayerPrefsManager::GetTimerStatus();
+    return CountsDown(PlayerPrefsManager::GetLevel()) && PlayerPrefsManager::GetTimerStatus();
+}
+
+bool GameTimerController::CountsDown(int level) {
+    return level != 0;
 }
 
 void GameTimerController::Awake() {

@@ -33,6 +33,9 @@ public:
     // never ends unless it is won, while the player's timer switch is on. The one answer for the
     // game, the built-in player and the runner.
     static bool LevelHasCountdown();
+    // The level's own part of that rule, by its number, without the player's switch (which
+    // level first brings the countdown in).
+    static bool CountsDown(int level);
     // The last seconds are told apart: the digits turn to the warning colour and swell a
     // little on every tick while the countdown runs.
     static constexpr int WarningSeconds = 10;
