@@ -4,6 +4,7 @@
 // panel, the settings panel and, over everything, the cover.
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/SafeArea.h"
 #include "Scenes/GameScenes.h"
 #include "Scenes/UIBuilder.h"
 #include "Scripts/Data/AdEventSo.h"
@@ -432,15 +433,21 @@ public:
         auto action = MakeButton(name, &slot->transform, Fill, {0, 0}, {0, 0}, Quiet, text, 52);
         return action.button;
     }
+    // The rows, top first, for the settings to close up over those a device does not offer.
+    const std::vector<RectTransform*>& Rows() const { return _rows; }
+
+    static constexpr float Top = 500;  // under the title
 
 private:
     GameObject* Place(const std::string& name, float height) {
         GameObject* slot = Box(name, _panel, Center, {0, _top - 0.5f * height}, {Width, height});
         _top -= height + Gap;
+        _rows.push_back(slot->GetComponent<RectTransform>());
         return slot;
     }
     Transform* _panel;
-    float _top = 500;  // under the title
+    float _top = Top;
+    std::vector<RectTransform*> _rows;
 };
 
 SettingsController* BuildSettingsPanel(Transform* root, Button* gear, PauseController* pause) {
@@ -457,6 +464,9 @@ SettingsController* BuildSettingsPanel(Transform* root, Button* gear, PauseContr
     settings->timerButton = column.Switch("Timer", "Timer", "Off: no countdown, no time-up");
     settings->privacyButton = column.Action("Privacy", "Privacy choices");
     settings->quitButton = column.Action("Quit", "Quit game");
+    settings->entries = column.Rows();
+    settings->entriesTop = SettingsColumn::Top;
+    settings->entriesGap = SettingsColumn::Gap;
     auto done =
         MakeButton("Done", &panel->transform, Center, {0, -690}, {560, 150}, Go, "Done", 64);
     settings->closeButton = done.button;
@@ -470,10 +480,14 @@ void BuildLevelUI(const GameContent&, const LevelManager& levels) {
     GameObject* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Canvas>();
     Transform* root = &canvasObject->transform;
-    const Hud hud = BuildHud(root);
-    BuildPowerUps(root);
-    BuildLevelTip(root, levels);
-    BuildBannerAndToast(root);
+    // What the player reads and presses at the screen's edges stays clear of a phone's notch
+    // and home bar; the hand, the screens and the cover take the whole screen.
+    GameObject* safe = Box("SafeArea", root, Fill, {0, 0}, {0, 0});
+    safe->AddComponent<SafeArea>();
+    const Hud hud = BuildHud(&safe->transform);
+    BuildPowerUps(&safe->transform);
+    BuildLevelTip(&safe->transform, levels);
+    BuildBannerAndToast(&safe->transform);
     BuildTutorialHand(root);
     BuildTimerPopUp(root);
     LevelCompletedScreen* win = BuildWinScreen(root);

@@ -47,6 +47,8 @@ if [ "${1:-}" = "--check" ]; then
   node tests/Web/page.cjs "http://127.0.0.1:$PORT/" build/web/page.png
   # The sound through Web Audio, from the first touch on (a fresh page of its own).
   node tests/Web/audio.cjs "http://127.0.0.1:$PORT/"
+  # The phone's screen (a notch, the address bar, landscape) and haptics through the browser.
+  node tests/Web/phone.cjs "http://127.0.0.1:$PORT/" build/web
   # The saved progress when the browser's storage misbehaves (full, missing, plain http, odd).
   node tests/Web/storage.cjs "http://127.0.0.1:$PORT/"
   # The installed app: manifest, offline play, updates, the loading screen (servers of its own).

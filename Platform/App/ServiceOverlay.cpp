@@ -27,15 +27,19 @@ ServiceOverlay::Layout ServiceOverlay::Current() {
     Layout l;
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     l.scale = std::min(w / 1080.0f, h / 1920.0f);
+    // The banner and the close button stay clear of a phone's notch and home bar, as the
+    // game's own layout does; the full-screen panel covers everything.
+    const ScreenInsets& in = Screen::safeInsets();
     if (SimulatedAdNetwork* ads = Services::SimulatedAds()) {
         const BannerState banner = ads->Banner();
-        if (banner.visible) l.banner = {{0, 0}, {w, banner.heightPx}};
+        if (banner.visible)
+            l.banner = {{in.left, in.bottom}, {w - in.left - in.right, banner.heightPx}};
         const AdOverlayState ad = ads->Overlay();
         if (ad.showing) {
             l.adShowing = true;
             l.adPanel = Whole();
             const float side = 130 * l.scale, margin = 40 * l.scale;
-            l.adClose = {{w - side - margin, h - side - margin}, {side, side}};
+            l.adClose = {{w - in.right - side - margin, h - in.top - side - margin}, {side, side}};
         }
     }
     if (SimulatedConsent* consent = Services::SimulatedConsentService();
@@ -59,8 +63,9 @@ void ServiceOverlay::Paint(UIDrawList& list) {
         list.AddText("Banner", l.banner, std::min(l.banner.size.y * 0.55f, 60 * s), C::BannerText);
         // Marked as an advertisement, as real banners are.
         const float tagHeight = std::min(56 * s, l.banner.size.y * 0.6f);
-        const Rect tag{{30 * s, l.banner.min.y + (l.banner.size.y - tagHeight) * 0.5f},
-                       {tagHeight * 1.6f, tagHeight}};
+        const Rect tag{
+            {l.banner.min.x + 30 * s, l.banner.min.y + (l.banner.size.y - tagHeight) * 0.5f},
+            {tagHeight * 1.6f, tagHeight}};
         list.AddRect(tag, C::AdTagBack, tagHeight * 0.25f);
         list.AddText("Ad", tag, tagHeight * 0.7f, C::AdTagText);
     }
@@ -68,7 +73,8 @@ void ServiceOverlay::Paint(UIDrawList& list) {
         const AdOverlayState ad = Services::SimulatedAds()->Overlay();
         list.AddRect(l.adPanel, C::AdBack);
         // The tag in the corner facing the close button, as real advertisements wear it.
-        const Rect tag{{40 * s, l.adClose.min.y + (l.adClose.size.y - 70 * s) * 0.5f},
+        const Rect tag{{Screen::safeInsets().left + 40 * s,
+                        l.adClose.min.y + (l.adClose.size.y - 70 * s) * 0.5f},
                        {110 * s, 70 * s}};
         list.AddRect(tag, C::AdTagBack, 14 * s);
         list.AddText("Ad", tag, 48 * s, C::AdTagText);

@@ -14,7 +14,7 @@
 // an overlay's button runs that button's action (PressClose, Accept, Decline), and any press
 // while a full-screen overlay is up, or on the banner, stays with the overlay and never
 // reaches the game. Layout is on the 1080 x 1920 reference scaled to the screen, like the
-// game's own canvas.
+// game's own canvas; the banner and the close button stay inside the screen's safe area.
 
 #include "Platform/Core/Math.h"
 #include "Platform/Core/Rect.h"

@@ -12,6 +12,8 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Input/Input.h"
+#include "Platform/Services/Haptics.h"
+#include "Platform/Services/WebVibration.h"
 #include "Platform/UI/CanvasPainter.h"
 
 namespace {
@@ -69,6 +71,17 @@ EM_BOOL OnContextRestored(int, const void*, void* data) {
     return EM_TRUE;
 }
 
+// The page's safe-area insets in CSS pixels, left, top, right, bottom: the padding of its
+// #safe element, which is env(safe-area-inset-*) (Program/web/index.html); none without one.
+// clang-format off
+EM_JS(void, tl_web_safe_insets, (double* out), {
+    const probe = document.getElementById('safe');
+    const style = probe ? getComputedStyle(probe) : null;
+    const sides = ['paddingLeft', 'paddingTop', 'paddingRight', 'paddingBottom'];
+    for (let i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = style ? parseFloat(style[sides[i]]) || 0 : 0;
+});
+// clang-format on
+
 // A restored context has none of the extensions the old one had turned on.
 // clang-format off
 EM_JS(void, tl_web_gl_extensions_again, (), {
@@ -109,8 +122,11 @@ WebDriver::~WebDriver() {
 void WebDriver::Shutdown() {
     _drawHook.Remove();
     ListenToPage(_config.canvas.c_str(), nullptr);
-    if (_audioOpen) AudioBackend::Install(nullptr);  // back to the null sound
-    _audioOpen = false;
+    if (_backendsOpen) {
+        AudioBackend::Install(nullptr);  // back to the null sound
+        Haptics::Install(nullptr);
+    }
+    _backendsOpen = false;
     if (_renderer) _renderer->Shutdown();
     _renderer.reset();
     if (_context) emscripten_webgl_destroy_context(_context);
@@ -169,7 +185,8 @@ bool WebDriver::Init(std::string& error) {
 
     ListenToPage(canvas, this);
     AudioBackend::Install(std::make_unique<WebAudio>());
-    _audioOpen = true;
+    _backendsOpen = true;
+    Haptics::Install(std::make_unique<WebVibration>());
 
     // A frame that would show the picture already on the canvas leaves the canvas alone: the
     // page keeps showing it, and nothing is drawn.
@@ -230,6 +247,11 @@ void WebDriver::UpdateScreen() {
     emscripten_get_canvas_element_size(canvas, &cw, &ch);
     if (cw != w || ch != h) emscripten_set_canvas_element_size(canvas, w, h);
     Screen::Set(w, h, DpiOf(ratio));
+    double css[4] = {0, 0, 0, 0};
+    tl_web_safe_insets(css);
+    const double sx = w / _cssWidth, sy = h / _cssHeight;
+    Screen::SetSafeInsets({static_cast<float>(css[0] * sx), static_cast<float>(css[1] * sy),
+                           static_cast<float>(css[2] * sx), static_cast<float>(css[3] * sy)});
 }
 
 void WebDriver::Frame() {

@@ -5,19 +5,21 @@
 // The page's animation frame calls Frame (emscripten_set_main_loop, Driver.h). Each Frame applies
 // the pointer events that arrived since the last one (the first finger or the mouse's left button
 // is the primary pointer; presses on the services' overlays go to them, as in the window), keeps
-// the canvas's drawing buffer at its CSS size times the device's pixel ratio (so resizes and
-// orientation changes follow), and runs one step at the real time since the last frame, at most
-// MaxStepNs, drawn by the GL ES 3 renderer; the canvas keeps its pixels between the frames drawn,
-// so over a still scene only what moved is drawn again. While the page is hidden the game is
-// paused as a phone pauses an app in the background: no steps run, and the first one after it is
-// capped like any stall; the game is told (Engine::SetFocused), so that it opens on its own pause
-// when the page is shown again. A page can't quit (Application::CanQuit). A full-screen
-// advertisement is handled by the engine's covered steps, as on every driver. A lost WebGL
-// context (a phone takes the GPU back) stops the drawing, not the game; when the browser gives it
-// back, the renderer makes all its GL objects again and the next frame is drawn whole. The page is
-// told of the first frame drawn (Module.onFirstFrame), when its loading screen gives way to the
-// game. Sound goes through the page's Web Audio (WebAudio.h), heard from the player's first touch
-// on.
+// the canvas's drawing buffer at its CSS size times the device's pixel ratio (so resizes, the
+// address bar showing and hiding, and orientation changes follow) and the screen's safe area
+// at the page's safe-area insets (a notch, a home bar), and runs one step at the real time since
+// the last frame, at most MaxStepNs, drawn by the GL ES 3 renderer; the canvas keeps its pixels
+// between the frames drawn, so over a still scene only what moved is drawn again. While the page is
+// hidden the game is paused as a phone pauses an app in the background: no steps run, and the first
+// one after it is capped like any stall; the game is told (Engine::SetFocused), so that it opens
+// on its own pause when the page is shown again. A page can't quit (Application::CanQuit). A
+// full-screen advertisement is handled by the engine's
+// covered steps, as on every driver. A lost WebGL context (a phone takes the GPU back) stops the
+// drawing, not the game; when the browser gives it back, the renderer makes all its GL objects
+// again and the next frame is drawn whole. The page is told of the first frame drawn
+// (Module.onFirstFrame), when its loading screen gives way to the game. Sound goes through the
+// page's Web Audio (WebAudio.h), heard from the player's first touch on, and haptics through
+// navigator.vibrate where the browser has it (WebVibration.h).
 
 #include <cstdint>
 #include <memory>
@@ -81,7 +83,7 @@ private:
     double _cssWidth = 1, _cssHeight = 1;
     bool _hidden = false;
     bool _running = false;
-    bool _audioOpen = false;
+    bool _backendsOpen = false;  // the page's sound and vibration are the engine's
     double _lastMs = 0;
     int64_t _drawnFrames = 0;
     bool _firstFrameTold = false;  // Module.onFirstFrame, for the page's loading screen

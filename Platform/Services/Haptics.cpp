@@ -50,6 +50,11 @@ bool Haptics::IsHapticsActive() {
     return S().active;
 }
 
+bool Haptics::CanVibrate() {
+    const HapticsState& s = S();
+    return !s.backend || s.backend->CanVibrate();
+}
+
 int Haptics::VibrationCount() {
     return S().vibrations;
 }

@@ -33,6 +33,9 @@ public:
     virtual ~HapticsBackend() = default;
     virtual void Vibrate(HapticPreset preset) = 0;
     virtual void Stop() = 0;
+    // False when the device is known to have nothing to vibrate with (a browser without the
+    // vibration API): the game then offers no haptics switch.
+    virtual bool CanVibrate() const { return true; }
 };
 
 class Haptics {
@@ -40,6 +43,9 @@ public:
     static void PlayPreset(HapticPreset preset);
     static void SetHapticsActive(bool active);
     static bool IsHapticsActive();
+    // Whether this device can vibrate: true unless the backend knows it can't (so a run with
+    // no backend, headless, offers the switch as a phone does).
+    static bool CanVibrate();
     // How many presets have vibrated (reached the backend) in this run.
     static int VibrationCount();
 

@@ -37,10 +37,14 @@ Slack SideSlack(const std::vector<Vector3>& local, int axis, float depthShift, f
 ScreenArea BoardCamera::PlayArea(int screenWidth, int screenHeight) const {
     const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     const float scale = std::min(w / Canvas::ReferenceWidth, h / Canvas::ReferenceHeight);
-    // A wide screen plays in a portrait column of the reference's width.
-    const float column = std::min(w, Canvas::ReferenceWidth * scale);
-    ScreenArea area{(w - column) * 0.5f, bottomReserved * scale, (w + column) * 0.5f,
-                    h - topReserved * scale};
+    // Inside the screen's safe area, as the top bar and the power-ups are (a phone's notch
+    // and home bar); a wide screen plays in a portrait column of the reference's width.
+    const ScreenInsets& in = Screen::safeInsets();
+    const float safeWidth = std::max(w - in.left - in.right, 1.0f);
+    const float column = std::min(safeWidth, Canvas::ReferenceWidth * scale);
+    const float middle = in.left + safeWidth * 0.5f;
+    ScreenArea area{middle - column * 0.5f, in.bottom + bottomReserved * scale,
+                    middle + column * 0.5f, h - in.top - topReserved * scale};
     const float margin =
         marginShare * std::min(area.xMax - area.xMin, std::max(area.yMax - area.yMin, 1.0f));
     area.xMin += margin;
@@ -126,12 +130,13 @@ void BoardCamera::Update() {
     const ScrewController* board = ScrewController::Instance.Get();
     const size_t screws = board ? board->allScrewList.size() : 0;
     const uint64_t revision = board ? board->LayoutRevision() : 0;
+    const ScreenInsets insets = Screen::safeInsets();
     if (board && board == _framedBoard && revision == _framedRevision && screws == _framedScrews &&
-        w == _framedWidth && h == _framedHeight)
+        w == _framedWidth && h == _framedHeight && insets == _framedInsets)
         return;
     std::vector<Vector3> points = BoardPoints();
     if (points.empty()) return;
-    const bool sameScreen = w == _framedWidth && h == _framedHeight;
+    const bool sameScreen = w == _framedWidth && h == _framedHeight && insets == _framedInsets;
     const bool glide = board && board == _framedBoard && sameScreen && board->IsRearranging();
     _framedBoard = board;
     _framedRevision = revision;
@@ -148,6 +153,7 @@ void BoardCamera::Update() {
     _framedPoints = std::move(points);
     _framedWidth = w;
     _framedHeight = h;
+    _framedInsets = insets;
 }
 
 void BoardCamera::LayPlate(const std::vector<Vector3>& points, float seconds) {

@@ -1,8 +1,8 @@
 #pragma once
 // Frames the main camera on the board in play: the camera keeps its angle and moves so the
 // screws, with the nuts stacked on them and the one hovering above, fill the play area (the
-// screen between the top bar and the power-up panel, in a portrait column in the middle of a
-// wide screen) with a margin and nothing cut off. Reframes when the board or the screen
+// screen's safe area between the top bar and the power-up panel, in a portrait column in the
+// middle of a wide screen) with a margin and nothing cut off. Reframes when the board or the screen
 // changes (the board's layout revision, ScrewController::LayoutRevision, says when the
 // screws may stand elsewhere: the framing is not worked out every frame); keeps the last
 // framing while no screw is on the board. Also sizes the board's plate to the screws. A board
@@ -15,6 +15,7 @@
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Math.h"
+#include "Platform/Core/Screen.h"
 #include "Platform/Tween/Tween.h"
 
 class Camera;
@@ -61,6 +62,7 @@ private:
 
     std::vector<Vector3> _framedPoints;
     int _framedWidth = 0, _framedHeight = 0;
+    ScreenInsets _framedInsets{};
     // The board's layout the points above were taken from.
     const ScrewController* _framedBoard = nullptr;
     uint64_t _framedRevision = 0;

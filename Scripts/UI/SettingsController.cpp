@@ -2,8 +2,10 @@
 
 #include "Platform/App/Engine.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Services/Haptics.h"
 #include "Platform/Services/RuntimePlatform.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/RectTransform.h"
 #include "Platform/UI/Text.h"
 #include "Scripts/Data/UIEventSo.h"
 #include "Scripts/Managers/AdManager.h"
@@ -39,10 +41,39 @@ void SettingsController::Start() {
         _subscriptions.push_back(
             b->onClick.Subscribe<&SettingsController::OnQuitButtonClicked>(this));
         // A page can't close itself, and a phone's apps are left, not quit.
-        b->gameObject()->SetActive(Application::CanQuit() &&
-                                   RuntimePlatform::Current() == PlatformKind::Desktop);
+        ShowEntry(quitButton,
+                  Application::CanQuit() && RuntimePlatform::Current() == PlatformKind::Desktop);
     }
+    // A switch that would change nothing is not offered; the stored choice stays as it is, for
+    // a device that can vibrate.
+    ShowEntry(hapticButton, Haptics::CanVibrate());
+    StackEntries();
     ShowAll();
+}
+
+RectTransform* SettingsController::EntryOf(const Ref<Button>& button) const {
+    const Button* b = button.Get();
+    if (!b) return nullptr;
+    for (RectTransform* entry : entries)
+        for (const Transform* t = &b->transform(); t; t = t->Parent())
+            if (t == &entry->transform()) return entry;
+    return nullptr;
+}
+
+void SettingsController::ShowEntry(const Ref<Button>& button, bool shown) {
+    if (RectTransform* entry = EntryOf(button))
+        entry->gameObject()->SetActive(shown);
+    else if (Button* b = button.Get())
+        b->gameObject()->SetActive(shown);
+}
+
+void SettingsController::StackEntries() {
+    float top = entriesTop;
+    for (RectTransform* entry : entries) {
+        if (!entry->gameObject()->ActiveSelf()) continue;
+        entry->anchoredPosition.y = top - 0.5f * entry->sizeDelta.y;
+        top -= entry->sizeDelta.y + entriesGap;
+    }
 }
 
 void SettingsController::Update() {

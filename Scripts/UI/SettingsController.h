@@ -9,8 +9,9 @@
 // leaves the player on the pause panel, never straight back in a running clock. Before the
 // level has started (the run's tap-to-start screen) it opens over the waiting level as it is.
 // The gear is drawn unusable where the settings can't open (PauseController::CanOpenSettings).
-// The panel is hidden at scale zero; its entries stand in one column, in the order the scene
-// builds them.
+// The panel is hidden at scale zero. Its entries stand in one column from entriesTop down, in
+// the order of `entries`, closed up over those the device does not offer (no vibration switch
+// where it can't vibrate, no quit where the build can't quit).
 
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "Platform/UI/Button.h"
 
 class PauseController;
+class RectTransform;
 class UIEventSo;
 
 class SettingsController : public Component {
@@ -34,6 +36,10 @@ public:
     Ref<Button> privacyButton;
     Ref<Button> quitButton;  // shown only where the build can quit
     Ref<PauseController> pauseController;
+    // The column's rows, top first; each button above is in one of them.
+    std::vector<RectTransform*> entries;
+    float entriesTop = 0;
+    float entriesGap = 0;
     // A switch's colour while on and while off.
     glm::vec4 onColor{0, 0.5f, 0, 1};
     glm::vec4 offColor{0.4f, 0.4f, 0.4f, 1};
@@ -61,6 +67,9 @@ private:
     void OnPrivacyButtonClicked();
     void OnQuitButtonClicked();
     void ShowSwitch(const Ref<Button>& button, bool on);
+    RectTransform* EntryOf(const Ref<Button>& button) const;
+    void ShowEntry(const Ref<Button>& button, bool shown);
+    void StackEntries();
     void ShowAll();
 
     bool _soundOn = true;

@@ -7,6 +7,7 @@
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/Services/Haptics.h"
 #include "Platform/Store/PlayerPrefs.h"
+#include "Platform/UI/RectTransform.h"
 #include "Scripts/ConfettieController.h"
 #include "Scripts/Data/AdEventSo.h"
 #include "Scripts/Data/LevelEventSo.h"
@@ -194,3 +195,39 @@ TEST(BannerArea, HeightIsSixtyTwoDensityPixelsRoundedHalfToEven) {
         EXPECT_EQ(BannerArea::CalculateBannerHeightIos(), ios) << dpi;
     }
 }
+
+// Where the device cannot vibrate (a browser without the vibration API) the haptics switch is
+// not offered, and the stored choice stays as it was for a device that can; where it can, the
+// switch is there.
+class HapticsSwitch : public GameFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HapticsSwitch, IsOfferedOnlyWhereTheDeviceCanVibrate) {
+    struct Motor : HapticsBackend {
+        bool can;
+        explicit Motor(bool can) : can(can) {}
+        void Vibrate(HapticPreset) override {}
+        void Stop() override {}
+        bool CanVibrate() const override { return can; }
+    };
+    const bool can = GetParam();
+    Haptics::Install(std::make_unique<Motor>(can));
+    PlayerPrefs::SetInt("HapticStatus", 0);
+    Boot({Easy()});
+    auto* settings = Find<SettingsController>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->hapticButton->gameObject()->ActiveInHierarchy(), can);
+    // The timer's row closes up into the place the haptics' would have: its top where that
+    // one's is.
+    auto topOf = [](Button* b) {
+        const auto* row = b->transform().Parent()->gameObject()->GetComponent<RectTransform>();
+        return row->anchoredPosition.y + 0.5f * row->sizeDelta.y;
+    };
+    EXPECT_EQ(topOf(settings->timerButton.Get()) == topOf(settings->hapticButton.Get()), !can);
+    TapToStart();
+    EXPECT_EQ(PlayerPrefs::GetInt("HapticStatus"), 0);
+    EXPECT_FALSE(Haptics::IsHapticsActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, HapticsSwitch, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "Vibrates" : "CannotVibrate";
+});

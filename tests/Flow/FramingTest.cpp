@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/App/ServiceOverlay.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/World.h"
 #include "Platform/Input/Camera.h"
@@ -191,4 +192,55 @@ TEST_F(FramingTest, ABoardGrownByTheExtraScrewIsFramed) {
     Seconds(3);
     ASSERT_EQ(ScrewController::Instance->allScrewList.size(), 13u);
     ExpectFramed("twelve in rows of four, and one more");
+}
+
+// A phone's notch, rounded corners and home bar (the screen's safe insets): the top bar, the
+// power-ups, the banner strip and the board keep clear of them, upright and turned; the
+// screens and the cover still fill the whole screen.
+TEST_F(FramingTest, TheTopBarThePowerUpsTheBannerAndTheBoardKeepClearOfTheNotch) {
+    Boot({Rows(12, 4)});
+    TapToStart();
+    Seconds(2);  // the banner has come in
+    const struct {
+        const char* what;
+        int w, h;
+        ScreenInsets insets;
+    } phones[] = {{"upright", 1170, 2532, {.left = 0, .top = 141, .right = 0, .bottom = 102}},
+                  {"turned", 2532, 1170, {.left = 141, .top = 0, .right = 141, .bottom = 63}}};
+    for (const auto& phone : phones) {
+        SCOPED_TRACE(phone.what);
+        Screen::Set(phone.w, phone.h, 460);
+        Screen::SetSafeInsets(phone.insets);
+        Frames(2);
+        const ScreenInsets& in = phone.insets;
+        const float w = static_cast<float>(phone.w), h = static_cast<float>(phone.h);
+        for (const char* name : {"Settings", "LevelNumber", "Timer", "MoneyCounter", "LevelTip",
+                                 "PowerUpPanel", "BannerArea"}) {
+            const Rect r = RectOf(name);
+            EXPECT_GE(r.min.x, in.left - 0.5f) << name;
+            EXPECT_LE(r.Max().x, w - in.right + 0.5f) << name;
+            EXPECT_GE(r.min.y, in.bottom - 0.5f) << name;
+            EXPECT_LE(r.Max().y, h - in.top + 0.5f) << name;
+        }
+        EXPECT_NEAR(RectOf("BannerArea").min.y, in.bottom, 0.5f)
+            << "the strip sits on the home bar";
+        const Rect banner = ServiceOverlay::Current().banner;
+        ASSERT_FALSE(banner.IsEmpty());
+        EXPECT_NEAR(banner.min.y, in.bottom, 0.5f) << "the banner sits where its strip is";
+        EXPECT_NEAR(banner.min.x, in.left, 0.5f);
+        // (Measured shown: it is hidden at a scale of zero while the level plays.)
+        Transform& coverObject = World::Find("SceneTransition")->transform;
+        coverObject.SetLocalScale({1, 1, 1});
+        const Rect cover = RectOf("SceneTransition");
+        coverObject.SetLocalScale({0, 0, 0});
+        EXPECT_NEAR(cover.min.y, 0, 0.5f) << "the cover fills the whole screen";
+        EXPECT_NEAR(cover.Max().y, h, 0.5f);
+        EXPECT_NEAR(cover.min.x, 0, 0.5f);
+        EXPECT_NEAR(cover.Max().x, w, 0.5f);
+        const Box2 b = BoardOnScreen();
+        EXPECT_GE(b.x0, in.left);
+        EXPECT_LE(b.x1, w - in.right);
+        EXPECT_GE(b.y0, std::max(RectOf("PowerUpPanel").Max().y, RectOf("BannerArea").Max().y));
+        EXPECT_LE(b.y1, RectOf("Timer").min.y);
+    }
 }
