@@ -10,6 +10,7 @@
 // nearly every one would also miss the processor's address cache. Internal to the level solver and
 // the level analysis.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -153,6 +154,24 @@ private:
     std::vector<ZeroedWords> _blocks;
 };
 
+// Whether two keys of `bytes` bytes are equal, compared as whole words: the last word read
+// ends on the last byte (overlapping the one before when the length is not whole words), so
+// nothing past either key is read. A library call per probe cost more than the compare itself.
+inline bool SameBytes(const void* a, const void* b, int bytes) {
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    if (bytes < 8) return std::memcmp(x, y, static_cast<size_t>(bytes)) == 0;
+    auto word = [](const unsigned char* p) {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    int i = 0;
+    for (; i + 8 <= bytes; i += 8)
+        if (word(x + i) != word(y + i)) return false;
+    return i == bytes || word(x + bytes - 8) == word(y + bytes - 8);
+}
+
 class StateTable {
 public:
     // States of `words` packed words, of which only the first `keyBytes` bytes (0: all) can
@@ -210,8 +229,7 @@ public:
             }
             if ((*slot >> 48) == tag) {
                 const uint32_t index = static_cast<uint32_t>(*slot & 0xffffffffu) - 1;
-                if (std::memcmp(_keys.At(index), packed, static_cast<size_t>(_keyBytes)) == 0)
-                    return {index, false, slot};
+                if (SameBytes(_keys.At(index), packed, _keyBytes)) return {index, false, slot};
             }
         }
     }
@@ -223,7 +241,8 @@ public:
 private:
     // Twice the slots. The keys are read back in the order they were stored, which the
     // processor streams, rather than in the old table's order, a miss each; the callers'
-    // bits go across by index.
+    // bits go across by index. The new slot of a key some places ahead is prefetched while
+    // this one is placed: the placing is a miss nearly every time, and this way they overlap.
     void Rebuild(size_t slots) {
         std::vector<uint16_t> aux(_count);
         for (size_t p = 0; _count > 0 && p <= _mask; ++p)
@@ -232,10 +251,20 @@ private:
         _slots = ZeroedWords();
         _slots = ZeroedWords(slots);
         _mask = slots - 1;
+        constexpr size_t Ahead = 16;
+        uint64_t hashes[Ahead];
         std::vector<uint64_t> key(static_cast<size_t>(_words));
-        for (size_t index = 0; index < _count; ++index) {
+        auto hashAt = [&](size_t index) {
             CopyKey(static_cast<uint32_t>(index), key.data());
             const uint64_t hash = HashOf(key.data());
+            Prefetch(hash);
+            return hash;
+        };
+        for (size_t index = 0; index < std::min(_count, Ahead); ++index)
+            hashes[index] = hashAt(index);
+        for (size_t index = 0; index < _count; ++index) {
+            const uint64_t hash = hashes[index % Ahead];
+            if (index + Ahead < _count) hashes[index % Ahead] = hashAt(index + Ahead);
             size_t pos = static_cast<size_t>(hash) & _mask;
             while (_slots.Data()[pos] != 0) pos = (pos + 1) & _mask;
             _slots.Data()[pos] =

@@ -2,6 +2,7 @@
 // as pack.json, and a clear refusal of a file the build did not make.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -19,6 +20,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A folder of the test's own (other builds' tests may run beside it), removed by the test.
+fs::path OwnFolder(const std::string& name) {
+    std::string pattern = (fs::temp_directory_path() / (name + "-XXXXXX")).string();
+    return ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+}
 
 LevelDataSo Level(const std::string& name, std::vector<std::vector<int32_t>> stacks) {
     LevelDataSo level;
@@ -107,9 +114,8 @@ TEST(LevelPackFile, AFileTheBuildDidNotMakeIsRefusedWithItsFileAndField) {
 }
 
 TEST(LevelPackFile, AFolderPlaysItsPackJsonElseItsPackFile) {
-    const fs::path folder = fs::temp_directory_path() / "threadlock-pack-file-test";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const fs::path folder = OwnFolder("threadlock-pack-file-test");
+    ASSERT_FALSE(folder.empty());
     LevelPack shortSecondary = TwoLevels();
     shortSecondary.secondaryLevelDatas.resize(1);
     shortSecondary.secondaryLevelFiles.resize(1);
@@ -149,9 +155,8 @@ TEST(ShippedPack, ThePackFileIsPackJsonRecordForRecord) {
 
 // The build refuses a pack with a bad record, naming its file and field, and writes nothing.
 TEST(ShippedPack, TheBuildRefusesAPackWithABadRecord) {
-    const fs::path folder = fs::temp_directory_path() / "threadlock-bake-test";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const fs::path folder = OwnFolder("threadlock-bake-test");
+    ASSERT_FALSE(folder.empty());
     LevelDataSo bad = TwoLevels().levelDatas[0];
     std::ofstream(folder / "a.json") << LevelDataFile::ToJson(bad);
     std::string text = LevelDataFile::ToJson(bad);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -42,6 +43,21 @@ TEST(StateTable, KeepsEveryStateThroughGrowthAndReuse) {
         std::array<uint64_t, 3> other = keys[5];
         other[2] ^= 1;
         EXPECT_TRUE(table.FindOrInsert(other.data()).fresh);
+    }
+}
+
+TEST(StateTable, ComparesKeysToTheirLastByteAndNoFurther) {
+    // Key lengths the solver stores: 3 screws (6 bytes, under a word), 10 (20), 13 (26), 14 (28)
+    // and 16 (32). Keys that differ in any one byte differ; bytes past the length never count.
+    for (int bytes : {6, 20, 26, 28, 32}) {
+        for (int at = 0; at < bytes + 4; ++at) {
+            std::array<unsigned char, 40> a{}, b{};
+            a.fill(0x5a);
+            b.fill(0x5a);
+            b[static_cast<size_t>(at)] ^= 0x10;
+            EXPECT_EQ(SameBytes(a.data(), b.data(), bytes), at >= bytes)
+                << bytes << " bytes, byte " << at << " differs";
+        }
     }
 }
 

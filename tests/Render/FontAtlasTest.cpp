@@ -2,6 +2,7 @@
 // and refused, naming the file, when the copy is not the one the build made.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A folder of the test's own (other builds' tests may run beside it), removed by the test.
+fs::path OwnFolder(const std::string& name) {
+    std::string pattern = (fs::temp_directory_path() / (name + "-XXXXXX")).string();
+    return ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+}
 
 // The game's font as the build ships it, with the size and checksum it recorded.
 const CheckedFile Shipped{fs::path(THREADLOCK_SHIPPED_ASSETS) / "Fonts" / baked_font::FileName,
@@ -61,8 +68,8 @@ TEST(FontAtlas, TheShippedAtlasSetsTextsAsTheFontItself) {
 TEST(FontAtlas, ACopyThatIsNotTheBuildsIsRefusedNamingTheFile) {
     const CheckedFile& shipped = Shipped;
     const std::string good = ReadAll(shipped.path);
-    const fs::path folder = fs::temp_directory_path() / "threadlock-font-atlas-test";
-    fs::create_directories(folder);
+    const fs::path folder = OwnFolder("threadlock-font-atlas-test");
+    ASSERT_FALSE(folder.empty());
     std::string flipped = good;
     flipped[good.size() / 2] ^= 0x10;
     const struct {
