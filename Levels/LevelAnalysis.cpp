@@ -136,6 +136,8 @@ LevelAnalysis LevelAnalyzer::Analyze(const LevelBoard& board, uint64_t maxStates
         for (uint32_t e = edgeStart[i]; e < edgeStart[i + 1]; ++e) traps += live[edges[e]] ? 0 : 1;
         wrongShareSum += static_cast<double>(traps) / moves;
         ++liveExpanded;
+        out.liveMoves += moves;
+        out.liveTraps += traps;
         if (i == 0) {
             out.startMoves = static_cast<int>(moves);
             out.startTraps = static_cast<int>(traps);
@@ -154,6 +156,8 @@ LevelAnalysis LevelAnalyzer::Analyze(const LevelBoard& board, uint64_t maxStates
             }
         }
         out.pathTrapDensity = pathMoves ? static_cast<double>(pathTraps) / pathMoves : 0.0;
+        out.pathMoves = pathMoves;
+        out.pathTraps = pathTraps;
     }
     out.score = Score(out);
     return out;

@@ -33,6 +33,12 @@ struct LevelAnalysis {
     double pathTrapDensity = 0.0;
     // The difficulty score (see LevelAnalyzer::Score).
     double score = 0.0;
+    // The counts behind the densities, for whoever ranks boards in whole numbers: moves and
+    // traps out of the live expanded states, and out of the states of the shortest win.
+    uint64_t liveMoves = 0;
+    uint64_t liveTraps = 0;
+    uint64_t pathMoves = 0;
+    uint64_t pathTraps = 0;
 
     // "moves 12, states 3456 (complete), dead 12.3%, wrong moves 8.1%, path traps 10.0%,
     // score 17.4"

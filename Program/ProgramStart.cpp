@@ -42,8 +42,8 @@ std::optional<ProgramStart> ProgramStart::Begin(const std::vector<std::string>& 
     }
 
     // On the desktop the consent form waits for the player's answer, kept in the data folder;
-    // a window without --seconds stays open until it is closed.
-    const RunSetup setup{.waitForUser = window, .endless = window};
+    // a window without --seconds stays open until it is closed; its today is the device's.
+    const RunSetup setup{.waitForUser = window, .endless = window, .deviceDate = window};
     const std::filesystem::path dataDir =
         options->dataDir.empty() ? defaultDataDir : std::filesystem::path(options->dataDir);
     if (dataDir.empty()) {

@@ -3,12 +3,14 @@
 // drive it after main returns.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <emscripten/emscripten.h>
 
+#include "Levels/DailyPuzzle.h"
 #include "Platform/App/ServiceOverlay.h"
 #include "Platform/App/WebDriver.h"
 #include "Platform/Core/SavedFiles.h"
@@ -59,6 +61,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void threadlock_saving(int what, const char* rea
 // drawing, even when nothing changed since the last one.
 extern "C" EMSCRIPTEN_KEEPALIVE void threadlock_redraw() {
     if (pageDriver) pageDriver->RedrawNextFrame();
+}
+
+// For the same hook: the puzzle of the day of a date ("2027-01-04") as the level library
+// makes it in the page (DailyPuzzle::Describe), to be held to the boards the native builds
+// make (tests/Levels/DailyBoards.txt); "error: ..." when it makes none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* threadlock_daily(const char* date) {
+    static std::string text;
+    std::string error = "not a date";
+    std::optional<GeneratedLevel> made;
+    if (auto day = CalendarDate::Parse(date ? date : "")) made = DailyPuzzle::Make(*day, &error);
+    text = made ? DailyPuzzle::Describe(*made) : "error: " + error;
+    return text.c_str();
 }
 
 int main(int argc, char** argv) {

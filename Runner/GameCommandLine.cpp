@@ -6,7 +6,8 @@ const char* GameCommandLine::Usage() {
     return "usage: threadlock [--headless] [--data-dir DIR] [--levels DIR] [--script FILE|-] "
            "[--trace FILE|-]\n"
            "                  [--seed N] [--seconds S] [--autoplay N] [--plan-seconds S] "
-           "[--screenshot FILE] [--size WxH]\n";
+           "[--screenshot FILE] [--size WxH]\n"
+           "                  [--today YYYY-MM-DD]\n";
 }
 
 std::optional<GameCommandLine> GameCommandLine::Parse(const std::vector<std::string>& args,

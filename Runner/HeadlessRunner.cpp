@@ -15,6 +15,7 @@
 #include "Platform/App/TraceRecorder.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/TextFile.h"
+#include "Platform/Core/Today.h"
 #include "Platform/Services/Services.h"
 #include "Platform/Store/KeyValueStore.h"
 #include "Platform/Store/PlayerPrefs.h"
@@ -116,6 +117,10 @@ std::unique_ptr<HeadlessRunner> HeadlessRunner::Start(const GameCommandLine& opt
     }
 
     auto run = std::make_unique<Run>(options.seed);
+    if (options.today)
+        Today::Set(*options.today);
+    else if (!setup.deviceDate)
+        Today::Set(HeadlessToday);
     if (!options.tracePath.empty() && !run->trace.Open(options.tracePath)) {
         std::fprintf(stderr, "threadlock: --trace: %s can't be opened for writing\n",
                      options.tracePath.c_str());

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "Platform/Core/CalendarDate.h"
+
 class Driver;
 class Engine;
 struct GameCommandLine;
@@ -24,10 +26,17 @@ struct RunSetup {
     bool waitForUser = false;
     // Without --seconds the run has no time limit (a window's), rather than the headless 600 s.
     bool endless = false;
+    // Without --today the date is the device's (a window's, where there is a player), rather
+    // than the headless HeadlessToday.
+    bool deviceDate = false;
 };
 
 class HeadlessRunner {
 public:
+    // The date a run without a window takes for today unless --today says otherwise, so that
+    // its checks and replays come out the same on any day (a Monday).
+    static constexpr CalendarDate HeadlessToday{2027, 1, 4};
+
     // Sets a run up as far as its first frame; nothing when it can't, with the exit status in
     // status (2 bad arguments or script, or a data folder another copy of the game holds; 1
     // assets that can't be used) and the message written.

@@ -12,6 +12,8 @@
 #include "Scripts/PowerUps/RollbackPowerUp.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
+#include "Scripts/UI/DailyCalendarController.h"
+#include "Scripts/UI/DailyPuzzleController.h"
 #include "Scripts/UI/LevelCompletedScreen.h"
 #include "Scripts/UI/LevelFailScreenController.h"
 #include "Scripts/UI/LevelTipController.h"

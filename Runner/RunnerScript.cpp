@@ -24,7 +24,7 @@ constexpr PlatformKind Platforms[] = {PlatformKind::Android, PlatformKind::IOS,
                                       PlatformKind::Desktop};
 
 constexpr std::string_view LineKeys[] = {"t",        "tap",   "click",    "ads", "consent",
-                                         "platform", "focus", "snapshot", "quit"};
+                                         "platform", "today", "focus", "snapshot", "quit"};
 constexpr std::string_view TapKeys[] = {"screw", "x", "y"};
 constexpr std::string_view AdsKeys[] = {"rewarded", "interstitial", "load_seconds",
                                         "watch_seconds"};
@@ -62,14 +62,15 @@ public:
         }
         if (action.empty())
             return Fail("action",
-                        "missing (one of tap, click, ads, consent, platform, focus, snapshot, "
-                        "quit)");
+                        "missing (one of tap, click, ads, consent, platform, today, focus, "
+                        "snapshot, quit)");
         const json& value = _object.at(action);
         if (action == "tap") return ReadTap(value);
         if (action == "click") return ReadClick(value);
         if (action == "ads") return ReadAds(value);
         if (action == "consent") return ReadConsent(value);
         if (action == "platform") return ReadPlatform(value);
+        if (action == "today") return ReadToday(value);
         if (action == "focus") return ReadFocus(value);
         if (action == "snapshot")
             return ReadFlag(value, "snapshot", RunnerScriptLine::Kind::Snapshot);
@@ -152,6 +153,17 @@ private:
             return Fail("platform", fmt::format("only before the first frame (t 0), not at t {:g}",
                                                 _line.seconds));
         _line.kind = RunnerScriptLine::Kind::Platform;
+        return true;
+    }
+
+    bool ReadToday(const json& value) {
+        std::string text;
+        if (!_r.String(value, "today", text)) return false;
+        std::optional<CalendarDate> date = CalendarDate::Parse(text);
+        if (!date)
+            return Fail("today", fmt::format("\"{}\" is not a date written YYYY-MM-DD", text));
+        _line.today = *date;
+        _line.kind = RunnerScriptLine::Kind::Today;
         return true;
     }
 

@@ -9,7 +9,8 @@
 //   {"t":0,"consent":"accept"}             or "decline"
 //   {"t":0,"platform":"ios"}               android, ios, desktop; only at t 0 (before the first
 //   frame)
-//   {"t":2.0,"focus":false}                the window loses focus (the page is hidden); true: back
+//   {"t":5.0,"today":"2027-01-05"}       the date the game takes for today, from then on
+//   {"t":2.0,"focus":false}              the window loses focus (the page is hidden); true: back
 //   {"t":2.0,"snapshot":true}
 //   {"t":9.0,"quit":true}
 //
@@ -28,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Core/CalendarDate.h"
 #include "Platform/Core/Math.h"
 #include "Platform/Services/RuntimePlatform.h"
 #include "Platform/Services/SimulatedAdNetwork.h"
@@ -46,7 +48,18 @@ struct RunnerAdsSettings {
 };
 
 struct RunnerScriptLine {
-    enum class Kind { TapScrew, TapPoint, Click, Ads, Consent, Platform, Focus, Snapshot, Quit };
+    enum class Kind {
+        TapScrew,
+        TapPoint,
+        Click,
+        Ads,
+        Consent,
+        Platform,
+        Today,
+        Focus,
+        Snapshot,
+        Quit
+    };
 
     int lineNumber = 0;  // 1-based, in the script's text
     double seconds = 0;  // t
@@ -58,6 +71,7 @@ struct RunnerScriptLine {
     RunnerAdsSettings ads;                                       // Ads
     ConsentAnswer consent = ConsentAnswer::Accept;               // Consent
     PlatformKind platform = PlatformKind::Desktop;               // Platform
+    CalendarDate today;                                          // Today
     bool focused = true;                                         // Focus
 };
 

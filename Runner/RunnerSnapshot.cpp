@@ -4,6 +4,7 @@
 
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/GamePause.h"
+#include "Platform/Core/Today.h"
 #include "Platform/Store/PlayerPrefs.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/CanvasGroup.h"
@@ -12,6 +13,7 @@
 #include "Runner/LevelSceneParts.h"
 #include "Scripts/Data/Level System/LevelDataSo.h"
 #include "Scripts/Managers/ClickManager.h"
+#include "Scripts/Managers/DailyPuzzleManager.h"
 #include "Scripts/Managers/LevelManager.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 #include "Scripts/Nuts/SingleNut.h"
@@ -149,6 +151,23 @@ json RunnerSnapshot::Take(const LevelSceneParts& parts) {
     } else {
         s["meter"] = nullptr;
     }
+
+    // The puzzle of the day as the calendar would show it now.
+    const CalendarDate today = Today::Date();
+    json daily;
+    daily["today"] = today.ToString();
+    daily["playing"] = DailyPuzzleManager::IsActive()
+                           ? json(DailyPuzzleManager::ActiveDate().ToString())
+                           : json(nullptr);
+    json solved = json::array();
+    const uint32_t days = DailyPuzzleManager::SolvedDays(today.year, today.month);
+    for (int32_t d = 1; d <= CalendarDate::DaysInMonth(today.year, today.month); ++d)
+        if ((days >> (d - 1) & 1u) != 0)
+            solved.push_back(CalendarDate{today.year, today.month, d}.ToString());
+    daily["solved"] = solved;
+    daily["streak"] = DailyPuzzleManager::Streak(today);
+    daily["paid"] = DailyPuzzleManager::IsPaid(today);
+    s["daily"] = daily;
 
     json store;
     store["Level"] = PlayerPrefsManager::GetLevel();

@@ -31,6 +31,7 @@
     PANEL(GameTimerController, "the countdown") \
     PANEL(TutorialHandController, "the hand that points out the first level's first move") \
     PANEL(LevelTipController, "the one-line tip at the start of a level with a new idea") \
+    PANEL(DailyCalendarController, "the daily puzzle's calendar, over the start screen") \
     PANEL(PauseController, "the pause panel") \
     PANEL(SettingsController, "the settings panel")
 
@@ -46,6 +47,10 @@
     BUTTON(Haptic, SettingsController, hapticButton, "in the settings: switches haptics off or on (saved)") \
     BUTTON(Hint, HintPowerUp, hintButton, "plays a rewarded advertisement, then lifts a nut and marks where it goes") \
     BUTTON(AddScrew, AddScrewPowerUp, addScrewButton, "plays a rewarded advertisement, then adds an empty screw to the board (once a level)") \
+    BUTTON(DailyOpen, DailyCalendarController, dailyButton, "on the start screen: opens the daily puzzle's calendar") \
+    BUTTON(DailyPlay, DailyCalendarController, playButton, "plays today's daily puzzle (unusable once today's coins are paid)") \
+    BUTTON(DailyClose, DailyCalendarController, closeButton, "closes the calendar") \
+    BUTTON(DailyBack, DailyPuzzleController, backButton, "on the lose screen of a daily puzzle: back to the start screen and its calendar") \
     BUTTON(Pause, PauseController, pauseButton, "the top bar's pause: stops the level's clock and covers the board") \
     BUTTON(PauseResume, PauseController, resumeButton, "on the pause panel: plays on") \
     BUTTON(PauseRestart, PauseController, restartButton, "on the pause panel: plays the level again from its start") \

@@ -6,6 +6,7 @@
 #include "Platform/App/TraceRecorder.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Time.h"
+#include "Platform/Core/Today.h"
 #include "Platform/Services/RuntimePlatform.h"
 #include "Platform/Services/Services.h"
 #include "Platform/Services/SimulatedAdNetwork.h"
@@ -58,6 +59,9 @@ void ScriptPlayer::Apply(const RunnerScriptLine& line) {
             break;
         case RunnerScriptLine::Kind::Platform:
             break;  // before the first frame
+        case RunnerScriptLine::Kind::Today:
+            Today::Set(line.today);
+            break;
         case RunnerScriptLine::Kind::Focus:
             if (Engine* engine = Engine::Current()) engine->SetFocused(line.focused);
             break;

@@ -8,6 +8,7 @@
 #include "Scenes/GameAssets.h"
 
 class Engine;
+class Transform;
 
 // What the scenes are built from; it must outlive every scene.
 struct GameContent {
@@ -24,3 +25,5 @@ void BuildStartScene(const GameContent& content);
 void BuildLevelScene(const GameContent& content);
 // The level scene's interface (part of BuildLevelScene); a level's tip reads the level list.
 void BuildLevelUI(const GameContent& content, const LevelManager& levels);
+// The start screen's button for the puzzle of the day and its calendar (part of BuildLevelUI).
+void BuildDailyCalendar(Transform* startScreen);

@@ -10,6 +10,7 @@
 #include "Scenes/BoardTemplates.h"
 #include "Scenes/GameScenes.h"
 #include "Scripts/ConfettieController.h"
+#include "Scripts/Data/DailyEventSo.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/PowerUpEventSo.h"
 #include "Scripts/Data/ScrewEventSo.h"
@@ -96,6 +97,7 @@ void BuildLevelScene(const GameContent& content) {
     auto* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
     game->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
     game->uiEventSo = &SharedAssets::Get<UIEventSo>();
+    game->dailyEventSo = &SharedAssets::Get<DailyEventSo>();
 
     // Four bursts over the board, each with a child effect, played one after another on a win.
     auto* confetti = GameObject::Create("Confetti")->AddComponent<ConfettieController>();

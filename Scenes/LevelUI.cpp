@@ -1,13 +1,14 @@
 // The level scene's interface, laid out on the 1080 x 1920 reference screen, in draw order:
 // the heads-up bar, the power-up panel, a level's tip, the banner strip, the toast, the first
-// level's hand, the time-up pop-up, the two end screens, the tap-to-start screen, the pause
-// panel, the settings panel and, over everything, the cover.
+// level's hand, the time-up pop-up, the two end screens, the tap-to-start screen with the daily
+// puzzle's calendar, the pause panel, the settings panel and, over everything, the cover.
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/SafeArea.h"
 #include "Scenes/GameScenes.h"
 #include "Scenes/UIBuilder.h"
 #include "Scripts/Data/AdEventSo.h"
+#include "Scripts/Data/DailyEventSo.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/PowerUpEventSo.h"
 #include "Scripts/Data/ScrewEventSo.h"
@@ -18,6 +19,7 @@
 #include "Scripts/PowerUps/RestartLevelPowerUp.h"
 #include "Scripts/PowerUps/RollbackPowerUp.h"
 #include "Scripts/UI/BannerArea.h"
+#include "Scripts/UI/DailyPuzzleController.h"
 #include "Scripts/UI/LevelCompletedScreen.h"
 #include "Scripts/UI/LevelFailScreenController.h"
 #include "Scripts/UI/LevelNumberController.h"
@@ -256,26 +258,36 @@ void BuildTimerPopUp(Transform* root) {
 // An end screen's frame: hidden, the board out of reach, its title; the screen component
 // set up with its channel and opacity groups. Returns the screen and the content block.
 template <class Screen>
-std::pair<Screen*, GameObject*> EndScreenFrame(const std::string& name, Transform* root,
-                                               const std::string& title) {
+struct EndScreenParts {
+    Screen* screen;
+    GameObject* content;
+    Text* title;
+};
+
+template <class Screen>
+EndScreenParts<Screen> EndScreenFrame(const std::string& name, Transform* root,
+                                      const std::string& title) {
     GameObject* screen = Box(name, root, Fill, {0, 0}, {0, 0});
     screen->transform.SetLocalScale({0, 0, 0});
     auto* group = screen->AddComponent<CanvasGroup>();
     AddImage(screen, Shade)->raycastTarget = true;  // the board's buttons are out of reach
     GameObject* content = Box("Content", &screen->transform, Fill, {0, 0}, {0, 0});
     auto* textGroup = content->AddComponent<CanvasGroup>();
-    Label(&Box("Title", &content->transform, Top, {0, -330}, {1000, 160})->transform, title, 110,
-          Accent);
+    Text* titleText =
+        Label(&Box("Title", &content->transform, Top, {0, -330}, {1000, 160})->transform, title,
+              110, Accent);
     auto* component = screen->AddComponent<Screen>();
     component->uiEventSo = &SharedAssets::Get<UIEventSo>();
     component->canvasGroup = group;
     component->textCanvasGroup = textGroup;
-    return {component, content};
+    return {component, content, titleText};
 }
 
-LevelCompletedScreen* BuildWinScreen(Transform* root) {
-    auto [win, content] =
+EndScreenParts<LevelCompletedScreen> BuildWinScreen(Transform* root) {
+    auto parts =
         EndScreenFrame<LevelCompletedScreen>("LevelCompletedScreen", root, "Level complete!");
+    auto* win = parts.screen;
+    GameObject* content = parts.content;
 
     GameObject* reward = Box("Reward", &content->transform, Center, {0, 330}, {620, 200});
     AddImage(reward, Panel, Rounded);
@@ -316,11 +328,12 @@ LevelCompletedScreen* BuildWinScreen(Transform* root) {
                                Quiet, "Claim", 52);
     win->rewardedButton = rewarded.button;
     win->standardButton = standard.button;
-    return win;
+    return parts;
 }
 
-LevelFailScreenController* BuildLoseScreen(Transform* root) {
-    auto [lose, content] =
+// With the puzzle of the day's part of it: a way back to the calendar, under the retry.
+LevelFailScreenController* BuildLoseScreen(Transform* root, Text* winTitle) {
+    auto [lose, content, title] =
         EndScreenFrame<LevelFailScreenController>("LevelFailScreen", root, "Out of time");
     auto rewarded = MakeButton("RewardedButton", &content->transform, Center, {0, -60}, {660, 160},
                                Go, "Skip level", 64);
@@ -329,6 +342,17 @@ LevelFailScreenController* BuildLoseScreen(Transform* root) {
                                Quiet, "Try again", 52);
     lose->rewardedButton = rewarded.button;
     lose->standardButton = standard.button;
+
+    auto back = MakeButton("BackButton", &content->transform, Center, {0, -280}, {560, 120}, Quiet,
+                           "Back to calendar", 48);
+    auto* daily = content->AddComponent<DailyPuzzleController>();
+    daily->levelEventSo = &SharedAssets::Get<LevelEventSo>();
+    daily->uiEventSo = &SharedAssets::Get<UIEventSo>();
+    daily->dailyEventSo = &SharedAssets::Get<DailyEventSo>();
+    daily->winTitleTxt = winTitle;
+    daily->levelFailScreen = lose;
+    daily->backButton = back.button;
+    daily->retryColor = Go;
     return lose;
 }
 
@@ -351,6 +375,7 @@ void BuildStartScreen(Transform* root) {
     controller->tapToStartTxtRectTransform = &text->transform;
     controller->bounceScale = 1.12f;
     controller->bounceDuration = 0.6f;
+    BuildDailyCalendar(&start->transform);
 }
 
 void BuildCover(Transform* root) {
@@ -490,8 +515,8 @@ void BuildLevelUI(const GameContent&, const LevelManager& levels) {
     BuildBannerAndToast(&safe->transform);
     BuildTutorialHand(root);
     BuildTimerPopUp(root);
-    LevelCompletedScreen* win = BuildWinScreen(root);
-    LevelFailScreenController* lose = BuildLoseScreen(root);
+    auto [win, winContent, winTitle] = BuildWinScreen(root);
+    LevelFailScreenController* lose = BuildLoseScreen(root, winTitle);
     auto* router = GameObject::Create("UIController")->AddComponent<UIController>();
     router->levelEventSo = &SharedAssets::Get<LevelEventSo>();
     router->levelCompletedScreen = win;

@@ -31,9 +31,11 @@ store "$work/hint" Level i 3 Money f 800
 store "$work/screw" Level i 9 Money f 800
 mkdir -p "$work/teach"
 store "$work/tip" Level i 6 Money f 800
+# The calendar on the headless today, Monday 2027-01-04: the four days before it solved.
+store "$work/daily" Level i 6 Money f 1450 DailySolved.2026-12 i 1073741824 DailySolved.2027-01 i 7
 store "$work/pause" Level i 8 Money f 12500
 store "$work/settings" Level i 8 Money f 12500
-for shot in start move finished win timeup stuck hint screw teach tip pause settings; do
+for shot in start move finished win timeup stuck hint screw teach tip daily pause settings; do
   ./build/release/Program/threadlock --screenshot "docs/$shot.png" --size 1080x2340 \
     --script "docs/screenshots/$shot.jsonl" --data-dir "$work/$shot" --seconds 60 >/dev/null
   echo "docs/$shot.png"

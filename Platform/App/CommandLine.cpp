@@ -70,6 +70,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.seedGiven = true;
+        } else if (a == "--today") {
+            if (!value(v)) return std::nullopt;
+            cl.today = CalendarDate::Parse(v);
+            if (!cl.today) {
+                error = "--today: '" + v + "' is not a date written YYYY-MM-DD";
+                return std::nullopt;
+            }
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, cl.seconds) || cl.seconds <= 0) {

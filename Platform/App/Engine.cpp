@@ -12,6 +12,7 @@
 #include "Platform/Core/SavedFiles.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/SharedAssets.h"
+#include "Platform/Core/Today.h"
 #include "Platform/Core/WorldState.h"
 #include "Platform/Events/Event.h"
 #include "Platform/Input/Camera.h"
@@ -47,6 +48,7 @@ struct Engine::State {
 
     RunPart<Random> random;
     RunPart<TimeState> time;
+    RunPart<TodayState> today;
     RunPart<FullScreenCoverState> cover;
     RunPart<GamePauseState> pause;
     RunPart<ScreenState> screen;

@@ -15,8 +15,9 @@ void SafeArea::Update() {
 
 void SafeArea::Fit() {
     RectTransform* rect = GetComponent<RectTransform>();
-    const Transform* parent = transform().Parent();
-    const Canvas* canvas = parent ? parent->gameObject()->GetComponent<Canvas>() : nullptr;
+    const Canvas* canvas = nullptr;
+    for (const Transform* up = transform().Parent(); up && !canvas; up = up->Parent())
+        canvas = up->gameObject()->GetComponent<Canvas>();
     if (!rect || !canvas) return;
     const float s = canvas->ScaleFactor();
     const ScreenInsets& in = Screen::safeInsets();

@@ -6,25 +6,32 @@
 #include "Platform/UI/Image.h"
 
 void UIInput::DispatchPress() {
-    bool& pressTaken = RunState<UIInputState>::Get().pressTaken;
-    pressTaken = false;
+    UIInputState& state = RunState<UIInputState>::Get();
+    state.pressTaken = false;
+    state.pressOnInterface = false;
     if (!Input::GetMouseButtonDown(0)) return;
-    if (Button* button = HitTest(Input::mousePosition())) {
-        pressTaken = true;
-        button->Click();
+    const Hit hit = HitTestInterface(Input::mousePosition());
+    state.pressOnInterface = hit.onInterface;
+    if (hit.button) {
+        state.pressTaken = true;
+        hit.button->Click();
     }
 }
 
 Button* UIInput::HitTest(Vector2 screenPoint) {
+    return HitTestInterface(screenPoint).button;
+}
+
+UIInput::Hit UIInput::HitTestInterface(Vector2 screenPoint) {
     // The walk goes in draw order, so what it finds last is on top.
-    Button* hit = nullptr;
+    Hit hit;
     Canvas::WalkAll([&](const CanvasNode& node) {
         if (node.alpha <= 0.0f) return;  // invisible, and so is everything under it
         if (node.clip && !node.clip->Contains(screenPoint)) return;  // masked away here
         if (node.button && node.button->IsUsable() && node.placement->Contains(screenPoint))
-            hit = node.button;
+            hit = {node.button, true};
         else if (node.image && node.image->raycastTarget && node.placement->Contains(screenPoint))
-            hit = nullptr;
+            hit = {nullptr, true};
     });
     return hit;
 }

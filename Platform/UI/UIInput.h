@@ -15,7 +15,8 @@
 //
 // The press is not used up: Input still reports it, so the scene's own ray casts see every
 // press, on a button or not; PressTakenByButton tells a screen-wide listener (the tap to
-// start) that the press was meant for a button.
+// start) that the press was meant for a button, and PressTakenByInterface that it landed on the
+// interface: a button, or an image that shields what is under it (a page over the screen).
 
 #include "Platform/Core/Math.h"
 #include "Platform/Core/RunState.h"
@@ -24,7 +25,8 @@ class Button;
 
 // The press dispatch of one run (the Engine holds it; see RunState.h).
 struct UIInputState {
-    bool pressTaken = false;  // this frame's press clicked a button
+    bool pressTaken = false;        // this frame's press clicked a button
+    bool pressOnInterface = false;  // ... or landed on an image that shields what is under it
 };
 
 class UIInput {
@@ -34,6 +36,15 @@ public:
     // The button that a press at the screen point (pixels, origin bottom left) would click
     // now, or nullptr.
     static Button* HitTest(Vector2 screenPoint);
+    // What is top-most under a screen point: the button a press would click (or nullptr), and
+    // whether the point is on the interface at all (that button, or a shielding image).
+    struct Hit {
+        Button* button = nullptr;
+        bool onInterface = false;
+    };
+    static Hit HitTestInterface(Vector2 screenPoint);
     // Whether this frame's press clicked a button.
     static bool PressTakenByButton() { return RunState<UIInputState>::Get().pressTaken; }
+    // Whether this frame's press clicked a button or landed on a shielding image.
+    static bool PressTakenByInterface() { return RunState<UIInputState>::Get().pressOnInterface; }
 };

@@ -6,11 +6,18 @@
 #include "Platform/Services/RuntimePlatform.h"
 #include "Platform/Services/Services.h"
 #include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Managers/DailyPuzzleManager.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 
 namespace {
-// The level number travels as stored, in plain decimal: the first level is "0".
+// The level number travels as stored, in plain decimal: the first level is "0". The puzzle
+// of the day travels as "Daily" and its date, apart from the main levels.
 void SendProgression(ProgressionStatus status) {
+    if (DailyPuzzleManager::IsActive()) {
+        Services::Analytics().NewProgressionEvent(status, DailyPuzzleManager::ProgressionName,
+                                                  DailyPuzzleManager::ActiveDate().ToString());
+        return;
+    }
     Services::Analytics().NewProgressionEvent(status, "Level",
                                               std::to_string(PlayerPrefsManager::GetLevel()));
 }

@@ -2,8 +2,10 @@
 
 #include "Platform/Core/SceneManager.h"
 #include "Platform/Core/Time.h"
+#include "Scripts/Data/DailyEventSo.h"
 #include "Scripts/Data/PowerUpEventSo.h"
 #include "Scripts/Data/UIEventSo.h"
+#include "Scripts/Managers/DailyPuzzleManager.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 #include "Scripts/UI/SceneTransition.h"
 
@@ -27,27 +29,45 @@ void GameManager::Start() {
     _subscriptions.push_back(
         powerUpEventSo->OnRestartLevelPowerUp
             .Subscribe<&GameManager::PowerUpEventSo_OnRestartLevelPowerUp>(this));
+    if (!dailyEventSo) return;
+    _subscriptions.push_back(dailyEventSo->OnDailyPuzzleStarted
+                                 .Subscribe<&GameManager::DailyEventSo_OnDailyPuzzleStarted>(this));
+    _subscriptions.push_back(
+        dailyEventSo->OnDailyPuzzleLeft.Subscribe<&GameManager::DailyEventSo_OnDailyPuzzleLeft>(
+            this));
+}
+
+GameManager::Leave GameManager::Onwards() {
+    return DailyPuzzleManager::IsActive() ? Leave::Calendar : Leave::Next;
 }
 
 void GameManager::UiEventSo_OnNextLevelButtonClicked() {
-    Tasks::StartFree(LeaveLevel(true, 2000));
+    Tasks::StartFree(LeaveLevel(Onwards(), 2000));
 }
 void GameManager::UiEventSo_OnRewardedNextLevelButtonClicked() {
-    Tasks::StartFree(LeaveLevel(true, 2000));
+    Tasks::StartFree(LeaveLevel(Onwards(), 2000));
 }
 void GameManager::UiEventSo_OnRestartLevelButtonClicked() {
-    Tasks::StartFree(LeaveLevel(false, 0));
+    Tasks::StartFree(LeaveLevel(Leave::Same, 0));
 }
 void GameManager::UiEventSo_OnRewardedRestartLevelButtonClicked() {
-    Tasks::StartFree(LeaveLevel(true, 0));
+    Tasks::StartFree(LeaveLevel(Onwards(), 0));
 }
 void GameManager::PowerUpEventSo_OnRestartLevelPowerUp() {
-    Tasks::StartFree(LeaveLevel(false, 0));
+    Tasks::StartFree(LeaveLevel(Leave::Same, 0));
+}
+// The calendar has set the day to play (DailyPuzzleManager::Begin); the stored level stays.
+void GameManager::DailyEventSo_OnDailyPuzzleStarted(int) {
+    Tasks::StartFree(LeaveLevel(Leave::Same, 0));
+}
+void GameManager::DailyEventSo_OnDailyPuzzleLeft(int) {
+    Tasks::StartFree(LeaveLevel(Leave::Calendar, 0));
 }
 
-Task GameManager::LeaveLevel(bool nextLevel, int waitMs) {
+Task GameManager::LeaveLevel(Leave to, int waitMs) {
     // Stored before the first wait: when the raise returns, the new number is there.
-    if (nextLevel) PlayerPrefsManager::SetLevel(1);
+    if (to == Leave::Next) PlayerPrefsManager::SetLevel(1);
+    if (to == Leave::Calendar) DailyPuzzleManager::End();
     if (waitMs > 0) co_await WaitMs(waitMs);
     if (SceneTransition* cover = SceneTransition::Instance.Get())
         co_await cover->OpenScreenWithAnimAsync();

@@ -4,6 +4,7 @@
 
 #include "Platform/Core/Log.h"
 #include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Managers/DailyPuzzleManager.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 
 void LevelManager::Start() {
@@ -18,6 +19,14 @@ Task LevelManager::SelectAfterOneFrame() {
 }
 
 const LevelDataSo* LevelManager::SelectLevelData() const {
+    if (DailyPuzzleManager::IsActive()) {
+        if (const LevelDataSo* daily =
+                DailyPuzzleManager::LevelFor(DailyPuzzleManager::ActiveDate()))
+            return daily;
+        // Made from the date, it can't fail for a real one; should it, the main level plays,
+        // as a main level, rather than nothing.
+        DailyPuzzleManager::End();
+    }
     const int count = static_cast<int>(levelDatas.size());
     if (count == 0) {
         Log::Error("No main level to play");

@@ -1,6 +1,7 @@
 #pragma once
 // Picks the level record for the stored level number and announces it, one frame after the
-// level scene starts, so that every object of the scene has subscribed first.
+// level scene starts, so that every object of the scene has subscribed first. While the run
+// plays the puzzle of the day (DailyPuzzleManager), the record is that day's.
 
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ public:
     std::vector<std::string> secondaryLevelStandIns;
 
     void Start() override;
-    // The record for the stored level number; nothing only when there is no level at all.
+    // The record for the stored level number (or the day's puzzle); nothing only when there
+    // is no level at all.
     const LevelDataSo* SelectLevelData() const;
     // The record announced for this scene; nothing before the announcement.
     const LevelDataSo* SelectedLevel() const { return _selectedLevel; }

@@ -1,6 +1,7 @@
 #include "Scripts/UI/LevelNumberController.h"
 
 #include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Managers/DailyPuzzleManager.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 
 std::string LevelNumberController::LevelText(int storedLevel) {
@@ -15,5 +16,8 @@ void LevelNumberController::Start() {
 }
 
 void LevelNumberController::LevelEventSo_OnLevelDataSelected(const LevelDataSo*) {
-    if (Text* t = levelTxt.Get()) t->text = LevelText(PlayerPrefsManager::GetLevel());
+    Text* t = levelTxt.Get();
+    if (!t) return;
+    t->text = DailyPuzzleManager::IsActive() ? std::string(DailyText)
+                                             : LevelText(PlayerPrefsManager::GetLevel());
 }

@@ -7,6 +7,7 @@
 #include "Platform/UI/UITweens.h"
 #include "Scripts/Data/Level System/LevelDataSo.h"
 #include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Managers/DailyPuzzleManager.h"
 #include "Scripts/Managers/LevelManager.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
@@ -37,7 +38,9 @@ std::string LevelTipController::TipText(LevelIdea idea, int capacity) {
 }
 
 void LevelTipController::LevelEventSo_OnLevelStarted() {
-    if (!levelManager || _shown) return;
+    // The puzzle of the day brings no idea of the main levels' (their tips go by the stored
+    // level, which it leaves alone).
+    if (!levelManager || _shown || DailyPuzzleManager::IsActive()) return;
     const int level = PlayerPrefsManager::GetLevel();
     const std::optional<LevelIdea> idea =
         LevelIdeas::ToldAt(level, levelManager->levelDatas, &GameTimerController::CountsDown);

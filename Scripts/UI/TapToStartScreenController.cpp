@@ -5,6 +5,7 @@
 #include "Platform/Input/Input.h"
 #include "Platform/UI/UIInput.h"
 #include "Platform/UI/UITweens.h"
+#include "Scripts/Data/DailyPuzzleData.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/TapToStartData.h"
 #include "Scripts/Data/UIEventSo.h"
@@ -15,9 +16,13 @@ void TapToStartScreenController::Start() {
 
 Task TapToStartScreenController::OpenAfterOneFrame() {
     co_await WaitFrames(1);
-    if (SharedAssets::Get<TapToStartData>().IsFirstTime) {
+    // Back from the puzzle of the day the screen opens again, as at the start of a run (its
+    // calendar opened itself a frame ago, on the same flag).
+    bool& backToCalendar = SharedAssets::Get<DailyPuzzleData>().backToCalendar;
+    if (SharedAssets::Get<TapToStartData>().IsFirstTime || backToCalendar) {
         OpenScreen();
         SharedAssets::Get<TapToStartData>().IsFirstTime = false;
+        backToCalendar = false;
     } else {
         AnnounceStart();
         gameObject()->SetActive(false);
@@ -25,8 +30,9 @@ Task TapToStartScreenController::OpenAfterOneFrame() {
 }
 
 void TapToStartScreenController::Update() {
-    // A press on a button (the haptics switch) is the button's, not a wish to start.
-    if (Input::GetMouseButtonDown(0) && !UIInput::PressTakenByButton()) CloseScreen();
+    // A press on a button (the haptics switch) or on a page over the screen (the shop, the
+    // calendar) is theirs, not a wish to start.
+    if (Input::GetMouseButtonDown(0) && !UIInput::PressTakenByInterface()) CloseScreen();
 }
 
 void TapToStartScreenController::OnApplicationQuit() {

@@ -1,7 +1,7 @@
 #pragma once
-// The start screen. On the first level of a run it shows a bouncing "tap to start" and waits
-// for a press; on later levels it steps aside at once. Either way it is what announces the
-// level start, once per level scene.
+// The start screen. On the first level of a run, and on the way back from the puzzle of the
+// day, it shows a bouncing "tap to start" and waits for a press; on later levels it steps
+// aside at once. Either way it is what announces the level start, once per level scene.
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"

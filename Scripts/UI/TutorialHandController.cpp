@@ -9,6 +9,7 @@
 #include "Platform/UI/Canvas.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/ScrewEventSo.h"
+#include "Scripts/Managers/DailyPuzzleManager.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 #include "Scripts/Screw/NoWayOutChecker.h"
 #include "Scripts/Screw/ScrewController.h"
@@ -53,7 +54,8 @@ void TutorialHandController::Start() {
 }
 
 void TutorialHandController::LevelEventSo_OnLevelStarted() {
-    _teaching = PlayerPrefsManager::GetLevel() == 0;
+    // The puzzle of the day is not the first level, whatever the stored level says.
+    _teaching = PlayerPrefsManager::GetLevel() == 0 && !DailyPuzzleManager::IsActive();
 }
 void TutorialHandController::LevelEventSo_OnLevelEnded() {
     Hide();

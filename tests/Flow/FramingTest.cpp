@@ -244,3 +244,19 @@ TEST_F(FramingTest, TheTopBarThePowerUpsTheBannerAndTheBoardKeepClearOfTheNotch)
         EXPECT_LE(b.y1, RectOf("Timer").min.y);
     }
 }
+
+// The start screen's daily puzzle button stands in the top bar, so it keeps clear of the notch
+// as the bar does, level with it.
+TEST_F(FramingTest, TheDailyButtonStaysInTheTopBarClearOfTheNotch) {
+    Boot({Rows(6, 3)});
+    Frames(2);  // the start screen is up
+    Screen::Set(1170, 2532, 460);
+    Screen::SetSafeInsets({.left = 0, .top = 141, .right = 0, .bottom = 102});
+    Frames(2);
+    const Rect daily = RectOf("DailyButton"), level = RectOf("LevelNumber");
+    EXPECT_LE(daily.Max().y, 2532 - 141 + 0.5f);
+    EXPECT_NEAR(daily.Max().y, level.Max().y, 0.5f);
+    EXPECT_NEAR(daily.min.y, level.min.y, 0.5f);
+    EXPECT_GE(daily.min.x, level.Max().x) << "beside the level's number, not over it";
+    EXPECT_LE(daily.Max().x, RectOf("MoneyCounter").min.x);
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/Core/Today.h"
 #include "Platform/Events/Event.h"
 #include "Platform/Input/Camera.h"
 #include "Platform/Input/Collider.h"
@@ -52,6 +53,7 @@ void GameFixture::SetUp() {
     g_log = &events;
     Events::SetRaiseObserver(&Record);
     Services::UseSimulated({});
+    Today::Set(FixedToday);  // never the device's clock
 }
 
 void GameFixture::TearDown() {

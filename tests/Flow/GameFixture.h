@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/App/Engine.h"
+#include "Platform/Core/CalendarDate.h"
 #include "Platform/Core/World.h"
 #include "Platform/Services/SimulatedAdNetwork.h"
 #include "Scenes/GameScenes.h"
@@ -36,6 +37,8 @@ public:
     Engine engine;
     std::unique_ptr<GameContent> content;
     EventLog events;
+    // The date every case starts on, a Monday.
+    static constexpr CalendarDate FixedToday{2027, 1, 4};
 
     void SetUp() override;
     void TearDown() override;

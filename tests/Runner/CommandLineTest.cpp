@@ -15,7 +15,7 @@ TEST(CommandLine, TheEnginesAndTheGamesOptionsParseTogether) {
     std::string error;
     auto options = GameCommandLine::Parse(
         {"--headless", "--seed", "7", "--levels", "pack", "--autoplay", "3", "--seconds", "2.5",
-         "--trace", "-", "--plan-seconds", "1.5", "--size", "1080x2340"},
+         "--trace", "-", "--plan-seconds", "1.5", "--size", "1080x2340", "--today", "2028-02-29"},
         error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -28,6 +28,7 @@ TEST(CommandLine, TheEnginesAndTheGamesOptionsParseTogether) {
     EXPECT_DOUBLE_EQ(options->planSeconds, 1.5);
     EXPECT_EQ(options->width, 1080);
     EXPECT_EQ(options->height, 2340);
+    EXPECT_EQ(options->today, (CalendarDate{2028, 2, 29}));
 }
 
 TEST(CommandLine, ABadOptionIsRefusedWithAMessageNamingIt) {

@@ -240,6 +240,61 @@ TEST_F(RunnerReplay, AHintShowsItsMoveInTheTraceAndTheSnapshot) {
     EXPECT_EQ((*analytics)["network"], "hint_powerup");
 }
 
+// The daily puzzle as scripts see it: its buttons by name, its events in the trace, its state
+// in the snapshot, and the date from --today (a fixed Monday without it) or a script's line.
+TEST_F(RunnerReplay, ScriptsOpenAndPlayTheDailyPuzzleOnTheDateTheySet) {
+    const auto script = WriteScript("daily.jsonl", R"({"t":0,"consent":"accept"}
+{"t":1.5,"click":"DailyCalendarController.dailyButton"}
+{"t":2.0,"snapshot":true}
+{"t":2.5,"today":"2027-01-10"}
+{"t":2.6,"snapshot":true}
+{"t":3.0,"click":"DailyCalendarController.playButton"}
+{"t":5.0,"snapshot":true}
+{"t":5.1,"quit":true}
+)");
+    auto run = [&](const std::string& name, std::vector<std::string> extra) {
+        const auto trace = dir / (name + ".jsonl");
+        std::vector<std::string> args = {"--data-dir", (dir / name).string(),
+                                         "--script",   script.string(),
+                                         "--trace",    trace.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Result r = Run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<json> snapshots, daily;
+        for (const json& l : Parse(ReadFile(trace))) {
+            if (l["kind"] == "snapshot") snapshots.push_back(l);
+            if (l["kind"] == "event" && l["channel"] == "DailyEventSo") daily.push_back(l);
+            if (IsEvent(l, "OnLevelDataSelected")) daily.push_back(l);
+            if (l["kind"] == "analytics" && l["type"] == "progression") daily.push_back(l);
+        }
+        EXPECT_EQ(snapshots.size(), 3u);
+        return std::pair{snapshots, daily};
+    };
+
+    auto [snapshots, lines] = run("fixed", {});
+    ASSERT_EQ(snapshots.size(), 3u);
+    EXPECT_EQ(snapshots[0]["daily"].dump(),
+              R"({"today":"2027-01-04","playing":null,"solved":[],"streak":0,"paid":false})");
+    EXPECT_EQ(snapshots[0]["ui"]["DailyCalendarController"]["scale"], 1.0);
+    EXPECT_EQ(snapshots[0]["ui"]["DailyCalendarController.playButton"]["interactable"], true);
+    EXPECT_EQ(snapshots[1]["daily"]["today"], "2027-01-10");
+    EXPECT_EQ(snapshots[2]["daily"]["playing"], "2027-01-10");
+    EXPECT_EQ(snapshots[2]["level"], "Daily_2027-01-10");
+    EXPECT_EQ(snapshots[2]["store"]["Level"], 0);
+    std::vector<std::string> seen;
+    for (const json& l : lines)
+        seen.push_back(l.value("event", l.value("status", "")) + " " +
+                       (l.contains("payload") ? l["payload"].dump() : l.value("p2", "")));
+    EXPECT_EQ(seen, (std::vector<std::string>{"OnLevelDataSelected \"Level_000\"",
+                                              "OnCalendarOpened ", "OnDailyPuzzleStarted 20270110",
+                                              "OnLevelDataSelected \"Daily_2027-01-10\"",
+                                              "start 2027-01-10"}));
+
+    auto [given, unused] = run("given", {"--today", "2030-06-15"});
+    ASSERT_EQ(given.size(), 3u);
+    EXPECT_EQ(given[0]["daily"]["today"], "2030-06-15");
+}
+
 // The extra screw through a script, by its name: its event, its own analytics placement, and
 // a snapshot with one more screw on the board, empty and of the level's capacity, and the
 // button drawn unusable for the rest of the level.

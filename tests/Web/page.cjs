@@ -3,16 +3,18 @@
 //   1. the page loads with no console error and draws (the canvas's own pixels), the board's
 //      plate under the screws included;
 //   2. the consent form is drawn; a tap on Accept takes it away, and the answer is stored;
-//   3. a reload at the worst moment (just as a store change is sent to IndexedDB) finds the
+//   3. the puzzle of the day is the same board in the page as natively for the dates of
+//      tests/Levels/DailyBoards.txt, and the page's today is the browser's date;
+//   4. a reload at the worst moment (just as a store change is sent to IndexedDB) finds the
 //      old or the new progress, whole; a change that fails half way stores none of itself;
-//   4. level 0 is played to the win with taps at the screws' points; the win screen shows;
-//   5. after a browser restart on the same profile, the stored level 1, the money and the
+//   5. level 0 is played to the win with taps at the screws' points; the win screen shows;
+//   6. after a browser restart on the same profile, the stored level 1, the money and the
 //      analytics log are there, and the consent form is not asked again; a second tab says the
 //      game is open elsewhere and does not start;
-//   6. level 1's countdown runs out; on the time-up pop-up the rewarded button opens a
+//   7. level 1's countdown runs out; on the time-up pop-up the rewarded button opens a
 //      full-screen advertisement, drawn and closed by a tap, and No thanks ends the level;
-//   7. a damaged store.dat planted in IndexedDB is recovered from its backup, as on disk;
-//   8. a page whose asset package holds a damaged file says which file and field, not a blank
+//   8. a damaged store.dat planted in IndexedDB is recovered from its backup, as on disk;
+//   9. a page whose asset package holds a damaged file says which file and field, not a blank
 //      canvas; a damaged font atlas is refused with the file's name.
 // (The helpers, the view hook and the waits: lib.cjs.)
 //   node tests/Web/page.cjs URL SCREENSHOT.png
@@ -38,6 +40,35 @@ async function checkPlate(page) {
     let plate = 0;
     for (let i = 0; i < c.length; i += 2) plate += distance(c[i], c[i + 1]) > 30 ? 1 : 0;
     if (plate < 3) fail(`no plate under the screws: between screws ${a.id} and ${b.id} the canvas is the backdrop`);
+}
+
+// The puzzle of the day made in the page: the boards the native builds make (the golden file of
+// tests/Levels/DailyPuzzleTest.cpp), and today is the browser's own date.
+async function dailyBoards(page) {
+    const golden = fs.readFileSync(path.join(__dirname, '..', 'Levels', 'DailyBoards.txt'), 'utf8');
+    const days = [];
+    for (const line of golden.split('\n')) {
+        if (line.startsWith('@ ')) days.push({ date: line.slice(2), text: '' });
+        else if (days.length && line) days[days.length - 1].text += line + '\n';
+    }
+    if (days.length < 7) fail(`tests/Levels/DailyBoards.txt holds ${days.length} days`);
+    let slowest = { ms: 0 };
+    for (const day of days) {
+        const made = await page.evaluate(date => {
+            const start = performance.now();
+            const text = Module.ccall('threadlock_daily', 'string', ['string'], [date]);
+            return { text, ms: performance.now() - start };
+        }, day.date);
+        if (made.text !== day.text) fail(`the page's daily puzzle for ${day.date} is not the native one:\n${made.text}\nexpected:\n${day.text}`);
+        if (made.ms > slowest.ms) slowest = { ms: made.ms, date: day.date };
+    }
+    const localDate = () => page.evaluate(() => {
+        const d = new Date(), two = n => String(n).padStart(2, '0');
+        return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
+    });
+    const before = await localDate(), today = (await view(page)).snapshot.daily.today, after = await localDate();
+    if (today !== before && today !== after) fail(`the page's today is ${today}, the browser's ${before}`);
+    log(`daily puzzle: ${days.length} boards as the native builds make them, the slowest (${slowest.date}) in ${slowest.ms.toFixed(0)} ms; today ${today}`);
 }
 
 // Every load comes from the server here, as it would without the service worker: the
@@ -266,6 +297,7 @@ async function main() {
             const consent = (await saved(page), await storedFiles(page))['consent.json'];
             if (!consent || JSON.parse(consent).answer !== 'accept') fail(`the consent answer is not stored: ${consent}`);
             await checkPlate(page);
+            await dailyBoards(page);
             if (shot) await page.screenshot({ path: shot });
             await reloadMidSave(page, watch);
             await failMidSave(page);

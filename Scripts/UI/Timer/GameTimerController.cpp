@@ -6,6 +6,7 @@
 #include "Scripts/Data/Level System/LevelDataSo.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/UIEventSo.h"
+#include "Scripts/Managers/DailyPuzzleManager.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 
 namespace {
@@ -22,7 +23,8 @@ std::string GameTimerController::ConvertSecondsToMinutesAndSeconds(int seconds) 
 }
 
 bool GameTimerController::LevelHasCountdown() {
-    return CountsDown(PlayerPrefsManager::GetLevel()) && PlayerPrefsManager::GetTimerStatus();
+    return (DailyPuzzleManager::IsActive() || CountsDown(PlayerPrefsManager::GetLevel())) &&
+           PlayerPrefsManager::GetTimerStatus();
 }
 
 bool GameTimerController::CountsDown(int level) {

@@ -30,8 +30,9 @@ public:
     // "{minutes:D2}:{seconds:D2}", truncating toward zero: 75 is 01:15, 6000 is 100:00.
     static std::string ConvertSecondsToMinutesAndSeconds(int seconds);
     // Whether the level in play runs a countdown: every level but the first of a career, which
-    // never ends unless it is won, while the player's timer switch is on. The one answer for the
-    // game, the built-in player and the runner.
+    // never ends unless it is won (the puzzle of the day runs one whatever the stored level),
+    // while the player's timer switch is on. The one answer for the game, the built-in player
+    // and the runner.
     static bool LevelHasCountdown();
     // The level's own part of that rule, by its number, without the player's switch (which
     // level first brings the countdown in).
