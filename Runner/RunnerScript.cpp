@@ -23,7 +23,7 @@ constexpr ConsentAnswer ScriptAnswers[] = {ConsentAnswer::Accept, ConsentAnswer:
 constexpr PlatformKind Platforms[] = {PlatformKind::Android, PlatformKind::IOS,
                                       PlatformKind::Desktop};
 
-constexpr std::string_view LineKeys[] = {"t",        "tap",   "click",    "ads", "consent",
+constexpr std::string_view LineKeys[] = {"t",        "tap",   "click", "ads",      "consent",
                                          "platform", "today", "focus", "snapshot", "quit"};
 constexpr std::string_view TapKeys[] = {"screw", "x", "y"};
 constexpr std::string_view AdsKeys[] = {"rewarded", "interstitial", "load_seconds",

@@ -28,10 +28,10 @@
 // (headless, window, offscreen, web; Driver.h) is handed it and calls RunFrame with its step.
 //
 // The engine owns the run's state. Everything the engine modules keep for a run (the world,
-// tasks, tweens, input, clocks, the date set for today, full-screen cover, the game's pause, screen, stored
-// values and whether saving works, main-thread queue, shared assets, the event raise observer,
-// the camera, collider and canvas lists, the draw list, layer names, sound, haptics, services
-// and the random generator) is made with the Engine and dropped with it
+// tasks, tweens, input, clocks, the date set for today, full-screen cover, the game's pause,
+// screen, stored values and whether saving works, main-thread queue, shared assets, the event raise
+// observer, the camera, collider and canvas lists, the draw list, layer names, sound, haptics,
+// services and the random generator) is made with the Engine and dropped with it
 // (Platform/Core/RunState.h), so every Engine starts from nothing and a run cannot leak into
 // the next: tests make one per case.
 // One Engine runs at a time. When it is destroyed the application quits (if it had not), then
