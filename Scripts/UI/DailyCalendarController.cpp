@@ -31,7 +31,7 @@ constexpr const char* WeekdayNames[7] = {"Monday", "Tuesday",  "Wednesday", "Thu
 }  // namespace
 
 std::string DailyCalendarController::StreakText(int streak) {
-    if (streak <= 0) return "Solve today's puzzle to start a streak";
+    if (streak <= 0) return "Start a streak today";
     return "Streak: " + std::to_string(streak) + (streak == 1 ? " day" : " days");
 }
 

@@ -100,7 +100,7 @@ TEST_F(DailyFixture, TheDaysOwnBoardIsPlayedFromTheCalendarCountsAsDailyAndPaysO
     EXPECT_TRUE(Calendar()->IsOpen());
     EXPECT_EQ(events.Count("DailyEventSo.OnCalendarOpened"), 1);
     EXPECT_EQ(Calendar()->monthTxt->text, "January 2027");
-    EXPECT_EQ(Streak(), "Solve today's puzzle to start a streak");
+    EXPECT_EQ(Streak(), "Start a streak today");
     Tap(540, 1700);  // on the calendar's shade: the start screen stays
     Frames(30);
     EXPECT_EQ(events.Count("UIEventSo.OnTapToStartClicked"), 0);
@@ -181,7 +181,7 @@ TEST_F(DailyFixture, MovingTheDateBackAndForwardPaysNoDayTwiceAndKeepsTheStreak)
     Frames(1);
     EXPECT_EQ(Calendar()->ShownToday(), (CalendarDate{2027, 1, 3}));
     EXPECT_TRUE(PlayUsable());
-    EXPECT_EQ(Streak(), "Solve today's puzzle to start a streak");
+    EXPECT_EQ(Streak(), "Start a streak today");
     PlayToday(&quick);
     WinAndClaim();
     EXPECT_EQ(Streak(), "Streak: 1 day");  // the 4th is ahead of the 3rd: it does not count
@@ -199,7 +199,7 @@ TEST_F(DailyFixture, MovingTheDateBackAndForwardPaysNoDayTwiceAndKeepsTheStreak)
     // and grows with the 5th; on the 9th it counts only the 9th.
     Today::Set({2027, 1, 9});
     Frames(1);
-    EXPECT_EQ(Streak(), "Solve today's puzzle to start a streak");
+    EXPECT_EQ(Streak(), "Start a streak today");
     PlayToday(&quick);
     WinAndClaim();
     Today::Set({2027, 1, 5});
@@ -221,6 +221,7 @@ TEST_F(DailyFixture, MovingTheDateBackAndForwardPaysNoDayTwiceAndKeepsTheStreak)
 }
 
 TEST_F(DailyFixture, ADayLostToTheClockIsRetriedOrLeftForTheCalendarButNeverSkipped) {
+    Progressions analytics;
     Boot({Easy("A")}, 2);
     Frames(2);
     OpenCalendar();
@@ -232,6 +233,8 @@ TEST_F(DailyFixture, ADayLostToTheClockIsRetriedOrLeftForTheCalendarButNeverSkip
     Seconds(1);
     Click(popUp->noThxButton.Get());
     ASSERT_EQ(events.Count("LevelEventSo.OnLevelFailed"), 1);
+    EXPECT_EQ(analytics.lines,
+              (std::vector<std::string>{"start Daily 2027-01-04", "fail Daily 2027-01-04"}));
     Seconds(2.5);
     auto* lose = Find<LevelFailScreenController>();
     auto* daily = Find<DailyPuzzleController>();

@@ -29,12 +29,16 @@ constexpr const char* WinScript =
 
 class RunnerReplay : public RunnerProgramTest {
 protected:
-    // The trace of a run of this script on a fresh data folder.
-    std::vector<nlohmann::ordered_json> Replay(const std::string& name, const std::string& text) {
+    // The trace of a run of this script on a fresh data folder, with these arguments besides.
+    std::vector<nlohmann::ordered_json> Replay(const std::string& name, const std::string& text,
+                                               const std::vector<std::string>& extra = {}) {
         const auto script = WriteScript(name, text);
         const auto trace = dir / (name + ".trace");
-        const Result r = Run({"--data-dir", (dir / name).string() + ".data", "--script",
-                              script.string(), "--trace", trace.string()});
+        std::vector<std::string> args = {"--data-dir", (dir / name).string() + ".data",
+                                         "--script",   script.string(),
+                                         "--trace",    trace.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const Result r = Run(args);
         EXPECT_EQ(r.status, 0) << r.err;
         return TraceLines(trace);
     }
@@ -243,7 +247,7 @@ TEST_F(RunnerReplay, AHintShowsItsMoveInTheTraceAndTheSnapshot) {
 // The daily puzzle as scripts see it: its buttons by name, its events in the trace, its state
 // in the snapshot, and the date from --today (a fixed Monday without it) or a script's line.
 TEST_F(RunnerReplay, ScriptsOpenAndPlayTheDailyPuzzleOnTheDateTheySet) {
-    const auto script = WriteScript("daily.jsonl", R"({"t":0,"consent":"accept"}
+    constexpr const char* Script = R"({"t":0,"consent":"accept"}
 {"t":1.5,"click":"DailyCalendarController.dailyButton"}
 {"t":2.0,"snapshot":true}
 {"t":2.5,"today":"2027-01-10"}
@@ -251,27 +255,16 @@ TEST_F(RunnerReplay, ScriptsOpenAndPlayTheDailyPuzzleOnTheDateTheySet) {
 {"t":3.0,"click":"DailyCalendarController.playButton"}
 {"t":5.0,"snapshot":true}
 {"t":5.1,"quit":true}
-)");
-    auto run = [&](const std::string& name, std::vector<std::string> extra) {
-        const auto trace = dir / (name + ".jsonl");
-        std::vector<std::string> args = {"--data-dir", (dir / name).string(),
-                                         "--script",   script.string(),
-                                         "--trace",    trace.string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        Result r = Run(args);
-        EXPECT_EQ(r.status, 0) << r.err;
-        std::vector<json> snapshots, daily;
-        for (const json& l : Parse(ReadFile(trace))) {
+)";
+    auto snapshotsOf = [](const std::vector<json>& lines) {
+        std::vector<json> snapshots;
+        for (const json& l : lines)
             if (l["kind"] == "snapshot") snapshots.push_back(l);
-            if (l["kind"] == "event" && l["channel"] == "DailyEventSo") daily.push_back(l);
-            if (IsEvent(l, "OnLevelDataSelected")) daily.push_back(l);
-            if (l["kind"] == "analytics" && l["type"] == "progression") daily.push_back(l);
-        }
-        EXPECT_EQ(snapshots.size(), 3u);
-        return std::pair{snapshots, daily};
+        return snapshots;
     };
 
-    auto [snapshots, lines] = run("fixed", {});
+    const std::vector<json> lines = Replay("daily.jsonl", Script);
+    const std::vector<json> snapshots = snapshotsOf(lines);
     ASSERT_EQ(snapshots.size(), 3u);
     EXPECT_EQ(snapshots[0]["daily"].dump(),
               R"({"today":"2027-01-04","playing":null,"solved":[],"streak":0,"paid":false})");
@@ -281,16 +274,25 @@ TEST_F(RunnerReplay, ScriptsOpenAndPlayTheDailyPuzzleOnTheDateTheySet) {
     EXPECT_EQ(snapshots[2]["daily"]["playing"], "2027-01-10");
     EXPECT_EQ(snapshots[2]["level"], "Daily_2027-01-10");
     EXPECT_EQ(snapshots[2]["store"]["Level"], 0);
+    // What the daily puzzle raised and reported, with the level records chosen, in order.
     std::vector<std::string> seen;
-    for (const json& l : lines)
-        seen.push_back(l.value("event", l.value("status", "")) + " " +
-                       (l.contains("payload") ? l["payload"].dump() : l.value("p2", "")));
+    for (const json& l : lines) {
+        const bool daily = l["kind"] == "event" && l["channel"] == "DailyEventSo";
+        const bool progression = l["kind"] == "analytics" && l["type"] == "progression";
+        if (daily || IsEvent(l, "OnLevelDataSelected"))
+            seen.push_back(l["event"].get<std::string>() + " " +
+                           (l.contains("payload") ? l["payload"].dump() : ""));
+        if (progression)
+            seen.push_back(l["status"].get<std::string>() + " " + l["p1"].get<std::string>() + " " +
+                           l["p2"].get<std::string>());
+    }
     EXPECT_EQ(seen, (std::vector<std::string>{"OnLevelDataSelected \"Level_000\"",
                                               "OnCalendarOpened ", "OnDailyPuzzleStarted 20270110",
                                               "OnLevelDataSelected \"Daily_2027-01-10\"",
-                                              "start 2027-01-10"}));
+                                              "start Daily 2027-01-10"}));
 
-    auto [given, unused] = run("given", {"--today", "2030-06-15"});
+    const std::vector<json> given =
+        snapshotsOf(Replay("given.jsonl", Script, {"--today", "2030-06-15"}));
     ASSERT_EQ(given.size(), 3u);
     EXPECT_EQ(given[0]["daily"]["today"], "2030-06-15");
 }
