@@ -162,3 +162,23 @@ LevelAnalysis LevelAnalyzer::Analyze(const LevelBoard& board, uint64_t maxStates
     out.score = Score(out);
     return out;
 }
+
+OpeningMoves LevelAnalyzer::JudgeOpening(const LevelBoard& board, uint64_t maxStates) {
+    OpeningMoves out;
+    for (size_t from = 0; from < board.screws.size(); ++from)
+        for (size_t to = 0; to < board.screws.size(); ++to) {
+            if (from == to || board.MovableCount(from, to) == 0) continue;
+            ++out.moves;
+            LevelBoard after = board;
+            after.Apply(from, to);
+            if (after.IsWon()) continue;
+            const SolveResult r =
+                LevelSolver::Solve(after, {.maxStates = maxStates, .anyWin = true});
+            if (r.status == SolveStatus::NotWinnable)
+                out.losing.push_back(
+                    {board.screws[from].id, board.screws[to].id, board.MovableCount(from, to)});
+            else if (r.status == SolveStatus::Unknown)
+                ++out.undecided;
+        }
+    return out;
+}

@@ -10,8 +10,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Levels/LevelBoard.h"
+#include "Levels/LevelSolver.h"
 
 struct LevelAnalysis {
     // Every reachable state was expanded (the figures are exact).
@@ -45,6 +47,23 @@ struct LevelAnalysis {
     std::string Describe() const;
 };
 
+// The moves a player can make from the start, each judged by a proof on the board it leaves.
+// A losing move is a first move after which no win exists: the solver has seen every state
+// reachable from the board it leaves and none is a win. Moves are counted as taps choose
+// them, by (from, to) pair, so two empty spares offer two moves.
+struct OpeningMoves {
+    int moves = 0;
+    // The losing ones, by screw ids, in board order of (from, to).
+    std::vector<LevelMove> losing;
+    // Moves the solver could not settle within its limits, counted neither way.
+    int undecided = 0;
+
+    // Losing moves among all first moves; 0 for a board with none.
+    double LosingShare() const { return moves ? static_cast<double>(losing.size()) / moves : 0.0; }
+    // Every first move is proved to keep a win within reach.
+    bool Forgiving() const { return losing.empty() && undecided == 0; }
+};
+
 class LevelAnalyzer {
 public:
     // The board must pass LevelSolver::Unsupported.
@@ -52,4 +71,7 @@ public:
     // Score of the figures: the length of a shortest win, weighted up by the traps met along
     // it and around it; 0 when no win was found.
     static double Score(const LevelAnalysis& analysis);
+    // Judges every first move of the board with the any-win solver (a win answers at once; a
+    // loss needs the whole state space behind the move), each within `maxStates`.
+    static OpeningMoves JudgeOpening(const LevelBoard& board, uint64_t maxStates = 2'000'000);
 };

@@ -145,6 +145,7 @@ struct Candidate {
     LevelBoard board;
     std::string key;
     LevelAnalysis analysis;
+    std::optional<OpeningMoves> opening;
 };
 
 }  // namespace
@@ -168,8 +169,10 @@ std::optional<GeneratedLevel> LevelGenerator::Generate(const LevelSize& size, do
     std::vector<Candidate> found;
     std::set<std::string> batch;
     const int wanted = std::max(1, candidates);
-    int unwinnable = 0, repeated = 0;
-    for (int attempt = 0; attempt < maxAttempts && static_cast<int>(found.size()) < wanted;
+    const int attempts = forgiving ? std::max(maxAttempts, maxForgivingAttempts) : maxAttempts;
+    const bool aimShare = targetScore >= 0 && targetLosingShare >= 0;
+    int unwinnable = 0, repeated = 0, unforgiving = 0;
+    for (int attempt = 0; attempt < attempts && static_cast<int>(found.size()) < wanted;
          ++attempt) {
         LevelRandom random(LevelRandom::Combine(_seed, slot, static_cast<uint64_t>(attempt)));
         std::optional<LevelBoard> board = DrawBoard(size, random);
@@ -180,6 +183,14 @@ std::optional<GeneratedLevel> LevelGenerator::Generate(const LevelSize& size, do
             continue;
         }
         const LevelBoard& rules = *board;
+        std::optional<OpeningMoves> opening;
+        if (forgiving || aimShare) {
+            opening = LevelAnalyzer::JudgeOpening(rules);
+            if (forgiving && !opening->Forgiving()) {
+                ++unforgiving;
+                continue;
+            }
+        }
         LevelAnalysis analysis = LevelAnalyzer::Analyze(rules, maxAnalysisStates);
         if (analysis.shortestMoves < 0) {
             if (analysis.complete) {
@@ -196,14 +207,15 @@ std::optional<GeneratedLevel> LevelGenerator::Generate(const LevelSize& size, do
             analysis.score = LevelAnalyzer::Score(analysis);
         }
         batch.insert(key);
-        found.push_back({std::move(*board), std::move(key), analysis});
+        found.push_back({std::move(*board), std::move(key), analysis, opening});
     }
     if (found.empty())
-        return fail(
-            fmt::format("no fresh winnable board of {} screws, {} colours, capacity {}, {} spares "
-                        "in {} draws ({} not winnable, {} repeats)",
-                        size.screws, size.colors, size.capacity, size.spares, maxAttempts,
-                        unwinnable, repeated));
+        return fail(fmt::format(
+            "no fresh winnable {}board of {} screws, {} colours, capacity {}, {} spares in {} "
+            "draws ({} not winnable, {} repeats{})",
+            forgiving ? "forgiving " : "", size.screws, size.colors, size.capacity, size.spares,
+            attempts, unwinnable, repeated,
+            forgiving ? fmt::format(", {} with a losing first move", unforgiving) : ""));
 
     std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
         if (a.analysis.score != b.analysis.score) return a.analysis.score < b.analysis.score;
@@ -211,11 +223,18 @@ std::optional<GeneratedLevel> LevelGenerator::Generate(const LevelSize& size, do
     });
     const double d = std::clamp(difficulty, 0.0, 1.0);
     size_t pick = static_cast<size_t>(std::lround(d * (found.size() - 1)));
-    if (targetScore >= 0)
+    if (targetScore >= 0) {
+        // The score's distance as a share of its aim, plus the losing share's distance.
+        const auto miss = [&](const Candidate& c) {
+            double m = std::abs(c.analysis.score - targetScore);
+            if (aimShare)
+                m = m / std::max(targetScore, 1.0) +
+                    std::abs(c.opening->LosingShare() - targetLosingShare);
+            return m;
+        };
         for (size_t k = 0; k < found.size(); ++k)
-            if (std::abs(found[k].analysis.score - targetScore) <
-                std::abs(found[pick].analysis.score - targetScore))
-                pick = k;
+            if (miss(found[k]) < miss(found[pick])) pick = k;
+    }
     Candidate& chosen = found[pick];
 
     GeneratedLevel out;
@@ -224,6 +243,7 @@ std::optional<GeneratedLevel> LevelGenerator::Generate(const LevelSize& size, do
         return fail(
             fmt::format("the solver could not confirm the chosen board: {}", out.solution.note));
     out.analysis = chosen.analysis;
+    out.opening = chosen.opening ? *chosen.opening : LevelAnalyzer::JudgeOpening(chosen.board);
     out.board = std::move(chosen.board);
     out.positions = Layout(size.screws);
     out.durationSeconds = DurationFor(out.analysis);
@@ -234,18 +254,27 @@ std::optional<GeneratedLevel> LevelGenerator::Generate(const LevelSize& size, do
 std::optional<GeneratedLevel> LevelGenerator::Generate(const LevelPlanEntry& entry, uint64_t slot,
                                                        std::string* error) {
     const int saved = candidates;
-    const double savedTarget = targetScore;
+    const double savedTarget = targetScore, savedShare = targetLosingShare;
+    const bool savedForgiving = forgiving;
     if (entry.candidates > 0) candidates = entry.candidates;
     targetScore = entry.targetScore;
+    targetLosingShare = entry.targetLosingShare;
+    forgiving = entry.forgiving;
     auto made = Generate(entry.size, entry.difficulty, slot, error);
     candidates = saved;
     targetScore = savedTarget;
+    targetLosingShare = savedShare;
+    forgiving = savedForgiving;
     return made;
 }
 
 // --- Plans ---------------------------------------------------------------------------------
 
 namespace {
+
+// The main plan's score aims past the teaching levels: AimBase + AimRise x the square root
+// of the way through the list, times a wave that tops out at WavePeak.
+constexpr double AimBase = 18.0, AimRise = 47.0, WavePeak = 1.5;
 
 LevelPlanEntry Entry(int screws, int colors, int capacity, int spares, bool spread,
                      double difficulty) {
@@ -261,6 +290,22 @@ LevelPlanEntry Entry(int screws, int colors, int capacity, int spares, bool spre
 
 }  // namespace
 
+double LevelGenerator::LosingShareFor(double targetScore) {
+    return std::clamp(0.5 * targetScore / ((AimBase + AimRise) * WavePeak), 0.0, 0.5);
+}
+
+std::vector<std::pair<size_t, size_t>> LevelGenerator::Bands(size_t levels) {
+    std::vector<std::pair<size_t, size_t>> bands;
+    for (size_t from = 0; from < levels;) {
+        const size_t to = std::min(levels, from == 0    ? ForgivingLevels
+                                           : from < 100 ? size_t{100}
+                                                        : from + 100);
+        bands.emplace_back(from, to);
+        from = to;
+    }
+    return bands;
+}
+
 std::vector<LevelPlanEntry> LevelGenerator::MainPlan(int count) {
     // The first ten levels teach, one new idea each, met at an easy pick: the first board;
     // a third colour; a second spare screw; a fourth colour with one spare; shorter screws
@@ -274,8 +319,11 @@ std::vector<LevelPlanEntry> LevelGenerator::MainPlan(int count) {
     };
     std::vector<LevelPlanEntry> plan;
     for (int i = 0; i < count; ++i) {
+        // A newcomer's first levels forgive: no first move loses them.
+        const bool forgive = i < static_cast<int>(ForgivingLevels);
         if (i < static_cast<int>(std::size(opening))) {
             plan.push_back(opening[i]);
+            plan.back().forgiving = forgive;
             continue;
         }
         // Then stages of twenty, each climbing twice to a hard stretch that is followed by
@@ -287,9 +335,10 @@ std::vector<LevelPlanEntry> LevelGenerator::MainPlan(int count) {
         const int stage = k / 20, step = k % 20;
         const int one = std::min(7 + stage / 2, 11), two = std::min(one + 1, 12);
         const double through = std::min(1.0, static_cast<double>(k) / 490.0);
-        const double base = 18.0 + 47.0 * std::sqrt(through);
-        static constexpr double Wave[20] = {0.7, 0.8, 0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 0.5,
-                                            0.8, 0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 0.5, 0.75};
+        const double base = AimBase + AimRise * std::sqrt(through);
+        static constexpr double Wave[20] = {0.7, 0.8,      0.9, 1.0,      1.1, 1.2, 1.3,
+                                            1.4, WavePeak, 0.5, 0.8,      0.9, 1.0, 1.1,
+                                            1.2, 1.3,      1.4, WavePeak, 0.5, 0.75};
         // Two spares only on boards whose state spaces stay small enough to analyse.
         const int spares = two <= 10 ? 2 : 1;
         LevelPlanEntry e;
@@ -356,10 +405,16 @@ std::vector<LevelPlanEntry> LevelGenerator::MainPlan(int count) {
                 break;
         }
         e.targetScore = base * Wave[step];
-        if (e.candidates == 0)
-            e.candidates = 8;
-        else
-            e.candidates = 5;
+        const int drawn = e.candidates == 0 ? 8 : 5;
+        if (forgive) {
+            e.forgiving = true;
+            e.candidates = drawn;
+        } else {
+            // Then the losing first moves climb with the score aimed at, breathers included;
+            // with two aims a level takes its pick of three times as many boards.
+            e.targetLosingShare = LosingShareFor(e.targetScore);
+            e.candidates = 3 * drawn;
+        }
         plan.push_back(e);
     }
     return plan;

@@ -6,12 +6,15 @@
 //
 // For one level the generator draws a number of fresh winnable boards of the size, sorts
 // them by score and takes the one at the requested difficulty (0 the easiest of them, 1 the
-// hardest). A pack is made from a plan of sizes and difficulties per level.
+// hardest), or the one nearest a score to aim at (and a share of losing first moves). A
+// forgiving level takes only boards whose every first move keeps a win. A pack is made from
+// a plan of sizes and aims per level.
 
 #include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Levels/LevelAnalysis.h"
@@ -37,6 +40,12 @@ struct LevelPlanEntry {
     // The score to come closest to among the boards drawn, in place of the difficulty's
     // place in their order; negative for none. A pack's curve is drawn in scores.
     double targetScore = -1;
+    // The share of first moves that lose the level (OpeningMoves) to come closest to, beside
+    // the score; negative for none. Only with a score to aim at.
+    double targetLosingShare = -1;
+    // Every first move must keep a win within reach: boards with a losing first move are
+    // drawn again.
+    bool forgiving = false;
     // Boards to choose from; 0 for the generator's own number (big boards take fewer, as
     // each one costs more to analyse).
     int candidates = 0;
@@ -49,6 +58,8 @@ struct GeneratedLevel {
     std::vector<Vector3> positions;
     int32_t durationSeconds = 0;
     LevelAnalysis analysis;
+    // Its first moves, judged.
+    OpeningMoves opening;
     SolveResult solution;
 };
 
@@ -58,10 +69,15 @@ public:
 
     // Boards drawn per level to choose from.
     int candidates = 8;
-    // As LevelPlanEntry::targetScore, for Generate by size; negative for none.
+    // As LevelPlanEntry::targetScore, targetLosingShare and forgiving, for Generate by size.
     double targetScore = -1;
-    // Draws allowed per level before giving up.
+    double targetLosingShare = -1;
+    bool forgiving = false;
+    // Draws allowed per level before giving up; a forgiving level may draw more, since most
+    // tight boards have a losing first move and judging the first moves costs far less than
+    // the analysis.
     int maxAttempts = 400;
+    int maxForgivingAttempts = 40'000;
     // States the analysis may walk per board.
     uint64_t maxAnalysisStates = 60'000;
 
@@ -79,6 +95,14 @@ public:
     // in stretches, each followed by a breather, and secondary levels (played in a cycle
     // after the main ones) from the middle and top of it.
     static std::vector<LevelPlanEntry> MainPlan(int count);
+    // The main levels at the head of the list whose every first move keeps a win in reach.
+    static constexpr size_t ForgivingLevels = 30;
+    // The share of losing first moves a main level aims at past those, for its score aim:
+    // in proportion to it, half of the first moves at the highest aim of the plan.
+    static double LosingShareFor(double targetScore);
+    // The bands of a main list of `levels` its losing first moves are summed over, [from, to):
+    // the forgiving levels, the rest of the first hundred, then each hundred.
+    static std::vector<std::pair<size_t, size_t>> Bands(size_t levels);
     static std::vector<LevelPlanEntry> SecondaryPlan(int count);
 
     // The same text for two boards exactly when one is the other with colours renamed and

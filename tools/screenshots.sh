@@ -26,7 +26,7 @@ store "$work/move" Level i 8 Money f 12500
 store "$work/finished" Level i 4 Money f 1250
 store "$work/win" Money f 640
 store "$work/timeup" Level i 2 Money f 3450
-store "$work/stuck" Level i 1 Money f 800
+store "$work/stuck" Level i 32 Money f 800
 store "$work/hint" Level i 3 Money f 800
 store "$work/screw" Level i 9 Money f 800
 mkdir -p "$work/teach"

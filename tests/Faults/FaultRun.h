@@ -34,19 +34,18 @@ namespace faults {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-// Level 0 of the shipped pack (screws 0 [5,5,5,0], 1 [0,0,0,5], 2 [], one spare) played to
-// its win: the start screen's tap, then 0->2, 1->0 (0 completes), 1->2 (2 completes: the
-// win, at 5.9 s; the win screen's rewarded button is there from 9.05 s, its standard one from
-// 10.3 s). The lines that follow the win come from each test.
+// Level 0 of the shipped pack (screws 0 [2,2,2,5], 1 [2,5,5,5], 2 [], one spare) played to
+// its win: the start screen's tap, then 0->2, 1->2 (three nuts: 2 completes), 1->0 (0
+// completes: the win). The lines that follow the win come from each test.
 inline std::string WinLevel0(const std::string& adsLine) {
     return fmt::format(R"({{"t":0,"ads":{}}}
 {{"t":1.5,"tap":{{"x":540,"y":960}}}}
 {{"t":2.0,"tap":{{"screw":0}}}}
 {{"t":2.2,"tap":{{"screw":2}}}}
 {{"t":3.0,"tap":{{"screw":1}}}}
-{{"t":3.2,"tap":{{"screw":0}}}}
+{{"t":3.2,"tap":{{"screw":2}}}}
 {{"t":4.5,"tap":{{"screw":1}}}}
-{{"t":4.7,"tap":{{"screw":2}}}}
+{{"t":4.7,"tap":{{"screw":0}}}}
 )",
                        adsLine);
 }

@@ -6,25 +6,23 @@
 namespace faults {
 namespace {
 
-// Level_001 (50 s): screws [3,1,1,0], [3,0,0,0], [1,3,1,3], [], one spare. Two screws done by
-// 11 s; the last move (0 -> 1) leaves at 51.2 s, the countdown ends at 51.83 s and the move
-// completes screw 1, and with it the level, at about 52.15 s.
+// Level_001 (40 s): screws [4,2,2,2], [2,3,4,4], [3,4,3,3], [], one spare. Two screws done by
+// 9 s; the last move (2 -> 3) leaves at 41.2 s, the countdown ends at 41.83 s and the move
+// completes screw 3, and with it the level, at about 42.15 s.
 constexpr const char* LastMoveLate = R"({"t":0,"ads":{"watch_seconds":5}}
 {"t":1.5,"tap":{"x":540,"y":960}}
-{"t":2.0,"tap":{"screw":0}}
+{"t":2.0,"tap":{"screw":2}}
 {"t":2.2,"tap":{"screw":3}}
 {"t":3.0,"tap":{"screw":1}}
-{"t":3.2,"tap":{"screw":3}}
-{"t":5.0,"tap":{"screw":2}}
-{"t":5.2,"tap":{"screw":1}}
-{"t":6.5,"tap":{"screw":2}}
-{"t":6.7,"tap":{"screw":0}}
-{"t":8.0,"tap":{"screw":2}}
-{"t":8.2,"tap":{"screw":1}}
-{"t":9.5,"tap":{"screw":0}}
-{"t":9.7,"tap":{"screw":2}}
-{"t":50.7,"tap":{"screw":0}}
-{"t":51.2,"tap":{"screw":1}}
+{"t":3.2,"tap":{"screw":2}}
+{"t":4.5,"tap":{"screw":1}}
+{"t":4.7,"tap":{"screw":3}}
+{"t":6.0,"tap":{"screw":0}}
+{"t":6.2,"tap":{"screw":1}}
+{"t":7.5,"tap":{"screw":2}}
+{"t":7.7,"tap":{"screw":0}}
+{"t":40.7,"tap":{"screw":2}}
+{"t":41.2,"tap":{"screw":3}}
 )";
 
 const json* LastSnapshot(const std::vector<json>& lines) {
@@ -40,9 +38,9 @@ class LateWin : public FaultRun, public ::testing::WithParamInterface<const char
 TEST_P(LateWin, TheTimeUpPopUpClosesAndCannotFailOrExtendAWonLevel) {
     WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{1}}}));
     const std::vector<json> lines =
-        PlayScript(std::string(LastMoveLate) + fmt::format(R"({{"t":53.3,"click":"{}"}}
-{{"t":61,"snapshot":true}}
-{{"t":61.5,"quit":true}}
+        PlayScript(std::string(LastMoveLate) + fmt::format(R"({{"t":43.3,"click":"{}"}}
+{{"t":51,"snapshot":true}}
+{{"t":51.5,"quit":true}}
 )",
                                                            GetParam()));
 

@@ -16,11 +16,11 @@ struct BrokenRecord {
     const char* field;  // the field the error line names
 };
 
-// Level_001: screws [3,1,1,0], [3,0,0,0], [1,3,1,3], [], duration 50.
+// Level_001: screws [4,2,2,2], [2,3,4,4], [3,4,3,3], [], duration 40.
 const BrokenRecord BrokenRecords[] = {
-    {"NutLevelOutOfRange", R"("nutLevelList":\[3,0,0,0\])", R"("nutLevelList":[3,7,0,0])",
+    {"NutLevelOutOfRange", R"("nutLevelList":\[2,3,4,4\])", R"("nutLevelList":[2,7,4,4])",
      "screwControllerData.allScrewDataList[1].nutLevelList[1]"},
-    {"DurationOfTheWrongType", R"("levelDuration": 50)", R"("levelDuration": "fifty")",
+    {"DurationOfTheWrongType", R"("levelDuration": 40)", R"("levelDuration": "forty")",
      "levelDuration"},
     {"NoBoard", R"("screwControllerData")", R"("otherData")", "screwControllerData"},
     {"CapacityBelowOne", R"("maxCapacity":4,"id":3)", R"("maxCapacity":0,"id":3)",
@@ -100,8 +100,8 @@ TEST_F(LevelPackFault, NoPlayableMainLevelStopsWithThatMessageAndWritesNothing) 
     const fs::path pack = dir / "pack";
     const fs::path level0 = THREADLOCK_ASSETS_DIR "/Levels/Main/Level_000.json";
     WriteFile(pack / "Bad.json",
-              std::regex_replace(ReadFile(level0), std::regex(R"("nutLevelList":\[5,5,5,0\])"),
-                                 R"("nutLevelList":[5,5,5,9])"));
+              std::regex_replace(ReadFile(level0), std::regex(R"("nutLevelList":\[2,2,2,5\])"),
+                                 R"("nutLevelList":[2,2,2,9])"));
     fs::copy_file(level0, pack / "Good.json");
     WriteFile(pack / "pack.json",
               R"({"levelDatas":["Bad.json","Missing.json"],"secondaryLevelDatas":["Good.json"]})");

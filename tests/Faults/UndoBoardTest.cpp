@@ -7,23 +7,21 @@ namespace faults {
 namespace {
 
 TEST_F(FaultRun, PressesUnderAnUndoAdvertisementLeaveEveryNutInOneStack) {
-    // Level_001: screws [3,1,1,0], [3,0,0,0], [1,3,1,3], [], 12 nuts. Screw 3 completes, then
-    // 2 -> 1 is the move to undo; on the advertisement, 2 -> 0 and 1 -> 2 would carry that
-    // nut on to screw 2.
+    // Level_001: screws [4,2,2,2], [2,3,4,4], [3,4,3,3], [], 12 nuts. 2 -> 3 moves two nuts,
+    // then 1 -> 2 is the move to undo; on the advertisement, 1 -> 3 and 0 -> 1 would take the
+    // screw its nuts go back to and fill it with others.
     WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{1}}}));
     const std::vector<json> lines = PlayScript(R"({"t":0,"ads":{"watch_seconds":5}}
 {"t":1.5,"tap":{"x":540,"y":960}}
-{"t":2.0,"tap":{"screw":0}}
+{"t":2.0,"tap":{"screw":2}}
 {"t":2.2,"tap":{"screw":3}}
-{"t":3.0,"tap":{"screw":1}}
-{"t":3.2,"tap":{"screw":3}}
-{"t":5.0,"tap":{"screw":2}}
-{"t":5.2,"tap":{"screw":1}}
-{"t":6.5,"click":"RollbackPowerUp.rollbackButton"}
-{"t":7.0,"tap":{"screw":2}}
-{"t":7.2,"tap":{"screw":0}}
-{"t":8.5,"tap":{"screw":1}}
-{"t":8.7,"tap":{"screw":2}}
+{"t":3.5,"tap":{"screw":1}}
+{"t":3.7,"tap":{"screw":2}}
+{"t":5.0,"click":"RollbackPowerUp.rollbackButton"}
+{"t":5.5,"tap":{"screw":1}}
+{"t":5.7,"tap":{"screw":3}}
+{"t":7.0,"tap":{"screw":0}}
+{"t":7.2,"tap":{"screw":1}}
 {"t":14.0,"snapshot":true}
 {"t":14.5,"quit":true}
 )");
@@ -41,10 +39,10 @@ TEST_F(FaultRun, PressesUnderAnUndoAdvertisementLeaveEveryNutInOneStack) {
         for (const json& nut : screw["nuts"]) ++colours[nut.get<int>()];
     }
     EXPECT_EQ(entries, 12u);
-    EXPECT_EQ(colours, (std::map<int, int>{{0, 4}, {1, 4}, {3, 4}}));
+    EXPECT_EQ(colours, (std::map<int, int>{{2, 4}, {3, 4}, {4, 4}}));
     // The undo took back the move it was bought for.
-    EXPECT_EQ((*snapshot)["board"][1]["nuts"], json::parse("[3]"));
-    EXPECT_EQ((*snapshot)["board"][2]["nuts"], json::parse("[1,3,1,3]"));
+    EXPECT_EQ((*snapshot)["board"][1]["nuts"], json::parse("[2,3,4,4]"));
+    EXPECT_EQ((*snapshot)["board"][2]["nuts"], json::parse("[3,4]"));
 }
 
 }  // namespace

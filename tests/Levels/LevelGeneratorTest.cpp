@@ -139,7 +139,7 @@ TEST(LevelAnalysis, AgreesWithAPlainSearchOnRandomBoards) {
     auto any = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
     };
-    int withDeadEnds = 0;
+    int withDeadEnds = 0, withLosingFirstMoves = 0;
     for (int round = 0; round < 120; ++round) {
         LevelBoard b;
         const int screws = any(3, 5);
@@ -168,8 +168,50 @@ TEST(LevelAnalysis, AgreesWithAPlainSearchOnRandomBoards) {
         EXPECT_GE(a.wrongMoveDensity, 0.0);
         EXPECT_LE(a.wrongMoveDensity, 1.0);
         withDeadEnds += anyDead;
+
+        // Each first move judged by the plain search from the board it leaves.
+        int moves = 0, losing = 0;
+        for (size_t from = 0; from < b.screws.size(); ++from)
+            for (size_t to = 0; to < b.screws.size(); ++to) {
+                if (from == to || b.MovableCount(from, to) == 0) continue;
+                ++moves;
+                LevelBoard after = b;
+                after.Apply(from, to);
+                losing += !after.IsWon() && !reference::ShortestWin(after);
+            }
+        const OpeningMoves opening = LevelAnalyzer::JudgeOpening(b);
+        EXPECT_EQ(opening.moves, moves) << b.Describe();
+        EXPECT_EQ(static_cast<int>(opening.losing.size()), losing) << b.Describe();
+        EXPECT_EQ(opening.undecided, 0);
+        withLosingFirstMoves += losing > 0;
     }
     EXPECT_GT(withDeadEnds, 10);
+    EXPECT_GT(withLosingFirstMoves, 10);
+}
+
+TEST(LevelAnalysis, JudgesFirstMovesAsTapsChooseThem) {
+    // The trap board above: one first move keeps the win, the other strands the Blue.
+    const OpeningMoves trap =
+        LevelAnalyzer::JudgeOpening(Make({{{1, 1, 1}, 3}, {{0, 1}, 2}, {{1, 1}, 3}}, 1));
+    EXPECT_EQ(trap.moves, 2);
+    EXPECT_EQ(trap.losing, (std::vector<LevelMove>{{1, 2, 1}}));
+    EXPECT_DOUBLE_EQ(trap.LosingShare(), 0.5);
+    EXPECT_FALSE(trap.Forgiving());
+
+    // A first move that wins at once keeps the level; two empty spares are two taps.
+    EXPECT_TRUE(
+        LevelAnalyzer::JudgeOpening(Make({{{0, 1, 1, 1}, 4}, {{1, 1, 1}, 4}}, 1)).Forgiving());
+    const OpeningMoves spares = LevelAnalyzer::JudgeOpening(
+        Make({{{0, 1, 0, 1}, 4}, {{1, 0, 1, 0}, 4}, {{}, 4}, {{}, 4}}, 2));
+    EXPECT_EQ(spares.moves, 4);
+    EXPECT_TRUE(spares.losing.empty());
+
+    // A search cut short proves nothing either way.
+    const OpeningMoves cut = LevelAnalyzer::JudgeOpening(
+        Make({{{0, 1, 2, 0}, 4}, {{1, 2, 0, 1}, 4}, {{2, 0, 1, 2}, 4}, {{}, 4}}, 1), 2);
+    EXPECT_GT(cut.undecided, 0);
+    EXPECT_EQ(cut.undecided, cut.moves);
+    EXPECT_FALSE(cut.Forgiving());
 }
 
 TEST(LevelGenerator, AScoreToAimAtPicksTheNearestBoardDrawn) {
@@ -195,6 +237,46 @@ TEST(LevelGenerator, AScoreToAimAtPicksTheNearestBoardDrawn) {
     EXPECT_EQ(scores[0], easiest->analysis.score);
     EXPECT_EQ(scores[1], hardest->analysis.score);
     EXPECT_LT(scores[0], scores[1]);
+}
+
+TEST(LevelGenerator, AForgivingLevelKeepsAWinAfterEveryFirstMove) {
+    // Eight full screws and one spare: most such boards have a first move that loses.
+    const LevelSize tight{8, 6, 4, 1};
+    LevelGenerator plain(3);
+    plain.candidates = 2;
+    auto unforgiving = plain.Generate(tight, 0.5, 0);
+    ASSERT_TRUE(unforgiving);
+    EXPECT_FALSE(unforgiving->opening.Forgiving());
+
+    LevelGenerator generator(3);
+    generator.candidates = 2;
+    generator.forgiving = true;
+    std::string error;
+    auto made = generator.Generate(tight, 0.5, 0, &error);
+    ASSERT_TRUE(made) << error;
+    EXPECT_TRUE(made->opening.Forgiving());
+    EXPECT_TRUE(LevelAnalyzer::JudgeOpening(made->board).Forgiving());
+
+    // With too few draws to meet one, the reason says so.
+    generator.maxAttempts = generator.maxForgivingAttempts = 3;
+    EXPECT_FALSE(generator.Generate(tight, 0.5, 1, &error));
+    EXPECT_NE(error.find("with a losing first move"), std::string::npos) << error;
+}
+
+TEST(LevelGenerator, AShareOfLosingFirstMovesToAimAtWeighsBesideTheScore) {
+    // The same draws and score aim, with the share aimed at none and at all of the first
+    // moves: the picks' shares fall on either side.
+    double shares[2] = {};
+    for (int high = 0; high < 2; ++high) {
+        LevelGenerator generator(5);
+        generator.candidates = 12;
+        generator.targetScore = 30.0;
+        generator.targetLosingShare = high ? 1.0 : 0.0;
+        auto made = generator.Generate({8, 6, 4, 1}, 0.5, 0);
+        ASSERT_TRUE(made);
+        shares[high] = made->opening.LosingShare();
+    }
+    EXPECT_LT(shares[0], shares[1]);
 }
 
 TEST(LevelGenerator, TheMainPlanClimbsWithABreatherAfterEveryHardStretch) {
@@ -226,5 +308,16 @@ TEST(LevelGenerator, TheMainPlanClimbsWithABreatherAfterEveryHardStretch) {
         if (!peak) continue;
         EXPECT_LE(std::min(plan[i + 1].targetScore, plan[i + 2].targetScore), t * 2 / 3)
             << "after level " << i;
+    }
+    // The first levels forgive; past them the losing first moves aimed at follow the score.
+    for (size_t i = 0; i < plan.size(); ++i) {
+        const bool forgive = i < LevelGenerator::ForgivingLevels;
+        EXPECT_EQ(plan[i].forgiving, forgive) << "level " << i;
+        if (forgive) continue;
+        EXPECT_GT(plan[i].targetLosingShare, 0.0) << "level " << i;
+        EXPECT_LE(plan[i].targetLosingShare, 0.5) << "level " << i;
+        EXPECT_EQ(plan[i].targetLosingShare > plan[i - 1].targetLosingShare,
+                  plan[i].targetScore > plan[i - 1].targetScore || plan[i - 1].forgiving)
+            << "level " << i;
     }
 }

@@ -91,3 +91,32 @@ TEST(ShippedPack, EveryLevelsQuickestAnswerReplaysToAWin) {
                 EXPECT_TRUE(board.IsWon()) << level.name;
             }
 }
+
+TEST(ShippedPack, TheFirstLevelsForgiveAndThenLosingFirstMovesClimb) {
+    auto pack = LevelDataFile::LoadPack(PackFolder);
+    ASSERT_TRUE(pack) << pack.Error();
+    const auto& levels = pack.Value().levelDatas;
+    ASSERT_GT(levels.size(), LevelGenerator::ForgivingLevels);
+    for (size_t i = 0; i < LevelGenerator::ForgivingLevels; ++i) {
+        LevelReport report = LevelValidator::Check(levels[i], pack.Value().levelFiles[i]);
+        LevelValidator::CheckForgiving(levels[i], report);
+        EXPECT_TRUE(report.Ok()) << report.failures[0];
+    }
+    // Past them, the share of first moves that lose rises from each band of levels to the
+    // next, as the difficulty does.
+    double previous = 0;
+    for (auto [from, to] : LevelGenerator::Bands(levels.size())) {
+        if (from < LevelGenerator::ForgivingLevels) continue;
+        size_t moves = 0, losing = 0;
+        for (size_t i = from; i < to; ++i) {
+            const OpeningMoves opening = LevelAnalyzer::JudgeOpening(
+                LevelRecordBoard::ToBoard(levels[i].screwControllerData));
+            EXPECT_EQ(opening.undecided, 0) << levels[i].name;
+            moves += static_cast<size_t>(opening.moves);
+            losing += opening.losing.size();
+        }
+        const double share = static_cast<double>(losing) / static_cast<double>(moves);
+        EXPECT_GT(share, previous) << "levels " << from << "-" << to - 1;
+        previous = share;
+    }
+}

@@ -84,3 +84,20 @@ TEST(LevelValidator, FailuresAndWarningsNameTheFieldAtFault) {
     EXPECT_TRUE(t.Ok()) << t.failures[0];
     EXPECT_TRUE(Mentions(t.warnings, "allScrewDataList[0].maxCapacity: 6 is more than the 5 nuts"));
 }
+
+TEST(LevelValidator, ALevelThatMustForgiveFailsOnEachLosingFirstMove) {
+    // Of the three first moves onto the empty screw, the two Blues of screw 1 lose.
+    LevelDataSo trap = Level({{{0, 1, 2}, 3}, {{1, 0, 0}, 3}, {{}, 3}, {{2, 1, 2}, 3}}, 1);
+    LevelReport report = LevelValidator::Check(trap, "trap.json");
+    ASSERT_TRUE(report.Ok()) << report.failures[0];
+    LevelValidator::CheckForgiving(trap, report);
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_TRUE(Mentions(report.failures,
+                         "trap.json: the first move screw 1 -> screw 2 leaves no way to win"))
+        << report.failures[0];
+
+    LevelDataSo kind = Level({{{0, 1, 0, 1}, 4}, {{1, 0, 1, 0}, 4}, {{}, 4}, {{}, 4}}, 2);
+    report = LevelValidator::Check(kind, "kind.json");
+    LevelValidator::CheckForgiving(kind, report);
+    EXPECT_TRUE(report.Ok()) << report.failures[0];
+}

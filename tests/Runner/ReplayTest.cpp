@@ -1,5 +1,5 @@
-// A script that plays the first level of the bundled pack (three screws: green over blue,
-// blue over green, one spare) to its win and on to the next level, run through the real
+// A script that plays the first level of the bundled pack (three screws: green over purple,
+// greens over purple, one spare) to its win and on to the next level, run through the real
 // program: what the trace shows, and that a seed replays it exactly.
 #include <regex>
 
@@ -8,8 +8,8 @@
 namespace {
 using json = nlohmann::ordered_json;
 
-// Blue from 0 to the spare, green from 1 onto 0 (0 completes), blue from the spare onto 1
-// (1 completes: the win); then the win screen's plain reward.
+// Green from 0 to the spare, the three greens of 1 onto it (2 completes), purple from 1 onto 0
+// (0 completes: the win); then the win screen's plain reward.
 constexpr const char* WinScript =
     R"({"t":0,"ads":{"rewarded":"watch","interstitial":"close","load_seconds":0.5,"watch_seconds":5}}
 {"t":0,"consent":"accept"}
@@ -18,9 +18,9 @@ constexpr const char* WinScript =
 {"t":2.1,"snapshot":true}
 {"t":2.2,"tap":{"screw":2}}
 {"t":3.0,"tap":{"screw":1}}
-{"t":3.2,"tap":{"screw":0}}
-{"t":4.5,"tap":{"screw":2}}
-{"t":4.7,"tap":{"screw":1}}
+{"t":3.2,"tap":{"screw":2}}
+{"t":4.5,"tap":{"screw":1}}
+{"t":4.7,"tap":{"screw":0}}
 {"t":6.0,"snapshot":true}
 {"t":10.5,"click":"LevelCompletedScreen.standardButton"}
 {"t":14,"snapshot":true}
@@ -128,7 +128,7 @@ TEST_F(RunnerReplay, ScriptPlaysTheFirstLevelToItsWinAndOn) {
     EXPECT_EQ(
         lifted["board"][0],
         json::parse(
-            R"({"id":0,"nuts":[5,5,5,0],"capacity":4,"completed":false,"locked":false,"marked":false})"));
+            R"({"id":0,"nuts":[2,2,2,5],"capacity":4,"completed":false,"locked":false,"marked":false})"));
     EXPECT_EQ(lifted["ui"]["TapToStartScreenController"]["active"], false);
     EXPECT_EQ(lifted["ui"]["PowerUpController"],
               json::parse(R"({"active":true,"scale":1.0,"alpha":1.0})"));
@@ -140,10 +140,10 @@ TEST_F(RunnerReplay, ScriptPlaysTheFirstLevelToItsWinAndOn) {
     EXPECT_EQ(lifted["paused"], false);
 
     const json& won = snapshots[1];
-    EXPECT_EQ(won["board"][0]["nuts"], json::parse("[5,5,5,5]"));
+    EXPECT_EQ(won["board"][0]["nuts"], json::parse("[2,2,2,2]"));
     EXPECT_EQ(won["board"][0]["completed"], true);
-    EXPECT_EQ(won["board"][1]["completed"], true);
-    EXPECT_EQ(won["board"][2]["nuts"], json::array());
+    EXPECT_EQ(won["board"][2]["completed"], true);
+    EXPECT_EQ(won["board"][1]["nuts"], json::array());
 
     const json* completed =
         Find(lines, [](const json& l) { return IsEvent(l, "OnLevelCompleted"); });
@@ -183,7 +183,7 @@ TEST_F(RunnerReplay, SameSeedGivesTheSameTraceAndAnotherSeedChangesOnlyTheDraws)
 }
 
 // The undo is chosen at its tap and carried out when its advertisement closes. Here the move
-// it chose would fill screw 0 with green, but the advertisement comes up while the nut is
+// it chose would fill screw 2 with green, but the advertisement comes up while the nuts are
 // still flying: the game is paused beneath it, so nothing completes under the advertisement,
 // and the undo takes the move back whole, leaving every nut in one stack.
 TEST_F(RunnerReplay, UndoPressedWhileItsMoveIsInFlightTakesItBackWhole) {
@@ -193,7 +193,7 @@ TEST_F(RunnerReplay, UndoPressedWhileItsMoveIsInFlightTakesItBackWhole) {
 {"t":2.0,"tap":{"screw":0}}
 {"t":2.2,"tap":{"screw":2}}
 {"t":3.0,"tap":{"screw":1}}
-{"t":3.2,"tap":{"screw":0}}
+{"t":3.2,"tap":{"screw":2}}
 {"t":3.3,"click":"RollbackPowerUp.rollbackButton"}
 {"t":9.5,"snapshot":true}
 {"t":10.0,"tap":{"screw":2}}
@@ -207,7 +207,7 @@ TEST_F(RunnerReplay, UndoPressedWhileItsMoveIsInFlightTakesItBackWhole) {
     const std::vector<json> lines = TraceLines(trace);
     const json* undo = Find(lines, [](const json& l) { return IsEvent(l, "OnRollbackPowerUp"); });
     ASSERT_TRUE(undo);
-    EXPECT_EQ((*undo)["payload"], json::parse(R"({"from":1,"to":0,"nuts":1})"));
+    EXPECT_EQ((*undo)["payload"], json::parse(R"({"from":1,"to":2,"nuts":3})"));
     // Closed after 5 s of run time; the game's clock stood at the press.
     EXPECT_NEAR((*undo)["t"].get<double>(), 8.3, 1e-6);
     EXPECT_NEAR((*undo)["game_t"].get<double>(), 3.3, 1e-6);
@@ -215,9 +215,9 @@ TEST_F(RunnerReplay, UndoPressedWhileItsMoveIsInFlightTakesItBackWhole) {
 
     const json* snapshot = Find(lines, [](const json& l) { return l["kind"] == "snapshot"; });
     ASSERT_NE(snapshot, nullptr);
-    EXPECT_EQ((*snapshot)["board"][0]["nuts"], json::parse("[5,5,5]"));
-    EXPECT_EQ((*snapshot)["board"][1]["nuts"], json::parse("[0,0,0,5]"));
-    EXPECT_EQ((*snapshot)["board"][2]["nuts"], json::parse("[0]"));
+    EXPECT_EQ((*snapshot)["board"][0]["nuts"], json::parse("[2,2,2]"));
+    EXPECT_EQ((*snapshot)["board"][1]["nuts"], json::parse("[2,5,5,5]"));
+    EXPECT_EQ((*snapshot)["board"][2]["nuts"], json::parse("[5]"));
 }
 
 // The hint through a script: its trace line names the move, and a snapshot shows the nut it

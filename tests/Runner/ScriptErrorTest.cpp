@@ -141,15 +141,15 @@ const BadCase BadCases[] = {
 class RunnerScriptErrors : public RunnerProgramTest {
 protected:
     // A data folder holding a store with a level and money in it, a consent answer and
-    // analytics: what a bad run must leave as it is.
+    // analytics: what a bad run must leave as it is. The script wins level 0.
     std::filesystem::path PlayedDataDir() {
         const auto data = dir / "data";
         const auto script =
             WriteScript("play.jsonl",
                         "{\"t\":1.5,\"tap\":{\"x\":540,\"y\":960}}\n"
                         "{\"t\":2,\"tap\":{\"screw\":0}}\n{\"t\":2.2,\"tap\":{\"screw\":2}}\n"
-                        "{\"t\":3,\"tap\":{\"screw\":1}}\n{\"t\":3.2,\"tap\":{\"screw\":0}}\n"
-                        "{\"t\":4.5,\"tap\":{\"screw\":2}}\n{\"t\":4.7,\"tap\":{\"screw\":1}}\n"
+                        "{\"t\":3,\"tap\":{\"screw\":1}}\n{\"t\":3.2,\"tap\":{\"screw\":2}}\n"
+                        "{\"t\":4.5,\"tap\":{\"screw\":1}}\n{\"t\":4.7,\"tap\":{\"screw\":0}}\n"
                         "{\"t\":10.5,\"click\":\"LevelCompletedScreen.standardButton\"}\n"
                         "{\"t\":14,\"quit\":true}\n");
         Result r = Run({"--data-dir", data.string(), "--script", script.string()});

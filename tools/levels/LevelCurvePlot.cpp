@@ -8,7 +8,7 @@
 namespace {
 
 constexpr double Width = 1200, Left = 70, Right = 70, Top = 75;
-constexpr double CurveHeight = 300, BandGap = 40, BandHeight = 150;
+constexpr double CurveHeight = 300, BandGap = 40, ShareHeight = 110, BandHeight = 150;
 
 std::string Escape(const std::string& text) {
     std::string out;
@@ -38,7 +38,8 @@ double NiceStep(double raw) {
 std::string LevelCurvePlot::Svg(const std::vector<LevelCurvePoint>& levels,
                                 const std::string& title) {
     const double plotWidth = Width - Left - Right;
-    const double bandTop = Top + CurveHeight + BandGap;
+    const double shareTop = Top + CurveHeight + BandGap;
+    const double bandTop = shareTop + ShareHeight + BandGap;
     const double height = bandTop + BandHeight + 50;
     const size_t n = levels.size();
     const auto x = [&](size_t i) {
@@ -58,6 +59,7 @@ std::string LevelCurvePlot::Svg(const std::vector<LevelCurvePoint>& levels,
     const auto yScore = [&](double v) { return Top + CurveHeight * (1 - v / maxScore); };
     const auto yCount = [&](double v) { return bandTop + BandHeight * (1 - v / maxCount); };
     const auto ySeconds = [&](double v) { return bandTop + BandHeight * (1 - v / maxSeconds); };
+    const auto yShare = [&](double v) { return shareTop + ShareHeight * (1 - v); };
 
     std::string svg = fmt::format(
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} "
@@ -77,6 +79,23 @@ std::string LevelCurvePlot::Svg(const std::vector<LevelCurvePoint>& levels,
             "<line x1=\"{0}\" y1=\"{1:.1f}\" x2=\"{2}\" y2=\"{1:.1f}\" stroke=\"#eeeeee\"/>"
             "<text x=\"{3}\" y=\"{4:.1f}\" text-anchor=\"end\">{5:g}</text>\n",
             Left, yCount(v), Width - Right, Left - 8, yCount(v) + 4, v);
+    for (double v = 0; v <= 1 + 1e-9; v += 0.25)
+        svg += fmt::format(
+            "<line x1=\"{0}\" y1=\"{1:.1f}\" x2=\"{2}\" y2=\"{1:.1f}\" stroke=\"#eeeeee\"/>"
+            "<text x=\"{3}\" y=\"{4:.1f}\" text-anchor=\"end\">{5:g}%</text>\n",
+            Left, yShare(v), Width - Right, Left - 8, yShare(v) + 4, 100 * v);
+    svg += fmt::format(
+        "<text x=\"{0}\" y=\"{1:.1f}\" font-weight=\"bold\">first moves that lose the level"
+        "</text>\n",
+        Left + 6, shareTop - 8);
+    size_t forgiving = 0;
+    while (forgiving < n && levels[forgiving].forgiving) ++forgiving;
+    if (forgiving > 1)
+        svg += fmt::format(
+            "<rect x=\"{0}\" y=\"{1:.1f}\" width=\"{2:.1f}\" height=\"{3}\" fill=\"#dff0d8\"/>"
+            "<text x=\"{0}\" y=\"{4:.1f}\" font-size=\"12\">levels 0-{5}: no first move loses"
+            "</text>\n",
+            Left, shareTop, x(forgiving - 1) - Left, ShareHeight, yShare(0) + 16, forgiving - 1);
     svg += fmt::format(
         "<text x=\"{0}\" y=\"{1:.1f}\" text-anchor=\"start\">{2:g} s</text>"
         "<text x=\"{0}\" y=\"{3:.1f}\" text-anchor=\"start\">0 s</text>\n",
@@ -105,19 +124,22 @@ std::string LevelCurvePlot::Svg(const std::vector<LevelCurvePoint>& levels,
     svg += line([&](const LevelCurvePoint& p) { return yCount(p.colours); }, "#d9822b", 1.5);
     svg += line([&](const LevelCurvePoint& p) { return yCount(p.screws); }, "#2b7bb9", 1.5);
     svg += line([&](const LevelCurvePoint& p) { return yScore(p.score); }, "#c0392b", 1.2);
-    // The trend: the mean over the twenty levels around each one.
-    std::vector<double> trend(n);
-    for (size_t i = 0; i < n; ++i) {
-        const size_t from = i < 10 ? 0 : i - 10, to = std::min(n, i + 10);
-        double sum = 0;
-        for (size_t k = from; k < to; ++k) sum += levels[k].score;
-        trend[i] = sum / static_cast<double>(to - from);
-    }
-    std::string points;
-    for (size_t i = 0; i < n; ++i) points += fmt::format("{:.1f},{:.1f} ", x(i), yScore(trend[i]));
-    svg += fmt::format(
-        "<polyline fill=\"none\" stroke=\"#222222\" stroke-width=\"2.5\" points=\"{}\"/>\n",
-        points);
+    // The trends: the mean over the twenty levels around each one.
+    const auto trend = [&](auto value, auto y, const char* colour) {
+        std::string points;
+        for (size_t i = 0; i < n; ++i) {
+            const size_t from = i < 10 ? 0 : i - 10, to = std::min(n, i + 10);
+            double sum = 0;
+            for (size_t k = from; k < to; ++k) sum += value(levels[k]);
+            points += fmt::format("{:.1f},{:.1f} ", x(i), y(sum / static_cast<double>(to - from)));
+        }
+        return fmt::format(
+            "<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"2.5\" points=\"{}\"/>\n", colour,
+            points);
+    };
+    svg += trend([](const LevelCurvePoint& p) { return p.score; }, yScore, "#222222");
+    svg += line([&](const LevelCurvePoint& p) { return yShare(p.losingShare); }, "#8e6cc0", 1);
+    svg += trend([](const LevelCurvePoint& p) { return p.losingShare; }, yShare, "#222222");
 
     // Legend.
     const struct {
@@ -125,6 +147,7 @@ std::string LevelCurvePlot::Svg(const std::vector<LevelCurvePoint>& levels,
         const char* text;
     } legend[] = {{"#c0392b", "score of each level"},
                   {"#222222", "mean of 20 levels"},
+                  {"#8e6cc0", "share of first moves that lose"},
                   {"#2b7bb9", "screws"},
                   {"#d9822b", "colours"},
                   {"#b9c7d6", "time limit (right)"}};

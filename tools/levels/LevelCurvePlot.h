@@ -1,7 +1,8 @@
 #pragma once
 // The difficulty curve of a level list as a picture (SVG), for a designer to take in at a
-// glance: the score of each level (from the level analysis) as a line over the list, with
-// the board's screw and colour counts and its time limit in a band below.
+// glance: the score of each level (from the level analysis) as a line over the list, below it
+// the share of its first moves that lose the level, and in a band below those the board's
+// screw and colour counts and its time limit.
 
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@ struct LevelCurvePoint {
     int screws = 0;
     int colours = 0;
     int seconds = 0;
+    // Share of the first moves that lose the level, 0..1.
+    double losingShare = 0;
+    // Every first move is proved to keep a win (the leading run of such levels is marked).
+    bool forgiving = false;
 };
 
 class LevelCurvePlot {

@@ -42,7 +42,7 @@ const char* const Usage =
     "  generate --seed N --out FILE --screws N --colors N [--capacity N] [--spares N]\n"
     "           [--spread] [--difficulty D]\n"
     "  stats FILE [--write | --out FILE]\n"
-    "  stats PACKDIR --plot FILE.svg\n"
+    "  stats PACKDIR [--plot FILE.svg]\n"
     "  convert FILE --to-colors|--to-levels [--out FILE]\n"
     "  capture FILE [--out FILE]\n"
     "exit status: 0 fine, 1 validation failed or not winnable, 2 bad usage or a file that\n"
@@ -163,10 +163,11 @@ int Validate(Arguments& args) {
             std::map<std::string, std::string> seen;
             int ok = 0, total = 0;
             auto check = [&](const std::vector<LevelDataSo>& levels,
-                             const std::vector<std::string>& files) {
+                             const std::vector<std::string>& files, size_t forgiving) {
                 for (size_t i = 0; i < levels.size(); ++i) {
                     LevelReport report =
                         LevelValidator::Check(levels[i], (p.folder / files[i]).string(), limits);
+                    if (i < forgiving) LevelValidator::CheckForgiving(levels[i], report);
                     auto [it, fresh] =
                         seen.emplace(LevelGenerator::CanonicalKey(
                                          LevelRecordBoard::ToBoard(levels[i].screwControllerData)),
@@ -183,8 +184,8 @@ int Validate(Arguments& args) {
                         failed = true;
                 }
             };
-            check(p.levelDatas, p.levelFiles);
-            check(p.secondaryLevelDatas, p.secondaryLevelFiles);
+            check(p.levelDatas, p.levelFiles, LevelGenerator::ForgivingLevels);
+            check(p.secondaryLevelDatas, p.secondaryLevelFiles, 0);
             std::printf("%s: %d of %d levels valid (%zu main, %zu secondary, %d not loaded)\n",
                         target.c_str(), ok, total, p.levelDatas.size(),
                         p.secondaryLevelDatas.size(), p.skippedRecords);
@@ -304,8 +305,10 @@ int GeneratePack(uint64_t seed, const std::filesystem::path& out, int mainCount,
                 return ExitBadInput;
             }
             list.files->push_back(relative);
-            std::printf("%-32s %-44s %3ds  %s\n", relative.c_str(), SizeText(entry.size).c_str(),
-                        level.levelDuration, made->analysis.Describe().c_str());
+            std::printf("%-32s %-44s %3ds  %s, first moves: %zu of %d lose\n", relative.c_str(),
+                        SizeText(entry.size).c_str(), level.levelDuration,
+                        made->analysis.Describe().c_str(), made->opening.losing.size(),
+                        made->opening.moves);
         }
     }
     auto pack = LevelDataFile::SavePackList(out, mainFiles, secondaryFiles);
@@ -361,8 +364,9 @@ int Generate(Arguments& args) {
         std::fprintf(stderr, "threadlock-levels: %s\n", saved.Error().c_str());
         return ExitBadInput;
     }
-    std::printf("wrote %s: %s, %ds, %s\n", out.string().c_str(), SizeText(size).c_str(),
-                level.levelDuration, made->analysis.Describe().c_str());
+    std::printf("wrote %s: %s, %ds, %s, first moves: %zu of %d lose\n", out.string().c_str(),
+                SizeText(size).c_str(), level.levelDuration, made->analysis.Describe().c_str(),
+                made->opening.losing.size(), made->opening.moves);
     return ExitOk;
 }
 
@@ -378,15 +382,19 @@ int WriteBack(const LevelDataSo& level, const std::filesystem::path& file) {
     return ExitOk;
 }
 
-// The curve of a pack's main list: each level analysed as the generator scores it.
-int PlotPack(const std::string& folder, const std::string& out) {
+// Every main level of a pack analysed as the generator scores it, with its first moves
+// judged; per level, per band, and (with --plot) the curve.
+int PackStats(const std::string& folder, const std::optional<std::string>& plot) {
     auto pack = LevelDataFile::LoadPack(folder);
     if (!pack) {
         std::fprintf(stderr, "threadlock-levels: %s\n", pack.Error().c_str());
         return ExitBadInput;
     }
+    const LevelPack& p = pack.Value();
     std::vector<LevelCurvePoint> points;
-    for (const LevelDataSo& level : pack.Value().levelDatas) {
+    std::vector<OpeningMoves> openings;
+    for (size_t i = 0; i < p.levelDatas.size(); ++i) {
+        const LevelDataSo& level = p.levelDatas[i];
         const LevelBoard board = LevelRecordBoard::ToBoard(level.screwControllerData);
         LevelAnalysis a = LevelAnalyzer::Analyze(board, 60'000);
         if (a.shortestMoves < 0) {
@@ -395,39 +403,60 @@ int PlotPack(const std::string& folder, const std::string& out) {
                 a.shortestMoves = static_cast<int>(solved.moves.size());
             a.score = LevelAnalyzer::Score(a);
         }
+        const OpeningMoves opening = LevelAnalyzer::JudgeOpening(board);
         std::set<int32_t> colours;
         for (const LevelBoardScrew& screw : board.screws)
             colours.insert(screw.nuts.begin(), screw.nuts.end());
         points.push_back({a.score, static_cast<int>(board.screws.size()),
-                          static_cast<int>(colours.size()), level.levelDuration});
+                          static_cast<int>(colours.size()), level.levelDuration,
+                          opening.LosingShare(), opening.Forgiving()});
+        openings.push_back(opening);
+        std::string undecided =
+            opening.undecided ? fmt::format(", {} undecided", opening.undecided) : "";
+        std::printf("%-28s %2zu screws %d colours  score %5.1f  first moves: %2zu of %2d lose%s\n",
+                    p.levelFiles[i].c_str(), board.screws.size(), static_cast<int>(colours.size()),
+                    a.score, opening.losing.size(), opening.moves, undecided.c_str());
     }
-    for (size_t from = 0; from < points.size(); from += 50) {
-        const size_t to = std::min(points.size(), from + 50);
+    for (auto [from, to] : LevelGenerator::Bands(points.size())) {
         double sum = 0, most = 0;
+        int moves = 0, undecided = 0, levelsWithLoss = 0;
+        size_t losing = 0;
         for (size_t i = from; i < to; ++i) {
             sum += points[i].score;
             most = std::max(most, points[i].score);
+            moves += openings[i].moves;
+            losing += openings[i].losing.size();
+            undecided += openings[i].undecided;
+            levelsWithLoss += !openings[i].losing.empty();
         }
-        std::printf("levels %3zu-%3zu: mean score %5.1f, highest %5.1f\n", from, to - 1,
-                    sum / static_cast<double>(to - from), most);
+        std::printf(
+            "levels %3zu-%3zu: mean score %5.1f, highest %5.1f; first moves that lose: %zu of %d "
+            "(%.1f%%), on %d of %zu levels%s\n",
+            from, to - 1, sum / static_cast<double>(to - from), most, losing, moves,
+            moves ? 100.0 * static_cast<double>(losing) / moves : 0.0, levelsWithLoss, to - from,
+            undecided ? fmt::format(", {} undecided", undecided).c_str() : "");
     }
+    if (!plot) return ExitOk;
     const std::string title =
         fmt::format("{}: difficulty of {} main levels", folder, points.size());
-    std::ofstream file(out, std::ios::binary);
+    std::ofstream file(*plot, std::ios::binary);
     file << LevelCurvePlot::Svg(points, title);
     if (!file.flush()) {
-        std::fprintf(stderr, "threadlock-levels: --plot: cannot write %s\n", out.c_str());
+        std::fprintf(stderr, "threadlock-levels: --plot: cannot write %s\n", plot->c_str());
         return ExitBadInput;
     }
-    std::printf("wrote %s\n", out.c_str());
+    std::printf("wrote %s\n", plot->c_str());
     return ExitOk;
 }
 
 int Stats(Arguments& args) {
-    if (auto plot = args.Option("--plot")) {
+    std::error_code ec;
+    const bool folder =
+        args.Positionals().size() == 1 && std::filesystem::is_directory(args.Positionals()[0], ec);
+    if (auto plot = args.Option("--plot"); plot || folder) {
         if (args.Positionals().size() != 1 || args.Flag("--write") || args.Option("--out"))
-            return UsageError("stats --plot FILE takes exactly one pack folder and nothing else");
-        return PlotPack(args.Positionals()[0], *plot);
+            return UsageError("stats PACKDIR [--plot FILE] takes one pack folder and nothing else");
+        return PackStats(args.Positionals()[0], plot);
     }
     if (args.Positionals().size() != 1) return UsageError("stats needs exactly one level file");
     if (args.Flag("--write") && args.Option("--out"))

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "Levels/LevelAnalysis.h"
 #include "Scripts/Data/Level System/LevelRecordBoard.h"
 
 namespace {
@@ -172,4 +173,20 @@ LevelReport LevelValidator::Check(const LevelDataSo& level, const std::string& f
             break;
     }
     return report;
+}
+
+void LevelValidator::CheckForgiving(const LevelDataSo& level, LevelReport& report) {
+    if (!report.Ok()) return;
+    const OpeningMoves opening =
+        LevelAnalyzer::JudgeOpening(LevelRecordBoard::ToBoard(level.screwControllerData));
+    for (const LevelMove& m : opening.losing)
+        report.failures.push_back(
+            fmt::format("{}: the first move screw {} -> screw {} leaves no way to win, and the "
+                        "level must forgive every first move",
+                        report.file, m.from, m.to));
+    if (opening.undecided > 0)
+        report.failures.push_back(
+            fmt::format("{}: {} of the {} first moves could not be proved to keep a win within "
+                        "the solver's limits, and the level must forgive every first move",
+                        report.file, opening.undecided, opening.moves));
 }

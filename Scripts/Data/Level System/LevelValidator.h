@@ -17,6 +17,9 @@
 // once nuts have left it and come back), ids that are not the board indices, a colour list
 // that differs from the level list, colour counts that differ from what CalculateLevelData
 // gives, two levels of a pack that are the same board.
+//
+// The first main levels of a pack (LevelGenerator::ForgivingLevels) must also forgive: a
+// first move after which no win exists, or one the solver cannot settle, fails them.
 
 #include <cstdint>
 #include <string>
@@ -38,6 +41,9 @@ public:
     // Checks a loaded record; `file` names it in the messages.
     static LevelReport Check(const LevelDataSo& level, const std::string& file,
                              const SolveLimits& limits = {});
+    // Adds a failure for each first move of a level that must forgive but that leaves no win
+    // (or that the solver cannot settle); nothing for a level that failed already.
+    static void CheckForgiving(const LevelDataSo& level, LevelReport& report);
     // Whether the colour counts fill exactly (screws - spares) distinct screws; the reason
     // when they do not.
     static std::string ColourProblem(const ScrewControllerData& board);
