@@ -14,6 +14,7 @@
 #include "Platform/App/TraceRecorder.h"
 #include "Platform/Core/FullScreenCover.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/GamePause.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/Core/Time.h"
@@ -287,6 +288,17 @@ void AutoPlayer::Decide() {
         over.adShowing || over.consentShowing)
         return;
     Level& l = _level;
+    // Paused (the window lost focus under a script's "focus" line): back to the level, by the
+    // settings' Done first if they are open over the pause.
+    if (GamePause::Active()) {
+        for (RunnerButton b : {RunnerButton::SettingsClose, RunnerButton::PauseResume})
+            if (Clickable(b)) {
+                Press(b);
+                Wait(5, 10);
+                return;
+            }
+        return;
+    }
     // The run's first level: the start screen waits for a press (it has made up its mind by
     // the scene's third frame).
     if (!l.started && !l.tappedStart && Time::frameCount() - l.startFrame >= 3) {

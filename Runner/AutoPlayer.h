@@ -19,7 +19,8 @@
 //   - takes both choices of both end screens, and the plain one when the advertisement of the
 //     rewarded one does not play;
 //   - waits while an advertisement or the consent form is on screen, as a player can do
-//     nothing else then (the simulated user answers the form).
+//     nothing else then (the simulated user answers the form);
+//   - resumes a level the game paused (a script's "focus" line), and never pauses one.
 // Its choices, its pace and the simulated ad network's behaviour for each level are drawn from
 // the run's seed, so a seed replays the same session.
 //

@@ -18,6 +18,7 @@
 #include "Scripts/UI/LevelFailScreenController.h"
 #include "Scripts/UI/LevelTipController.h"
 #include "Scripts/UI/MoneyCounterController.h"
+#include "Scripts/UI/PauseController.h"
 #include "Scripts/UI/RewardSystem/RewardSystemController.h"
 #include "Scripts/UI/SceneTransition.h"
 #include "Scripts/UI/SettingsController.h"

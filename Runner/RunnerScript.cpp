@@ -23,8 +23,8 @@ constexpr ConsentAnswer ScriptAnswers[] = {ConsentAnswer::Accept, ConsentAnswer:
 constexpr PlatformKind Platforms[] = {PlatformKind::Android, PlatformKind::IOS,
                                       PlatformKind::Desktop};
 
-constexpr std::string_view LineKeys[] = {"t",        "tap",   "click",    "ads", "consent",
-                                         "platform", "today", "snapshot", "quit"};
+constexpr std::string_view LineKeys[] = {"t",        "tap",   "click", "ads",      "consent",
+                                         "platform", "today", "focus", "snapshot", "quit"};
 constexpr std::string_view TapKeys[] = {"screw", "x", "y"};
 constexpr std::string_view AdsKeys[] = {"rewarded", "interstitial", "load_seconds",
                                         "watch_seconds"};
@@ -62,7 +62,7 @@ public:
         }
         if (action.empty())
             return Fail("action",
-                        "missing (one of tap, click, ads, consent, platform, today, "
+                        "missing (one of tap, click, ads, consent, platform, today, focus, "
                         "snapshot, quit)");
         const json& value = _object.at(action);
         if (action == "tap") return ReadTap(value);
@@ -71,6 +71,7 @@ public:
         if (action == "consent") return ReadConsent(value);
         if (action == "platform") return ReadPlatform(value);
         if (action == "today") return ReadToday(value);
+        if (action == "focus") return ReadFocus(value);
         if (action == "snapshot")
             return ReadFlag(value, "snapshot", RunnerScriptLine::Kind::Snapshot);
         return ReadFlag(value, "quit", RunnerScriptLine::Kind::Quit);
@@ -163,6 +164,17 @@ private:
             return Fail("today", fmt::format("\"{}\" is not a date written YYYY-MM-DD", text));
         _line.today = *date;
         _line.kind = RunnerScriptLine::Kind::Today;
+        return true;
+    }
+
+    bool ReadFocus(const json& value) {
+        if (!value.is_boolean())
+            return Fail("focus",
+                        fmt::format("expected false (the window loses focus, the page is hidden) "
+                                    "or true (back), found {}",
+                                    AssetFields::Describe(value)));
+        _line.kind = RunnerScriptLine::Kind::Focus;
+        _line.focused = value.get<bool>();
         return true;
     }
 

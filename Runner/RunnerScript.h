@@ -10,6 +10,7 @@
 //   {"t":0,"platform":"ios"}               android, ios, desktop; only at t 0 (before the first
 //   frame)
 //   {"t":5.0,"today":"2027-01-05"}       the date the game takes for today, from then on
+//   {"t":2.0,"focus":false}              the window loses focus (the page is hidden); true: back
 //   {"t":2.0,"snapshot":true}
 //   {"t":9.0,"quit":true}
 //
@@ -47,7 +48,18 @@ struct RunnerAdsSettings {
 };
 
 struct RunnerScriptLine {
-    enum class Kind { TapScrew, TapPoint, Click, Ads, Consent, Platform, Today, Snapshot, Quit };
+    enum class Kind {
+        TapScrew,
+        TapPoint,
+        Click,
+        Ads,
+        Consent,
+        Platform,
+        Today,
+        Focus,
+        Snapshot,
+        Quit
+    };
 
     int lineNumber = 0;  // 1-based, in the script's text
     double seconds = 0;  // t
@@ -60,6 +72,7 @@ struct RunnerScriptLine {
     ConsentAnswer consent = ConsentAnswer::Accept;               // Consent
     PlatformKind platform = PlatformKind::Desktop;               // Platform
     CalendarDate today;                                          // Today
+    bool focused = true;                                         // Focus
 };
 
 class RunnerScript {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/GamePause.h"
 #include "Platform/Core/Today.h"
 #include "Platform/Store/PlayerPrefs.h"
 #include "Platform/UI/Button.h"
@@ -95,8 +96,12 @@ json RunnerSnapshot::Take(const LevelSceneParts& parts) {
     const SingleScrew* pointed = parts.tutorialHand ? parts.tutorialHand->Target() : nullptr;
     s["hand"] = pointed ? json(pointed->Id()) : json(nullptr);
 
+    // countdown: whether the level in play runs one, as the game answers it (the first level
+    // and the player's timer switch).
     if (const GameTimerController* timer = parts.timer.Get())
-        s["timer"] = json{{"shown", timer->IsShown()}, {"text", TextOf(timer->timerTxt)}};
+        s["timer"] = json{{"shown", timer->IsShown()},
+                          {"text", TextOf(timer->timerTxt)},
+                          {"countdown", GameTimerController::LevelHasCountdown()}};
     else
         s["timer"] = nullptr;
 
@@ -187,6 +192,10 @@ json RunnerSnapshot::Take(const LevelSceneParts& parts) {
     store["Level"] = PlayerPrefsManager::GetLevel();
     store["Money"] = PlayerPrefsManager::GetMoneyCount();
     store["HapticStatus"] = PlayerPrefs::GetInt(PlayerPrefsManager::HapticKey, 1);
+    store["SoundEffectsStatus"] = PlayerPrefs::GetInt(PlayerPrefsManager::SoundEffectsKey, 1);
+    store["TimerStatus"] = PlayerPrefs::GetInt(PlayerPrefsManager::TimerKey, 1);
     s["store"] = store;
+    // The game has paused itself (its pause panel is up): its clock stands still.
+    s["paused"] = GamePause::Active();
     return s;
 }

@@ -6,7 +6,7 @@
 //   level     the asset name of the level record in play     spare   its spare-screw count
 //   board     per screw in board order: id, nuts (levels bottom first), capacity, completed, locked
 //   selected  the Id of the screw whose nut is lifted, or null
-//   timer     {"shown":..,"text":..}
+//   timer     {"shown":..,"text":..,"countdown":..} (countdown: the level in play runs one)
 //   ui        panels by class name, buttons by Component.field: active, scale (one number when
 //             uniform), alpha (the group's; a button's as drawn), interactable and enabled
 //             (buttons)
@@ -15,7 +15,8 @@
 //             arrow stands over (null at a stop)
 //   shop      open and tab (null outside the level scene), owned (keys), chosen (a key per
 //             kind), balance
-//   store     Level, Money, HapticStatus
+//   store     Level, Money, HapticStatus, SoundEffectsStatus, TimerStatus
+//   paused    the game has paused itself (its pause panel is up)
 
 #include <nlohmann/json.hpp>
 

@@ -36,7 +36,9 @@
     PANEL(TutorialHandController, "the hand that points out the first level's first move") \
     PANEL(LevelTipController, "the one-line tip at the start of a level with a new idea") \
     PANEL(DailyCalendarController, "the daily puzzle's calendar, over the start screen") \
-    PANEL(ThemeShopController, "the theme shop")
+    PANEL(ThemeShopController, "the theme shop") \
+    PANEL(PauseController, "the pause panel") \
+    PANEL(SettingsController, "the settings panel")
 
 #define TL_RUNNER_BUTTONS(BUTTON) \
     BUTTON(LevelCompletedStandard, LevelCompletedScreen, standardButton, "takes the win's reward") \
@@ -47,7 +49,7 @@
     BUTTON(TimerPopUpNoThanks, TimerPopUp, noThxButton, "gives up: the level fails") \
     BUTTON(Rollback, RollbackPowerUp, rollbackButton, "plays a rewarded advertisement, then takes the last move back") \
     BUTTON(RestartLevel, RestartLevelPowerUp, restartLevelButton, "plays a rewarded advertisement, then starts the level again") \
-    BUTTON(Haptic, SettingsController, hapticButton, "switches haptics off or on (saved)") \
+    BUTTON(Haptic, SettingsController, hapticButton, "in the settings: switches haptics off or on (saved)") \
     BUTTON(Hint, HintPowerUp, hintButton, "plays a rewarded advertisement, then lifts a nut and marks where it goes") \
     BUTTON(AddScrew, AddScrewPowerUp, addScrewButton, "plays a rewarded advertisement, then adds an empty screw to the board (once a level)") \
     BUTTON(DailyOpen, DailyCalendarController, dailyButton, "on the start screen: opens the daily puzzle's calendar") \
@@ -57,7 +59,17 @@
     BUTTON(ShopOpen, ThemeShopController, openButton, "opens the theme shop (the start screen's Shop)") \
     BUTTON(ShopClose, ThemeShopController, closeButton, "closes the theme shop") \
     BUTTON(ShopNutSets, ThemeShopController, nutsTabButton, "shows the shop's nut sets") \
-    BUTTON(ShopBoards, ThemeShopController, boardsTabButton, "shows the shop's boards")
+    BUTTON(ShopBoards, ThemeShopController, boardsTabButton, "shows the shop's boards") \
+    BUTTON(Pause, PauseController, pauseButton, "the top bar's pause: stops the level's clock and covers the board") \
+    BUTTON(PauseResume, PauseController, resumeButton, "on the pause panel: plays on") \
+    BUTTON(PauseRestart, PauseController, restartButton, "on the pause panel: plays the level again from its start") \
+    BUTTON(PauseSettings, PauseController, settingsButton, "on the pause panel: opens the settings") \
+    BUTTON(Settings, SettingsController, settingsButton, "the top bar's gear: opens the settings (a level under way pauses first)") \
+    BUTTON(SettingsClose, SettingsController, closeButton, "in the settings: closes them (back to the pause panel during a level)") \
+    BUTTON(Sound, SettingsController, soundButton, "in the settings: switches sound off or on (saved)") \
+    BUTTON(Timer, SettingsController, timerButton, "in the settings: switches the countdown off or on (saved)") \
+    BUTTON(Privacy, SettingsController, privacyButton, "in the settings: shows the consent form again; its answer holds for the ad requests from then on") \
+    BUTTON(Quit, SettingsController, quitButton, "in the settings, where the build can quit (not in a page): quits the game")
 // clang-format on
 
 // After them, the button of each item of the theme shop, a line of its table each

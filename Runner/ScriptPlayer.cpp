@@ -62,6 +62,9 @@ void ScriptPlayer::Apply(const RunnerScriptLine& line) {
         case RunnerScriptLine::Kind::Today:
             Today::Set(line.today);
             break;
+        case RunnerScriptLine::Kind::Focus:
+            if (Engine* engine = Engine::Current()) engine->SetFocused(line.focused);
+            break;
         case RunnerScriptLine::Kind::Snapshot:
             if (TraceRecorder* trace = TraceRecorder::Current())
                 trace->Write("snapshot", RunnerSnapshot::Take(LevelSceneParts::Find()));

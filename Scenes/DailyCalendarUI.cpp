@@ -52,10 +52,11 @@ void BuildDailyCalendar(Transform* startScreen) {
     // board on every screen shape, and of the notch as the bar is.
     GameObject* safe = Box("SafeArea", startScreen, Fill, {0, 0}, {0, 0});
     safe->AddComponent<SafeArea>();
+    // As wide as the countdown's place between the level's number and the money.
     auto open =
-        MakeButton("DailyButton", &safe->transform, Top, {0, -40}, {264, 110}, Panel, "", 52);
-    CalendarIcon(&open.object->transform, {-76, 2});
-    AddText(Box("Label", &open.object->transform, Center, {32, 0}, {160, 100}), "Daily", 50,
+        MakeButton("DailyButton", &safe->transform, Top, {0, -40}, {220, 110}, Panel, "", 52);
+    CalendarIcon(&open.object->transform, {-62, 2});
+    AddText(Box("Label", &open.object->transform, Center, {34, 0}, {140, 100}), "Daily", 48,
             Accent);
     GameObject* dot = Box("Dot", &open.object->transform, TopRight, {8, 10}, {36, 36});
     Image* dotImage = AddImage(dot, VideoBadge, QuadShape::Circle);

@@ -23,7 +23,8 @@ struct GameAssets {
     LevelPack pack;
     NutAnimationSo nutAnimationSo;
     NutMaterialSo nutMaterialSo;
-    AudioClip pickNutSound, placeNutSound, winSound, loseSound;
+    AudioClip pickNutSound, placeNutSound, winSound, loseSound, screwCompletedSound,
+        buttonClickSound, refusedMoveSound;
     // Today's screws (the first board's).
     Material screwMaterial{.name = "Screw"};
     // The screw a hint points to: its base, its ring and its rod. A colour no nut has and

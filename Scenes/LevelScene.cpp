@@ -62,6 +62,9 @@ void BuildLevelScene(const GameContent& content) {
     audio->placeNutSound = MakeSound(services, a.placeNutSound);
     audio->winSound = MakeSound(services, a.winSound);
     audio->loseSound = MakeSound(services, a.loseSound);
+    audio->screwCompletedSound = MakeSound(services, a.screwCompletedSound);
+    audio->buttonClickSound = MakeSound(services, a.buttonClickSound);
+    audio->refusedMoveSound = MakeSound(services, a.refusedMoveSound);
 
     auto* levels = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     levels->levelEventSo = &levelEventSo;

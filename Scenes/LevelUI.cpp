@@ -1,7 +1,8 @@
 // The level scene's interface, laid out on the 1080 x 1920 reference screen, in draw order:
 // the heads-up bar, the power-up panel, a level's tip, the banner strip, the toast, the first
 // level's hand, the time-up pop-up, the two end screens, the tap-to-start screen with the daily
-// puzzle's calendar, the theme shop and, over everything, the cover.
+// puzzle's calendar, the pause panel, the settings panel, the theme shop and, over
+// everything, the cover.
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/SafeArea.h"
@@ -25,6 +26,7 @@
 #include "Scripts/UI/LevelNumberController.h"
 #include "Scripts/UI/LevelTipController.h"
 #include "Scripts/UI/MoneyCounterController.h"
+#include "Scripts/UI/PauseController.h"
 #include "Scripts/UI/RewardSystem/RewardSystemController.h"
 #include "Scripts/UI/SceneTransition.h"
 #include "Scripts/UI/SettingsController.h"
@@ -48,62 +50,82 @@ GameObject* IconBar(const std::string& name, Transform* parent, Vector2 position
     return bar;
 }
 
-// The haptics switch: a phone that buzzes (vibration lines on both sides) while haptics are
-// on; the same phone struck through while they are off.
-void BuildHapticButton(Transform* root) {
-    auto settings = MakeButton("Settings", root, TopLeft, {36, -40}, {110, 110}, Quiet, "");
-    GameObject* phone = Box("Phone", &settings.object->transform, Center, {0, 0}, {44, 70});
-    AddImage(phone, White, Rounded)->cornerRadius = 9;
-    AddImage(Box("Screen", &phone->transform, Center, {0, 2}, {32, 50}), Quiet, Rounded)
-        ->cornerRadius = 3;
-    GameObject* on = Box("On", &settings.object->transform, Fill, {0, 0}, {0, 0});
-    for (float side : {-1.0f, 1.0f}) {
-        IconBar("Near", &on->transform, {side * 34, 0}, {7, 34}, White);
-        IconBar("Far", &on->transform, {side * 46, 0}, {7, 20}, White);
-    }
-    GameObject* off = Box("Off", &settings.object->transform, Fill, {0, 0}, {0, 0});
-    IconBar("Gap", &off->transform, {0, 0}, {20, 104}, Quiet, 45);  // parts the phone
-    IconBar("Stroke", &off->transform, {0, 0}, {8, 100}, White, 45);
-    off->SetActive(false);
-    auto* settingsController = settings.object->AddComponent<SettingsController>();
-    settingsController->hapticButton = settings.button;
-    settingsController->hapticOnIcon = on->GetComponent<RectTransform>();
-    settingsController->hapticOffIcon = off->GetComponent<RectTransform>();
+// A square button of the top bar holding an icon drawn from bars and discs.
+ButtonParts IconButton(const std::string& name, Transform* root, Anchor anchor, Vector2 position) {
+    return MakeButton(name, root, anchor, position, {110, 110}, Quiet, "");
 }
 
-MoneyCounterController* BuildHud(Transform* root) {
+// The pause sign: two upright bars.
+Button* BuildPauseButton(Transform* root) {
+    auto pause = IconButton("Pause", root, TopLeft, {30, -40});
+    for (float side : {-1.0f, 1.0f})
+        IconBar("Bar", &pause.object->transform, {side * 14, 0}, {17, 54}, White);
+    return pause.button;
+}
+
+// The gear: a disc with a hole in its middle and eight teeth.
+Button* BuildGearButton(Transform* root) {
+    auto gear = IconButton("Gear", root, TopRight, {-30, -40});
+    Transform* icon = &gear.object->transform;
+    // Eight teeth round the rim, none over another or over the wheel, so that drawn faded
+    // (when the settings can't open) the gear is one even shade.
+    for (int i = 0; i < 8; ++i) {
+        const float degrees = 45.0f * static_cast<float>(i);
+        const float a = glm::radians(degrees);
+        IconBar("Tooth", icon, {-34 * std::sin(a), 34 * std::cos(a)}, {17, 12}, White, degrees)
+            ->GetComponent<Image>()
+            ->cornerRadius = 3;
+    }
+    IconBar("Wheel", icon, {0, 0}, {56, 56}, White);
+    IconBar("Hole", icon, {0, 0}, {22, 22}, Quiet);
+    return gear.button;
+}
+
+// What the pause and the settings take from the top bar.
+struct Hud {
+    Button* pause;
+    Button* gear;
+    Text* levelTxt;
+    GameTimerController* timer;
+    MoneyCounterController* money;
+};
+
+// The top bar, one row: the pause, the level number, the countdown in the middle, the money
+// and the gear.
+Hud BuildHud(Transform* root) {
     auto& levelEventSo = SharedAssets::Get<LevelEventSo>();
 
-    BuildHapticButton(root);
+    Button* pause = BuildPauseButton(root);
 
-    GameObject* level = Box("LevelNumber", root, TopLeft, {162, -40}, {230, 110});
+    GameObject* level = Box("LevelNumber", root, TopLeft, {150, -40}, {196, 110});
     AddImage(level, Panel, Rounded);
     auto* levelNumber = level->AddComponent<LevelNumberController>();
     levelNumber->levelEventSo = &levelEventSo;
-    levelNumber->levelTxt = Label(&level->transform, LevelNumberController::LevelText(0), 42);
+    levelNumber->levelTxt = Label(&level->transform, LevelNumberController::LevelText(0), 38);
 
-    GameObject* timer = Box("Timer", root, Top, {0, -40}, {270, 110});
+    GameObject* timer = Box("Timer", root, Top, {0, -40}, {220, 110});
     AddImage(timer, Panel, Rounded);
     auto* timerController = timer->AddComponent<GameTimerController>();
     timerController->levelEventSo = &levelEventSo;
-    timerController->timerTxt = Label(&timer->transform, "00:00", 64);
+    timerController->uiEventSo = &SharedAssets::Get<UIEventSo>();
+    timerController->timerTxt = Label(&timer->transform, "00:00", 60);
 
-    GameObject* money = Box("MoneyCounter", root, TopRight, {-36, -40}, {320, 110});
+    GameObject* money = Box("MoneyCounter", root, TopRight, {-150, -40}, {270, 110});
     AddImage(money, Panel, Rounded);
     GameObject* icon = Box("MoneyIcon", &money->transform, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}},
-                           {58, 0}, {76, 76});
+                           {42, 0}, {60, 60});
     AddImage(icon, Accent, Coin);
     GameObject* coinTemplate = Box("Coin", &money->transform, Center, {0, 0}, {64, 64});
     AddImage(coinTemplate, Accent, Coin);
     coinTemplate->transform.SetLocalScale({0, 0, 0});
     GameObject* amount =
-        Box("MoneyText", &money->transform, {{0, 0}, {1, 1}, {0.5f, 0.5f}}, {50, 0}, {-110, 0});
+        Box("MoneyText", &money->transform, {{0, 0}, {1, 1}, {0.5f, 0.5f}}, {36, 0}, {-86, 0});
     auto* counter = money->AddComponent<MoneyCounterController>();
     counter->uiEventSo = &SharedAssets::Get<UIEventSo>();
-    counter->moneyTxt = AddText(amount, "0", 56);
+    counter->moneyTxt = AddText(amount, "0", 46);
     counter->moneyImgRectTransform = icon->GetComponent<RectTransform>();
     counter->moneyIconTransform = coinTemplate->GetComponent<RectTransform>();
-    return counter;
+    return {pause, BuildGearButton(root), levelNumber->levelTxt.Get(), timerController, counter};
 }
 
 // The amount a purchase took, on a tag under the money counter, drawn over the shop's page.
@@ -355,8 +377,8 @@ Button* BuildShopButton(Transform* start) {
     return shop.button;
 }
 
-void BuildStartAndCover(Transform* root, const GameContent& content,
-                        MoneyCounterController* counter) {
+// Returns the start screen's way into the shop.
+Button* BuildStartScreen(Transform* root) {
     GameObject* start = Box("TapToStartScreen", root, Fill, {0, 0}, {0, 0});
     auto* startGroup = start->AddComponent<CanvasGroup>();  // placed at full alpha
     AddImage(start, {0.02f, 0.03f, 0.08f, 0.35f});
@@ -376,20 +398,138 @@ void BuildStartAndCover(Transform* root, const GameContent& content,
     controller->bounceScale = 1.12f;
     controller->bounceDuration = 0.6f;
     BuildDailyCalendar(&start->transform);
+    return BuildShopButton(&start->transform);
+}
 
-    // Over the start screen, clear of a phone's notch and home bar as the top bar it leaves
-    // in view is.
+// Over the start screen and the settings, clear of a phone's notch and home bar as the top
+// bar it leaves in view is.
+void BuildShop(Transform* root, const GameContent& content, Button* openButton,
+               MoneyCounterController* counter) {
     GameObject* shopArea = Box("ShopSafeArea", root, Fill, {0, 0}, {0, 0});
     shopArea->AddComponent<SafeArea>();
-    BuildThemeShop(&shopArea->transform, content, BuildShopButton(&start->transform));
+    BuildThemeShop(&shopArea->transform, content, openButton);
     BuildSpentTag(&shopArea->transform, counter);
+}
 
+void BuildCover(Transform* root) {
     GameObject* cover = Box("SceneTransition", root, Fill, {0, 0}, {0, 0});
     auto* coverGroup = cover->AddComponent<CanvasGroup>();
     AddImage(cover, {0.06f, 0.07f, 0.12f, 1})->raycastTarget = true;
     cover->transform.SetLocalScale({0, 0, 0});  // placed hidden
     coverGroup->alpha = 0;
     cover->AddComponent<SceneTransition>()->canvasGroup = coverGroup;
+}
+
+// A screen of its own over the whole level, opaque: nothing of the board shows through, and
+// nothing under it takes a press.
+GameObject* OpaqueScreen(const std::string& name, Transform* root, const std::string& title) {
+    GameObject* screen = Box(name, root, Fill, {0, 0}, {0, 0});
+    AddImage(screen, Backdrop)->raycastTarget = true;
+    Label(&Box("Title", &screen->transform, Center, {0, 640}, {1000, 160})->transform, title, 104,
+          Accent);
+    return screen;
+}
+
+PauseController* BuildPausePanel(Transform* root, const Hud& hud) {
+    GameObject* panel = OpaqueScreen("PausePanel", root, "Paused");
+    Text* levelNote = Label(
+        &Box("LevelNote", &panel->transform, Center, {0, 510}, {1000, 80})->transform, "", 56);
+    Text* timeNote =
+        Label(&Box("TimeNote", &panel->transform, Center, {0, 430}, {1000, 70})->transform, "", 44,
+              Caption);
+    auto resume =
+        MakeButton("Resume", &panel->transform, Center, {0, 200}, {660, 170}, Go, "Resume", 72);
+    auto restart = MakeButton("Restart", &panel->transform, Center, {0, -20}, {560, 130}, Quiet,
+                              "Restart level", 52);
+    auto settings = MakeButton("Settings", &panel->transform, Center, {0, -190}, {560, 130}, Quiet,
+                               "Settings", 52);
+    auto* pause = panel->AddComponent<PauseController>();
+    pause->levelEventSo = &SharedAssets::Get<LevelEventSo>();
+    pause->uiEventSo = &SharedAssets::Get<UIEventSo>();
+    pause->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
+    pause->pauseButton = hud.pause;
+    pause->resumeButton = resume.button;
+    pause->restartButton = restart.button;
+    pause->settingsButton = settings.button;
+    pause->levelTxt = hud.levelTxt;
+    pause->timer = hud.timer;
+    pause->levelNoteTxt = levelNote;
+    pause->timeNoteTxt = timeNote;
+    return pause;
+}
+
+// The settings' entries stand in one column from the top, each the width of the column, in
+// the order they are added; a new entry (the shop's, after the privacy choices) is one more
+// call here.
+class SettingsColumn {
+public:
+    static constexpr float Width = 860;
+    static constexpr float Gap = 26;
+    explicit SettingsColumn(Transform* panel) : _panel(panel) {}
+
+    // A row with its name on the left and an on/off switch on the right; a caption under the
+    // name says what off means. Returns the switch.
+    Button* Switch(const std::string& name, const std::string& text, const std::string& caption) {
+        const float height = caption.empty() ? 140.0f : 176.0f;
+        GameObject* row = Place(name + "Row", height);
+        AddImage(row, Panel, Rounded);
+        const float lift = caption.empty() ? 0.0f : 24.0f;
+        AddText(Box("Name", &row->transform, Fill, {-100, lift}, {-300, -40}), text, 56)
+            ->alignment = TextAlignment::MiddleLeft;
+        if (!caption.empty())
+            AddText(Box("Caption", &row->transform, Fill, {-100, -46}, {-300, -110}), caption, 36,
+                    Caption)
+                ->alignment = TextAlignment::MiddleLeft;
+        auto toggle =
+            MakeButton(name + "Switch", &row->transform, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}},
+                       {-26, 0}, {210, 104}, Go, SettingsController::OnText, 52);
+        return toggle.button;
+    }
+    // A plain button the width of the column.
+    Button* Action(const std::string& name, const std::string& text) {
+        GameObject* slot = Place(name + "Row", 130);
+        auto action = MakeButton(name, &slot->transform, Fill, {0, 0}, {0, 0}, Quiet, text, 52);
+        return action.button;
+    }
+    // The rows, top first, for the settings to close up over those a device does not offer.
+    const std::vector<RectTransform*>& Rows() const { return _rows; }
+
+    static constexpr float Top = 500;  // under the title
+
+private:
+    GameObject* Place(const std::string& name, float height) {
+        GameObject* slot = Box(name, _panel, Center, {0, _top - 0.5f * height}, {Width, height});
+        _top -= height + Gap;
+        _rows.push_back(slot->GetComponent<RectTransform>());
+        return slot;
+    }
+    Transform* _panel;
+    float _top = Top;
+    std::vector<RectTransform*> _rows;
+};
+
+SettingsController* BuildSettingsPanel(Transform* root, Button* gear, PauseController* pause) {
+    GameObject* panel = OpaqueScreen("SettingsPanel", root, "Settings");
+    SettingsColumn column(&panel->transform);
+    auto* settings = panel->AddComponent<SettingsController>();
+    settings->uiEventSo = &SharedAssets::Get<UIEventSo>();
+    settings->onColor = Go;
+    settings->offColor = Quiet;
+    settings->settingsButton = gear;
+    settings->pauseController = pause;
+    settings->soundButton = column.Switch("Sound", "Sound", "");
+    settings->hapticButton = column.Switch("Vibration", "Vibration", "");
+    settings->timerButton = column.Switch("Timer", "Timer", "Off: no countdown, no time-up");
+    settings->privacyButton = column.Action("Privacy", "Privacy choices");
+    settings->quitButton = column.Action("Quit", "Quit game");
+    settings->entries = column.Rows();
+    settings->entriesTop = SettingsColumn::Top;
+    settings->entriesGap = SettingsColumn::Gap;
+    auto done =
+        MakeButton("Done", &panel->transform, Center, {0, -690}, {560, 150}, Go, "Done", 64);
+    settings->closeButton = done.button;
+    pause->settingsController = settings;
+    return settings;
 }
 
 }  // namespace
@@ -402,7 +542,7 @@ void BuildLevelUI(const GameContent& content, const LevelManager& levels) {
     // and home bar; the hand, the screens and the cover take the whole screen.
     GameObject* safe = Box("SafeArea", root, Fill, {0, 0}, {0, 0});
     safe->AddComponent<SafeArea>();
-    MoneyCounterController* counter = BuildHud(&safe->transform);
+    const Hud hud = BuildHud(&safe->transform);
     BuildPowerUps(&safe->transform);
     BuildLevelTip(&safe->transform, levels);
     BuildBannerAndToast(&safe->transform);
@@ -414,5 +554,10 @@ void BuildLevelUI(const GameContent& content, const LevelManager& levels) {
     router->levelEventSo = &SharedAssets::Get<LevelEventSo>();
     router->levelCompletedScreen = win;
     router->levelFailScreenController = lose;
-    BuildStartAndCover(root, content, counter);
+    Button* shopButton = BuildStartScreen(root);
+    // Over the start screen: the settings open there before the first level starts.
+    PauseController* pause = BuildPausePanel(root, hud);
+    BuildSettingsPanel(root, hud.gear, pause);
+    BuildShop(root, content, shopButton, hud.money);
+    BuildCover(root);
 }

@@ -1,5 +1,7 @@
 #include "Scenes/UIBuilder.h"
 
+#include "Scripts/UI/ButtonClickSound.h"
+
 namespace ui {
 
 GameObject* Box(const std::string& name, Transform* parent, Anchor anchor, Vector2 position,
@@ -50,6 +52,7 @@ ButtonParts MakeButton(const std::string& name, Transform* parent, Anchor anchor
     GameObject* obj = Box(name, parent, anchor, position, size);
     AddImage(obj, color, Rounded);
     auto* button = obj->AddComponent<Button>();
+    obj->AddComponent<ButtonClickSound>()->button = button;  // first: the tick comes before the act
     Text* text = Label(&obj->transform, label, fontSize, color == Accent ? Ink : White);
     return {obj, button, text};
 }

@@ -39,7 +39,9 @@ store "$work/boards" Money f 8500 NutSetsOwned i 2 NutSet i 1
 for n in 1 2 3; do
   store "$work/theme$n" Level i 8 Money f 12500 NutSetsOwned i 14 BoardsOwned i 14 NutSet i $n Board i $n
 done
-for shot in start move finished win timeup stuck hint screw teach tip daily shop boards theme1 theme2 theme3; do
+store "$work/pause" Level i 8 Money f 12500
+store "$work/settings" Level i 8 Money f 12500
+for shot in start move finished win timeup stuck hint screw teach tip daily pause settings shop boards theme1 theme2 theme3; do
   script="$shot"
   case "$shot" in theme*) script=move ;; esac
   ./build/release/Program/threadlock --screenshot "docs/$shot.png" --size 1080x2340 \

@@ -5,6 +5,7 @@
 
 #include "Platform/Audio/AudioBackend.h"
 #include "Platform/Core/FullScreenCover.h"
+#include "Platform/Core/GamePause.h"
 #include "Platform/Core/MainThreadQueue.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/RunState.h"
@@ -49,6 +50,7 @@ struct Engine::State {
     RunPart<TimeState> time;
     RunPart<TodayState> today;
     RunPart<FullScreenCoverState> cover;
+    RunPart<GamePauseState> pause;
     RunPart<ScreenState> screen;
     RunPart<InputState> input;
     RunPart<UIInputState> uiInput;
@@ -150,13 +152,14 @@ bool StepHook::IsActive() const {
 
 void Engine::RunFrame(int64_t stepNs) {
     if (_quit) return;
-    if (FullScreenCover::Active()) {
-        RunCoveredStep(stepNs);
+    if (FullScreenCover::Active() || GamePause::Active()) {
+        RunStandingStep(stepNs, !FullScreenCover::Active());
         return;
     }
     Time::BeginFrame(stepNs);  // 1
     RunHooks(FrameStep::Clock);
-    Input::BeginFrame();       // 2
+    Input::BeginFrame();  // 2
+    TellFocusChanges();
     UIInput::DispatchPress();  // buttons get the press before any Update
     RunHooks(FrameStep::Input);
     Services::BeginFrame();  // simulated SDK answers due now join the queue
@@ -177,17 +180,42 @@ void Engine::RunFrame(int64_t stepNs) {
 // Under a full-screen advertisement the game is paused as a phone pauses it: no frame of its
 // runs and its clocks stand still. The driver's own work goes on: the run clock, its step
 // hooks (a script's lines, the window's drawing of the advertisement), the SDK answers and
-// the main-thread work they post (the close lifts the cover), and the store's writes.
-void Engine::RunCoveredStep(int64_t stepNs) {
+// the main-thread work they post (the close lifts the cover), and the store's writes. Paused
+// by the game itself (GamePause.h), the same, but the interface answers: a press reaches its
+// buttons, which are all that can end the pause.
+void Engine::RunStandingStep(int64_t stepNs, bool interfaceAnswers) {
     Time::BeginCoveredStep(stepNs);
     RunHooks(FrameStep::Clock);
-    Input::DiscardPresses();
+    if (interfaceAnswers)
+        Input::BeginFrame();
+    else
+        Input::DiscardPresses();
+    TellFocusChanges();
+    if (interfaceAnswers) {
+        UIInput::DispatchPress();
+        RunHooks(FrameStep::Input);
+    }
     Services::BeginFrame();
     MainThreadQueue::RunPending();
     RunHooks(FrameStep::Draw);
     PlayerPrefs::Store().EndOfFrame();
     RunHooks(FrameStep::EndOfFrame);
     if (_quitRequested) Quit();
+}
+
+void Engine::SetFocused(bool focused) {
+    if (focused == _focused) return;
+    _focused = focused;
+    _focusChanges.push_back(focused);
+}
+
+// Every change is told, in order: a page hidden and shown again between two frames still
+// hears that it was away.
+void Engine::TellFocusChanges() {
+    if (_focusChanges.empty()) return;
+    const std::vector<bool> changes = std::move(_focusChanges);
+    _focusChanges.clear();
+    for (const bool focused : changes) World::ApplicationPausePass(!focused);
 }
 
 void Engine::RunFrames(int n) {
@@ -211,6 +239,11 @@ void Engine::Quit() {
 
 void Application::Quit() {
     if (Engine* engine = Engine::Current()) engine->_quitRequested = true;
+}
+
+bool Application::CanQuit() {
+    const Engine* engine = Engine::Current();
+    return engine && engine->_canQuit;
 }
 
 bool Application::IsQuitRequested() {

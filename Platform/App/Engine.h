@@ -16,15 +16,22 @@
 //      hooks; a quit asked for during the frame happens last.
 // While a full-screen advertisement covers the game (FullScreenCover.h) RunFrame runs a
 // covered step instead: the run clock, the Clock, Draw and EndOfFrame hooks, the SDK answers
-// and the main-thread queue; presses are dropped; the game's clocks stand still.
+// and the main-thread queue; presses are dropped; the game's clocks stand still. While the game
+// has paused itself (GamePause.h) it runs a paused step: the same, except that the press goes
+// to the interface's buttons (and the Input hooks run), so that its pause panel can be answered.
+//
+// Focus. A driver tells SetFocused when its window loses or regains focus, or its page is
+// hidden or shown again; each change reaches the game's OnApplicationPause hooks at the input
+// step of the next step, whichever kind it is.
+//
 // An Engine belongs to whoever made it (the program's run, or a test); a driver
 // (headless, window, offscreen, web; Driver.h) is handed it and calls RunFrame with its step.
 //
 // The engine owns the run's state. Everything the engine modules keep for a run (the world,
-// tasks, tweens, input, clocks, the date set for today, full-screen cover, screen, stored
-// values and whether saving works, main-thread queue, shared assets, the event raise observer,
-// the camera, collider and canvas lists, the draw list, layer names, sound, haptics, services
-// and the random generator) is made with the Engine and dropped with it
+// tasks, tweens, input, clocks, the date set for today, full-screen cover, the game's pause,
+// screen, stored values and whether saving works, main-thread queue, shared assets, the event raise
+// observer, the camera, collider and canvas lists, the draw list, layer names, sound, haptics,
+// services and the random generator) is made with the Engine and dropped with it
 // (Platform/Core/RunState.h), so every Engine starts from nothing and a run cannot leak into
 // the next: tests make one per case.
 // One Engine runs at a time. When it is destroyed the application quits (if it had not), then
@@ -108,6 +115,13 @@ public:
     void Quit();
     bool HasQuit() const { return _quit; }
 
+    // The window has the player's focus (the page is shown); told by the driver.
+    void SetFocused(bool focused);
+    bool Focused() const { return _focused; }
+    // Whether the game may offer to quit: a window can close itself, a page can't (the web
+    // driver says so).
+    void SetCanQuit(bool canQuit) { _canQuit = canQuit; }
+
     // Adds work to a step of every frame (Quit hooks run once, at quit), for as long as the
     // returned handle lives.
     StepHook AddStepHook(FrameStep step, std::function<void()> hook);
@@ -128,7 +142,10 @@ private:
         if (!_hooks.empty()) RunHooksOf(step);
     }
     void RunHooksOf(FrameStep step);
-    void RunCoveredStep(int64_t stepNs);
+    // A step in which the game stands still (under an advertisement, or paused by itself, when
+    // its interface still answers presses).
+    void RunStandingStep(int64_t stepNs, bool interfaceAnswers);
+    void TellFocusChanges();
     void RemoveHook(uint64_t id);
     bool HasHook(uint64_t id) const;
 
@@ -139,6 +156,9 @@ private:
     bool _removedHooks = false;
     bool _quit = false;
     bool _quitRequested = false;
+    bool _focused = true;
+    std::vector<bool> _focusChanges;  // since the last step told them
+    bool _canQuit = true;
     static inline Engine* s_current = nullptr;
     static inline uint64_t s_nextHookId = 1;
 };
@@ -149,4 +169,6 @@ public:
     // Asks the running engine to quit at the end of this frame.
     static void Quit();
     static bool IsQuitRequested();
+    // Whether this build lets the game end itself (a quit button): not in a browser's page.
+    static bool CanQuit();
 };

@@ -91,13 +91,15 @@ void TraceRecorder::Attach() {
         f["on"] = on;
         s_current->Write("haptic", f);
     });
-    SimulatedAdNetwork::SetListener([](AdFormat format, std::string_view what) {
-        if (!s_current) return;
-        Fields f;
-        f["format"] = std::string(SimulatedAdNetwork::FormatName(format));
-        f["what"] = std::string(what);
-        s_current->Write("ad", f);
-    });
+    SimulatedAdNetwork::SetListener(
+        [](AdFormat format, std::string_view what, const AdRequest* request) {
+            if (!s_current) return;
+            Fields f;
+            f["format"] = std::string(SimulatedAdNetwork::FormatName(format));
+            f["what"] = std::string(what);
+            if (request) f["personalized"] = !request->nonPersonalizedAds;
+            s_current->Write("ad", f);
+        });
     LocalAnalytics::SetListener([](const nlohmann::ordered_json& event) {
         if (s_current) s_current->Write("analytics", event);
     });

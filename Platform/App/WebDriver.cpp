@@ -134,6 +134,7 @@ void WebDriver::Shutdown() {
 }
 
 bool WebDriver::Init(std::string& error) {
+    _engine.SetCanQuit(false);  // a page can't close itself
     // The page makes this context first, with the same attributes, while it downloads the
     // game (Program/web/index.html): the browser hands that one back here.
     EmscriptenWebGLContextAttributes attributes;
@@ -208,6 +209,8 @@ void WebDriver::QueuePointer(PointerKind kind, double cssX, double cssY) {
 
 void WebDriver::SetHidden(bool hidden) {
     _hidden = hidden;
+    // Told at the first step after it, so a page shown again opens on the game's pause.
+    _engine.SetFocused(!hidden);
 }
 
 void WebDriver::ContextLost() {

@@ -11,7 +11,9 @@
 // the last frame, at most MaxStepNs, drawn by the GL ES 3 renderer; the canvas keeps its pixels
 // between the frames drawn, so over a still scene only what moved is drawn again. While the page is
 // hidden the game is paused as a phone pauses an app in the background: no steps run, and the first
-// one after it is capped like any stall. A full-screen advertisement is handled by the engine's
+// one after it is capped like any stall; the game is told (Engine::SetFocused), so that it opens
+// on its own pause when the page is shown again. A page can't quit (Application::CanQuit). A
+// full-screen advertisement is handled by the engine's
 // covered steps, as on every driver. A lost WebGL context (a phone takes the GPU back) stops the
 // drawing, not the game; when the browser gives it back, the renderer makes all its GL objects
 // again and the next frame is drawn whole. The page is told of the first frame drawn

@@ -120,6 +120,12 @@ void WindowDriver::PumpEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                     UpdateScreen();
+                // A window the player has left is a phone's app in the background: the game
+                // pauses itself, and opens on its pause when the player is back.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    _engine.SetFocused(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) _engine.SetFocused(true);
                 // The system may have dropped what the window showed: the next frame is drawn
                 // whether or not it changed.
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||

@@ -12,7 +12,8 @@
 // and the sleep only, and over a still scene only what moved is drawn again, as far as the
 // window tells which picture its buffer holds (GlWindow::BufferAge); a window the system
 // uncovered or resized is drawn again in any case.
-// Closing the window quits the application. The window, the renderer
+// Closing the window quits the application; the window losing focus (or being minimised)
+// and getting it back are told to the engine (SetFocused). The window, the renderer
 // and the sound are made by Init (Driver.h).
 //
 // While a full-screen advertisement covers the game the passes go on (the advertisement is

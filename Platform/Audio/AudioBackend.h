@@ -1,7 +1,8 @@
 #pragma once
 // Where sounds go. The null backend plays nothing; the window build plays through the
-// sound device, mixing overlapping sounds. The backend in use and the play listener belong
-// to the running engine: a new engine starts with the null backend and no listener.
+// sound device, mixing overlapping sounds. The backend in use, the play listener and the mute
+// switch belong to the running engine: a new engine starts with the null backend, no listener
+// and sound on.
 
 #include <memory>
 
@@ -20,6 +21,10 @@ public:
     using PlayListener = void (*)(const AudioClip& clip);
     static void SetPlayListener(PlayListener listener);
     static PlayListener Listener();
+    // The game's sound switch: while muted no source plays anything, and the listener hears
+    // of nothing. A new engine starts with sound on.
+    static void SetMuted(bool muted);
+    static bool Muted();
 };
 
 // The sound of one run (the Engine holds it; see RunState.h).
@@ -28,4 +33,5 @@ struct AudioState {
     ~AudioState();
     std::unique_ptr<AudioBackend> backend;  // never null
     AudioBackend::PlayListener listener = nullptr;
+    bool muted = false;
 };

@@ -24,10 +24,16 @@ void AudioBackend::SetPlayListener(PlayListener listener) {
 AudioBackend::PlayListener AudioBackend::Listener() {
     return S().listener;
 }
+void AudioBackend::SetMuted(bool muted) {
+    S().muted = muted;
+}
+bool AudioBackend::Muted() {
+    return S().muted;
+}
 
 void AudioSource::PlayOneShot(const AudioClip* clip) {
-    if (!clip) return;
     AudioState& s = S();
+    if (!clip || s.muted) return;
     if (s.listener) s.listener(*clip);
     s.backend->Play(*clip, volume);
 }

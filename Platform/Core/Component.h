@@ -13,6 +13,9 @@
 //   OnDisable         when it stops being active and enabled (the opposite of each of the
 //                     above), and just before OnDestroy if it was;
 //   OnDestroy         when it is destroyed, if Awake ran;
+//   OnApplicationPause when the application loses the screen (true: the window lost focus,
+//                     the page was hidden, the phone took the app away) and when it gets it
+//                     back (false); at the frame's input step after it happened;
 //   OnApplicationQuit when the application quits, before anything is destroyed.
 // Only components that override Update are visited by the per-frame pass.
 
@@ -43,6 +46,7 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
 private:

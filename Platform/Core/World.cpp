@@ -317,6 +317,15 @@ void World::QuitPass() {
     }
 }
 
+void World::ApplicationPausePass(bool paused) {
+    // By index: a hook may create components, which are not told of this change.
+    const size_t n = W().components.size();
+    for (size_t i = 0; i < n && i < W().components.size(); ++i) {
+        Component* c = W().components[i];
+        if (c && c->_awoken && !c->IsDestroyed()) c->OnApplicationPause(paused);
+    }
+}
+
 // --- clearing and queries ---
 
 void World::DestroyAll() {

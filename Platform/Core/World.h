@@ -64,6 +64,9 @@ public:
     static void EndOfFramePass();
     // The application quits: OnApplicationQuit on every live component, in creation order.
     static void QuitPass();
+    // The application lost the screen or got it back: OnApplicationPause on every live
+    // component, in creation order.
+    static void ApplicationPausePass(bool paused);
 
     // Destroys every object now, running their destroy hooks: the end of a run (the engine
     // then drops the world itself, scenes and listeners with it).

@@ -42,6 +42,9 @@ public:
 inline std::string TracePayloadJson(int value) {
     return std::to_string(value);
 }
+inline std::string TracePayloadJson(bool value) {
+    return value ? "true" : "false";
+}
 
 template <class Owner, class... Args>
 class Event : public Signal<Args...> {

@@ -32,8 +32,11 @@ struct AdError {
     }
 };
 
-// An ad request; the game sends no targeting parameters.
-struct AdRequest {};
+// An ad request. The game sends no targeting parameters; it says only whether the player's
+// consent lets the advertisement be personalised (the networks' "npa" extra when not).
+struct AdRequest {
+    bool nonPersonalizedAds = false;
+};
 
 // A banner's size in density-independent pixels (160 of them to the inch).
 struct AdSize {

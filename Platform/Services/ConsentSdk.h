@@ -60,6 +60,10 @@ public:
     virtual void Update(const ConsentRequestParameters& parameters, UpdateHandler onUpdated) = 0;
     virtual bool IsConsentFormAvailable() const = 0;
     virtual ConsentStatus GetConsentStatus() const = 0;
+    // Whether advertisements may be personalised for this user now: where consent is not
+    // required, or the user gave it (in this run or an earlier one); not while it is owed or
+    // after a refusal.
+    virtual bool PersonalizedAdsAllowed() const = 0;
     virtual void LoadConsentForm(LoadFormHandler onLoaded) = 0;
 };
 

@@ -41,9 +41,9 @@ struct SimulatedAdNetwork::Core {
     uint64_t nextBannerId = 1;
 
     int64_t DueIn(double seconds) const { return Time::RunTimeNs() + SecondsToNs(seconds); }
-    static void Note(AdFormat format, std::string_view what) {
+    static void Note(AdFormat format, std::string_view what, const AdRequest* request = nullptr) {
         if (ServicesState* s = RunState<ServicesState>::Find(); s && s->adListener)
-            s->adListener(format, what);
+            s->adListener(format, what, request);
     }
     std::string NewResponseInfo(const std::string& unitId) {
         return fmt::format("Response ID: sim-{:08x}, Adapter: SimulatedAdNetwork, Ad unit: {}",
@@ -237,10 +237,10 @@ public:
     ~SimBanner() override {
         if (auto c = _core.lock()) c->banners.erase(_id);
     }
-    void LoadAd(const AdRequest&) override {
+    void LoadAd(const AdRequest& request) override {
         auto c = _core.lock();
         if (!c) return;
-        Core::Note(AdFormat::Banner, "load");
+        Core::Note(AdFormat::Banner, "load", &request);
         const uint64_t id = _id;
         std::weak_ptr<Core> weak = _core;
         // Banners have no answer the game listens to; the worker only passes the news on.
@@ -301,8 +301,9 @@ namespace {
 // Schedules a load's answer: an advertisement made by make(), or the error.
 template <class AdPtr, class Handler, class Make>
 void ScheduleLoad(Core& c, const std::weak_ptr<Core>& weak, AdFormat format,
-                  const std::string& unitId, bool noFill, Handler onLoaded, Make make) {
-    Core::Note(format, "load");
+                  const std::string& unitId, const AdRequest& request, bool noFill,
+                  Handler onLoaded, Make make) {
+    Core::Note(format, "load", &request);
     std::optional<AdError> error;
     if (unitId.empty())
         error = AdError{1, ErrorDomain, "Invalid ad unit ID."};
@@ -320,18 +321,18 @@ void ScheduleLoad(Core& c, const std::weak_ptr<Core>& weak, AdFormat format,
 }
 }  // namespace
 
-void SimulatedAdNetwork::LoadInterstitialAd(const std::string& unitId, const AdRequest&,
+void SimulatedAdNetwork::LoadInterstitialAd(const std::string& unitId, const AdRequest& request,
                                             InterstitialLoadHandler onLoaded) {
     ScheduleLoad<std::shared_ptr<InterstitialAd>>(
-        *_core, _core, AdFormat::Interstitial, unitId,
+        *_core, _core, AdFormat::Interstitial, unitId, request,
         _core->config.interstitial == InterstitialBehaviour::NoFill, std::move(onLoaded),
         [](std::shared_ptr<SimFullScreen> ad) { return std::make_shared<SimInterstitial>(ad); });
 }
 
-void SimulatedAdNetwork::LoadRewardedAd(const std::string& unitId, const AdRequest&,
+void SimulatedAdNetwork::LoadRewardedAd(const std::string& unitId, const AdRequest& request,
                                         RewardedLoadHandler onLoaded) {
     ScheduleLoad<std::shared_ptr<RewardedAd>>(
-        *_core, _core, AdFormat::Rewarded, unitId,
+        *_core, _core, AdFormat::Rewarded, unitId, request,
         _core->config.rewarded == RewardedBehaviour::NoFill, std::move(onLoaded),
         [](std::shared_ptr<SimFullScreen> ad) { return std::make_shared<SimRewarded>(ad); });
 }

@@ -81,7 +81,8 @@ public:
     // The overlay's close button.
     void PressClose();
 
-    using Listener = void (*)(AdFormat format, std::string_view what);
+    // request: the load's request, for a load; nullptr for everything else.
+    using Listener = void (*)(AdFormat format, std::string_view what, const AdRequest* request);
     // The running engine's listener (it goes with the engine).
     static void SetListener(Listener listener);
     static std::string_view FormatName(AdFormat format);

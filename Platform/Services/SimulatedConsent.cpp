@@ -203,6 +203,12 @@ ConsentStatus SimulatedConsent::GetConsentStatus() const {
     return _core->status.load();
 }
 
+bool SimulatedConsent::PersonalizedAdsAllowed() const {
+    // The last answer given holds, from the moment it reaches the main thread.
+    if (_core->stored) return *_core->stored == ConsentAnswer::Accept;
+    return _core->status.load() == ConsentStatus::NotRequired;
+}
+
 void SimulatedConsent::LoadConsentForm(LoadFormHandler onLoaded) {
     std::optional<FormError> error = _core->config.loadError;
     if (!error && !_core->config.formAvailable)

@@ -53,6 +53,7 @@ public:
     void Update(const ConsentRequestParameters& parameters, UpdateHandler onUpdated) override;
     bool IsConsentFormAvailable() const override;
     ConsentStatus GetConsentStatus() const override;
+    bool PersonalizedAdsAllowed() const override;
     void LoadConsentForm(LoadFormHandler onLoaded) override;
 
     SimulatedConsentConfig& Config();

@@ -1,5 +1,6 @@
 #pragma once
-// End-screen buttons, tap-to-start and money (earned and spent).
+// End-screen buttons, tap-to-start, money (earned and spent), and the settings the level in
+// play hears at once.
 
 #include "Platform/Events/Event.h"
 
@@ -15,6 +16,8 @@ public:
     Event<UIEventSo, int> OnMoneyAdded{"UIEventSo", "OnMoneyAdded"};
     // Coins spent in the shop: already taken from the stored balance; the counter shows it.
     Event<UIEventSo, int> OnMoneySpent{"UIEventSo", "OnMoneySpent"};
+    // The player switched the countdown on (true) or off in the settings; already stored.
+    Event<UIEventSo, bool> OnTimerStatusChanged{"UIEventSo", "OnTimerStatusChanged"};
 
     void InvokeTapToStartClicked() { OnTapToStartClicked.Raise(); }
     void InvokeNextLevelButtonClicked() { OnNextLevelButtonClicked.Raise(); }
@@ -23,4 +26,5 @@ public:
     void InvokeRewardedRestartLevelButtonClicked() { OnRewardedRestartLevelButtonClicked.Raise(); }
     void InvokeMoneyAdded(int money) { OnMoneyAdded.Raise(money); }
     void InvokeMoneySpent(int money) { OnMoneySpent.Raise(money); }
+    void InvokeTimerStatusChanged(bool on) { OnTimerStatusChanged.Raise(on); }
 };

@@ -104,19 +104,36 @@ void AdManager::LoadConsentForm() {
 
 void AdManager::OnLoadConsentForm(std::shared_ptr<ConsentForm> form,
                                   std::optional<FormError> error) {
+    // Asked for from the settings: this form is shown whatever was answered before.
+    const bool asked = _privacyOptionsAsked;
+    _privacyOptionsAsked = false;
     if (error) {
         Log::Error(error->ToString());
         return;
     }
     _consentForm = std::move(form);
-    if (!_consentForm || Services::Consent().GetConsentStatus() != ConsentStatus::Required) return;
+    if (!_consentForm || _consentFormShowing) return;  // one form on screen at a time
+    if (!asked && Services::Consent().GetConsentStatus() != ConsentStatus::Required) return;
+    _consentFormShowing = true;
     Ref<AdManager> self(this);
     _consentForm->Show([self](std::optional<FormError> showError) {
         OnMain(self, [showError](AdManager& m) { m.OnShowForm(showError); });
     });
 }
 
+bool AdManager::ShowPrivacyOptionsForm() {
+    if (_consentFormShowing || _privacyOptionsAsked) return false;
+    _privacyOptionsAsked = true;
+    LoadConsentForm();
+    return true;
+}
+
+AdRequest AdManager::MakeRequest() const {
+    return AdRequest{.nonPersonalizedAds = !Services::Consent().PersonalizedAdsAllowed()};
+}
+
 void AdManager::OnShowForm(std::optional<FormError> error) {
+    _consentFormShowing = false;
     if (error) {
         Log::Error(error->ToString());
         return;
@@ -130,7 +147,7 @@ void AdManager::OnShowForm(std::optional<FormError> error) {
 void AdManager::LoadBanner() {
     if (!_bannerView) CreateBannerView();
     Log::Info("Loading banner ad.");
-    _bannerView->LoadAd(AdRequest{});
+    _bannerView->LoadAd(MakeRequest());
 }
 
 void AdManager::CreateBannerView() {
@@ -149,7 +166,7 @@ void AdManager::LoadInterstitialAd() {
     Log::Info("Loading the interstitial ad.");
     Ref<AdManager> self(this);
     Services::Ads().LoadInterstitialAd(
-        _interId, AdRequest{},
+        _interId, MakeRequest(),
         [self](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
             OnMain(self, [ad, error](AdManager& m) { m.OnInterstitialLoaded(ad, error); });
         });
@@ -223,7 +240,8 @@ void AdManager::LoadRewardedAd() {
     Log::Info("Loading the rewarded ad.");
     Ref<AdManager> self(this);
     Services::Ads().LoadRewardedAd(
-        _rewId, AdRequest{}, [self](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
+        _rewId, MakeRequest(),
+        [self](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
             OnMain(self, [ad, error](AdManager& m) { m.OnRewardedLoaded(ad, error); });
         });
 }

@@ -4,7 +4,9 @@
 // scene loads and is reached through Instance.
 //
 // Start: asks for consent and initialises the ad SDK (without waiting for consent). Every
-// level start loads a banner, an interstitial and a rewarded advertisement afresh. Every
+// level start loads a banner, an interstitial and a rewarded advertisement afresh, each
+// request saying whether the player's consent lets it be personalised. The player can answer
+// the consent form again from the settings (ShowPrivacyOptionsForm). Every
 // answer of the ad and consent SDKs comes in on some other thread and is handed to the main
 // thread (MainThreadQueue) before anything is done with it, so all handlers here and all of
 // the callers' callbacks run on the main thread.
@@ -56,6 +58,12 @@ public:
                         std::function<void()> onFailedToOpen = nullptr);
     // Whether a rewarded advertisement is loaded and could be shown now; asks for nothing.
     bool HasRewardedAdReady() const { return _rewardedAd && _rewardedAd->CanShowAd(); }
+    // The settings' "Privacy choices": loads the consent form and shows it whatever the player
+    // answered before; the new answer goes with every ad request from then on. False (nothing
+    // asked) while a form is being loaded for it or is on screen.
+    bool ShowPrivacyOptionsForm();
+    // A consent form is on screen, waiting for the player.
+    bool IsConsentFormShowing() const { return _consentFormShowing; }
     // Ends in the first frame, from the next one on, in which the live service has a rewarded
     // advertisement ready: for a button that was turned off for want of one.
     static Task UntilRewardedAdReady();
@@ -66,6 +74,8 @@ private:
     void LoadConsentForm();
     void OnLoadConsentForm(std::shared_ptr<ConsentForm> form, std::optional<FormError> error);
     void OnShowForm(std::optional<FormError> error);
+    // Every ad request carries the player's consent as it stands when it is made.
+    AdRequest MakeRequest() const;
 
     void CreateBannerView();
     void LoadBanner();
@@ -84,6 +94,8 @@ private:
     double _lastInterTime = 0;
     bool _isInitialized = false;
     std::shared_ptr<ConsentForm> _consentForm;
+    bool _consentFormShowing = false;
+    bool _privacyOptionsAsked = false;  // the next form loaded is shown, whatever the status
     std::string _bannerId;
     std::unique_ptr<BannerView> _bannerView;
     std::string _interId;

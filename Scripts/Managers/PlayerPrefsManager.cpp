@@ -73,3 +73,19 @@ bool PlayerPrefsManager::GetHapticStatus() {
 void PlayerPrefsManager::SetHapticStatus(bool status) {
     PlayerPrefs::SetInt(HapticKey, status ? 1 : 0);
 }
+
+bool PlayerPrefsManager::GetSoundEffectsStatus() {
+    return PlayerPrefs::GetInt(SoundEffectsKey, 1) == 1;
+}
+
+void PlayerPrefsManager::SetSoundEffectsStatus(bool status) {
+    PlayerPrefs::SetInt(SoundEffectsKey, status ? 1 : 0);
+}
+
+bool PlayerPrefsManager::GetTimerStatus() {
+    return PlayerPrefs::GetInt(TimerKey, 1) == 1;
+}
+
+void PlayerPrefsManager::SetTimerStatus(bool status) {
+    PlayerPrefs::SetInt(TimerKey, status ? 1 : 0);
+}

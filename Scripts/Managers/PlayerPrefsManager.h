@@ -1,6 +1,7 @@
 #pragma once
 // Everything the game remembers between runs: the level number, the money balance and the
-// haptics switch. No state of its own: every call reads or writes the store at once.
+// player's settings (haptics, sound, the countdown). No state of its own: every call reads or
+// writes the store at once.
 
 #include <string_view>
 
@@ -9,8 +10,11 @@ public:
     static constexpr std::string_view LevelKey = "Level";
     static constexpr std::string_view MoneyKey = "Money";
     static constexpr std::string_view HapticKey = "HapticStatus";
-    // Reserved: nothing reads or writes it.
+    // Reserved: nothing reads or writes it. The sound switch has a key of its own, so that a
+    // value some other version left here can't silence the game.
     static constexpr std::string_view SoundKey = "SoundStatus";
+    static constexpr std::string_view SoundEffectsKey = "SoundEffectsStatus";
+    static constexpr std::string_view TimerKey = "TimerStatus";
 
     // The stored level number (counted from 0); 0 when absent, and when negative (no run of the
     // game stores one) with an error line, once a run.
@@ -25,4 +29,10 @@ public:
     // True exactly when the stored switch is 1; true when absent.
     static bool GetHapticStatus();
     static void SetHapticStatus(bool status);
+    // The sound switch and the countdown switch (off: levels are played without one). Read as
+    // the haptics switch is: true exactly when the stored value is 1, true when absent.
+    static bool GetSoundEffectsStatus();
+    static void SetSoundEffectsStatus(bool status);
+    static bool GetTimerStatus();
+    static void SetTimerStatus(bool status);
 };

@@ -6,9 +6,10 @@
 
 #include "Platform/Core/Time.h"
 #include "Platform/Tween/Tweens.h"
-
 #include "Scripts/Data/ScrewEventSo.h"
+#include "Scripts/Managers/AudioManager.h"
 #include "Scripts/Nuts/SingleNut.h"
+#include "Scripts/Screw/ScrewController.h"
 
 // Sections: set-up; selection; moves; completion; slots; level tool; trace.
 
@@ -239,6 +240,7 @@ void SingleScrew::ShowRefused() {
     MeshRenderer* rod = rodRenderer.Get();
     if (!IsShowingRefused() && rod) _rodOwn = rod->material;
     _refusedSinceNs = Time::UnscaledTimeNs();
+    AudioManager::Play(&AudioManager::refusedMoveSound);
 }
 
 void SingleScrew::Update() {
@@ -284,6 +286,8 @@ bool SingleScrew::CheckForComplete() {
     if (_isCompleted) return false;
     _isCompleted = true;
     screwEventSo->InvokeScrewCompleted(this);
+    // The screw that wins the level rings with the win instead.
+    if (!ScrewController::BoardIsWon()) AudioManager::Play(&AudioManager::screwCompletedSound);
     if (ParticleSystem* p = screwCompletedParticle.Get()) p->Play();
     if (completedMaterial) SetRodMaterial(completedMaterial);
     if (completedCap) completedCap->SetActive(true);

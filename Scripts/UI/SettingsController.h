@@ -1,28 +1,80 @@
 #pragma once
-// The level screen's settings control: switches haptics on and off and shows the choice as an
-// icon, a phone with vibration lines when on and the phone crossed out when off. On a device
-// that cannot vibrate (Haptics::CanVibrate) the switch is not shown at all.
+// The settings panel, opened by the gear in the top bar or from the pause panel: sound,
+// haptics and the countdown ("Timer") switches, "Privacy choices" (the consent form again,
+// whose new answer goes with every ad request from then on) and, where the build can end
+// itself, quit. Each switch is stored the moment it is pressed and shows its state as its
+// label ("On", "Off") and colour.
+//
+// Opened during a level, the level is paused first (PauseController), and closing the panel
+// leaves the player on the pause panel, never straight back in a running clock. Before the
+// level has started (the run's tap-to-start screen) it opens over the waiting level as it is.
+// The gear is drawn unusable where the settings can't open (PauseController::CanOpenSettings).
+// The panel is hidden at scale zero. Its entries stand in one column from entriesTop down, in
+// the order of `entries`, closed up over those the device does not offer (no vibration switch
+// where it can't vibrate, no quit where the build can't quit).
 
 #include <vector>
 
 #include "Platform/Core/Component.h"
+#include "Platform/Core/Math.h"
 #include "Platform/Core/Ref.h"
 #include "Platform/Events/Subscription.h"
 #include "Platform/UI/Button.h"
-#include "Platform/UI/RectTransform.h"
+
+class PauseController;
+class RectTransform;
+class UIEventSo;
 
 class SettingsController : public Component {
 public:
+    UIEventSo* uiEventSo = nullptr;
+    Ref<Button> settingsButton;  // the gear in the top bar
+    Ref<Button> closeButton;
+    Ref<Button> soundButton;
     Ref<Button> hapticButton;
-    // Shown while haptics are on, and while they are off.
-    Ref<RectTransform> hapticOnIcon;
-    Ref<RectTransform> hapticOffIcon;
+    Ref<Button> timerButton;
+    Ref<Button> privacyButton;
+    Ref<Button> quitButton;  // shown only where the build can quit
+    Ref<PauseController> pauseController;
+    // The column's rows, top first; each button above is in one of them.
+    std::vector<RectTransform*> entries;
+    float entriesTop = 0;
+    float entriesGap = 0;
+    // A switch's colour while on and while off.
+    glm::vec4 onColor{0, 0.5f, 0, 1};
+    glm::vec4 offColor{0.4f, 0.4f, 0.4f, 1};
 
+    void Awake() override;
     void Start() override;
+    void Update() override;
+
+    bool IsOpen() const;
+    void Open();
+    void Close();
+    // What each switch shows now.
+    bool ShowsSoundOn() const { return _soundOn; }
+    bool ShowsHapticOn() const { return _hapticOn; }
+    bool ShowsTimerOn() const { return _timerOn; }
+    static constexpr const char* OnText = "On";
+    static constexpr const char* OffText = "Off";
 
 private:
+    void OnSettingsButtonClicked();
+    void OnCloseButtonClicked();
+    void OnSoundButtonClicked();
     void OnHapticButtonClicked();
-    void Show(bool on);
+    void OnTimerButtonClicked();
+    void OnPrivacyButtonClicked();
+    void OnQuitButtonClicked();
+    void ShowSwitch(const Ref<Button>& button, bool on);
+    RectTransform* EntryOf(const Ref<Button>& button) const;
+    void ShowEntry(const Ref<Button>& button, bool shown);
+    void StackEntries();
+    void ShowAll();
+
+    bool _soundOn = true;
+    bool _hapticOn = true;
+    bool _timerOn = true;
     // What it hears; the subscriptions end with it.
     std::vector<Subscription> _subscriptions;
 };

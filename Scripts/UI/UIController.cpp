@@ -1,6 +1,7 @@
 #include "Scripts/UI/UIController.h"
 
 #include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Managers/AudioManager.h"
 #include "Scripts/UI/LevelCompletedScreen.h"
 #include "Scripts/UI/LevelFailScreenController.h"
 
@@ -17,6 +18,7 @@ void UIController::OnDestroy() {
 }
 
 void UIController::LevelEventSo_OnLevelCompleted(int rewardCount) {
+    AudioManager::Play(&AudioManager::winSound);
     Ref<LevelCompletedScreen> screen = levelCompletedScreen;
     _openWinScreen = Tweens::DelayedCall(
         1.5f,
@@ -27,5 +29,6 @@ void UIController::LevelEventSo_OnLevelCompleted(int rewardCount) {
 }
 
 void UIController::LevelEventSo_OnLevelFailed() {
+    AudioManager::Play(&AudioManager::loseSound);
     if (LevelFailScreenController* s = levelFailScreenController.Get()) s->OpenScreen(0);
 }

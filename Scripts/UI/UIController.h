@@ -1,6 +1,6 @@
 #pragma once
 // Opens the right end screen: the win screen 1.5 s (unscaled) after the level is solved, the
-// lose screen at once when it fails.
+// lose screen at once when it fails. The win's and the loss's sounds play at that moment.
 
 #include <vector>
 

@@ -8,12 +8,6 @@ namespace {
 
 class AdPause : public FaultRun {};
 
-const json* Snapshot(const std::vector<json>& lines, double t) {
-    for (const json& l : lines)
-        if (l["kind"] == "snapshot" && std::abs(l["t"].get<double>() - t) < 0.02) return &l;
-    return nullptr;
-}
-
 TEST_F(AdPause, AnUndoAdvertisementCostsTheCountdownNothingAndTakesNoPresses) {
     // Level_001 (40 s): screws [4,2,2,2], [2,3,4,4], [3,4,3,3], []. A move 0 -> 3, then the
     // undo: its advertisement runs from 3.0 s to 8.0 s of run time; 1 -> 0 pressed on it would
@@ -31,8 +25,8 @@ TEST_F(AdPause, AnUndoAdvertisementCostsTheCountdownNothingAndTakesNoPresses) {
 {"t":9.5,"quit":true}
 )");
 
-    const json* under = Snapshot(lines, 7.9);
-    const json* after = Snapshot(lines, 9.0);
+    const json* under = SnapshotAt(lines, 7.9);
+    const json* after = SnapshotAt(lines, 9.0);
     ASSERT_TRUE(under && after);
     // The countdown started shortly after the 1.5 s press; at 3.0 s it showed 00:39, and it
     // stood there while the advertisement played.

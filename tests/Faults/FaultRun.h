@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +63,13 @@ inline std::vector<json> ReadTrace(const fs::path& file) {
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) lines.push_back(json::parse(line));
     return lines;
+}
+
+// The snapshot line written at run time t (to the frame), or nullptr.
+inline const json* SnapshotAt(const std::vector<json>& lines, double t) {
+    for (const json& l : lines)
+        if (l["kind"] == "snapshot" && std::abs(l["t"].get<double>() - t) < 0.02) return &l;
+    return nullptr;
 }
 
 inline bool IsEvent(const json& l, std::string_view event) {

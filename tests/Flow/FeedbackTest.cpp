@@ -1,15 +1,25 @@
-// The money counter, the toasts, the confetti and the banner strip.
+// The money counter, the toasts, the confetti, the banner strip and the sounds.
+#include <algorithm>
+
+#include "Platform/Audio/AudioBackend.h"
+#include "Platform/Audio/AudioClip.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/Services/Haptics.h"
 #include "Platform/Store/PlayerPrefs.h"
+#include "Platform/UI/RectTransform.h"
 #include "Scripts/ConfettieController.h"
 #include "Scripts/Data/AdEventSo.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/UIEventSo.h"
+#include "Scripts/Managers/PlayerPrefsManager.h"
+#include "Scripts/Screw/SingleScrew.h"
 #include "Scripts/UI/BannerArea.h"
+#include "Scripts/UI/LevelFailScreenController.h"
 #include "Scripts/UI/MoneyCounterController.h"
+#include "Scripts/UI/PauseController.h"
 #include "Scripts/UI/SettingsController.h"
+#include "Scripts/UI/Timer/TimerPopUp.h"
 #include "Scripts/UI/ToastMessageController.h"
 #include "tests/Flow/GameFixture.h"
 
@@ -110,6 +120,71 @@ TEST_F(GameFixture, ConfettiPlaysItsEffectsOneEvery150Ms) {
     }
 }
 
+namespace {
+std::vector<std::string> g_heard;
+void Heard(const AudioClip& clip) {
+    g_heard.push_back(clip.name);
+}
+int HeardCount(const std::string& name) {
+    return static_cast<int>(std::count(g_heard.begin(), g_heard.end(), name));
+}
+}  // namespace
+
+// Each moment that matters sounds by its own name: a refused move, a press on a button, a
+// finished screw (the one that wins rings with the win instead), the win.
+TEST_F(GameFixture, ARefusalAPressAFinishedScrewAndTheWinEachSoundTheirOwnSound) {
+    g_heard.clear();
+    AudioBackend::SetPlayListener(&Heard);
+    Boot({Easy()});
+    TapToStart();
+    PressScrew(0);
+    PressScrew(1);  // full: it refuses the nut
+    EXPECT_EQ(HeardCount("refusedMoveSound"), 1);
+    auto* pause = Find<PauseController>();
+    Click(pause->pauseButton.Get());
+    Click(pause->resumeButton.Get());
+    EXPECT_EQ(HeardCount("buttonClickSound"), 2);
+    Move(0, 2);
+    Move(1, 0);
+    EXPECT_EQ(HeardCount("screwCompletedSound"), 1);
+    EXPECT_EQ(HeardCount("winSound"), 0);
+    Move(2, 1);
+    EXPECT_EQ(HeardCount("screwCompletedSound"), 1);
+    EXPECT_EQ(HeardCount("winSound"), 1);
+    EXPECT_EQ(HeardCount("loseSound"), 0);
+}
+
+// The loss sounds when the level fails; with the sound switched off, nothing at all plays,
+// from the next level scene on as at once.
+TEST_F(GameFixture, TheLossHasItsSoundAndTheSoundSwitchSilencesEverySound) {
+    g_heard.clear();
+    AudioBackend::SetPlayListener(&Heard);
+    Boot({GameFixture::MakeLevel("A", {{0, 0, 0, 1}, {1, 1, 1, 0}, {}}, 1, 8)}, 2);
+    TapToStart();
+    Seconds(8);
+    auto* popUp = Find<TimerPopUp>();
+    Click(popUp->noThxButton.Get());
+    EXPECT_EQ(HeardCount("loseSound"), 1);
+
+    Seconds(3);  // the lose screen's buttons have grown
+    Click(Find<LevelFailScreenController>()->standardButton.Get());  // the level again
+    Seconds(1.5);                                                    // the cover has faded out
+    auto* settings = Find<SettingsController>();
+    Click(settings->settingsButton.Get());
+    Click(settings->soundButton.Get());
+    EXPECT_FALSE(PlayerPrefsManager::GetSoundEffectsStatus());
+    Click(settings->closeButton.Get());
+    g_heard.clear();
+    Click(Find<PauseController>()->resumeButton.Get());
+    Seconds(1.5);  // every nut has appeared
+    PressScrew(0);
+    PressScrew(1);
+    Move(0, 2);
+    Move(1, 0);
+    EXPECT_TRUE(Screw(0)->IsCompleted());
+    EXPECT_EQ(g_heard, std::vector<std::string>{});
+}
+
 TEST(BannerArea, HeightIsSixtyTwoDensityPixelsRoundedHalfToEven) {
     Engine engine;  // the screen is the engine's
     const std::tuple<float, float, int> cases[] = {
@@ -141,6 +216,13 @@ TEST_P(HapticsSwitch, IsOfferedOnlyWhereTheDeviceCanVibrate) {
     auto* settings = Find<SettingsController>();
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->hapticButton->gameObject()->ActiveInHierarchy(), can);
+    // The timer's row closes up into the place the haptics' would have: its top where that
+    // one's is.
+    auto topOf = [](Button* b) {
+        const auto* row = b->transform().Parent()->gameObject()->GetComponent<RectTransform>();
+        return row->anchoredPosition.y + 0.5f * row->sizeDelta.y;
+    };
+    EXPECT_EQ(topOf(settings->timerButton.Get()) == topOf(settings->hapticButton.Get()), !can);
     TapToStart();
     EXPECT_EQ(PlayerPrefs::GetInt("HapticStatus"), 0);
     EXPECT_FALSE(Haptics::IsHapticsActive());

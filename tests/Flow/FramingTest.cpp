@@ -119,7 +119,7 @@ public:
         const float w = static_cast<float>(Screen::width()),
                     h = static_cast<float>(Screen::height());
         float below = h;
-        for (const char* name : {"Settings", "Timer", "MoneyCounter"})
+        for (const char* name : {"Pause", "LevelNumber", "Timer", "MoneyCounter", "Gear"})
             below = std::min(below, RectOf(name).min.y);
         const float above = std::max(RectOf("PowerUpPanel").Max().y, RectOf("BannerArea").Max().y);
         const Box2 b = BoardOnScreen();

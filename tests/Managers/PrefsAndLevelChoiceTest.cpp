@@ -33,6 +33,38 @@ TEST(PlayerPrefsManager, DefaultsAndAddingWrites) {
     EXPECT_EQ(PlayerPrefsManager::GetMoneyCount(), 16777216.0f);
 }
 
+// The player's three switches: on in a store without them, each under a key of its own (the
+// reserved "SoundStatus" stays untouched), and any stored value but 1 reads as off.
+TEST(PlayerPrefsManager, TheSwitchesReadOnWhenAbsentAndOnlyOneIsOn) {
+    struct Switch {
+        const char* key;
+        bool (*get)();
+        void (*set)(bool);
+    };
+    const Switch switches[] = {
+        {"HapticStatus", &PlayerPrefsManager::GetHapticStatus,
+         &PlayerPrefsManager::SetHapticStatus},
+        {"SoundEffectsStatus", &PlayerPrefsManager::GetSoundEffectsStatus,
+         &PlayerPrefsManager::SetSoundEffectsStatus},
+        {"TimerStatus", &PlayerPrefsManager::GetTimerStatus, &PlayerPrefsManager::SetTimerStatus},
+    };
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.key);
+        Engine engine;
+        EXPECT_TRUE(s.get());
+        s.set(false);
+        EXPECT_EQ(PlayerPrefs::GetInt(s.key, -1), 0);
+        EXPECT_FALSE(s.get());
+        s.set(true);
+        EXPECT_EQ(PlayerPrefs::GetInt(s.key, -1), 1);
+        for (int stored : {2, -1}) {
+            PlayerPrefs::SetInt(s.key, stored);
+            EXPECT_FALSE(s.get()) << stored;
+        }
+        EXPECT_FALSE(PlayerPrefs::HasKey("SoundStatus"));
+    }
+}
+
 TEST(PlayerPrefsManager, LevelNumberStopsAtTheEndsOfItsRangeWithAnErrorLine) {
     Engine engine;
     LogRecorder log;

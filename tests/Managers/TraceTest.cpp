@@ -55,11 +55,16 @@ TEST(Trace, AdConsentAnalyticsAndHapticLines) {
     Haptics::PlayPreset(HapticPreset::Success);  // handed over while off: traced all the same
 
     auto lines = Lines(trace.Text());
-    // The rewarded advertisement as the main thread sees it, with its own log lines after.
+    // The rewarded advertisement as the main thread sees it, with its own log lines after. Its
+    // first load goes before consent is known, so it may not be personalised; by the reload
+    // the simulated user has accepted.
     const std::vector<std::string> rewarded = {
-        "2 ad format=rewarded what=load",     "32 ad format=rewarded what=loaded",
-        "32 ad format=rewarded what=show",    "332 ad format=rewarded what=reward",
-        "332 ad format=rewarded what=closed", "332 ad format=rewarded what=load",
+        "2 ad format=rewarded what=load personalized=false",
+        "32 ad format=rewarded what=loaded",
+        "32 ad format=rewarded what=show",
+        "332 ad format=rewarded what=reward",
+        "332 ad format=rewarded what=closed",
+        "332 ad format=rewarded what=load personalized=true",
     };
     std::vector<std::string> ad;
     for (auto& s : Summary(lines, {"ad"}))

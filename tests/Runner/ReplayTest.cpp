@@ -137,7 +137,9 @@ TEST_F(RunnerReplay, ScriptPlaysTheFirstLevelToItsWinAndOn) {
     EXPECT_EQ(lifted["ui"]["LevelCompletedScreen"]["scale"], 0.0);  // uniform: one number
     EXPECT_TRUE(lifted["ui"]["RollbackPowerUp.rollbackButton"]["interactable"].get<bool>());
     EXPECT_EQ(lifted["timer"]["shown"], false);  // no countdown on level 0
-    EXPECT_EQ(lifted["store"], json::parse(R"({"Level":0,"Money":0.0,"HapticStatus":1})"));
+    EXPECT_EQ(lifted["store"], json::parse(R"({"Level":0,"Money":0.0,"HapticStatus":1,
+                                               "SoundEffectsStatus":1,"TimerStatus":1})"));
+    EXPECT_EQ(lifted["paused"], false);
 
     const json& won = snapshots[1];
     EXPECT_EQ(won["board"][0]["nuts"], json::parse("[2,2,2,2]"));

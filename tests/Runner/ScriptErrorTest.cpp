@@ -106,6 +106,11 @@ const BadCase BadCases[] = {
      "script.jsonl:1: today: \"2027-02-29\" is not a date written YYYY-MM-DD"},
     {"today not a string", "{\"t\":1,\"today\":20270104}\n", {}, "script.jsonl:1: today:"},
     {"bad today", nullptr, {"--today", "4 Jan 2027"}, "--today: '4 Jan 2027' is not a date"},
+    {"focus not a switch",
+     "{\"t\":1,\"focus\":\"away\"}\n",
+     {},
+     "script.jsonl:1: focus: expected false (the window loses focus, the page is hidden) or true "
+     "(back), found a string"},
     {"snapshot false",
      "{\"t\":1,\"snapshot\":false}\n",
      {},

@@ -56,6 +56,7 @@
 #include "Scripts/UI/LevelCompletedScreen.h"
 #include "Scripts/UI/LevelFailScreenController.h"
 #include "Scripts/UI/LevelNumberController.h"
+#include "Scripts/UI/PauseController.h"
 #include "Scripts/UI/SettingsController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
 #include "Scripts/UI/TutorialHandController.h"
@@ -865,10 +866,10 @@ TEST_F(RenderTest, TheTimeUpAndLoseScreensBadgeTheirAdvertisementButtonsOnly) {
     ExpectBadge(image, lose->standardButton.Get(), false, "try again");
 }
 
-// The start screen shows the game's name; the top bar, the level counted from one and the
-// haptics switch as a phone: buzzing while on, struck through while off, and a press on it
-// still switches the stored setting.
-TEST_F(RenderTest, TheStartScreensTitleTheLevelNumberAndTheHapticsIcon) {
+// The start screen shows the game's name; the top bar, the level counted from one, the pause
+// sign and the gear, which opens the settings over everything: an opaque panel whose switches
+// read "On" on green and "Off" on grey, and whose presses store the setting.
+TEST_F(RenderTest, TheStartScreensTitleTheLevelNumberTheTopBarsIconsAndTheSettings) {
     PlayerPrefs::SetInt("Level", 6);
     auto content = BootSmallBoard(engine, false);
     ASSERT_TRUE(content);
@@ -885,35 +886,44 @@ TEST_F(RenderTest, TheStartScreensTitleTheLevelNumberAndTheHapticsIcon) {
     EXPECT_EQ(level->levelTxt->text, "Level 7");
     EXPECT_GT(CountIn(image, RectOf(*level->gameObject()), IsWhite), 150);
 
+    // Each icon is white on its button: the pause's two bars beside an empty middle, the gear's
+    // ring round its hole.
     auto* settings = FindComponent<SettingsController>();
-    GameObject* on = settings->hapticOnIcon->gameObject();
-    GameObject* off = settings->hapticOffIcon->gameObject();
-    // The middle of the lines beside the phone, and a point of the stroke clear of the phone.
-    auto linesLit = [&](const PixelImage& frame) {
-        int n = 0;
-        for (Transform* bar : on->transform.Children()) {
-            const Rect r = RectOf(*bar->gameObject());
-            const Vector2 c = r.min + r.size * 0.5f;
-            n += IsWhite(Rgb(frame, int(c.x), int(c.y)));
-        }
-        return n;
+    Button* gear = settings->settingsButton.Get();
+    Button* pause = FindComponent<PauseController>()->pauseButton.Get();
+    for (Button* b : {gear, pause}) {
+        ASSERT_TRUE(b->IsUsable());
+        EXPECT_GT(CountIn(image, b->Placement().ScreenRect(), IsWhite), 250)
+            << b->gameObject()->name;
+    }
+    auto middleOf = [&](const GameObject& obj) {
+        const Rect r = RectOf(obj);
+        return Rgb(image, int(r.min.x + r.size.x / 2), int(r.min.y + r.size.y / 2));
     };
-    GameObject* stroke = ChildNamed(*off, "Stroke");
-    ASSERT_NE(stroke, nullptr);
-    const glm::vec3 strokeEnd = UIPlacement::Of(*stroke).toScreen * glm::vec3(0, 40, 1);
-    EXPECT_EQ(linesLit(image), 4);
-    EXPECT_FALSE(IsWhite(Rgb(image, int(strokeEnd.x), int(strokeEnd.y))));
+    EXPECT_FALSE(IsWhite(middleOf(*pause->gameObject())));
+    EXPECT_FALSE(IsWhite(middleOf(*gear->gameObject())));
 
-    PressButton(engine, settings->hapticButton.Get());
-    EXPECT_FALSE(PlayerPrefsManager::GetHapticStatus());
-    EXPECT_FALSE(on->ActiveSelf());
+    PressButton(engine, gear);
+    ASSERT_TRUE(settings->IsOpen());
     image = Draw();
-    EXPECT_EQ(linesLit(image), 0);
-    EXPECT_TRUE(IsWhite(Rgb(image, int(strokeEnd.x), int(strokeEnd.y))));
+    // Nothing of the board shows through: beside the column is the panel's backdrop.
+    EXPECT_TRUE(Near(Rgb(image, W / 20, H / 2), ui::Backdrop, 0.02f));
+    Button* haptics = settings->hapticButton.Get();
+    const Rect toggle = haptics->Placement().ScreenRect();
+    auto green = [](Vector3 c) { return Near(c, ui::Go, 0.06f); };
+    auto grey = [](Vector3 c) { return Near(c, ui::Quiet, 0.06f); };
+    EXPECT_GT(CountIn(image, toggle, green), 0.5 * toggle.size.x * toggle.size.y);
+    EXPECT_GT(CountIn(image, toggle, IsWhite), 40) << "its word";
 
-    PressButton(engine, settings->hapticButton.Get());
+    PressButton(engine, haptics);
+    EXPECT_FALSE(PlayerPrefsManager::GetHapticStatus());
+    image = Draw();
+    EXPECT_GT(CountIn(image, toggle, grey), 0.5 * toggle.size.x * toggle.size.y);
+    EXPECT_FALSE(settings->ShowsHapticOn());
+
+    PressButton(engine, haptics);
     EXPECT_TRUE(PlayerPrefsManager::GetHapticStatus());
-    EXPECT_EQ(linesLit(Draw()), 4);
+    EXPECT_GT(CountIn(Draw(), toggle, green), 0.5 * toggle.size.x * toggle.size.y);
 }
 
 // An advertisement and the consent form hide the game whole: away from their own texts and

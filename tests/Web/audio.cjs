@@ -5,6 +5,7 @@
 //   node tests/Web/audio.cjs URL
 // playwright-core drives the system's chromium (no browser download).
 const { chromium } = require('playwright-core');
+const { setHidden } = require('./lib.cjs');
 
 async function main() {
     const [url] = process.argv.slice(2);
@@ -77,18 +78,11 @@ async function main() {
     check(played.started >= 3 && played.uploads >= 1 && played.uploads <= 2,
           'taps on the board: three sounds, each clip uploaded once: ' + JSON.stringify(played));
 
-    // A hidden page suspends the context; showing it again resumes it. (Headless pages stay
-    // visible, so the page's visibility is set by hand and announced as the browser does.)
-    const setHidden = hidden => page.evaluate(hidden => {
-        Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
-        Object.defineProperty(document, 'visibilityState', {
-            configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
-        document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
-    await setHidden(true);
+    // A hidden page suspends the context; showing it again resumes it.
+    await setHidden(page, true);
     check(await waitFor(async () => (await sound()).state === 'suspended'),
           'a hidden page kept its sound running: ' + JSON.stringify(await sound()));
-    await setHidden(false);
+    await setHidden(page, false);
     check(await waitFor(async () => (await sound()).state === 'running'),
           'the sound did not resume when the page showed: ' + JSON.stringify(await sound()));
 

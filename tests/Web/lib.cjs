@@ -144,6 +144,36 @@ const screwPoint = id => v => v.screws.find(s => s.id === id);
 const ui = (v, name) => v.snapshot.ui && v.snapshot.ui[name];
 const shown = (v, name) => { const p = ui(v, name); return !!p && p.active && p.scale === 1; };
 
+// Hides the page or shows it again, as a phone's browser does when its app goes to the
+// background and comes back. (Headless pages stay visible, so the page's visibility is set by
+// hand and announced as the browser does.)
+const setHidden = (page, hidden) => page.evaluate(hidden => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    Object.defineProperty(document, 'visibilityState', {
+        configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
+// The settings, opened by the top bar's gear (over the start screen nothing runs yet; in a
+// level under way it pauses first), or by the pause panel's button when the level is paused.
+async function openSettings(page) {
+    // A page just loaded may not have its level scene yet.
+    await waitFor(page, 'the gear', async () => {
+        const v = await view(page);
+        return v.buttons['SettingsController.settingsButton'] && v.snapshot.ui.SettingsController ? v : null;
+    });
+    await tapUntil(page, 'open the settings',
+                   v => v.buttons[v.snapshot.paused ? 'PauseController.settingsButton' : 'SettingsController.settingsButton'],
+                   v => shown(v, 'SettingsController'));
+}
+// Closes them by their Done, and plays on if that leaves a level paused.
+async function closeSettings(page) {
+    await tapUntil(page, 'close the settings', v => v.buttons['SettingsController.closeButton'],
+                   v => !shown(v, 'SettingsController'));
+    if ((await view(page)).snapshot.paused)
+        await tapUntil(page, 'resume', v => v.buttons['PauseController.resumeButton'], v => !v.snapshot.paused);
+}
+
 // --- the saved progress ---
 
 // Waits until IndexedDB holds every change the game told of.
@@ -284,6 +314,6 @@ async function run(name, body) {
 module.exports = {
     Phone, Args, executablePath, Failure, fail, log, watchPage, openBrowser, launch, inFrame,
     waitFor, view, ready, playing, redraw, colours, brightness, green, distance, css, drawnGreen, picture,
-    tapUntil, screwPoint, ui, shown, saved, storedRecords, storedFiles, load, answerConsent,
+    tapUntil, screwPoint, ui, shown, setHidden, openSettings, closeSettings, saved, storedRecords, storedFiles, load, answerConsent,
     solve, tapToStart, laidOut, move, playLevel0, run,
 };

@@ -25,7 +25,7 @@ const os = require('os');
 const path = require('path');
 const {
     fail, log, openBrowser, waitFor, view, ready, playing, colours, brightness, distance, css, drawnGreen,
-    picture, tapUntil, shown, ui, saved, storedFiles, load, answerConsent, tapToStart, playLevel0, run,
+    picture, tapUntil, shown, ui, setHidden, openSettings, closeSettings, saved, storedFiles, load, answerConsent, tapToStart, playLevel0, run,
 } = require('./lib.cjs');
 
 // The plate under the screws: between two screws, below their feet, the canvas differs from
@@ -79,6 +79,7 @@ const PageOptions = { serviceWorkers: 'block' };
 
 // A store change sent, and the page reloaded in the same task: the transaction is in flight.
 async function reloadMidSave(page, watch) {
+    await openSettings(page);
     const old = (await view(page)).snapshot.store.HapticStatus;
     // Armed to reload in the task that sends the store's change (not the analytics log's).
     await page.evaluate(() => {
@@ -115,6 +116,7 @@ async function failMidSave(page) {
         };
     });
     const haptics = v => v.snapshot.store.HapticStatus;
+    await openSettings(page);
     const was = haptics(await view(page));
     const toggle = (what, to) => tapUntil(page, what, v => v.buttons['SettingsController.hapticButton'],
                                           v => haptics(v) === to);
@@ -124,6 +126,7 @@ async function failMidSave(page) {
     if (after['store.dat'] !== before['store.dat'] || after['store.dat.bak'] !== before['store.dat.bak'])
         fail('a change that failed half way left part of itself in IndexedDB');
     await toggle('switch the haptics back', was);
+    await closeSettings(page);
     await saved(page);
     const again = await storedFiles(page);
     if (again['store.dat'] === before['store.dat'] && again['store.dat.bak'] === before['store.dat.bak'])
@@ -131,8 +134,27 @@ async function failMidSave(page) {
     log('a change that failed half way stored nothing; the next one stored everything');
 }
 
+// The page hidden mid-level, as a phone's browser does when its app goes to the background:
+// shown again, it opens on the pause panel with the countdown where it stood, not running.
+async function hideMidLevel(page) {
+    await setHidden(page, true);
+    await new Promise(resolve => setTimeout(resolve, 2500));
+    await setHidden(page, false);
+    const v = await waitFor(page, 'the pause panel after the page showed again', async () => {
+        const v = await view(page);
+        return v.snapshot.paused && shown(v, 'PauseController') ? v : null;
+    });
+    await new Promise(resolve => setTimeout(resolve, 2000));
+    const still = (await view(page)).snapshot.timer.text;
+    if (still !== v.snapshot.timer.text)
+        fail(`paused after the page showed again, the countdown still ran: ${v.snapshot.timer.text} then ${still}`);
+    await tapUntil(page, 'resume', v => v.buttons['PauseController.resumeButton'], v => !v.snapshot.paused);
+    log(`the page hidden mid-level opened on the pause panel, its countdown standing at ${still}, and resumed`);
+}
+
 async function runOutTheClock(page, shot) {
     await tapToStart(page);
+    await hideMidLevel(page);
     const limit = (await view(page)).snapshot.timer.text;
     log(`level 1 started; the countdown shows ${limit}`);
     // The countdown runs in real time: its length and a margin.

@@ -14,7 +14,7 @@ const os = require('os');
 const path = require('path');
 const {
     fail, log, openBrowser, launch, Phone, waitFor, view, ready, picture, colours, css, distance,
-    tapUntil, saved, load, answerConsent, tapToStart, laidOut, solve, move, screwPoint, run,
+    tapUntil, openSettings, closeSettings, saved, load, answerConsent, tapToStart, laidOut, solve, move, screwPoint, run,
 } = require('./lib.cjs');
 
 const NoSW = { serviceWorkers: 'block' };
@@ -44,13 +44,13 @@ async function screen(url, out) {
         await page.screenshot({ path: path.join(out, 'phone-notch.png') });
         const canvas = await page.evaluate(() => { const c = document.getElementById('canvas'); return [c.clientWidth, c.clientHeight]; });
         if (canvas[0] !== 390 || canvas[1] !== 844) fail(`with a notch the canvas is ${canvas.join(' x ')}, not the whole screen`);
-        const top = ['SettingsController.hapticButton'], bottom = ['RollbackPowerUp.rollbackButton', 'HintPowerUp.hintButton', 'RestartLevelPowerUp.restartLevelButton'];
+        const top = ['PauseController.pauseButton', 'SettingsController.settingsButton'], bottom = ['RollbackPowerUp.rollbackButton', 'HintPowerUp.hintButton', 'RestartLevelPowerUp.restartLevelButton'];
         const at = Object.fromEntries(buttonsCss(v));
         for (const name of top)
             if (!at[name] || at[name][1] < 47 + 15) fail(`${name} is under the notch: ${JSON.stringify(at[name])}`);
         for (const name of bottom)
             if (!at[name] || at[name][1] > 844 - 34 - 15) fail(`${name} is on the home bar: ${JSON.stringify(at[name])}`);
-        log(`a notch (47 px) and a home bar (34 px): the switch at y ${at[top[0]][1].toFixed(0)}, the power-ups at y ${at[bottom[0]][1].toFixed(0)}, the banner just above the home bar`);
+        log(`a notch (47 px) and a home bar (34 px): the pause and the gear at y ${at[top[0]][1].toFixed(0)}, the power-ups at y ${at[bottom[0]][1].toFixed(0)}, the banner just above the home bar`);
 
         // The address bar takes 84 px and gives them back: the canvas and the game follow.
         for (const height of [760, 844]) {
@@ -75,7 +75,7 @@ async function screen(url, out) {
         });
         await page.screenshot({ path: path.join(out, 'phone-landscape.png') });
         for (const [name, [x, y]] of buttonsCss(v)) {
-            if (!name.startsWith('Settings') && !name.includes('PowerUp')) continue;
+            if (!name.startsWith('Settings') && !name.includes('PowerUp') && name !== 'PauseController.pauseButton') continue;
             if (x < 47 + 10 || x > 844 - 47 - 10 || y > 390 - 21 || y < 0)
                 fail(`turned, ${name} is under the notch or off the screen: ${x.toFixed(0)}, ${y.toFixed(0)}`);
         }
@@ -126,17 +126,21 @@ async function haptics(url) {
             fail(`a tap and a lift vibrated ${JSON.stringify(played)}`);
         log(`a tap and a nut lifted: navigator.vibrate(${played.map(p => JSON.stringify(p)).join('), (')})`);
 
-        // Off: what plays is stopped, and nothing more vibrates.
+        // Off, in the settings: what plays is stopped, and nothing more vibrates.
+        await openSettings(page);
         await tapUntil(page, 'turn haptics off', v => v.buttons['SettingsController.hapticButton'], v => hapticsStored(v) === 0);
         const atOff = (await vibrations(page)).length;
         const stop = (await vibrations(page)).slice(-1)[0];
+        await closeSettings(page);
         if (stop !== 0 && !(Array.isArray(stop) && stop.length === 1 && stop[0] === 0)) fail(`switching off did not stop the motor: ${JSON.stringify(await vibrations(page))}`);
-        v = await view(page);
-        const selected = v.snapshot.selected;
-        await tapUntil(page, 'put the nut back', screwPoint(selected), v => v.snapshot.selected === null);
+        // (The press on the gear put the lifted nut down: a nut lifted again, and put back.)
+        v = await laidOut(page);
+        const screw = solve(v.snapshot.board)[0][0];
+        await tapUntil(page, 'lift a nut again', screwPoint(screw), v => v.snapshot.selected !== null);
+        await tapUntil(page, 'put the nut back', screwPoint(screw), v => v.snapshot.selected === null);
         await saved(page);
         if ((await vibrations(page)).length !== atOff) fail(`haptics off, the game still vibrated: ${JSON.stringify((await vibrations(page)).slice(atOff))}`);
-        log('the switch turned off: navigator.vibrate(0), then no vibration for a tap and a nut put back');
+        log('the switch turned off in the settings: navigator.vibrate(0), then no vibration for a nut lifted and put back');
 
         // A browser that can't vibrate: no switch, and the choice stays stored.
         page = await open(false);

@@ -17,18 +17,18 @@ const os = require('os');
 const path = require('path');
 const {
     fail, log, openBrowser, launch, Phone, watchPage, waitFor, view, ready, picture, inFrame,
-    tapUntil, saved, storedRecords, storedFiles, load, answerConsent, tapToStart, run,
+    tapUntil, openSettings, closeSettings, saved, storedRecords, storedFiles, load, answerConsent, tapToStart, run,
 } = require('./lib.cjs');
 
 const NoSW = { serviceWorkers: 'block' };
 const haptics = v => v.snapshot.store.HapticStatus;
+// The haptics switch, in the settings the gear opens (closed again after).
 const toggleHaptics = async page => {
-    const was = haptics(await waitFor(page, 'the haptics switch', async () => {
-        const v = await view(page);
-        return v.buttons['SettingsController.hapticButton'] ? v : null;
-    }));
+    await openSettings(page);
+    const was = haptics(await view(page));
     await tapUntil(page, 'switch the haptics', v => v.buttons['SettingsController.hapticButton'],
                    v => haptics(v) === 1 - was);
+    await closeSettings(page);
     return 1 - was;
 };
 const progressSaved = page => waitFor(page, 'the progress to be stored', () =>

@@ -5,6 +5,7 @@
 #include "Platform/Core/Time.h"
 #include "Scripts/Data/Level System/LevelDataSo.h"
 #include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Data/UIEventSo.h"
 #include "Scripts/Managers/DailyPuzzleManager.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 
@@ -22,7 +23,8 @@ std::string GameTimerController::ConvertSecondsToMinutesAndSeconds(int seconds) 
 }
 
 bool GameTimerController::LevelHasCountdown() {
-    return DailyPuzzleManager::IsActive() || CountsDown(PlayerPrefsManager::GetLevel());
+    return (DailyPuzzleManager::IsActive() || CountsDown(PlayerPrefsManager::GetLevel())) &&
+           PlayerPrefsManager::GetTimerStatus();
 }
 
 bool GameTimerController::CountsDown(int level) {
@@ -64,6 +66,10 @@ void GameTimerController::Start() {
     _subscriptions.push_back(
         levelEventSo->OnLevelFailed.Subscribe<&GameTimerController::LevelEventSo_OnLevelFailed>(
             this));
+    if (uiEventSo)
+        _subscriptions.push_back(
+            uiEventSo->OnTimerStatusChanged
+                .Subscribe<&GameTimerController::UiEventSo_OnTimerStatusChanged>(this));
 }
 
 void GameTimerController::LevelEventSo_OnLevelDataSelected(const LevelDataSo* levelDataSo) {
@@ -76,7 +82,16 @@ void GameTimerController::LevelEventSo_OnLevelStarted() {
 
 Task GameTimerController::StartAfterTwoFrames() {
     co_await WaitFrames(2);
+    _started = true;
     StartTimer();
+}
+
+void GameTimerController::UiEventSo_OnTimerStatusChanged(bool on) {
+    if (_levelEnded || !_started) return;  // not yet started: the start reads the switch
+    if (!on)
+        StopTimer(true);
+    else if (_levelDuration > 0)
+        StartTimer();
 }
 
 void GameTimerController::LevelEventSo_OnLevelDurationIncreased(int duration) {

@@ -1,0 +1,82 @@
+#pragma once
+// The pause. The button in the top bar stops the level where it stands: the game's clock
+// stands still and nothing moves, as under a full-screen advertisement (GamePause.h), and an
+// opaque panel covers the board, so that a pause can't be used to plan a move for free. The
+// panel resumes, restarts the level (as the lose screen's "Try again" does: the same level,
+// free) or opens the settings. The window losing focus, or the page being hidden, pauses the
+// same way, and the player comes back to the panel rather than to a running clock.
+//
+// There is nothing to pause before the level has started, while the time-up pop-up waits, on
+// an end screen, under an advertisement or the consent form, or once the level is being left;
+// the button is drawn unusable then. The panel is hidden at scale zero.
+
+#include <vector>
+
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Ref.h"
+#include "Platform/Events/Subscription.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Text.h"
+
+class GameTimerController;
+class LevelEventSo;
+class PowerUpEventSo;
+class SettingsController;
+class UIEventSo;
+
+class PauseController : public Component {
+public:
+    LevelEventSo* levelEventSo = nullptr;
+    UIEventSo* uiEventSo = nullptr;
+    PowerUpEventSo* powerUpEventSo = nullptr;
+    Ref<Button> pauseButton;  // in the top bar
+    Ref<Button> resumeButton;
+    Ref<Button> restartButton;
+    Ref<Button> settingsButton;
+    Ref<SettingsController> settingsController;
+    // What the panel says of the level it hides: its number (the top bar's label) and the time
+    // left on the countdown, if it runs one.
+    Ref<Text> levelTxt;
+    Ref<GameTimerController> timer;
+    Ref<Text> levelNoteTxt;
+    Ref<Text> timeNoteTxt;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
+    bool IsPaused() const { return _paused; }
+    // Whether the settings may open now: not over the time-up pop-up, an end screen, an
+    // advertisement or the consent form, nor once the level is being left.
+    bool CanOpenSettings() const;
+    // Whether a pause would take now: the settings could open and the level is under way.
+    bool CanPause() const;
+    // Pauses and shows the panel; false when there is nothing to pause now.
+    bool Pause();
+    void Resume();
+
+private:
+    void OnPauseButtonClicked();
+    void OnResumeButtonClicked();
+    void OnRestartButtonClicked();
+    void OnSettingsButtonClicked();
+    void LevelEventSo_OnLevelStarted();
+    void LevelEventSo_OnLevelDurationEnded();
+    void LevelEventSo_OnLevelDurationIncreased(int seconds);
+    void LevelEventSo_OnLevelCompleted(int reward);
+    void LevelEventSo_OnLevelFailed();
+    void Leaving();
+    void Show(bool shown);
+    void WriteNotes();
+    void SetPanelButtons(bool on);
+
+    bool _paused = false;
+    bool _started = false;
+    bool _timeUp = false;  // from the time-up until time is added
+    bool _ended = false;
+    bool _leaving = false;
+    // What it hears; the subscriptions end with it.
+    std::vector<Subscription> _subscriptions;
+};
