@@ -69,7 +69,8 @@
     BUTTON(Sound, SettingsController, soundButton, "in the settings: switches sound off or on (saved)") \
     BUTTON(Timer, SettingsController, timerButton, "in the settings: switches the countdown off or on (saved)") \
     BUTTON(Privacy, SettingsController, privacyButton, "in the settings: shows the consent form again; its answer holds for the ad requests from then on") \
-    BUTTON(Quit, SettingsController, quitButton, "in the settings, where the build can quit (not in a page): quits the game")
+    BUTTON(Quit, SettingsController, quitButton, "in the settings, where the build can quit (not in a page): quits the game") \
+    BUTTON(SettingsShop, SettingsController, shopButton, "in the settings: opens the theme shop over them (closed, it leaves them open)")
 // clang-format on
 
 // After them, the button of each item of the theme shop, a line of its table each
