@@ -7,7 +7,7 @@
 //      won't be kept;
 //   3. on plain http (no Web Lock), a second tab says the game is open elsewhere; a tab frozen
 //      in the background past its lease loses it to a new one, and then saves nothing;
-//   4. odd stored records: bytes as an ArrayBuffer, a DataView or an Int8Array are read; names
+//   4. odd stored records: bytes as an ArrayBuffer, a DataView, an Int8Array or a Blob are read; names
 //      that are no file of the folder ("", "sub/", "store.dat/x", "a//b", a number) and records
 //      with no bytes are skipped with a line; a database of the first version, with the log
 //      among the progress, is read and the log moved to a store of its own.
@@ -258,9 +258,10 @@ async function oddRecords(url) {
         await page.evaluate(() => new Promise((resolve, reject) => {
             const open = indexedDB.open('threadlock');
             open.onsuccess = () => { try {
-                const tx = open.result.transaction('files', 'readwrite');
+                const tx = open.result.transaction(['files', 'log'], 'readwrite');
                 const files = tx.objectStore('files');
                 const store = FS.readFile('/data/store.dat'), consent = FS.readFile('/data/consent.json');
+                tx.objectStore('log').put(new Blob(['{"t":1,"frame":1,"type":"design","p1":"a Blob"}\n']), 'analytics.jsonl');
                 files.put(store.slice().buffer, 'store.dat');
                 files.put(new DataView(store.slice().buffer), 'store.dat.bak');
                 files.put(new Int8Array(consent.slice().buffer), 'consent.json');
@@ -278,6 +279,8 @@ async function oddRecords(url) {
         const v = await view(page);
         if (haptics(v) !== set) fail(`the store read as an ArrayBuffer gave haptics ${haptics(v)}; ${set} was stored`);
         if (v.overlays['consent.accept']) fail('the consent answer read as an Int8Array was not taken');
+        const logged = await page.evaluate(() => FS.readFile('/data/analytics.jsonl', { encoding: 'utf8' }));
+        if (!logged.includes('"p1":"a Blob"')) fail(`the analytics log stored as a Blob was not read: ${logged.slice(0, 200)}`);
         const skipped = await page.evaluate(() => Module.dataStorage.skipped);
         const want = ['', 'sub/', 'store.dat/x', 'a//b', '../up', '7', 'notes.txt'];
         for (const name of want)
@@ -288,7 +291,7 @@ async function oddRecords(url) {
         // Stored again in the page's own form, and the odd ones left as they were.
         const files = await storedFiles(page);
         if (files['notes.txt'] === undefined) fail('a record that is no file was removed');
-        log(`odd records: the store as an ArrayBuffer, its backup as a DataView and the consent as an Int8Array read; ${want.length} skipped with a line each`);
+        log(`odd records: the store as an ArrayBuffer, its backup as a DataView, the consent as an Int8Array and the log as a Blob read; ${want.length} skipped with a line each`);
 
         // A database as the first version left it: the log among the progress.
         const planted = await page.evaluate(() => ({
