@@ -7,6 +7,7 @@
 #include "Scripts/Data/UIEventSo.h"
 #include "Scripts/Managers/AdManager.h"
 #include "Scripts/Screw/ScrewController.h"
+#include "Scripts/UI/SceneTransition.h"
 #include "Scripts/UI/SettingsController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
 
@@ -50,6 +51,10 @@ void PauseController::Start() {
 }
 
 void PauseController::Update() {
+    if (_pauseOnceUncovered && !SceneTransition::Covering()) {
+        _pauseOnceUncovered = false;
+        Pause();
+    }
     if (Button* b = pauseButton.Get()) b->interactable = CanPause();
 }
 
@@ -62,7 +67,8 @@ void PauseController::OnDestroy() {
 bool PauseController::CanOpenSettings() const {
     const AdManager* ads = AdManager::Instance.Get();
     return !_timeUp && !_ended && !_leaving && !ScrewController::BoardIsWon() &&
-           !FullScreenCover::Active() && !(ads && ads->IsConsentFormShowing());
+           !FullScreenCover::Active() && !(ads && ads->IsConsentFormShowing()) &&
+           !SceneTransition::Covering();
 }
 
 bool PauseController::CanPause() const {
@@ -90,7 +96,11 @@ void PauseController::Resume() {
 }
 
 void PauseController::OnApplicationPause(bool paused) {
-    if (paused) Pause();
+    if (!paused) return;
+    if (_started && !_paused && SceneTransition::Covering())
+        _pauseOnceUncovered = true;
+    else
+        Pause();
 }
 
 void PauseController::OnPauseButtonClicked() {

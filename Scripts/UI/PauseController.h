@@ -8,7 +8,9 @@
 //
 // There is nothing to pause before the level has started, while the time-up pop-up waits, on
 // an end screen, under an advertisement or the consent form, or once the level is being left;
-// the button is drawn unusable then. The panel is hidden at scale zero.
+// the button is drawn unusable then. Nor while the cover of the way in still fades, since it
+// takes every press and would leave the panel unanswerable: a focus loss then pauses once the
+// cover has gone. The panel is hidden at scale zero.
 
 #include <vector>
 
@@ -49,7 +51,7 @@ public:
 
     bool IsPaused() const { return _paused; }
     // Whether the settings may open now: not over the time-up pop-up, an end screen, an
-    // advertisement or the consent form, nor once the level is being left.
+    // advertisement, the consent form or the scene's cover, nor once the level is being left.
     bool CanOpenSettings() const;
     // Whether a pause would take now: the settings could open and the level is under way.
     bool CanPause() const;
@@ -77,6 +79,8 @@ private:
     bool _timeUp = false;  // from the time-up until time is added
     bool _ended = false;
     bool _leaving = false;
+    // The window lost focus while the cover still faded: the pause comes once it has gone.
+    bool _pauseOnceUncovered = false;
     // What it hears; the subscriptions end with it.
     std::vector<Subscription> _subscriptions;
 };

@@ -23,6 +23,7 @@
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
 #include "Scripts/UI/PauseController.h"
+#include "Scripts/UI/SceneTransition.h"
 #include "Scripts/UI/SettingsController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
@@ -114,6 +115,31 @@ TEST_F(PauseTest, LosingFocusPausesAndTheReturnFindsThePanelNotARunningClock) {
     Seconds(5);
     EXPECT_TRUE(PanelShown());
     EXPECT_LT(Time::time(), gameTime + 0.05);
+    Click(pause->resumeButton.Get());
+    EXPECT_FALSE(pause->IsPaused());
+}
+
+// A level reached through the fade starts under the cover, which takes every press until it
+// has faded: a focus loss then pauses once the cover is gone, so that the panel it leaves can
+// be answered (under the frozen cover it never could).
+TEST_F(PauseTest, AFocusLossWhileTheCoverFadesPausesOnceItHasGone) {
+    Start();
+    Click(pause->pauseButton.Get());
+    Click(pause->restartButton.Get());
+    for (int i = 0; i < 600 && events.Count("LevelEventSo.OnLevelStarted") < 2; ++i) Frames(1);
+    ASSERT_EQ(events.Count("LevelEventSo.OnLevelStarted"), 2);
+    pause = Find<PauseController>();
+    Frames(3);  // the cover is still fading
+    ASSERT_GT(SceneTransition::Instance->transform().LocalScale().x, 0.0f);
+    EXPECT_FALSE(pause->pauseButton->interactable);
+    engine.SetFocused(false);
+    Frames(1);
+    EXPECT_FALSE(pause->IsPaused());
+    Seconds(1);
+    ASSERT_EQ(SceneTransition::Instance->transform().LocalScale().x, 0.0f);
+    EXPECT_TRUE(pause->IsPaused());
+    engine.SetFocused(true);
+    Frames(1);
     Click(pause->resumeButton.Get());
     EXPECT_FALSE(pause->IsPaused());
 }
