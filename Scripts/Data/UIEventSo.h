@@ -13,6 +13,9 @@ public:
     Event<UIEventSo> OnRewardedRestartLevelButtonClicked{"UIEventSo",
                                                          "OnRewardedRestartLevelButtonClicked"};
     Event<UIEventSo, int> OnMoneyAdded{"UIEventSo", "OnMoneyAdded"};
+    // The pause panel's way home: the level is left for the start screen, the stored level as
+    // it is.
+    Event<UIEventSo> OnHomeButtonClicked{"UIEventSo", "OnHomeButtonClicked"};
     // The player switched the countdown on (true) or off in the settings; already stored.
     Event<UIEventSo, bool> OnTimerStatusChanged{"UIEventSo", "OnTimerStatusChanged"};
 
@@ -22,5 +25,6 @@ public:
     void InvokeRewardedNextLevelButtonClicked() { OnRewardedNextLevelButtonClicked.Raise(); }
     void InvokeRewardedRestartLevelButtonClicked() { OnRewardedRestartLevelButtonClicked.Raise(); }
     void InvokeMoneyAdded(int money) { OnMoneyAdded.Raise(money); }
+    void InvokeHomeButtonClicked() { OnHomeButtonClicked.Raise(); }
     void InvokeTimerStatusChanged(bool on) { OnTimerStatusChanged.Raise(on); }
 };

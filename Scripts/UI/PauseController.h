@@ -3,7 +3,9 @@
 // stands still and nothing moves, as under a full-screen advertisement (GamePause.h), and an
 // opaque panel covers the board, so that a pause can't be used to plan a move for free. The
 // panel resumes, restarts the level (as the lose screen's "Try again" does: the same level,
-// free) or opens the settings. The window losing focus, or the page being hidden, pauses the
+// free), opens the settings or goes home: a main level is left for the start screen with the
+// stored level as it is and no loss counted; the puzzle of the day is left for its calendar,
+// as its lose screen's way back does. The window losing focus, or the page being hidden, pauses the
 // same way, and the player comes back to the panel rather than to a running clock.
 //
 // There is nothing to pause before the level has started, while the time-up pop-up waits, on
@@ -20,6 +22,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Text.h"
 
+class DailyEventSo;
 class GameTimerController;
 class LevelEventSo;
 class PowerUpEventSo;
@@ -31,10 +34,12 @@ public:
     LevelEventSo* levelEventSo = nullptr;
     UIEventSo* uiEventSo = nullptr;
     PowerUpEventSo* powerUpEventSo = nullptr;
+    DailyEventSo* dailyEventSo = nullptr;
     Ref<Button> pauseButton;  // in the top bar
     Ref<Button> resumeButton;
     Ref<Button> restartButton;
     Ref<Button> settingsButton;
+    Ref<Button> homeButton;
     Ref<SettingsController> settingsController;
     // What the panel says of the level it hides: its number (the top bar's label) and the time
     // left on the countdown, if it runs one.
@@ -42,6 +47,10 @@ public:
     Ref<GameTimerController> timer;
     Ref<Text> levelNoteTxt;
     Ref<Text> timeNoteTxt;
+    Ref<Text> homeTxt;  // the home button's label: where it goes
+
+    static constexpr const char* HomeText = "Home";
+    static constexpr const char* BackToCalendarText = "Back to calendar";
 
     void Awake() override;
     void Start() override;
@@ -64,6 +73,7 @@ private:
     void OnResumeButtonClicked();
     void OnRestartButtonClicked();
     void OnSettingsButtonClicked();
+    void OnHomeButtonClicked();
     void LevelEventSo_OnLevelStarted();
     void LevelEventSo_OnLevelDurationEnded();
     void LevelEventSo_OnLevelDurationIncreased(int seconds);

@@ -25,6 +25,7 @@
 #include "Scripts/UI/PauseController.h"
 #include "Scripts/UI/SceneTransition.h"
 #include "Scripts/UI/SettingsController.h"
+#include "Scripts/UI/TapToStartScreenController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
 #include "tests/Flow/GameFixture.h"
@@ -157,6 +158,28 @@ TEST_F(PauseTest, RestartFromThePausePlaysTheSameLevelAgainForNoAdvertisement) {
     EXPECT_EQ(PlayerPrefsManager::GetLevel(), 2);
     ASSERT_NE(Find<PauseController>(), pause) << "a new level scene";
     EXPECT_FALSE(Find<PauseController>()->IsPaused());
+    EXPECT_EQ(Screw(0)->Nuts().size(), 4u) << "the board from its start";
+}
+
+// Home from the pause: the start screen again, as at the start of a run; the stored level is
+// kept and no loss is counted, and a press on the screen plays the level from its start.
+TEST_F(PauseTest, HomeFromThePauseLeavesForTheStartScreenWithTheLevelKeptAndNoLossCounted) {
+    Start();
+    Move(0, 2);
+    Click(pause->pauseButton.Get());
+    EXPECT_EQ(pause->homeTxt->text, PauseController::HomeText);
+    Click(pause->homeButton.Get());
+    EXPECT_FALSE(GamePause::Active()) << "the fade to the next scene runs";
+    Seconds(2);
+    EXPECT_EQ(events.Count("UIEventSo.OnHomeButtonClicked"), 1);
+    EXPECT_EQ(events.Count("LevelEventSo.OnLevelFailed"), 0);
+    EXPECT_EQ(events.Count("LevelEventSo.OnLevelStarted"), 1) << "it waits on the start screen";
+    EXPECT_EQ(PlayerPrefsManager::GetLevel(), 2);
+    auto* start = Find<TapToStartScreenController>();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->transform().LocalScale().x, 1.0f);
+    TapToStart();
+    EXPECT_EQ(events.Count("LevelEventSo.OnLevelStarted"), 2);
     EXPECT_EQ(Screw(0)->Nuts().size(), 4u) << "the board from its start";
 }
 
