@@ -448,14 +448,19 @@ PauseController* BuildPausePanel(Transform* root, const Hud& hud) {
                               "Restart level", 52);
     auto settings = MakeButton("Settings", &panel->transform, Center, {0, -190}, {560, 130}, Quiet,
                                "Settings", 52);
+    auto home = MakeButton("Home", &panel->transform, Center, {0, -360}, {560, 130}, Quiet,
+                           PauseController::HomeText, 52);
     auto* pause = panel->AddComponent<PauseController>();
     pause->levelEventSo = &SharedAssets::Get<LevelEventSo>();
     pause->uiEventSo = &SharedAssets::Get<UIEventSo>();
     pause->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
+    pause->dailyEventSo = &SharedAssets::Get<DailyEventSo>();
     pause->pauseButton = hud.pause;
     pause->resumeButton = resume.button;
     pause->restartButton = restart.button;
     pause->settingsButton = settings.button;
+    pause->homeButton = home.button;
+    pause->homeTxt = home.label;
     pause->levelTxt = hud.levelTxt;
     pause->timer = hud.timer;
     pause->levelNoteTxt = levelNote;

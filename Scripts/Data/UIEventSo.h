@@ -16,6 +16,9 @@ public:
     Event<UIEventSo, int> OnMoneyAdded{"UIEventSo", "OnMoneyAdded"};
     // Coins spent in the shop: already taken from the stored balance; the counter shows it.
     Event<UIEventSo, int> OnMoneySpent{"UIEventSo", "OnMoneySpent"};
+    // The pause panel's way home: the level is left for the start screen, the stored level as
+    // it is.
+    Event<UIEventSo> OnHomeButtonClicked{"UIEventSo", "OnHomeButtonClicked"};
     // The player switched the countdown on (true) or off in the settings; already stored.
     Event<UIEventSo, bool> OnTimerStatusChanged{"UIEventSo", "OnTimerStatusChanged"};
 
@@ -26,5 +29,6 @@ public:
     void InvokeRewardedRestartLevelButtonClicked() { OnRewardedRestartLevelButtonClicked.Raise(); }
     void InvokeMoneyAdded(int money) { OnMoneyAdded.Raise(money); }
     void InvokeMoneySpent(int money) { OnMoneySpent.Raise(money); }
+    void InvokeHomeButtonClicked() { OnHomeButtonClicked.Raise(); }
     void InvokeTimerStatusChanged(bool on) { OnTimerStatusChanged.Raise(on); }
 };

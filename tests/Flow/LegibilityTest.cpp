@@ -22,6 +22,8 @@
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/NutSymbols.h"
 #include "Scripts/UI/LevelTipController.h"
+#include "Scripts/UI/PauseController.h"
+#include "Scripts/UI/SettingsController.h"
 #include "Scripts/UI/ThemeShopController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
@@ -210,4 +212,22 @@ TEST_F(GameFixture, ALevelsTipIsLegible) {
     TapToStart();
     ASSERT_GT(Find<LevelTipController>()->canvasGroup->alpha, 0.99f);
     EXPECT_GE(ExpectLegibleNow("a level's tip"), 7);
+}
+
+// The pause panel, and the settings over it with each switch shown on, then off.
+TEST_F(GameFixture, ThePausePanelAndTheSettingsWithTheirSwitchesOnAndOffAreLegible) {
+    Boot({Level(60)}, 2);
+    TapToStart();
+    auto* pause = Find<PauseController>();
+    Click(pause->pauseButton.Get());
+    EXPECT_GE(ExpectLegibleNow("paused"), 7);  // title, level, time, four buttons
+    auto* settings = Find<SettingsController>();
+    Click(pause->settingsButton.Get());
+    ASSERT_TRUE(settings->IsOpen());
+    EXPECT_GE(ExpectLegibleNow("settings, switches on"), 9);
+    for (Button* b :
+         {settings->soundButton.Get(), settings->hapticButton.Get(), settings->timerButton.Get()})
+        if (b->gameObject()->ActiveInHierarchy()) Click(b);
+    ASSERT_FALSE(settings->ShowsTimerOn());
+    EXPECT_GE(ExpectLegibleNow("settings, switches off"), 9);
 }
