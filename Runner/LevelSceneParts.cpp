@@ -23,6 +23,7 @@
 #include "Scripts/UI/SceneTransition.h"
 #include "Scripts/UI/SettingsController.h"
 #include "Scripts/UI/TapToStartScreenController.h"
+#include "Scripts/UI/ThemeShopController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
 #include "Scripts/UI/ToastMessageController.h"
@@ -74,6 +75,12 @@ constexpr ButtonPart ButtonParts[] = {
      [](Component& owner) { return static_cast<component&>(owner).field.Get(); }},
     TL_RUNNER_BUTTONS(TL_RUNNER_BUTTON_PART)
 #undef TL_RUNNER_BUTTON_PART
+#define TL_RUNNER_THEME_BUTTON_PART(id, kind, key, name, about, price, look)      \
+    {KindOf<ThemeShopController>(), [](Component& owner) {                        \
+         return static_cast<ThemeShopController&>(owner).ItemButton(ThemeId::id); \
+     }},
+        TL_THEMES(TL_RUNNER_THEME_BUTTON_PART)
+#undef TL_RUNNER_THEME_BUTTON_PART
 };
 static_assert(std::size(PanelKinds) == RunnerTable::PanelCount);
 static_assert(std::size(ButtonParts) == RunnerTable::ButtonCount);
@@ -93,7 +100,7 @@ LevelSceneParts LevelSceneParts::Find() {
             Take(c, p.levelManager) || Take(c, p.clickManager) || Take(c, p.timer) ||
                 Take(c, p.timerPopUp) || Take(c, p.levelCompletedScreen) || Take(c, p.tapToStart) ||
                 Take(c, p.toast) || Take(c, p.moneyCounter) || Take(c, p.rewardSystem) ||
-                Take(c, p.tutorialHand) || Take(c, p.levelTip);
+                Take(c, p.tutorialHand) || Take(c, p.levelTip) || Take(c, p.themeShop);
             for (size_t i = 0; i < RunnerTable::PanelCount; ++i)
                 if (!p.panels[i] && PanelKinds[i].is(*c)) p.panels[i] = c;
             for (size_t i = 0; i < RunnerTable::ButtonCount; ++i)

@@ -21,6 +21,7 @@ class RewardSystemController;
 class ScrewController;
 class SingleScrew;
 class TapToStartScreenController;
+class ThemeShopController;
 class TimerPopUp;
 class ToastMessageController;
 class TutorialHandController;
@@ -39,6 +40,7 @@ struct LevelSceneParts {
     Ref<RewardSystemController> rewardSystem;
     Ref<TutorialHandController> tutorialHand;
     Ref<LevelTipController> levelTip;
+    Ref<ThemeShopController> themeShop;
     // The table's panels, and the components that hold its buttons, in the table's order.
     std::array<Ref<Component>, RunnerTable::PanelCount> panels;
     std::array<Ref<Component>, RunnerTable::ButtonCount> buttonOwners;

@@ -19,10 +19,12 @@
 #include "Scripts/Nuts/SingleNut.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
+#include "Scripts/Shop/ThemeShop.h"
 #include "Scripts/UI/LevelCompletedScreen.h"
 #include "Scripts/UI/LevelTipController.h"
 #include "Scripts/UI/MoneyCounterController.h"
 #include "Scripts/UI/RewardSystem/RewardSystemController.h"
+#include "Scripts/UI/ThemeShopController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
 #include "Scripts/UI/ToastMessageController.h"
 #include "Scripts/UI/TutorialHandController.h"
@@ -168,6 +170,23 @@ json RunnerSnapshot::Take(const LevelSceneParts& parts) {
     daily["streak"] = DailyPuzzleManager::Streak(today);
     daily["paid"] = DailyPuzzleManager::IsPaid(today);
     s["daily"] = daily;
+
+    // The theme shop: whether it is open and on which tab (null outside the level scene), what
+    // is owned and chosen, and the balance it spends from.
+    json shop;
+    const ThemeShopController* themeShop = parts.themeShop.Get();
+    shop["open"] = themeShop ? json(themeShop->IsOpen()) : json(nullptr);
+    shop["tab"] = themeShop ? json(ThemeTable::KindName(themeShop->Tab())) : json(nullptr);
+    json owned = json::array();
+    for (const ThemeEntry& t : ThemeTable::Themes)
+        if (ThemeShop::IsOwned(t.id)) owned.push_back(t.key);
+    shop["owned"] = owned;
+    json chosen;
+    for (ThemeKind kind : {ThemeKind::NutSet, ThemeKind::Board})
+        chosen[std::string(ThemeTable::KindName(kind))] = ThemeShop::Chosen(kind).key;
+    shop["chosen"] = chosen;
+    shop["balance"] = PlayerPrefsManager::GetMoneyCount();
+    s["shop"] = shop;
 
     json store;
     store["Level"] = PlayerPrefsManager::GetLevel();

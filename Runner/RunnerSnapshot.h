@@ -13,6 +13,8 @@
 //   texts     rewardText, multiplierTxt, moneyTxt, timerTxt, toastMessageTxt
 //   meter     the win screen's lit fields, each with the label it reads, and the field the
 //             arrow stands over (null at a stop)
+//   shop      open and tab (null outside the level scene), owned (keys), chosen (a key per
+//             kind), balance
 //   store     Level, Money, HapticStatus, SoundEffectsStatus, TimerStatus
 //   paused    the game has paused itself (its pause panel is up)
 

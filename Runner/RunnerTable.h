@@ -11,13 +11,17 @@
 // A new button is one line in TL_RUNNER_BUTTONS:
 //     BUTTON(Id, Component, field, "what a press does")
 // where Component.field is the component's Ref<Button> and Id names the button in code
-// (RunnerButton::Id). The snapshot keeps the lines' order; add new ones at the end. A component
+// (RunnerButton::Id). The theme shop's item buttons come after them, one per line of the shop's
+// own table (Scripts/Shop/ThemeTable.h): a new look brings its button with it. The snapshot
+// keeps the lines' order; add new ones at the end. A component
 // that no line named before also needs its header included in LevelSceneParts.cpp (the
 // compiler asks for it).
 
 #include <array>
 #include <cstddef>
 #include <string_view>
+
+#include "Scripts/Shop/ThemeTable.h"
 
 // clang-format off
 #define TL_RUNNER_PANELS(PANEL) \
@@ -32,6 +36,7 @@
     PANEL(TutorialHandController, "the hand that points out the first level's first move") \
     PANEL(LevelTipController, "the one-line tip at the start of a level with a new idea") \
     PANEL(DailyCalendarController, "the daily puzzle's calendar, over the start screen") \
+    PANEL(ThemeShopController, "the theme shop") \
     PANEL(PauseController, "the pause panel") \
     PANEL(SettingsController, "the settings panel")
 
@@ -51,6 +56,10 @@
     BUTTON(DailyPlay, DailyCalendarController, playButton, "plays today's daily puzzle (unusable once today's coins are paid)") \
     BUTTON(DailyClose, DailyCalendarController, closeButton, "closes the calendar") \
     BUTTON(DailyBack, DailyPuzzleController, backButton, "on the lose screen of a daily puzzle: back to the start screen and its calendar") \
+    BUTTON(ShopOpen, ThemeShopController, openButton, "opens the theme shop (the start screen's Shop)") \
+    BUTTON(ShopClose, ThemeShopController, closeButton, "closes the theme shop") \
+    BUTTON(ShopNutSets, ThemeShopController, nutsTabButton, "shows the shop's nut sets") \
+    BUTTON(ShopBoards, ThemeShopController, boardsTabButton, "shows the shop's boards") \
     BUTTON(Pause, PauseController, pauseButton, "the top bar's pause: stops the level's clock and covers the board") \
     BUTTON(PauseResume, PauseController, resumeButton, "on the pause panel: plays on") \
     BUTTON(PauseRestart, PauseController, restartButton, "on the pause panel: plays the level again from its start") \
@@ -60,14 +69,23 @@
     BUTTON(Sound, SettingsController, soundButton, "in the settings: switches sound off or on (saved)") \
     BUTTON(Timer, SettingsController, timerButton, "in the settings: switches the countdown off or on (saved)") \
     BUTTON(Privacy, SettingsController, privacyButton, "in the settings: shows the consent form again; its answer holds for the ad requests from then on") \
-    BUTTON(Quit, SettingsController, quitButton, "in the settings, where the build can quit (not in a page): quits the game")
+    BUTTON(Quit, SettingsController, quitButton, "in the settings, where the build can quit (not in a page): quits the game") \
+    BUTTON(PauseHome, PauseController, homeButton, "on the pause panel: leaves the level for the start screen, the stored level as it is and no loss counted (a daily puzzle: for its calendar)")
 // clang-format on
+
+// After them, the button of each item of the theme shop, a line of its table each
+// (Scripts/Shop/ThemeTable.h), named ThemeShopController.itemButtons[<key>] and in code
+// RunnerButton::Theme<Id>.
+#define TL_RUNNER_THEME_BUTTON_NAME(key) "ThemeShopController.itemButtons[" key "]"
 
 // The buttons by the names code gives them, in the table's order.
 enum class RunnerButton {
 #define TL_RUNNER_BUTTON_ID(id, component, field, what) id,
     TL_RUNNER_BUTTONS(TL_RUNNER_BUTTON_ID)
 #undef TL_RUNNER_BUTTON_ID
+#define TL_RUNNER_THEME_BUTTON_ID(id, kind, key, name, about, price, look) Theme##id,
+        TL_THEMES(TL_RUNNER_THEME_BUTTON_ID)
+#undef TL_RUNNER_THEME_BUTTON_ID
 };
 
 struct RunnerTableEntry {
@@ -86,6 +104,11 @@ public:
 #define TL_RUNNER_BUTTON_ENTRY(id, component, field, what) {#component "." #field, what},
         TL_RUNNER_BUTTONS(TL_RUNNER_BUTTON_ENTRY)
 #undef TL_RUNNER_BUTTON_ENTRY
+#define TL_RUNNER_THEME_BUTTON_ENTRY(id, kind, key, name, about, price, look) \
+    {TL_RUNNER_THEME_BUTTON_NAME(key),                                        \
+     name " (" #kind ", " #price " coins): buys it and puts it on, or puts it on once bought"},
+            TL_THEMES(TL_RUNNER_THEME_BUTTON_ENTRY)
+#undef TL_RUNNER_THEME_BUTTON_ENTRY
     };
     static constexpr size_t PanelCount = std::size(Panels);
     static constexpr size_t ButtonCount = std::size(Buttons);

@@ -14,26 +14,29 @@
 std::unique_ptr<BoardTemplates> BoardTemplates::Make(const GameAssets& assets) {
     auto owned = std::make_unique<BoardTemplates>();
     BoardTemplates& t = *owned;
+    t.nutSet = &assets.nutMaterialSo;
+    t.screwMaterial = &assets.screwMaterial;
     const Template* nutTemplate = &t.nut;
     const GameAssets* a = &assets;
-    t.nut = {"Nut", [a](GameObject& root) {
+    const BoardTemplates* looks = &t;
+    t.nut = {"Nut", [a, looks](GameObject& root) {
                  auto* renderer = root.AddComponent<MeshRenderer>();
                  renderer->mesh = &a->meshes.nut;
                  auto* nut = root.AddComponent<SingleNut>();
-                 nut->nutMaterialSo = &a->nutMaterialSo;
+                 nut->nutMaterialSo = looks->nutSet;
                  nut->nutAnimationSo = &a->nutAnimationSo;
                  nut->nutMeshRenderer = renderer;
              }};
     t.screw = {
-        "Screw", [a, nutTemplate](GameObject& root) {
+        "Screw", [a, nutTemplate, looks](GameObject& root) {
             root.layer = LayerMask::NameToLayer("Screw");
             auto* rod = root.AddComponent<MeshRenderer>();
             rod->mesh = &a->meshes.rod;
-            rod->material = &a->screwMaterial;
+            rod->material = looks->screwMaterial;
             auto* base = GameObject::Create("Base", &root.transform);
             auto* baseRenderer = base->AddComponent<MeshRenderer>();
             baseRenderer->mesh = &a->meshes.base;
-            baseRenderer->material = &a->screwMaterial;
+            baseRenderer->material = looks->screwMaterial;
             // What a press picks the screw by, fitted to what is drawn so that a press lands on
             // the screw under the finger (the camera looks down: a shape reaching above or
             // behind what is drawn would cover the stacks of the row behind). Boxes as wide as

@@ -10,10 +10,16 @@
 #include "Platform/Core/World.h"
 
 struct GameAssets;
+class NutMaterialSo;
+struct Material;
 
 struct BoardTemplates {
     Template nut;
     Template screw;
+    // The looks the screws and nuts made from now on wear: the level scene sets the chosen
+    // theme's before its board is built; today's look until then.
+    const NutMaterialSo* nutSet = nullptr;
+    const Material* screwMaterial = nullptr;
 
     // Height of the bottom nut's centre above the screw's base, and between stacked nuts.
     static constexpr float NutStartHeight = 0.2f;

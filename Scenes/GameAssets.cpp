@@ -1,12 +1,14 @@
 #include "Scenes/GameAssets.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <vector>
 
 #include "BakedFont.h"  // made with the font's atlas (tools/bake)
+#include "Scripts/Shop/ThemeTable.h"
 
 #ifndef THREADLOCK_ASSETS_DIR
 #define THREADLOCK_ASSETS_DIR "Assets"
@@ -73,6 +75,24 @@ AudioClip Tune(const char* name, std::initializer_list<Note> notes, float gain, 
 }
 }  // namespace
 
+namespace {
+template <class T>
+const T& At(const std::vector<T>& looks, int number) {
+    assert(!looks.empty() && "the theme looks are read by GameAssets::Load");
+    return number > 0 && number < static_cast<int>(looks.size())
+               ? looks[static_cast<size_t>(number)]
+               : looks[0];
+}
+}  // namespace
+
+const NutMaterialSo& GameAssets::NutSet(int number) const {
+    return At(nutSets, number);
+}
+
+const BoardLookSo& GameAssets::BoardLook(int number) const {
+    return At(boardLooks, number);
+}
+
 std::filesystem::path GameAssets::DefaultAssetsDir() {
     if (const char* env = std::getenv("THREADLOCK_ASSETS"); env && *env) return env;
     return THREADLOCK_ASSETS_DIR;
@@ -96,9 +116,22 @@ std::unique_ptr<GameAssets> GameAssets::Load(const std::filesystem::path& assets
     auto tuning = NutAnimationSo::Load(assetsDir / "Tuning" / "NutAnimationSo.json", error);
     if (!tuning) return nullptr;
     assets->nutAnimationSo = *tuning;
-    auto materials = NutMaterialSo::Load(assetsDir / "Materials" / "NutMaterialSo.json", error);
-    if (!materials) return nullptr;
-    assets->nutMaterialSo = std::move(*materials);
+    // Every look the shop sells, today's first of each kind.
+    for (const ThemeEntry& theme : ThemeTable::Themes) {
+        const std::filesystem::path file = assetsDir / theme.look;
+        if (theme.kind == ThemeKind::NutSet) {
+            auto set = NutMaterialSo::Load(file, error);
+            if (!set) return nullptr;
+            assets->nutSets.push_back(std::move(*set));
+        } else {
+            auto look = BoardLookSo::Load(file, error);
+            if (!look) return nullptr;
+            assets->boardLooks.push_back(std::move(*look));
+        }
+    }
+    assets->nutMaterialSo = assets->nutSets[0];
+    assets->screwMaterial = assets->boardLooks[0].screw;
+    assets->plateMaterial = assets->boardLooks[0].plate;
     assets->pickNutSound = Synth("pickNutSound", 880, 1320, 0.09f, 0.35f);
     assets->placeNutSound = Synth("placeNutSound", 660, 440, 0.11f, 0.5f);
     // A finished screw rings twice, upwards; a win climbs the major chord to its octave; a loss

@@ -7,11 +7,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/Audio/AudioClip.h"
 #include "Platform/Core/CheckedFile.h"
 #include "Platform/Render/Material.h"
 #include "Scenes/BoardMeshes.h"
+#include "Scripts/Data/BoardLookSo.h"
 #include "Scripts/Data/Level System/LevelDataFile.h"
 #include "Scripts/Data/NutAnimationSo.h"
 #include "Scripts/Data/NutMaterialSo.h"
@@ -23,8 +25,8 @@ struct GameAssets {
     NutMaterialSo nutMaterialSo;
     AudioClip pickNutSound, placeNutSound, winSound, loseSound, screwCompletedSound,
         buttonClickSound, refusedMoveSound;
-    Material screwMaterial{
-        .name = "Screw", .color = {0.78f, 0.80f, 0.84f, 1}, .metallic = 0.9f, .smoothness = 0.7f};
+    // Today's screws (the first board's).
+    Material screwMaterial{.name = "Screw"};
     // The screw a hint points to: its base, its ring and its rod. A colour no nut has and
     // far from the gold of a finished screw and the red of a refusal.
     Material hintMaterial{
@@ -38,8 +40,17 @@ struct GameAssets {
     Material refusedMaterial{
         .name = "Refused", .color = {0.95f, 0.16f, 0.16f, 1}, .metallic = 0.1f, .smoothness = 0.5f};
     BoardMeshes meshes;
-    Material plateMaterial{
-        .name = "Plate", .color = {0.22f, 0.25f, 0.33f, 1}, .metallic = 0.0f, .smoothness = 0.3f};
+    // Today's plate (the first board's).
+    Material plateMaterial{.name = "Plate"};
+    // Every look of the theme shop by its place among its kind (ThemeTable): the nut sets'
+    // materials and the boards' looks. The first of each is today's look, which is also what
+    // nutMaterialSo, screwMaterial and plateMaterial hold.
+    std::vector<NutMaterialSo> nutSets;
+    std::vector<BoardLookSo> boardLooks;
+    // The nut set and the board at a place; today's for a place there is none at. Loaded
+    // assets only (Load).
+    const NutMaterialSo& NutSet(int number) const;
+    const BoardLookSo& BoardLook(int number) const;
 
     // The bundled assets folder: the one the build made from the source tree's Assets/
     // (tools/bake), unless THREADLOCK_ASSETS is set.

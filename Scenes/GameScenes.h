@@ -7,7 +7,9 @@
 #include "Scenes/BoardTemplates.h"
 #include "Scenes/GameAssets.h"
 
+class Button;
 class Engine;
+class ThemeShopController;
 class Transform;
 
 // What the scenes are built from; it must outlive every scene.
@@ -27,3 +29,6 @@ void BuildLevelScene(const GameContent& content);
 void BuildLevelUI(const GameContent& content, const LevelManager& levels);
 // The start screen's button for the puzzle of the day and its calendar (part of BuildLevelUI).
 void BuildDailyCalendar(Transform* startScreen);
+// The theme shop's page under root, placed closed, opened by openButton (part of BuildLevelUI).
+ThemeShopController* BuildThemeShop(Transform* root, const GameContent& content,
+                                    Button* openButton);

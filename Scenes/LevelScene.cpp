@@ -4,6 +4,7 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/Input/Camera.h"
+#include "Platform/Render/DrawList.h"
 #include "Platform/Render/MeshRenderer.h"
 #include "Platform/Render/ParticleSystem.h"
 #include "Scenes/BoardMeshes.h"
@@ -23,6 +24,7 @@
 #include "Scripts/Screw/BoardCamera.h"
 #include "Scripts/Screw/NoWayOutChecker.h"
 #include "Scripts/Screw/ScrewController.h"
+#include "Scripts/Shop/ThemeShop.h"
 
 namespace {
 PlayableAudio MakeSound(GameObject* owner, const AudioClip& clip) {
@@ -34,6 +36,13 @@ PlayableAudio MakeSound(GameObject* owner, const AudioClip& clip) {
 void BuildLevelScene(const GameContent& content) {
     const GameAssets& a = *content.assets;
     auto& levelEventSo = SharedAssets::Get<LevelEventSo>();
+
+    // The board wears the looks chosen in the shop, read once as the scene is built: what is
+    // chosen while it plays shows from the next board.
+    const BoardLookSo& look = a.BoardLook(ThemeShop::Chosen(ThemeKind::Board).number);
+    content.templates->nutSet = &a.NutSet(ThemeShop::Chosen(ThemeKind::NutSet).number);
+    content.templates->screwMaterial = &look.screw;
+    DrawList::SetBackdrop(look.backdropBottom, look.backdropTop);
 
     auto* camera = GameObject::Create("Main Camera");
     camera->transform.SetPosition({0, 9.0f, -7.6f});
@@ -80,7 +89,7 @@ void BuildLevelScene(const GameContent& content) {
     plate->transform.SetLocalScale({5.4f, 0.1f, 7.2f});
     auto* plateRenderer = plate->AddComponent<MeshRenderer>();
     plateRenderer->mesh = &a.meshes.plate;
-    plateRenderer->material = &a.plateMaterial;
+    plateRenderer->material = &look.plate;
     framing->plate = &plate->transform;
 
     auto* controllerObject = GameObject::Create("ScrewController", &board->transform);

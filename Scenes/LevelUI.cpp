@@ -1,7 +1,8 @@
 // The level scene's interface, laid out on the 1080 x 1920 reference screen, in draw order:
 // the heads-up bar, the power-up panel, a level's tip, the banner strip, the toast, the first
 // level's hand, the time-up pop-up, the two end screens, the tap-to-start screen with the daily
-// puzzle's calendar, the pause panel, the settings panel and, over everything, the cover.
+// puzzle's calendar, the pause panel, the settings panel, the theme shop and, over
+// everything, the cover.
 #include "Platform/Core/SharedAssets.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/SafeArea.h"
@@ -86,6 +87,7 @@ struct Hud {
     Button* gear;
     Text* levelTxt;
     GameTimerController* timer;
+    MoneyCounterController* money;
 };
 
 // The top bar, one row: the pause, the level number, the countdown in the middle, the money
@@ -123,7 +125,15 @@ Hud BuildHud(Transform* root) {
     counter->moneyTxt = AddText(amount, "0", 46);
     counter->moneyImgRectTransform = icon->GetComponent<RectTransform>();
     counter->moneyIconTransform = coinTemplate->GetComponent<RectTransform>();
-    return {pause, BuildGearButton(root), levelNumber->levelTxt.Get(), timerController};
+    return {pause, BuildGearButton(root), levelNumber->levelTxt.Get(), timerController, counter};
+}
+
+// The amount a purchase took, on a tag under the money counter, drawn over the shop's page.
+void BuildSpentTag(Transform* root, MoneyCounterController* counter) {
+    GameObject* tag = Box("MoneySpent", root, TopRight, {-36, -162}, {250, 84});
+    counter->spentGroup = tag->AddComponent<CanvasGroup>();
+    AddImage(tag, Panel, Rounded);
+    counter->spentTxt = Label(&tag->transform, "", 48, Spent);
 }
 
 void BuildPowerUps(Transform* root) {
@@ -356,7 +366,19 @@ LevelFailScreenController* BuildLoseScreen(Transform* root, Text* winTitle) {
     return lose;
 }
 
-void BuildStartScreen(Transform* root) {
+// The way into the shop from the start screen: a bag of coins and the word, in a colour of
+// its own, between the board and the call to start.
+Button* BuildShopButton(Transform* start) {
+    auto shop = MakeButton("ShopButton", start, Bottom, {0, 430}, {400, 130}, ShopColor, "", 60);
+    GameObject* coin = Box("Coin", &shop.object->transform, Center, {-92, 0}, {70, 70});
+    AddImage(coin, Accent, Coin);
+    Label(&Box("Word", &shop.object->transform, Center, {40, 0}, {220, 110})->transform, "Shop",
+          60);
+    return shop.button;
+}
+
+// Returns the start screen's way into the shop.
+Button* BuildStartScreen(Transform* root) {
     GameObject* start = Box("TapToStartScreen", root, Fill, {0, 0}, {0, 0});
     auto* startGroup = start->AddComponent<CanvasGroup>();  // placed at full alpha
     AddImage(start, {0.02f, 0.03f, 0.08f, 0.35f});
@@ -376,6 +398,17 @@ void BuildStartScreen(Transform* root) {
     controller->bounceScale = 1.12f;
     controller->bounceDuration = 0.6f;
     BuildDailyCalendar(&start->transform);
+    return BuildShopButton(&start->transform);
+}
+
+// Over the start screen and the settings, clear of a phone's notch and home bar as the top
+// bar it leaves in view is.
+void BuildShop(Transform* root, const GameContent& content, Button* openButton,
+               MoneyCounterController* counter) {
+    GameObject* shopArea = Box("ShopSafeArea", root, Fill, {0, 0}, {0, 0});
+    shopArea->AddComponent<SafeArea>();
+    BuildThemeShop(&shopArea->transform, content, openButton);
+    BuildSpentTag(&shopArea->transform, counter);
 }
 
 void BuildCover(Transform* root) {
@@ -410,14 +443,19 @@ PauseController* BuildPausePanel(Transform* root, const Hud& hud) {
                               "Restart level", 52);
     auto settings = MakeButton("Settings", &panel->transform, Center, {0, -190}, {560, 130}, Quiet,
                                "Settings", 52);
+    auto home = MakeButton("Home", &panel->transform, Center, {0, -360}, {560, 130}, Quiet,
+                           PauseController::HomeText, 52);
     auto* pause = panel->AddComponent<PauseController>();
     pause->levelEventSo = &SharedAssets::Get<LevelEventSo>();
     pause->uiEventSo = &SharedAssets::Get<UIEventSo>();
     pause->powerUpEventSo = &SharedAssets::Get<PowerUpEventSo>();
+    pause->dailyEventSo = &SharedAssets::Get<DailyEventSo>();
     pause->pauseButton = hud.pause;
     pause->resumeButton = resume.button;
     pause->restartButton = restart.button;
     pause->settingsButton = settings.button;
+    pause->homeButton = home.button;
+    pause->homeTxt = home.label;
     pause->levelTxt = hud.levelTxt;
     pause->timer = hud.timer;
     pause->levelNoteTxt = levelNote;
@@ -501,7 +539,7 @@ SettingsController* BuildSettingsPanel(Transform* root, Button* gear, PauseContr
 
 }  // namespace
 
-void BuildLevelUI(const GameContent&, const LevelManager& levels) {
+void BuildLevelUI(const GameContent& content, const LevelManager& levels) {
     GameObject* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Canvas>();
     Transform* root = &canvasObject->transform;
@@ -521,9 +559,10 @@ void BuildLevelUI(const GameContent&, const LevelManager& levels) {
     router->levelEventSo = &SharedAssets::Get<LevelEventSo>();
     router->levelCompletedScreen = win;
     router->levelFailScreenController = lose;
-    BuildStartScreen(root);
+    Button* shopButton = BuildStartScreen(root);
     // Over the start screen: the settings open there before the first level starts.
     PauseController* pause = BuildPausePanel(root, hud);
     BuildSettingsPanel(root, hud.gear, pause);
+    BuildShop(root, content, shopButton, hud.money);
     BuildCover(root);
 }

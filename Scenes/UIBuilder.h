@@ -32,6 +32,10 @@ inline constexpr glm::vec4 Go{0.11f, 0.50f, 0.24f, 1};
 inline constexpr glm::vec4 Quiet{0.36f, 0.40f, 0.52f, 1};
 inline constexpr glm::vec4 White{1, 1, 1, 1};
 inline constexpr glm::vec4 Ink{0.08f, 0.09f, 0.14f, 1};
+// Coins spent.
+inline constexpr glm::vec4 Spent{1.0f, 0.55f, 0.50f, 1};
+// The way into the shop.
+inline constexpr glm::vec4 ShopColor{0.50f, 0.22f, 0.78f, 1};
 // A quieter line of text under a title or a name.
 inline constexpr glm::vec4 Caption{0.74f, 0.77f, 0.86f, 1};
 // Behind a screen that hides the board whole (the pause, the settings).

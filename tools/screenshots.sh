@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Remakes the screenshots under docs/ from the scripts in docs/screenshots/: a release build,
 # then one offscreen run per picture, on a phone-shaped 1080 x 2340 screen, in a data folder
-# prepared with the stored level and money the picture needs.
+# prepared with the stored level and money the picture needs (and the looks bought in the shop).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -33,10 +33,18 @@ mkdir -p "$work/teach"
 store "$work/tip" Level i 6 Money f 800
 # The calendar on the headless today, Monday 2027-01-04: the four days before it solved.
 store "$work/daily" Level i 6 Money f 1450 DailySolved.2026-12 i 1073741824 DailySolved.2027-01 i 7
+store "$work/shop" Money f 12500
+store "$work/boards" Money f 8500 NutSetsOwned i 2 NutSet i 1
+# A board in each look the shop sells, with the move's script: nut set n on board n.
+for n in 1 2 3; do
+  store "$work/theme$n" Level i 8 Money f 12500 NutSetsOwned i 14 BoardsOwned i 14 NutSet i $n Board i $n
+done
 store "$work/pause" Level i 8 Money f 12500
 store "$work/settings" Level i 8 Money f 12500
-for shot in start move finished win timeup stuck hint screw teach tip daily pause settings; do
+for shot in start move finished win timeup stuck hint screw teach tip daily pause settings shop boards theme1 theme2 theme3; do
+  script="$shot"
+  case "$shot" in theme*) script=move ;; esac
   ./build/release/Program/threadlock --screenshot "docs/$shot.png" --size 1080x2340 \
-    --script "docs/screenshots/$shot.jsonl" --data-dir "$work/$shot" --seconds 60 >/dev/null
+    --script "docs/screenshots/$script.jsonl" --data-dir "$work/$shot" --seconds 60 >/dev/null
   echo "docs/$shot.png"
 done

@@ -35,6 +35,19 @@ const std::vector<MeshRenderer*>& DrawList::Meshes() {
 const std::vector<ParticleSystem*>& DrawList::Effects() {
     return State().effects;
 }
+void DrawList::SetBackdrop(glm::vec4 bottom, glm::vec4 top) {
+    State().backdropBottom = bottom;
+    State().backdropTop = top;
+}
+// A backend may draw while no run is on (a test's bare frame): the defaults then.
+glm::vec4 DrawList::BackdropBottom() {
+    const DrawListState* s = RunState<DrawListState>::Find();
+    return s ? s->backdropBottom : DrawListState::DefaultBackdropBottom;
+}
+glm::vec4 DrawList::BackdropTop() {
+    const DrawListState* s = RunState<DrawListState>::Find();
+    return s ? s->backdropTop : DrawListState::DefaultBackdropTop;
+}
 uint64_t DrawList::NextOrder() {
     return State().nextOrder++;
 }

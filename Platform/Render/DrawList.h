@@ -1,6 +1,6 @@
 #pragma once
 // What the renderer draws: the mesh renderers and particle effects that are active and
-// enabled, in the order they were made.
+// enabled, in the order they were made, and the backdrop behind them.
 //
 // A component joins in its OnEnable and leaves in its OnDisable (so on being disabled, on its
 // object or an ancestor being deactivated, and on being destroyed), and leaves on being freed
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Platform/Core/Math.h"
 #include "Platform/Core/RunState.h"
 
 class MeshRenderer;
@@ -22,6 +23,10 @@ struct DrawListState {
     std::vector<MeshRenderer*> meshes;
     std::vector<ParticleSystem*> effects;
     uint64_t nextOrder = 0;
+    // The gradient behind the scene where no mesh is, from the frame's bottom edge to its top.
+    glm::vec4 backdropBottom = DefaultBackdropBottom, backdropTop = DefaultBackdropTop;
+    static constexpr glm::vec4 DefaultBackdropBottom{0.05f, 0.06f, 0.11f, 1};
+    static constexpr glm::vec4 DefaultBackdropTop{0.16f, 0.22f, 0.36f, 1};
 };
 
 class DrawList {
@@ -35,4 +40,10 @@ public:
     static void Leave(MeshRenderer* renderer);
     static void Join(ParticleSystem* effect);
     static void Leave(ParticleSystem* effect);
+
+    // The backdrop's colours (opaque, linear RGB) from now on; a new run starts with the
+    // defaults above.
+    static void SetBackdrop(glm::vec4 bottom, glm::vec4 top);
+    static glm::vec4 BackdropBottom();
+    static glm::vec4 BackdropTop();
 };

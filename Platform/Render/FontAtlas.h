@@ -5,7 +5,8 @@
 // Distance fields keep glyphs sharp at every size from one small atlas: the atlas holds each
 // glyph at BaseSize pixels a line, and the shader draws its edge where the stored distance
 // crosses one half, whatever the scale. Glyphs: printable ASCII, Latin-1 and a few symbols
-// (ellipsis, bullet, arrows, check mark); anything else is drawn as '?'.
+// (ellipsis, bullet, arrows, check mark, cross, euro, and the shapes circle, square, triangle,
+// heavy cross, diamond and star); anything else is drawn as '?'.
 //
 // The face is rendered when the game is built (FontAtlasBaker), not when it starts: the
 // distance fields take a tenth of a second or more, and a font rasteriser is not made for

@@ -33,8 +33,8 @@ bool FontAtlasBaker::Bake(const std::string& path, FontAtlas& atlas, std::string
     std::vector<uint32_t> set;
     for (uint32_t c = 32; c < 127; ++c) set.push_back(c);
     for (uint32_t c = 160; c < 256; ++c) set.push_back(c);
-    for (uint32_t c :
-         {0x2026u, 0x2022u, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2713u, 0x2715u, 0x20acu, 0xfffdu})
+    for (uint32_t c : {0x2026u, 0x2022u, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2713u, 0x2715u,
+                       0x20acu, 0xfffdu, 0x25cfu, 0x25a0u, 0x25b2u, 0x271au, 0x25c6u, 0x2605u})
         set.push_back(c);
 
     // The distance fields are the slow part (stb_truetype measures every pixel against every

@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Threads.h"
+#include "Platform/Render/DrawList.h"
 #include "Platform/Render/GlHelpers.h"
 #include "Platform/Render/GlesScene.h"
 #include "RenderShaders.h"
@@ -277,10 +279,12 @@ void GlesRenderer::Collect() {
     Paint(_interface, _width, _height, _font.Loaded() ? &_font : nullptr);
     if (_interface.DropCovered()) _sceneShown = false;
     // Everything Draw reads besides what never changes after Init (the programs, the font's
-    // atlas, the backdrop's colours): the frame's size, the scene's view and every quad over it.
+    // atlas): the frame's size, the backdrop's colours, the scene's view and every quad over it.
     _picture.clear();
     _picture.insert(_picture.end(), {static_cast<uint32_t>(_width), static_cast<uint32_t>(_height),
                                      _sceneShown ? 1u : 0u});
+    for (const glm::vec4& c : {DrawList::BackdropBottom(), DrawList::BackdropTop()})
+        for (int i = 0; i < 4; ++i) _picture.push_back(std::bit_cast<uint32_t>(c[i]));
     if (_sceneShown) _scene->AppendPicture(_picture);
     _sceneWords = static_cast<std::ptrdiff_t>(_picture.size());
     const std::vector<UIQuad>& quads = _interface.Quads();
@@ -445,7 +449,7 @@ void GlesRenderer::DrawBackdrop() {
     // A soft vertical gradient behind the scene, at the far plane and depth tested, so the
     // pixels the meshes already cover are not shaded twice.
     const float w = static_cast<float>(_width), h = static_cast<float>(_height);
-    const glm::vec4 top(0.16f, 0.22f, 0.36f, 1), bottom(0.05f, 0.06f, 0.11f, 1);
+    const glm::vec4 top = DrawList::BackdropTop(), bottom = DrawList::BackdropBottom();
     _backdrop.clear();
     auto corner = [&](float x, float y, glm::vec4 c) {
         _backdrop.push_back({x, y, 0, 0, 0, 0, 1, 1, 0, 0, c.r, c.g, c.b, c.a});

@@ -4,19 +4,19 @@
 // A frame, in order (Render): the shadow map (the light's view of every mesh that casts a
 // shadow, each as its stand-in if it has one, redrawn only when something moved); every mesh
 // renderer on the DrawList, lit by one directional light with soft shadows, a sky and ground
-// ambient and a specular highlight, seen by the main camera (no main camera: no 3D); a
-// background gradient where no mesh is; the particles of every live effect on the DrawList as
-// soft camera-facing sprites (those three are GlesScene's); then the interface: the quads the
-// painters put on the frame's UIDrawList, in order, each as its shape within its clip, the
-// glyphs from the font atlas. How the interface looks is the painters' business: this only
-// draws what they listed.
+// ambient and a specular highlight, seen by the main camera (no main camera: no 3D); the
+// DrawList's backdrop, a gradient, where no mesh is; the particles of every live effect on the
+// DrawList as soft camera-facing sprites (those three are GlesScene's); then the interface:
+// the quads the painters put on the frame's UIDrawList, in order, each as its shape within its
+// clip, the glyphs from the font atlas. How the interface looks is the painters' business: this
+// only draws what they listed.
 //
 // RenderChanged skips the drawing when the frame would be the very picture drawn last: what
 // is drawn is gathered first (every mesh's upload, place, material and program, the camera,
-// the light's view, the particles, the interface's list, the frame's size) and compared word
-// for word with what the last drawing gathered, so a change to anything drawn is drawn,
-// however it was made, and nothing is guessed. What an opaque plain rectangle over the whole
-// frame hides is left out of both the drawing and the picture (UIDrawList::DropCovered).
+// the light's view, the particles, the backdrop, the interface's list, the frame's size) and
+// compared word for word with what the last drawing gathered, so a change to anything drawn
+// is drawn, however it was made, and nothing is guessed. What an opaque plain rectangle over the
+// whole frame hides is left out of both the drawing and the picture (UIDrawList::DropCovered).
 //
 // A still scene under a moving interface (a bouncing call to start, the meter's sweeping
 // arrow) is not drawn again: when RenderChanged finds the scene's part of the picture the one

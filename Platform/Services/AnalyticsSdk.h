@@ -1,7 +1,8 @@
 #pragma once
 // What the game needs from an analytics SDK: initialisation (and whether it was asked for),
-// the iOS app-tracking authorisation request, progression events and ad events. A phone SDK
-// sits behind this through an adapter; the desktop and headless builds use LocalAnalytics.
+// the iOS app-tracking authorisation request, progression events, ad events and design events
+// (anything else worth counting: an id of up to five colon-separated parts, and a value). A phone
+// SDK sits behind this through an adapter; the desktop and headless builds use LocalAnalytics.
 //
 // Main thread only. The tracking answer, too, is delivered on the main thread, exactly once
 // per request and in a later frame than the request.
@@ -29,6 +30,9 @@ public:
                                      std::string_view p2) = 0;
     virtual void NewAdEvent(AdAction action, AdType type, std::string_view network,
                             std::string_view placement) = 0;
+    // eventId: "Part1:Part2:...", most general first ("Shop:Purchase:Sword"); value: an amount
+    // that goes with it (a price).
+    virtual void NewDesignEvent(std::string_view eventId, float value) = 0;
 };
 
 // The texts these values travel as: "start", "fail", "complete"; "reward_received";

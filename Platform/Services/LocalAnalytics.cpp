@@ -70,6 +70,14 @@ void LocalAnalytics::NewAdEvent(AdAction action, AdType type, std::string_view n
     Add(std::move(e));
 }
 
+void LocalAnalytics::NewDesignEvent(std::string_view eventId, float value) {
+    nlohmann::ordered_json e;
+    e["type"] = "design";
+    e["eventId"] = std::string(eventId);
+    e["value"] = value;
+    Add(std::move(e));
+}
+
 void LocalAnalytics::Add(nlohmann::ordered_json event) {
     if (ServicesState* s = RunState<ServicesState>::Find(); s && s->analyticsListener)
         s->analyticsListener(event);

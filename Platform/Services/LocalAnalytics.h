@@ -4,6 +4,7 @@
 //   {"t":12.5,"frame":750,"type":"progression","status":"start","p1":"World","p2":"3"}
 //   {"t":40.1,"frame":2406,"type":"ad","action":"reward_received","adType":"rewarded_video",
 //    "network":"timer_add_time","placement":"PowerUp"}
+//   {"t":61.0,"frame":3660,"type":"design","eventId":"Shop:Purchase:Sword","value":500}
 // (t: game seconds, frame: frame number.) Events are kept whether or not Initialize was asked
 // for yet, as a real SDK queues them.
 //
@@ -67,6 +68,7 @@ public:
                              std::string_view p2) override;
     void NewAdEvent(AdAction action, AdType type, std::string_view network,
                     std::string_view placement) override;
+    void NewDesignEvent(std::string_view eventId, float value) override;
 
     LocalAnalyticsConfig& Config() { return _config; }
     // The frame loop, once a frame: hands this frame's events to the writer and reports a

@@ -278,23 +278,43 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
     Set(key, value);
 }
 
-void KeyValueStore::Set(std::string_view key, Value value) {
+bool KeyValueStore::Put(std::string_view key, Value value) {
     auto it = _values.find(key);
     if (it == _values.end()) {
         _values.emplace(std::string(key), value);
-        _dirty = true;
-    } else {
-        // Floats compare by bits: -0 replacing 0 is a change, a NaN replacing the same NaN is not.
-        auto bits = [](const Value& v) {
-            return v.index() == 0 ? static_cast<std::uint32_t>(std::get<0>(v))
-                                  : std::bit_cast<std::uint32_t>(std::get<1>(v));
-        };
-        if (it->second.index() != value.index() || bits(it->second) != bits(value)) {
-            it->second = value;
-            _dirty = true;
-        }
+        return true;
     }
+    // Floats compare by bits: -0 replacing 0 is a change, a NaN replacing the same NaN is not.
+    auto bits = [](const Value& v) {
+        return v.index() == 0 ? static_cast<std::uint32_t>(std::get<0>(v))
+                              : std::bit_cast<std::uint32_t>(std::get<1>(v));
+    };
+    if (it->second.index() == value.index() && bits(it->second) == bits(value)) return false;
+    it->second = value;
+    return true;
+}
+
+void KeyValueStore::Set(std::string_view key, Value value) {
+    _dirty |= Put(key, value);
     if (_writeListener) _writeListener(key, value);
+}
+
+void KeyValueStore::Write(const StoreBatch& batch) {
+    // All in memory before anyone hears of any: a listener that looks at the store (or stops the
+    // program) finds the whole batch there.
+    for (const auto& [key, value] : batch._values) _dirty |= Put(key, value);
+    if (_writeListener)
+        for (const auto& [key, value] : batch._values) _writeListener(key, value);
+}
+
+StoreBatch& StoreBatch::SetInt(std::string_view key, std::int32_t value) {
+    _values.emplace_back(std::string(key), value);
+    return *this;
+}
+
+StoreBatch& StoreBatch::SetFloat(std::string_view key, float value) {
+    _values.emplace_back(std::string(key), value);
+    return *this;
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {

@@ -8,6 +8,10 @@
 // that pile up while the disk is slow are coalesced; only the newest is written. Flush (and
 // Close, at quit) writes now and waits until the file is on disk.
 //
+// Values that only make sense together (a balance and what it paid for) go in one StoreBatch:
+// Write puts them all in memory at once, so every snapshot, and so every file on disk, holds
+// all of them or none, whatever stops the program and whenever.
+//
 // A key holds one type at a time. Setting an int where a float was (or the other way round)
 // replaces it; reading a key as the other type gives the default, as reading a missing key
 // does. Keys are any strings, the empty one too.
@@ -38,10 +42,25 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "Platform/Store/StoreFormat.h"
 
 class StoreWriter;
+
+// Values to be stored together (KeyValueStore::Write), in the order they were set; a key set
+// twice keeps the later value.
+class StoreBatch {
+public:
+    StoreBatch& SetInt(std::string_view key, std::int32_t value);
+    StoreBatch& SetFloat(std::string_view key, float value);
+    bool Empty() const { return _values.empty(); }
+
+private:
+    friend class KeyValueStore;
+    std::vector<std::pair<std::string, StoreValue>> _values;
+};
 
 class KeyValueStore {
 public:
@@ -94,6 +113,9 @@ public:
     void SetInt(std::string_view key, std::int32_t value);
     // Stores a float under key, replacing whatever the key held.
     void SetFloat(std::string_view key, float value);
+    // Stores every value of the batch at once: no snapshot holds some of them without the
+    // others. The write listener then hears each, in the batch's order.
+    void Write(const StoreBatch& batch);
     // Whether key holds a value of either type.
     bool HasKey(std::string_view key) const;
     // Removes key; an absent key does nothing.
@@ -117,6 +139,8 @@ public:
 
 private:
     void Set(std::string_view key, Value value);
+    // Stores the value; true when it differs from what the key held.
+    bool Put(std::string_view key, Value value);
     void ReportWriterStatus();
     // Before a write: the locked folder is still the folder (see the .cpp); false when this
     // store must not write any more.

@@ -39,3 +39,6 @@ bool PlayerPrefs::HasKey(std::string_view key) {
 void PlayerPrefs::DeleteKey(std::string_view key) {
     Store().DeleteKey(key);
 }
+void PlayerPrefs::Write(const StoreBatch& batch) {
+    Store().Write(batch);
+}

@@ -12,6 +12,7 @@
 #include "Platform/Core/RunState.h"
 
 class KeyValueStore;
+class StoreBatch;
 
 // The stored values of one run (the Engine holds it; see RunState.h).
 struct PlayerPrefsState {
@@ -29,6 +30,8 @@ public:
     static void SetFloat(std::string_view key, float value);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
+    // Stores the batch's values together (KeyValueStore::Write).
+    static void Write(const StoreBatch& batch);
 
     // The store the calls go to; nullptr goes back to the in-memory one.
     static void Use(KeyValueStore* store);

@@ -14,6 +14,31 @@ const Material* NutMaterialSo::GetMaterial(int level) const {
     return nutMaterials.empty() ? nullptr : &nutMaterials[0];
 }
 
+bool NutMaterialSo::ReadMaterial(AssetFields& r, const nlohmann::json& m, const std::string& at,
+                                 Material& mat) {
+    using nlohmann::json;
+    if (const json* n = AssetFields::Member(m, "name"); n && !r.String(*n, at + ".name", mat.name))
+        return false;
+    const json* c = r.Required(m, "color", at + ".color");
+    if (!c || !r.Array(*c, at + ".color")) return false;
+    if (c->size() != 3 && c->size() != 4) {
+        r.Fail(at + ".color", "expected [r, g, b] or [r, g, b, a]");
+        return false;
+    }
+    for (size_t k = 0; k < c->size(); ++k)
+        if (!r.FloatIn((*c)[k], at + ".color[" + std::to_string(k) + "]", 0.0, 1.0,
+                       mat.color[static_cast<int>(k)]))
+            return false;
+    // The surface: left out, Material's plastic.
+    if (const json* v = AssetFields::Member(m, "metallic");
+        v && !r.FloatIn(*v, at + ".metallic", 0.0, 1.0, mat.metallic))
+        return false;
+    if (const json* v = AssetFields::Member(m, "smoothness");
+        v && !r.FloatIn(*v, at + ".smoothness", 0.0, 1.0, mat.smoothness))
+        return false;
+    return true;
+}
+
 std::optional<NutMaterialSo> NutMaterialSo::Parse(std::string_view text, std::string_view source,
                                                   std::string& error) {
     using nlohmann::json;
@@ -39,19 +64,7 @@ std::optional<NutMaterialSo> NutMaterialSo::Parse(std::string_view text, std::st
         const std::string at = "nutMaterials[" + std::to_string(i) + "]";
         if (!r.Object(m, at)) return fail();
         Material mat;
-        if (const json* n = AssetFields::Member(m, "name");
-            n && !r.String(*n, at + ".name", mat.name))
-            return fail();
-        const json* c = r.Required(m, "color", at + ".color");
-        if (!c || !r.Array(*c, at + ".color")) return fail();
-        if (c->size() != 3 && c->size() != 4) {
-            r.Fail(at + ".color", "expected [r, g, b] or [r, g, b, a]");
-            return fail();
-        }
-        for (size_t k = 0; k < c->size(); ++k)
-            if (!r.FloatIn((*c)[k], at + ".color[" + std::to_string(k) + "]", 0.0, 1.0,
-                           mat.color[static_cast<int>(k)]))
-                return fail();
+        if (!ReadMaterial(r, m, at, mat)) return fail();
         if (const json* p = AssetFields::Member(m, "pattern")) {
             int32_t pattern = 0;
             if (!r.Int32In(*p, at + ".pattern", 0, 16, pattern)) return fail();

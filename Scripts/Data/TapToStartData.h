@@ -5,4 +5,7 @@
 
 struct TapToStartData {
     bool IsFirstTime = true;
+    // Set on the way home from a level's pause: the next level scene opens the screen again, as
+    // at the start of a run.
+    bool backHome = false;
 };

@@ -8,6 +8,7 @@
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Managers/DailyPuzzleManager.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
+#include "Scripts/Shop/ThemeTable.h"
 
 namespace {
 // The level number travels as stored, in plain decimal: the first level is "0". The puzzle
@@ -26,6 +27,13 @@ void SendProgression(ProgressionStatus status) {
 void GameAnalyticManager::SendRewardedAdEvent(const AdPlacement& placement) {
     Services::Analytics().NewAdEvent(AdAction::RewardReceived, AdType::RewardedVideo,
                                      placement.network, placement.placement);
+}
+
+void GameAnalyticManager::SendPurchaseEvent(const ThemeEntry& theme) {
+    Services::Analytics().NewDesignEvent(
+        "Shop:Purchase:" + std::string(ThemeTable::KindName(theme.kind)) + ":" +
+            std::string(theme.key),
+        static_cast<float>(theme.price));
 }
 
 void GameAnalyticManager::Awake() {

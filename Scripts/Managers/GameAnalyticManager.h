@@ -8,8 +8,8 @@
 // so level events raised before then are not reported.
 //
 // The rewarded-advertisement events of the screens and power-ups are sent with
-// SendRewardedAdEvent and one of the placements below, so every text the analytics service
-// receives is written in this one file.
+// SendRewardedAdEvent and one of the placements below, and the shop's purchases with
+// SendPurchaseEvent, so every text the analytics service receives is written in this one file.
 //
 // Set up with the scene (inside a CreationScope, before Awake): levelEventSo.
 
@@ -23,6 +23,7 @@
 #include "Platform/Tasks/Task.h"
 
 class LevelEventSo;
+struct ThemeEntry;
 
 class GameAnalyticManager : public Component {
 public:
@@ -45,6 +46,9 @@ public:
     // An ad event: reward received, rewarded video, the placement's texts. Sent straight to the
     // SDK, so it works whether or not the service exists.
     static void SendRewardedAdEvent(const AdPlacement& placement);
+    // A theme bought in the shop: the design event "Shop:Purchase:<kind>:<key>" with its price
+    // ("Shop:Purchase:NutSet:candy", 4000).
+    static void SendPurchaseEvent(const ThemeEntry& theme);
 
     void Awake() override;
     void Start() override;

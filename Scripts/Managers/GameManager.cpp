@@ -1,9 +1,11 @@
 #include "Scripts/Managers/GameManager.h"
 
 #include "Platform/Core/SceneManager.h"
+#include "Platform/Core/SharedAssets.h"
 #include "Platform/Core/Time.h"
 #include "Scripts/Data/DailyEventSo.h"
 #include "Scripts/Data/PowerUpEventSo.h"
+#include "Scripts/Data/TapToStartData.h"
 #include "Scripts/Data/UIEventSo.h"
 #include "Scripts/Managers/DailyPuzzleManager.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
@@ -26,6 +28,9 @@ void GameManager::Start() {
     _subscriptions.push_back(
         uiEventSo->OnRewardedRestartLevelButtonClicked
             .Subscribe<&GameManager::UiEventSo_OnRewardedRestartLevelButtonClicked>(this));
+    _subscriptions.push_back(
+        uiEventSo->OnHomeButtonClicked.Subscribe<&GameManager::UiEventSo_OnHomeButtonClicked>(
+            this));
     _subscriptions.push_back(
         powerUpEventSo->OnRestartLevelPowerUp
             .Subscribe<&GameManager::PowerUpEventSo_OnRestartLevelPowerUp>(this));
@@ -53,6 +58,9 @@ void GameManager::UiEventSo_OnRestartLevelButtonClicked() {
 void GameManager::UiEventSo_OnRewardedRestartLevelButtonClicked() {
     Tasks::StartFree(LeaveLevel(Onwards(), 0));
 }
+void GameManager::UiEventSo_OnHomeButtonClicked() {
+    Tasks::StartFree(LeaveLevel(Leave::Home, 0));
+}
 void GameManager::PowerUpEventSo_OnRestartLevelPowerUp() {
     Tasks::StartFree(LeaveLevel(Leave::Same, 0));
 }
@@ -68,6 +76,7 @@ Task GameManager::LeaveLevel(Leave to, int waitMs) {
     // Stored before the first wait: when the raise returns, the new number is there.
     if (to == Leave::Next) PlayerPrefsManager::SetLevel(1);
     if (to == Leave::Calendar) DailyPuzzleManager::End();
+    if (to == Leave::Home) SharedAssets::Get<TapToStartData>().backHome = true;
     if (waitMs > 0) co_await WaitMs(waitMs);
     if (SceneTransition* cover = SceneTransition::Instance.Get())
         co_await cover->OpenScreenWithAnimAsync();

@@ -5,7 +5,8 @@
 //
 // The puzzle of the day is left the same ways, but never moves the stored level on: once won
 // and claimed, given up, or skipped, the run goes back to the start screen and its calendar;
-// a retry plays the same day again. The calendar's play button leaves for it.
+// a retry plays the same day again. The calendar's play button leaves for it. The pause
+// panel's way home leaves a main level for the start screen, the stored level as it is.
 
 #include <vector>
 
@@ -31,13 +32,15 @@ private:
     void UiEventSo_OnRewardedNextLevelButtonClicked();
     void UiEventSo_OnRestartLevelButtonClicked();
     void UiEventSo_OnRewardedRestartLevelButtonClicked();
+    void UiEventSo_OnHomeButtonClicked();
     void PowerUpEventSo_OnRestartLevelPowerUp();
     void DailyEventSo_OnDailyPuzzleStarted(int day);
     void DailyEventSo_OnDailyPuzzleLeft(int day);
 
-    // Where a flow goes: the same level again, the next one (the stored level moves on), or,
-    // from the puzzle of the day, back to the calendar.
-    enum class Leave { Same, Next, Calendar };
+    // Where a flow goes: the same level again, the next one (the stored level moves on),
+    // from the puzzle of the day back to the calendar, or home: the start screen, then the same
+    // level.
+    enum class Leave { Same, Next, Calendar, Home };
     // A finished level's way on: the next main level, or the calendar after the daily puzzle.
     static Leave Onwards();
     // The flows: optionally add one to the level, optionally wait, fade to the cover, load

@@ -9,6 +9,7 @@
 #include "Platform/Core/Random.h"
 #include "Platform/Tween/Tweens.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/UITweens.h"
 #include "Scripts/Data/UIEventSo.h"
 #include "Scripts/Managers/HapticManager.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
@@ -16,6 +17,9 @@
 void MoneyCounterController::Start() {
     _subscriptions.push_back(
         uiEventSo->OnMoneyAdded.Subscribe<&MoneyCounterController::UiEventSo_OnMoneyAdded>(this));
+    _subscriptions.push_back(
+        uiEventSo->OnMoneySpent.Subscribe<&MoneyCounterController::UiEventSo_OnMoneySpent>(this));
+    if (CanvasGroup* g = spentGroup.Get()) g->alpha = 0;
     CreateMoneyPool();
     UpdateMoneyTxt();
 }
@@ -105,9 +109,44 @@ Task MoneyCounterController::ShowMoneys(int moneyCount) {
     }
 }
 
+void MoneyCounterController::UiEventSo_OnMoneySpent(int moneyCount) {
+    // A second purchase while the first still counts down goes on from where the label stands.
+    _spendCount.Kill();
+    const float from = _spentShown + static_cast<float>(moneyCount);
+    _spentShown = from;
+    UpdateMoneyTxt();
+    Ref<MoneyCounterController> self(this);
+    _spendCount = Tweens::Value(from, 0.0f, SpendSeconds, [self](float left) {
+                      if (MoneyCounterController* counter = self.Get()) {
+                          counter->_spentShown = left;
+                          counter->UpdateMoneyTxt();
+                      }
+                  }).SetEase(Ease::OutQuad);
+    if (RectTransform* icon = moneyImgRectTransform.Get()) {
+        Tweens::KillTweensOf(icon->transform());
+        icon->transform().SetLocalScale({1, 1, 1});
+        Tweens::PunchScale(icon->transform(), {-0.25f, -0.25f, 0}, 0.4f, 2, 0.5f);
+    }
+    if (Text* t = spentTxt.Get()) t->text = "-" + GetAmountText(moneyCount);
+    if (CanvasGroup* g = spentGroup.Get()) {
+        Tweens::KillTweensOf(*g);
+        g->alpha = 1;
+        Tweens::Fade(*g, 0.0f, 0.6f).SetDelay(SpendSeconds).SetEase(Ease::Linear);
+    }
+    if (HapticManager* h = HapticManager::Instance.Get()) h->PlayHaptic(HapticPreset::SoftImpact);
+}
+
 void MoneyCounterController::UpdateMoneyTxt() {
     if (Text* t = moneyTxt.Get())
-        t->text = GetMoneyText(PlayerPrefsManager::GetMoneyCount() - static_cast<float>(_inFlight));
+        t->text = GetMoneyText(PlayerPrefsManager::GetMoneyCount() - static_cast<float>(_inFlight) +
+                               _spentShown);
+}
+
+std::string MoneyCounterController::GetAmountText(int amount) {
+    std::string digits = std::to_string(amount < 0 ? -static_cast<int64_t>(amount) : amount);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), ",");
+    return amount < 0 ? "-" + digits : digits;
 }
 
 std::string MoneyCounterController::GetMoneyText(float money) {

@@ -2,11 +2,14 @@
 
 #include "Platform/Core/FullScreenCover.h"
 #include "Platform/Core/GamePause.h"
+#include "Scripts/Data/DailyEventSo.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Data/PowerUpEventSo.h"
 #include "Scripts/Data/UIEventSo.h"
 #include "Scripts/Managers/AdManager.h"
+#include "Scripts/Managers/DailyPuzzleManager.h"
 #include "Scripts/Screw/ScrewController.h"
+#include "Scripts/UI/SceneTransition.h"
 #include "Scripts/UI/SettingsController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
 
@@ -27,6 +30,8 @@ void PauseController::Start() {
     if (Button* b = settingsButton.Get())
         _subscriptions.push_back(
             b->onClick.Subscribe<&PauseController::OnSettingsButtonClicked>(this));
+    if (Button* b = homeButton.Get())
+        _subscriptions.push_back(b->onClick.Subscribe<&PauseController::OnHomeButtonClicked>(this));
     _subscriptions.push_back(
         levelEventSo->OnLevelStarted.Subscribe<&PauseController::LevelEventSo_OnLevelStarted>(
             this));
@@ -50,6 +55,10 @@ void PauseController::Start() {
 }
 
 void PauseController::Update() {
+    if (_pauseOnceUncovered && !SceneTransition::Covering()) {
+        _pauseOnceUncovered = false;
+        Pause();
+    }
     if (Button* b = pauseButton.Get()) b->interactable = CanPause();
 }
 
@@ -62,7 +71,8 @@ void PauseController::OnDestroy() {
 bool PauseController::CanOpenSettings() const {
     const AdManager* ads = AdManager::Instance.Get();
     return !_timeUp && !_ended && !_leaving && !ScrewController::BoardIsWon() &&
-           !FullScreenCover::Active() && !(ads && ads->IsConsentFormShowing());
+           !FullScreenCover::Active() && !(ads && ads->IsConsentFormShowing()) &&
+           !SceneTransition::Covering();
 }
 
 bool PauseController::CanPause() const {
@@ -90,7 +100,11 @@ void PauseController::Resume() {
 }
 
 void PauseController::OnApplicationPause(bool paused) {
-    if (paused) Pause();
+    if (!paused) return;
+    if (_started && !_paused && SceneTransition::Covering())
+        _pauseOnceUncovered = true;
+    else
+        Pause();
 }
 
 void PauseController::OnPauseButtonClicked() {
@@ -113,6 +127,21 @@ void PauseController::OnRestartButtonClicked() {
 
 void PauseController::OnSettingsButtonClicked() {
     if (SettingsController* settings = settingsController.Get()) settings->Open();
+}
+
+void PauseController::OnHomeButtonClicked() {
+    if (!_paused) return;
+    // As the restart: the panel stays over the board while the level is left.
+    SetPanelButtons(false);
+    _paused = false;
+    _leaving = true;
+    GamePause::End();
+    if (DailyPuzzleManager::IsActive()) {
+        if (dailyEventSo)
+            dailyEventSo->InvokeDailyPuzzleLeft(DailyPuzzleManager::ActiveDate().Compact());
+    } else if (uiEventSo) {
+        uiEventSo->InvokeHomeButtonClicked();
+    }
 }
 
 void PauseController::LevelEventSo_OnLevelStarted() {
@@ -145,6 +174,8 @@ void PauseController::Show(bool shown) {
 }
 
 void PauseController::WriteNotes() {
+    if (Text* home = homeTxt.Get())
+        home->text = DailyPuzzleManager::IsActive() ? BackToCalendarText : HomeText;
     if (Text* note = levelNoteTxt.Get()) note->text = levelTxt ? levelTxt->text : "";
     if (Text* note = timeNoteTxt.Get()) {
         const GameTimerController* countdown = timer.Get();
@@ -155,6 +186,6 @@ void PauseController::WriteNotes() {
 }
 
 void PauseController::SetPanelButtons(bool on) {
-    for (const Ref<Button>* b : {&resumeButton, &restartButton, &settingsButton})
+    for (const Ref<Button>* b : {&resumeButton, &restartButton, &settingsButton, &homeButton})
         if (Button* button = b->Get()) button->interactable = on;
 }

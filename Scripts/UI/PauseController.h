@@ -3,12 +3,16 @@
 // stands still and nothing moves, as under a full-screen advertisement (GamePause.h), and an
 // opaque panel covers the board, so that a pause can't be used to plan a move for free. The
 // panel resumes, restarts the level (as the lose screen's "Try again" does: the same level,
-// free) or opens the settings. The window losing focus, or the page being hidden, pauses the
+// free), opens the settings or goes home: a main level is left for the start screen with the
+// stored level as it is and no loss counted; the puzzle of the day is left for its calendar,
+// as its lose screen's way back does. The window losing focus, or the page being hidden, pauses the
 // same way, and the player comes back to the panel rather than to a running clock.
 //
 // There is nothing to pause before the level has started, while the time-up pop-up waits, on
 // an end screen, under an advertisement or the consent form, or once the level is being left;
-// the button is drawn unusable then. The panel is hidden at scale zero.
+// the button is drawn unusable then. Nor while the cover of the way in still fades, since it
+// takes every press and would leave the panel unanswerable: a focus loss then pauses once the
+// cover has gone. The panel is hidden at scale zero.
 
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Text.h"
 
+class DailyEventSo;
 class GameTimerController;
 class LevelEventSo;
 class PowerUpEventSo;
@@ -29,10 +34,12 @@ public:
     LevelEventSo* levelEventSo = nullptr;
     UIEventSo* uiEventSo = nullptr;
     PowerUpEventSo* powerUpEventSo = nullptr;
+    DailyEventSo* dailyEventSo = nullptr;
     Ref<Button> pauseButton;  // in the top bar
     Ref<Button> resumeButton;
     Ref<Button> restartButton;
     Ref<Button> settingsButton;
+    Ref<Button> homeButton;
     Ref<SettingsController> settingsController;
     // What the panel says of the level it hides: its number (the top bar's label) and the time
     // left on the countdown, if it runs one.
@@ -40,6 +47,10 @@ public:
     Ref<GameTimerController> timer;
     Ref<Text> levelNoteTxt;
     Ref<Text> timeNoteTxt;
+    Ref<Text> homeTxt;  // the home button's label: where it goes
+
+    static constexpr const char* HomeText = "Home";
+    static constexpr const char* BackToCalendarText = "Back to calendar";
 
     void Awake() override;
     void Start() override;
@@ -49,7 +60,7 @@ public:
 
     bool IsPaused() const { return _paused; }
     // Whether the settings may open now: not over the time-up pop-up, an end screen, an
-    // advertisement or the consent form, nor once the level is being left.
+    // advertisement, the consent form or the scene's cover, nor once the level is being left.
     bool CanOpenSettings() const;
     // Whether a pause would take now: the settings could open and the level is under way.
     bool CanPause() const;
@@ -62,6 +73,7 @@ private:
     void OnResumeButtonClicked();
     void OnRestartButtonClicked();
     void OnSettingsButtonClicked();
+    void OnHomeButtonClicked();
     void LevelEventSo_OnLevelStarted();
     void LevelEventSo_OnLevelDurationEnded();
     void LevelEventSo_OnLevelDurationIncreased(int seconds);
@@ -77,6 +89,8 @@ private:
     bool _timeUp = false;  // from the time-up until time is added
     bool _ended = false;
     bool _leaving = false;
+    // The window lost focus while the cover still faded: the pause comes once it has gone.
+    bool _pauseOnceUncovered = false;
     // What it hears; the subscriptions end with it.
     std::vector<Subscription> _subscriptions;
 };

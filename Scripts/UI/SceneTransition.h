@@ -24,4 +24,11 @@ public:
     void OpenScreen();
     // Hides the cover.
     void ResetTransition();
+    // Whether the cover is up (fading or opaque): it takes every press while it is.
+    bool IsShown() const { return transform().LocalScale().x != 0.0f; }
+    // Whether the live cover is up.
+    static bool Covering() {
+        const SceneTransition* cover = Instance.Get();
+        return cover && cover->IsShown();
+    }
 };

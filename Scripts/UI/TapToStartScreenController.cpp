@@ -18,10 +18,13 @@ Task TapToStartScreenController::OpenAfterOneFrame() {
     co_await WaitFrames(1);
     // Back from the puzzle of the day the screen opens again, as at the start of a run (its
     // calendar opened itself a frame ago, on the same flag).
+    // Home from a level's pause, likewise.
     bool& backToCalendar = SharedAssets::Get<DailyPuzzleData>().backToCalendar;
-    if (SharedAssets::Get<TapToStartData>().IsFirstTime || backToCalendar) {
+    TapToStartData& start = SharedAssets::Get<TapToStartData>();
+    if (start.IsFirstTime || backToCalendar || start.backHome) {
         OpenScreen();
-        SharedAssets::Get<TapToStartData>().IsFirstTime = false;
+        start.IsFirstTime = false;
+        start.backHome = false;
         backToCalendar = false;
     } else {
         AnnounceStart();

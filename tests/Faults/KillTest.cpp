@@ -143,6 +143,71 @@ TEST_F(KillFault, StoreOpensCleanAfterASigkillAndKeepsTheProgress) {
     EXPECT_EQ(StoredMoney(*after), money + static_cast<float>(added.money));
 }
 
+// The settings' switches, pressed mid-level with the run going on: each is on disk while the
+// program still runs (a kill then loses none), and the next run plays by them: no sound, no
+// countdown.
+TEST_F(KillFault, TheSettingsSwitchesAreOnDiskBeforeASigkillAndTheNextRunKeepsThem) {
+    // Level 1, whose countdown runs unless the timer is off.
+    WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{1}}}));
+    const int notify = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(notify, 0);
+    ASSERT_GE(::inotify_add_watch(notify, data.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    int fd = -1;
+    const fs::path script = WriteScript(R"({"t":1.5,"tap":{"x":540,"y":960}}
+{"t":3.0,"click":"SettingsController.settingsButton"}
+{"t":3.1,"click":"SettingsController.soundButton"}
+{"t":3.2,"click":"SettingsController.hapticButton"}
+{"t":3.3,"click":"SettingsController.timerButton"}
+)");
+    // Paused under the settings, the steps take microseconds: the run is given a day of run
+    // time, some seconds of the machine's, so that it is still running when the test kills it.
+    const pid_t pid = SpawnWithPipe(
+        {"--data-dir", data.string(), "--script", script.string(), "--seconds", "100000"}, fd);
+    ASSERT_GT(pid, 0);
+    LineReader out(fd);
+    auto allOff = [&] {
+        const auto stored = DecodeStore(data / "store.dat");
+        if (!stored) return false;
+        for (const char* key : {"SoundEffectsStatus", "HapticStatus", "TimerStatus"}) {
+            const auto it = stored->find(key);
+            if (it == stored->end() || it->second != StoreValue{int32_t{0}}) return false;
+        }
+        return true;
+    };
+    // Every rename into the data folder wakes the test, and so does the program's end.
+    bool ended = false;
+    while (!ended && !allOff()) {
+        pollfd waits[2] = {{notify, POLLIN, 0}, {out.Fd(), POLLIN, 0}};
+        if (::poll(waits, 2, -1) < 0 && errno != EINTR) break;
+        if (waits[0].revents & POLLIN) {
+            char events[4096];
+            (void)!::read(notify, events, sizeof events);
+        }
+        std::string line;
+        if ((waits[1].revents & (POLLIN | POLLHUP)) && !out.Next(line)) ended = true;
+    }
+    ::close(notify);
+    ::kill(pid, SIGKILL);
+    ASSERT_EQ(Wait(pid), -1) << "the run had ended before the switches were on disk";
+    ASSERT_TRUE(allOff());
+
+    const std::vector<json> lines = PlayScript(R"({"t":1.5,"tap":{"x":540,"y":960}}
+{"t":4.0,"tap":{"screw":0}}
+{"t":4.5,"snapshot":true}
+{"t":4.6,"quit":true}
+)");
+    const auto snapshot = std::find_if(lines.begin(), lines.end(),
+                                       [](const json& l) { return l["kind"] == "snapshot"; });
+    ASSERT_NE(snapshot, lines.end());
+    EXPECT_EQ((*snapshot)["store"]["SoundEffectsStatus"], 0);
+    EXPECT_EQ((*snapshot)["store"]["HapticStatus"], 0);
+    EXPECT_EQ((*snapshot)["store"]["TimerStatus"], 0);
+    EXPECT_EQ((*snapshot)["timer"]["countdown"], false);
+    EXPECT_NE((*snapshot)["selected"], nullptr) << "the press lifted a nut, silently";
+    EXPECT_FALSE(std::any_of(lines.begin(), lines.end(),
+                             [](const json& l) { return l["kind"] == "sound"; }));
+}
+
 // The lines of a trace that must be whole: each one ends in a newline and parses.
 std::vector<json> WholeTrace(const std::string& text) {
     std::vector<json> lines;

@@ -144,5 +144,28 @@ TEST_F(PauseRun, QuitEndsTheRunWhereTheBuildCanQuitAndIsNotOfferedOnAPhone) {
     EXPECT_EQ((*ios)["ui"]["SettingsController.quitButton"]["active"], false);
 }
 
+// The built-in player never pauses, but a level the window's focus loss paused is one it
+// resumes, and the session goes on to its end.
+TEST_F(PauseRun, TheBuiltInPlayerResumesALevelAFocusLossPaused) {
+    std::string script;
+    // Away and back every second: each loss is one the game hears.
+    for (int s = 1; s <= 20; ++s)
+        script += fmt::format(
+            "{{\"t\":{0},\"focus\":false}}\n{{\"t\":{0}.04,\"snapshot\":true}}\n"
+            "{{\"t\":{0}.5,\"focus\":true}}\n",
+            s);
+    const fs::path trace = dir / "trace.jsonl";
+    const Result r = Run({"--data-dir", data.string(), "--autoplay", "2", "--script",
+                          WriteScript(script).string(), "--trace", trace.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    int paused = 0, ended = 0;
+    for (const json& l : ReadTrace(trace)) {
+        if (l["kind"] == "snapshot") paused += l["paused"].get<bool>();
+        if (l["kind"] == "autoplay") ++ended;
+    }
+    EXPECT_GT(paused, 0) << "no focus loss met a level under way";
+    EXPECT_EQ(ended, 2);
+}
+
 }  // namespace
 }  // namespace faults

@@ -20,6 +20,7 @@
 #include "Scripts/UI/LevelFailScreenController.h"
 #include "Scripts/UI/LevelNumberController.h"
 #include "Scripts/UI/LevelTipController.h"
+#include "Scripts/UI/PauseController.h"
 #include "Scripts/UI/TapToStartScreenController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
@@ -265,4 +266,27 @@ TEST_F(DailyFixture, ADayLostToTheClockIsRetriedOrLeftForTheCalendarButNeverSkip
     EXPECT_EQ(events.Count("UIEventSo.OnMoneyAdded"), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("Level"), 2);
     EXPECT_EQ(events.Count("LevelEventSo.OnLevelDataSelected:\"A\""), 2);
+}
+
+// Mid-level, the pause panel's way home leaves the day for its calendar as the lose screen's
+// way back does, and counts no loss.
+TEST_F(DailyFixture, ADayLeftFromItsPauseGoesBackToTheCalendarWithNoLossCounted) {
+    Progressions analytics;
+    Boot({Easy("A")}, 2);
+    Frames(2);
+    OpenCalendar();
+    PlayToday();
+    auto* pause = Find<PauseController>();
+    Click(pause->pauseButton.Get());
+    EXPECT_EQ(pause->homeTxt->text, PauseController::BackToCalendarText);
+    Click(pause->homeButton.Get());
+    EXPECT_EQ(events.Payloads("DailyEventSo.OnDailyPuzzleLeft"),
+              std::vector<std::string>{"20270104"});
+    BackToStart();
+    EXPECT_FALSE(DailyPuzzleManager::IsActive());
+    EXPECT_TRUE(Calendar()->IsOpen());
+    EXPECT_TRUE(PlayUsable());
+    EXPECT_EQ(events.Count("LevelEventSo.OnLevelFailed"), 0);
+    EXPECT_EQ(analytics.lines, std::vector<std::string>{"start Daily 2027-01-04"});
+    EXPECT_EQ(PlayerPrefs::GetInt("Level"), 2);
 }

@@ -1,7 +1,7 @@
 // Every text the player reads stands out from what is under it by a contrast of at least
 // 4.5:1 (WCAG's relative luminance), on every screen the game shows and in every state its
-// colours change with (the lit meter field, the countdown's warning), and on the simulated
-// services' panels.
+// colours change with (the lit meter field, the countdown's warning, the shop's cards), and on
+// the simulated services' panels.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,19 +13,32 @@
 #include "Platform/Core/SavedFiles.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/SharedAssets.h"
+#include "Platform/Store/PlayerPrefs.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/CanvasNode.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Text.h"
 #include "Scripts/Data/AdEventSo.h"
 #include "Scripts/Data/LevelEventSo.h"
+#include "Scripts/Data/NutSymbols.h"
 #include "Scripts/UI/LevelTipController.h"
+#include "Scripts/UI/PauseController.h"
+#include "Scripts/UI/SettingsController.h"
+#include "Scripts/UI/ThemeShopController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
 #include "tests/Flow/GameFixture.h"
 
 namespace {
 constexpr double Needed = 4.5;
+// A nut's symbol drawn as a glyph (the shop's swatches) is a shape to tell apart, not words to
+// read: WCAG's 3:1 for graphics (1.4.11), as on the nuts themselves.
+constexpr double NeededForAShape = 3.0;
+bool IsSymbol(const std::string& text) {
+    for (int pattern = 1; pattern <= NutSymbols::Count; ++pattern)
+        if (text == NutSymbols::Glyph(pattern)) return true;
+    return false;
+}
 
 double Channel(double c) {
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
@@ -122,7 +135,7 @@ int ExpectLegibleNow(const std::string& state) {
                     back = Over(drawn[j].color, back);
             glm::vec3 ink = Over(t.color, back);
             for (glm::vec4 c : over) ink = Over(c, ink), back = Over(c, back);
-            EXPECT_GE(Contrast(ink, back), Needed)
+            EXPECT_GE(Contrast(ink, back), IsSymbol(t.text->text) ? NeededForAShape : Needed)
                 << state << ": \"" << t.text->text << "\" (" << t.name << ") on "
                 << fmt::format("({:.2f}, {:.2f}, {:.2f})", back.r, back.g, back.b);
         }
@@ -174,10 +187,47 @@ TEST_F(GameFixture, TheWinScreenAndEveryFieldOfTheMeterLitOrNotAreLegible) {
     }
 }
 
+// The shop's cards on both tabs, a card's every state (in use, to use, to buy, out of reach) and
+// the amount a purchase took, over the shop's page.
+TEST_F(GameFixture, EveryTextOfTheShopIsLegible) {
+    PlayerPrefs::SetFloat("Money", 9000);
+    Boot({Level(60)}, 0);
+    Frames(2);
+    auto* shop = Find<ThemeShopController>();
+    ASSERT_NE(shop, nullptr);
+    Click(shop->openButton.Get());
+    Seconds(0.5);
+    EXPECT_GE(ExpectLegibleNow("the shop's nut sets"), 12);
+    Click(shop->ItemButton(ThemeId::Candy));
+    Seconds(0.3);
+    EXPECT_GE(ExpectLegibleNow("a purchase"), 13);
+    Click(shop->boardsTabButton.Get());
+    Seconds(0.5);
+    EXPECT_GE(ExpectLegibleNow("the shop's boards"), 12);
+}
+
 // A level's tip (here the first countdown's) over the board, with everything else in play.
 TEST_F(GameFixture, ALevelsTipIsLegible) {
     Boot({Level(60), Level(60)}, 1);
     TapToStart();
     ASSERT_GT(Find<LevelTipController>()->canvasGroup->alpha, 0.99f);
     EXPECT_GE(ExpectLegibleNow("a level's tip"), 7);
+}
+
+// The pause panel, and the settings over it with each switch shown on, then off.
+TEST_F(GameFixture, ThePausePanelAndTheSettingsWithTheirSwitchesOnAndOffAreLegible) {
+    Boot({Level(60)}, 2);
+    TapToStart();
+    auto* pause = Find<PauseController>();
+    Click(pause->pauseButton.Get());
+    EXPECT_GE(ExpectLegibleNow("paused"), 7);  // title, level, time, four buttons
+    auto* settings = Find<SettingsController>();
+    Click(pause->settingsButton.Get());
+    ASSERT_TRUE(settings->IsOpen());
+    EXPECT_GE(ExpectLegibleNow("settings, switches on"), 9);
+    for (Button* b :
+         {settings->soundButton.Get(), settings->hapticButton.Get(), settings->timerButton.Get()})
+        if (b->gameObject()->ActiveInHierarchy()) Click(b);
+    ASSERT_FALSE(settings->ShowsTimerOn());
+    EXPECT_GE(ExpectLegibleNow("settings, switches off"), 9);
 }

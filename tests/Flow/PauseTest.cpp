@@ -23,7 +23,9 @@
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
 #include "Scripts/UI/PauseController.h"
+#include "Scripts/UI/SceneTransition.h"
 #include "Scripts/UI/SettingsController.h"
+#include "Scripts/UI/TapToStartScreenController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
 #include "tests/Flow/GameFixture.h"
@@ -118,6 +120,31 @@ TEST_F(PauseTest, LosingFocusPausesAndTheReturnFindsThePanelNotARunningClock) {
     EXPECT_FALSE(pause->IsPaused());
 }
 
+// A level reached through the fade starts under the cover, which takes every press until it
+// has faded: a focus loss then pauses once the cover is gone, so that the panel it leaves can
+// be answered (under the frozen cover it never could).
+TEST_F(PauseTest, AFocusLossWhileTheCoverFadesPausesOnceItHasGone) {
+    Start();
+    Click(pause->pauseButton.Get());
+    Click(pause->restartButton.Get());
+    for (int i = 0; i < 600 && events.Count("LevelEventSo.OnLevelStarted") < 2; ++i) Frames(1);
+    ASSERT_EQ(events.Count("LevelEventSo.OnLevelStarted"), 2);
+    pause = Find<PauseController>();
+    Frames(3);  // the cover is still fading
+    ASSERT_GT(SceneTransition::Instance->transform().LocalScale().x, 0.0f);
+    EXPECT_FALSE(pause->pauseButton->interactable);
+    engine.SetFocused(false);
+    Frames(1);
+    EXPECT_FALSE(pause->IsPaused());
+    Seconds(1);
+    ASSERT_EQ(SceneTransition::Instance->transform().LocalScale().x, 0.0f);
+    EXPECT_TRUE(pause->IsPaused());
+    engine.SetFocused(true);
+    Frames(1);
+    Click(pause->resumeButton.Get());
+    EXPECT_FALSE(pause->IsPaused());
+}
+
 TEST_F(PauseTest, RestartFromThePausePlaysTheSameLevelAgainForNoAdvertisement) {
     Start();
     Move(0, 2);
@@ -131,6 +158,28 @@ TEST_F(PauseTest, RestartFromThePausePlaysTheSameLevelAgainForNoAdvertisement) {
     EXPECT_EQ(PlayerPrefsManager::GetLevel(), 2);
     ASSERT_NE(Find<PauseController>(), pause) << "a new level scene";
     EXPECT_FALSE(Find<PauseController>()->IsPaused());
+    EXPECT_EQ(Screw(0)->Nuts().size(), 4u) << "the board from its start";
+}
+
+// Home from the pause: the start screen again, as at the start of a run; the stored level is
+// kept and no loss is counted, and a press on the screen plays the level from its start.
+TEST_F(PauseTest, HomeFromThePauseLeavesForTheStartScreenWithTheLevelKeptAndNoLossCounted) {
+    Start();
+    Move(0, 2);
+    Click(pause->pauseButton.Get());
+    EXPECT_EQ(pause->homeTxt->text, PauseController::HomeText);
+    Click(pause->homeButton.Get());
+    EXPECT_FALSE(GamePause::Active()) << "the fade to the next scene runs";
+    Seconds(2);
+    EXPECT_EQ(events.Count("UIEventSo.OnHomeButtonClicked"), 1);
+    EXPECT_EQ(events.Count("LevelEventSo.OnLevelFailed"), 0);
+    EXPECT_EQ(events.Count("LevelEventSo.OnLevelStarted"), 1) << "it waits on the start screen";
+    EXPECT_EQ(PlayerPrefsManager::GetLevel(), 2);
+    auto* start = Find<TapToStartScreenController>();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->transform().LocalScale().x, 1.0f);
+    TapToStart();
+    EXPECT_EQ(events.Count("LevelEventSo.OnLevelStarted"), 2);
     EXPECT_EQ(Screw(0)->Nuts().size(), 4u) << "the board from its start";
 }
 

@@ -3,6 +3,7 @@
 // program: what the trace shows, and that a seed replays it exactly.
 #include <regex>
 
+#include "Platform/Store/StoreFormat.h"
 #include "tests/Runner/RunnerProgram.h"
 
 namespace {
@@ -90,6 +91,7 @@ Split SplitByDraws(const std::vector<json>& lines) {
         } else if (l["kind"] == "snapshot") {
             s.drawn.push_back(l["store"]["Money"].dump() + l["texts"].dump());
             l["store"].erase("Money");
+            l["shop"].erase("balance");
             l["texts"].erase("moneyTxt");
             l["texts"].erase("rewardText");
         }
@@ -343,4 +345,64 @@ TEST_F(RunnerReplay, TheFirstLevelsHandShowsInTheSnapshot) {
     EXPECT_EQ(later["ui"]["TutorialHandController"]["alpha"], 1.0);
     EXPECT_EQ(later["ui"]["LevelTipController"]["alpha"], 0.0);
     EXPECT_EQ(later["texts"]["tipTxt"], "");
+}
+
+// The shop through a script, by its buttons' names: a purchase is its store lines, its events,
+// the design event and the spend, and the snapshot shows what is owned and chosen; a button out
+// of reach does nothing.
+TEST_F(RunnerReplay, AScriptBuysInTheShopAndTheTraceAndSnapshotShowIt) {
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "store.dat", std::ios::binary)
+        << StoreFormat::Encode({{"Money", 7000.0f}});
+    const auto script =
+        WriteScript("shop.jsonl", R"({"t":1.5,"click":"ThemeShopController.openButton"}
+{"t":2.0,"click":"ThemeShopController.boardsTabButton"}
+{"t":2.2,"click":"ThemeShopController.itemButtons[felt]"}
+{"t":2.4,"click":"ThemeShopController.itemButtons[walnut]"}
+{"t":3.5,"snapshot":true}
+{"t":3.6,"click":"ThemeShopController.closeButton"}
+{"t":4.0,"snapshot":true}
+{"t":4.1,"quit":true}
+)");
+    const auto trace = dir / "shop.trace";
+    const Result r = Run({"--data-dir", (dir / "data").string(), "--script", script.string(),
+                          "--trace", trace.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> shop;
+    std::vector<json> snapshots;
+    for (const json& l : TraceLines(trace)) {
+        if (l["kind"] == "snapshot") snapshots.push_back(l);
+        if ((l["kind"] == "event" &&
+             (l["channel"] == "ShopEventSo" || l["event"] == "OnMoneySpent")) ||
+            l["kind"] == "store" || (l["kind"] == "analytics" && l["type"] == "design")) {
+            json line = l;
+            for (const char* key : {"t", "frame", "game_t"}) line.erase(key);
+            shop.push_back(line.dump());
+        }
+    }
+    const std::string walnut = R"({"theme":"walnut","kind":"Board","price":6000})";
+    EXPECT_EQ(
+        shop,
+        (std::vector<std::string>{
+            R"({"kind":"event","channel":"ShopEventSo","event":"OnShopOpened"})",
+            R"({"kind":"store","key":"Money","value":1000.0})",
+            R"({"kind":"store","key":"BoardsOwned","value":2})",
+            R"({"kind":"store","key":"Board","value":1})",
+            R"({"kind":"event","channel":"ShopEventSo","event":"OnThemeBought","payload":)" +
+                walnut + "}",
+            R"({"kind":"analytics","type":"design","eventId":"Shop:Purchase:Board:walnut","value":6000.0})",
+            R"({"kind":"event","channel":"UIEventSo","event":"OnMoneySpent","payload":6000})",
+            R"({"kind":"event","channel":"ShopEventSo","event":"OnThemeChosen","payload":)" +
+                walnut + "}",
+            R"({"kind":"event","channel":"ShopEventSo","event":"OnShopClosed"})",
+        }));
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_EQ(snapshots[0]["shop"],
+              json::parse(R"({"open":true,"tab":"Board","owned":["classic","slate","walnut"],
+                                                     "chosen":{"NutSet":"classic","Board":"walnut"},"balance":1000.0})"));
+    EXPECT_EQ(snapshots[0]["ui"]["ThemeShopController.itemButtons[felt]"]["interactable"], false);
+    EXPECT_EQ(snapshots[0]["ui"]["ThemeShopController.itemButtons[walnut]"]["active"], false);
+    EXPECT_EQ(snapshots[0]["texts"]["moneyTxt"], "1.00K");
+    EXPECT_EQ(snapshots[1]["shop"]["open"], false);
+    EXPECT_EQ(snapshots[1]["ui"]["ThemeShopController"]["scale"], 0.0);
 }

@@ -19,6 +19,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/SharedAssets.h"
+#include "Platform/Core/Time.h"
 #include "Platform/Core/World.h"
 #include "Platform/Input/Camera.h"
 #include "Platform/Input/Collider.h"
@@ -51,6 +52,7 @@
 #include "Scripts/PowerUps/RollbackPowerUp.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
+#include "Scripts/Shop/ThemeTable.h"
 #include "Scripts/UI/LevelCompletedScreen.h"
 #include "Scripts/UI/LevelFailScreenController.h"
 #include "Scripts/UI/LevelNumberController.h"
@@ -58,6 +60,7 @@
 #include "Scripts/UI/SettingsController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
 #include "Scripts/UI/TutorialHandController.h"
+#include "tests/Support/ColourVision.h"
 
 namespace {
 constexpr int W = 540, H = 960;
@@ -196,48 +199,73 @@ TEST_F(RenderTest, WorldPointsLandOnThePixelsTheCameraProjectsThemTo) {
     }
 }
 
-TEST_F(RenderTest, EveryNutOfTheLevelShowsItsColourOnItsScrew) {
+// On every nut set of the shop and every board, lit and drawn: each nut's side reads as its own
+// colour of the set, and its symbol stands out from it for every eye (tests/Support/
+// ColourVision.h).
+TEST_F(RenderTest, EveryNutOfTheLevelShowsItsColourOnItsScrewInEveryLook) {
     std::string error;
     auto assets = GameAssets::Load(THREADLOCK_SOURCE_DIR "/Assets", "", error);
     ASSERT_TRUE(assets) << error;
     PlayerPrefs::SetInt("Level", 9);  // the level that brings in the sixth colour
+    PlayerPrefs::SetInt("NutSetsOwned", 0xff);
+    PlayerPrefs::SetInt("BoardsOwned", 0xff);
     auto content = RegisterGameScenes(engine, std::move(assets));
     engine.Boot(0);
-    engine.RunUntil(5.0);
+    for (int set = 0; set < ThemeTable::CountOf(ThemeKind::NutSet); ++set) {
+        for (int board = 0; board < ThemeTable::CountOf(ThemeKind::Board); ++board) {
+            SCOPED_TRACE(std::string(ThemeTable::At(ThemeKind::NutSet, set).key) + " on " +
+                         std::string(ThemeTable::At(ThemeKind::Board, board).key));
+            PlayerPrefs::SetInt("NutSet", set);
+            PlayerPrefs::SetInt("Board", board);
+            if (set + board > 0) World::LoadScene(1);  // the next board wears them
+            engine.RunUntil(Time::runTime() + 5.0);
 
-    std::vector<SingleNut*> nuts;
-    for (GameObject* obj : World::AllObjects())
-        if (auto* nut = obj->GetComponent<SingleNut>()) nuts.push_back(nut);
-    ASSERT_GE(nuts.size(), 12u);
-    const auto& materials = content->assets->nutMaterialSo.nutMaterials;
-    ASSERT_EQ(materials.size(), 6u);
-    const PixelImage image = Draw();
-    Camera* camera = Camera::main();
-    ASSERT_NE(camera, nullptr);
+            std::vector<SingleNut*> nuts;
+            for (GameObject* obj : World::AllObjects())
+                if (auto* nut = obj->GetComponent<SingleNut>()) nuts.push_back(nut);
+            ASSERT_GE(nuts.size(), 12u);
+            const auto& materials = content->assets->NutSet(set).nutMaterials;
+            ASSERT_EQ(materials.size(), 6u);
+            const PixelImage image = Draw();
+            Camera* camera = Camera::main();
+            ASSERT_NE(camera, nullptr);
 
-    std::set<int> colours;
-    for (SingleNut* nut : nuts) {
-        // A point of the nut's side that faces the camera, clear of the symbol in its middle.
-        const float apothem = BoardMeshes::NutRadius * std::cos(3.14159265f / 6);
-        const Vector3 world = nut->transform().TransformPoint({-0.12f, 0, -0.98f * apothem});
-        const Vector3 s = camera->WorldToScreenPoint(world);
-        ASSERT_TRUE(s.x >= 0 && s.x < W && s.y >= 0 && s.y < H);
-        const Vector3 seen = Rgb(image, int(s.x), int(s.y));
-        // Lit, the colour is the material's scaled by the light: the best fit among the six
-        // must be the nut's own.
-        int best = -1;
-        float bestError = 1e9f;
-        for (size_t i = 0; i < materials.size(); ++i) {
-            const Vector3 c(materials[i].color);
-            const float k = glm::dot(seen, c) / glm::dot(c, c);
-            const float e = glm::length(seen - k * c) / std::max(glm::length(seen), 1e-3f);
-            if (e < bestError) bestError = e, best = int(i);
+            std::set<int> colours;
+            for (SingleNut* nut : nuts) {
+                EXPECT_EQ(nut->nutMaterialSo, &content->assets->NutSet(set));
+                // A point of the nut's side that faces the camera, clear of the symbol in its
+                // middle, and the middle, which every symbol covers.
+                const float apothem = BoardMeshes::NutRadius * std::cos(3.14159265f / 6);
+                const Vector3 side = camera->WorldToScreenPoint(
+                    nut->transform().TransformPoint({-0.12f, 0, -0.98f * apothem}));
+                const Vector3 middle = camera->WorldToScreenPoint(
+                    nut->transform().TransformPoint({0, 0, -0.98f * apothem}));
+                ASSERT_TRUE(side.x >= 0 && side.x < W && side.y >= 0 && side.y < H);
+                const Vector3 seen = Rgb(image, int(side.x), int(side.y));
+                // Lit, the colour is the material's scaled by the light: the best fit among the
+                // six must be the nut's own.
+                int best = -1;
+                float bestError = 1e9f;
+                for (size_t i = 0; i < materials.size(); ++i) {
+                    const Vector3 c(materials[i].color);
+                    const float k = glm::dot(seen, c) / glm::dot(c, c);
+                    const float e = glm::length(seen - k * c) / std::max(glm::length(seen), 1e-3f);
+                    if (e < bestError) bestError = e, best = int(i);
+                }
+                EXPECT_EQ(best, nut->Level()) << "nut at " << side.x << ", " << side.y << " looks ("
+                                              << seen.r << ", " << seen.g << ", " << seen.b << ")";
+                const Vector3 ink = Rgb(image, int(middle.x), int(middle.y));
+                // Lit and shaded, a symbol is fainter than on paper: a colour difference of 10
+                // (CIE 1976) to every eye still shows it, and today's look keeps above 12.
+                for (Vision v : AllVisions)
+                    EXPECT_GE(DeltaE(Seen(v, seen), Seen(v, ink)), 10.0)
+                        << materials[size_t(nut->Level())].name << "'s symbol at " << middle.x
+                        << ", " << middle.y << ", " << Name(v);
+                colours.insert(nut->Level());
+            }
+            EXPECT_EQ(colours.size(), 6u);
         }
-        EXPECT_EQ(best, nut->Level()) << "nut at " << s.x << ", " << s.y << " looks (" << seen.r
-                                      << ", " << seen.g << ", " << seen.b << ")";
-        colours.insert(nut->Level());
     }
-    EXPECT_EQ(colours.size(), 6u);
 }
 
 // The light comes from above, +x and -z: a floating cube's shadow lies on the plate towards

@@ -214,6 +214,34 @@ TEST_F(KeyValueStoreTest, WriteListenerHearsEverySetButNotDeletes) {
     EXPECT_EQ(heard.size(), 3u);
 }
 
+// The listener hears a batch only once every value of it is in the store, so whatever it does
+// (a trace line, a test's kill) sees the batch whole; the next snapshot holds it whole.
+TEST_F(KeyValueStoreTest, ABatchIsStoredWholeBeforeItsWritesAreHeard) {
+    KeyValueStore store;
+    store.Open(dir);
+    store.SetFloat("Money", 9.0f);
+    store.EndOfFrame();
+    std::vector<std::string> heard;
+    store.SetWriteListener([&](std::string_view key, KeyValueStore::Value) {
+        heard.push_back(std::string(key) + " with Money " +
+                        std::to_string(store.GetFloat("Money")) + " Owned " +
+                        std::to_string(store.GetInt("Owned")));
+    });
+    store.Write(StoreBatch().SetFloat("Money", 4.0f).SetInt("Owned", 2).SetInt("Owned", 3));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Money with Money 4.000000 Owned 3",
+                                               "Owned with Money 4.000000 Owned 3",
+                                               "Owned with Money 4.000000 Owned 3"}));
+    store.Write(StoreBatch());
+    store.EndOfFrame();
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.GetStats().snapshotsSubmitted, 2);
+    EXPECT_EQ(ReadFile(file), StoreFormat::Encode({{"Money", 4.0f}, {"Owned", 3}}));
+    // Unchanged values are no change: nothing to write.
+    store.Write(StoreBatch().SetFloat("Money", 4.0f));
+    store.EndOfFrame();
+    EXPECT_EQ(store.GetStats().snapshotsSubmitted, 2);
+}
+
 // ---------------------------------------------------------------- when the disk is written
 
 TEST_F(KeyValueStoreTest, WritesAtTheEndOfAFrameOnlyWhenSomethingChanged) {

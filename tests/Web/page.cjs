@@ -11,10 +11,12 @@
 //   6. after a browser restart on the same profile, the stored level 1, the money and the
 //      analytics log are there, and the consent form is not asked again; a second tab says the
 //      game is open elsewhere and does not start;
-//   7. level 1's countdown runs out; on the time-up pop-up the rewarded button opens a
+//   7. the start screen's Shop opens the theme shop over the board, drawn, and its close button
+//      closes it (a tap on the page between does not start the level);
+//   8. level 1's countdown runs out; on the time-up pop-up the rewarded button opens a
 //      full-screen advertisement, drawn and closed by a tap, and No thanks ends the level;
-//   8. a damaged store.dat planted in IndexedDB is recovered from its backup, as on disk;
-//   9. a page whose asset package holds a damaged file says which file and field, not a blank
+//   9. a damaged store.dat planted in IndexedDB is recovered from its backup, as on disk;
+//  10. a page whose asset package holds a damaged file says which file and field, not a blank
 //      canvas; a damaged font atlas is refused with the file's name.
 // (The helpers, the view hook and the waits: lib.cjs.)
 //   node tests/Web/page.cjs URL SCREENSHOT.png
@@ -22,8 +24,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {
-    fail, log, openBrowser, waitFor, view, ready, playing, colours, brightness, distance, css, drawnGreen,
-    picture, tapUntil, shown, setHidden, openSettings, closeSettings, saved, storedFiles, load, answerConsent, tapToStart, playLevel0, run,
+    fail, log, openBrowser, frames, waitFor, view, ready, playing, colours, brightness, distance, css, drawnGreen,
+    picture, tapUntil, shown, ui, setHidden, openSettings, closeSettings, saved, storedFiles, load, answerConsent, tapToStart, playLevel0, run,
 } = require('./lib.cjs');
 
 // The plate under the screws: between two screws, below their feet, the canvas differs from
@@ -135,19 +137,34 @@ async function failMidSave(page) {
 // The page hidden mid-level, as a phone's browser does when its app goes to the background:
 // shown again, it opens on the pause panel with the countdown where it stood, not running.
 async function hideMidLevel(page) {
+    // The countdown running first (it starts once the board is in): seen to tick down once.
+    const seconds = v => v.snapshot.timer.text.split(':').reduce((sum, part) => sum * 60 + Number(part), 0);
+    let earlier = null;
+    const running = await waitFor(page, 'the countdown to run', async () => {
+        const v = await view(page), now = seconds(v);
+        if (now > 0 && earlier !== null && now < earlier) return v;
+        if (now > 0) earlier = now;
+        return null;
+    });
     await setHidden(page, true);
-    await new Promise(resolve => setTimeout(resolve, 2500));
+    // Hidden for some 150 of the page's frames (two and a half seconds or more): a game that
+    // ran in the background would have moved its countdown.
+    await frames(page, 150);
     await setHidden(page, false);
     const v = await waitFor(page, 'the pause panel after the page showed again', async () => {
         const v = await view(page);
         return v.snapshot.paused && shown(v, 'PauseController') ? v : null;
     });
-    await new Promise(resolve => setTimeout(resolve, 2000));
+    // (A second's slack: the countdown may have ticked between the look and the hiding.)
+    if (seconds(v) < seconds(running) - 1)
+        fail(`the countdown ran while the page was hidden: ${running.snapshot.timer.text} then ${v.snapshot.timer.text}`);
+    // Two seconds of frames or more: a countdown still running would show it.
+    await frames(page, 120);
     const still = (await view(page)).snapshot.timer.text;
     if (still !== v.snapshot.timer.text)
         fail(`paused after the page showed again, the countdown still ran: ${v.snapshot.timer.text} then ${still}`);
     await tapUntil(page, 'resume', v => v.buttons['PauseController.resumeButton'], v => !v.snapshot.paused);
-    log(`the page hidden mid-level opened on the pause panel, its countdown standing at ${still}, and resumed`);
+    log(`the page hidden mid-level opened on the pause panel, its countdown at ${running.snapshot.timer.text} when hidden and standing at ${still}, and resumed`);
 }
 
 async function runOutTheClock(page, shot) {
@@ -284,6 +301,28 @@ async function damagedFont(context, url) {
     log(`damaged ${name}: the page says "${text.trim()}"`);
 }
 
+// The theme shop from the start screen, as a finger opens it: drawn over the board (a card's
+// price where the board was), its page keeping the level from starting, closed by its button.
+async function visitShop(page, shot) {
+    let v = await view(page);
+    if (!shown(v, 'TapToStartScreenController')) fail('the start screen is not up for the shop');
+    await tapUntil(page, 'open the shop', v => v.buttons['ThemeShopController.openButton'],
+                   v => v.snapshot.shop.open && ui(v, 'ThemeShopController').alpha === 1);
+    v = await view(page);
+    // The Candy card's price stands out from the page beside the card.
+    const card = v.buttons['ThemeShopController.itemButtons[candy]'];
+    const [price, beside] = await colours(page, [css(v, card), css(v, { x: 4, y: card.y })]);
+    if (distance(price, beside) < 30) fail(`the shop is open but its Candy card is not drawn: ${price} beside ${beside}`);
+    if (shot) await page.screenshot({ path: shot.replace(/\.png$/, '-shop.png') });
+    // Below the cards, above the banner strip: the page, not a button.
+    await page.touchscreen.tap(...css(v, { x: v.screen.width / 2, y: v.screen.height - 300 }));
+    await tapUntil(page, 'close the shop', v => v.buttons['ThemeShopController.closeButton'],
+                   v => !v.snapshot.shop.open);
+    v = await view(page);
+    if (!shown(v, 'TapToStartScreenController')) fail('a tap on the shop started the level');
+    log(`the shop opened from the start screen, drawn over the board, and closed (owned: ${v.snapshot.shop.owned.join(', ')})`);
+}
+
 async function main() {
     const [url, shot] = process.argv.slice(2);
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'threadlock-page-'));
@@ -325,6 +364,7 @@ async function main() {
             log(`after a browser restart: ${v.snapshot.level}, money ${v.snapshot.store.Money}, ${progression.length} progression events kept`);
 
             await secondTab(browser.context, url);
+            await visitShop(page, shot);
             await runOutTheClock(page, shot);
             await recoverDamaged(page, watch);
             if (watch.errors.length) fail('console errors:\n' + watch.errors.join('\n'));

@@ -42,6 +42,14 @@ float Symbol(vec2 p) {
     return sdStar5(p + vec2(0.0, 0.08), 1.0, 0.48);
 #endif
 }
+// WCAG's relative luminance, and the contrast of two luminances.
+float Luminance(vec3 c) {
+    vec3 l = mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));
+    return dot(l, vec3(0.2126, 0.7152, 0.0722));
+}
+float Contrast(float a, float b) {
+    return (max(a, b) + 0.05) / (min(a, b) + 0.05);
+}
 vec3 Surface(vec3 albedo) {
     if (vDecal > 0.5) {
         vec2 p = (vUv - 0.5) * 2.0;
@@ -49,8 +57,10 @@ vec3 Surface(vec3 albedo) {
         float d = Symbol(p);
         float aa = max(fwidth(d), 1e-4);
         float m = 1.0 - smoothstep(-aa, aa, d);
-        float lum = dot(albedo, vec3(0.299, 0.587, 0.114));
-        vec3 ink = lum > 0.55 ? albedo * 0.32 : mix(albedo, vec3(1.0), 0.78);
+        vec3 dark = albedo * 0.32;
+        vec3 light = mix(albedo, vec3(1.0), 0.78);
+        float body = Luminance(albedo);
+        vec3 ink = Contrast(body, Luminance(dark)) >= Contrast(body, Luminance(light)) ? dark : light;
         albedo = mix(albedo, ink, m);
     }
     return albedo;
