@@ -82,16 +82,6 @@ EM_JS(void, tl_web_safe_insets, (double* out), {
 });
 // clang-format on
 
-// A restored context has none of the extensions the old one had turned on.
-// clang-format off
-EM_JS(void, tl_web_gl_extensions_again, (), {
-    const context = typeof GL === 'object' && GL.currentContext;
-    if (context && GL.initExtensions) {
-        context.initExtensionsDone = false;
-        GL.initExtensions(context);
-    }
-});
-// clang-format on
 // Every page event the driver hears, in one list: bound with the driver, and unbound with
 // none, so Shutdown can't leave a handler pointing at a driver that is gone.
 void ListenToPage(const char* canvas, WebDriver* driver) {
@@ -222,8 +212,9 @@ void WebDriver::ContextLost() {
 void WebDriver::ContextRestored() {
     if (!_contextLost || !_renderer) return;
     _contextLost = false;
+    // (No extension to turn on again: the context was made with none, as the renderer uses
+    // WebGL 2 as it comes.)
     emscripten_webgl_make_context_current(_context);
-    tl_web_gl_extensions_again();
     std::string error;
     if (!_renderer->RestoreContext(error)) {
         Log::Error("Page: the WebGL context came back but can't be drawn on: " + error);

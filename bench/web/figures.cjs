@@ -89,6 +89,9 @@ async function firstFrame(browser, base) {
         const at = {};
         const nav = performance.getEntriesByType('navigation')[0];
         at.html = nav.responseEnd;
+        // The title and the bar on the screen (the loading screen is the page's first paint).
+        const paint = performance.getEntriesByName('first-contentful-paint')[0];
+        if (paint) at.firstPaint = paint.startTime;
         for (const r of performance.getEntriesByType('resource')) {
             const name = r.name.split('/').pop();
             if (/^threadlock\./.test(name)) at[name] = r.responseEnd;

@@ -214,8 +214,8 @@ TEST_F(FramingTest, TheTopBarThePowerUpsTheBannerAndTheBoardKeepClearOfTheNotch)
         Frames(2);
         const ScreenInsets& in = phone.insets;
         const float w = static_cast<float>(phone.w), h = static_cast<float>(phone.h);
-        for (const char* name : {"Settings", "LevelNumber", "Timer", "MoneyCounter", "LevelTip",
-                                 "PowerUpPanel", "BannerArea"}) {
+        for (const char* name : {"Pause", "Gear", "LevelNumber", "Timer", "MoneyCounter",
+                                 "LevelTip", "PowerUpPanel", "Undo", "AddScrew", "BannerArea"}) {
             const Rect r = RectOf(name);
             EXPECT_GE(r.min.x, in.left - 0.5f) << name;
             EXPECT_LE(r.Max().x, w - in.right + 0.5f) << name;

@@ -17,12 +17,13 @@
 //   node tests/Web/app.cjs SITE_DIR
 const { spawn } = require('child_process');
 const fs = require('fs');
+const http = require('http');
 const net = require('net');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const {
-    fail, log, openBrowser, launch, Phone, watchPage, waitFor, view, ready, picture, inFrame,
+    fail, log, openBrowser, launch, Phone, watchPage, frames, waitFor, view, ready, picture, inFrame,
     tapUntil, shown, saved, load, answerConsent, tapToStart, laidOut, solve, move, playLevel0, run,
 } = require('./lib.cjs');
 
@@ -95,6 +96,37 @@ async function checkInstallable(page, responses) {
     log(`served compressed: ${sent.join('; ')}`);
 }
 
+// What the server sends for each Accept-Encoding a browser may give: brotli where it is taken,
+// else gzip, else the file as it is; and a 304 with no body for a copy still current.
+async function checkEncodings(url, site) {
+    const get = (name, headers) => new Promise((resolve, reject) => {
+        http.get(new URL(name, url), { headers }, response => {
+            const chunks = [];
+            response.on('data', c => chunks.push(c));
+            response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+        }).on('error', reject);
+    });
+    const name = 'threadlock.wasm', raw = fs.readFileSync(path.join(site, name));
+    const cases = [
+        { accept: 'gzip, deflate, br', coding: 'br', unpack: zlib.brotliDecompressSync },
+        { accept: 'gzip;q=1, br;q=0', coding: 'gzip', unpack: zlib.gunzipSync },
+        { accept: 'deflate', coding: undefined, unpack: b => b },
+        { accept: undefined, coding: undefined, unpack: b => b },
+    ];
+    const seen = [];
+    for (const c of cases) {
+        const r = await get(name, c.accept ? { 'Accept-Encoding': c.accept } : {});
+        if (r.status !== 200 || r.headers['content-encoding'] !== c.coding || !c.unpack(r.body).equals(raw) ||
+            r.headers['content-type'] !== 'application/wasm' || r.headers.vary !== 'Accept-Encoding')
+            fail(`${name} asked with Accept-Encoding ${c.accept}: ${r.status} ${JSON.stringify(r.headers)}, ${r.body.length} bytes`);
+        seen.push(`${c.accept || 'none'}: ${c.coding || 'as it is'} ${r.body.length} bytes`);
+    }
+    const first = await get(name, { 'Accept-Encoding': 'br' });
+    const again = await get(name, { 'Accept-Encoding': 'br', 'If-None-Match': first.headers.etag });
+    if (again.status !== 304 || again.body.length) fail(`${name} asked again with its ETag: ${again.status}, ${again.body.length} bytes`);
+    log(`${name} by Accept-Encoding: ${seen.join('; ')}; asked again with its ETag: 304`);
+}
+
 // The responses of a page's files, by name, with their sizes sent and unpacked.
 function recordResponses(page) {
     const responses = new Map();
@@ -144,7 +176,7 @@ async function loseContext(page) {
     await waitFor(page, 'the context to be lost', () =>
         page.evaluate(() => document.getElementById('canvas').getContext('webgl2').isContextLost()));
     // Some frames with no context: the game goes on and draws nothing.
-    for (let i = 0; i < 10; ++i) await inFrame(page, () => 0);
+    await frames(page, 10);
     const lostAt = Date.now();
     await page.evaluate(() => window.loseContext.restoreContext());
     const drawn = await waitFor(page, 'a picture after the context came back', () => picture(page), 20);
@@ -235,7 +267,7 @@ async function noWebGl2(url) {
     await page.goto(url);
     const text = await waitFor(page, 'a message that the browser has no WebGL 2', () =>
         page.$eval('#message', e => getComputedStyle(e).display !== 'none' && e.textContent), 15);
-    for (let i = 0; i < 30; ++i) await inFrame(page, () => 0);
+    await frames(page, 30);
     const started = await page.evaluate(() => !!Module.calledRun);
     await browser.close();
     if (!/WebGL 2/.test(text) || !/Chrome|Firefox|Safari/.test(text)) fail(`the message says: ${text}`);
@@ -260,6 +292,7 @@ async function main() {
             const responses = recordResponses(page);
             await load(page, url);
             await checkInstallable(page, responses);
+            await checkEncodings(url, site);
             const firstCache = await checkControlled(page);
             await answerConsent(page);
             await saved(page);

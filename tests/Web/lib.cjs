@@ -51,6 +51,12 @@ const inFrame = (page, fn, arg) => page.evaluate(([source, arg]) => new Promise(
     requestAnimationFrame(() => resolve((0, eval)(source)(arg)));
 }), [fn.toString(), arg]);
 
+// Lets `count` animation frames of the page go by: the game steps once a frame, so this is
+// time for it to act (or to show that it does not), not a guess at the wall clock.
+async function frames(page, count) {
+    for (let i = 0; i < count; ++i) await inFrame(page, () => 0);
+}
+
 // Looks again each animation frame until test() gives something truthy; after `seconds`,
 // fails naming what never came.
 async function waitFor(page, what, test, seconds = 20) {
@@ -122,13 +128,18 @@ const picture = async page => (await redraw(page), inFrame(page, () => {
 
 // Taps at the point the view gives until the view shows the change (a tap can land in a
 // frame where the game takes no presses, as a player's can); fails naming what never came.
+// The first tap waits for its point (a panel or a scene coming in may not have its button
+// yet); a point gone after a tap means the tap was taken, and what it does is on its way.
 async function tapUntil(page, what, pointOf, done, tries = 5) {
+    let last = null;
+    await waitFor(page, `something to tap for ${what}`, async () => {
+        last = await view(page);
+        return done(last) || pointOf(last);
+    }, 10).catch(e => fail(`${e.message} (the view's buttons: ${last ? Object.keys(last.buttons).join(', ') : 'none'})`));
     for (let i = 0; i < tries; ++i) {
         const v = await view(page);
         if (done(v)) return;
         const p = pointOf(v);
-        // Gone after a tap: the tap was taken, and what it does is on its way.
-        if (!p && i === 0) fail(`nothing to tap for ${what}`);
         if (p) await page.touchscreen.tap(...css(v, p));
         // A second and a half for the game to answer the tap.
         const end = Date.now() + 1500;
@@ -313,7 +324,7 @@ async function run(name, body) {
 
 module.exports = {
     Phone, Args, executablePath, Failure, fail, log, watchPage, openBrowser, launch, inFrame,
-    waitFor, view, ready, playing, redraw, colours, brightness, green, distance, css, drawnGreen, picture,
+    frames, waitFor, view, ready, playing, redraw, colours, brightness, green, distance, css, drawnGreen, picture,
     tapUntil, screwPoint, ui, shown, setHidden, openSettings, closeSettings, saved, storedRecords, storedFiles, load, answerConsent,
     solve, tapToStart, laidOut, move, playLevel0, run,
 };

@@ -24,7 +24,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {
-    fail, log, openBrowser, waitFor, view, ready, playing, colours, brightness, distance, css, drawnGreen,
+    fail, log, openBrowser, frames, waitFor, view, ready, playing, colours, brightness, distance, css, drawnGreen,
     picture, tapUntil, shown, ui, setHidden, openSettings, closeSettings, saved, storedFiles, load, answerConsent, tapToStart, playLevel0, run,
 } = require('./lib.cjs');
 
@@ -139,19 +139,34 @@ async function failMidSave(page) {
 // The page hidden mid-level, as a phone's browser does when its app goes to the background:
 // shown again, it opens on the pause panel with the countdown where it stood, not running.
 async function hideMidLevel(page) {
+    // The countdown running first (it starts once the board is in): seen to tick down once.
+    const seconds = v => v.snapshot.timer.text.split(':').reduce((sum, part) => sum * 60 + Number(part), 0);
+    let earlier = null;
+    const running = await waitFor(page, 'the countdown to run', async () => {
+        const v = await view(page), now = seconds(v);
+        if (now > 0 && earlier !== null && now < earlier) return v;
+        if (now > 0) earlier = now;
+        return null;
+    });
     await setHidden(page, true);
-    await new Promise(resolve => setTimeout(resolve, 2500));
+    // Hidden for some 150 of the page's frames (two and a half seconds or more): a game that
+    // ran in the background would have moved its countdown.
+    await frames(page, 150);
     await setHidden(page, false);
     const v = await waitFor(page, 'the pause panel after the page showed again', async () => {
         const v = await view(page);
         return v.snapshot.paused && shown(v, 'PauseController') ? v : null;
     });
-    await new Promise(resolve => setTimeout(resolve, 2000));
+    // (A second's slack: the countdown may have ticked between the look and the hiding.)
+    if (seconds(v) < seconds(running) - 1)
+        fail(`the countdown ran while the page was hidden: ${running.snapshot.timer.text} then ${v.snapshot.timer.text}`);
+    // Two seconds of frames or more: a countdown still running would show it.
+    await frames(page, 120);
     const still = (await view(page)).snapshot.timer.text;
     if (still !== v.snapshot.timer.text)
         fail(`paused after the page showed again, the countdown still ran: ${v.snapshot.timer.text} then ${still}`);
     await tapUntil(page, 'resume', v => v.buttons['PauseController.resumeButton'], v => !v.snapshot.paused);
-    log(`the page hidden mid-level opened on the pause panel, its countdown standing at ${still}, and resumed`);
+    log(`the page hidden mid-level opened on the pause panel, its countdown at ${running.snapshot.timer.text} when hidden and standing at ${still}, and resumed`);
 }
 
 async function runOutTheClock(page, shot) {

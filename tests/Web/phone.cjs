@@ -44,8 +44,10 @@ async function screen(url, out) {
         await page.screenshot({ path: path.join(out, 'phone-notch.png') });
         const canvas = await page.evaluate(() => { const c = document.getElementById('canvas'); return [c.clientWidth, c.clientHeight]; });
         if (canvas[0] !== 390 || canvas[1] !== 844) fail(`with a notch the canvas is ${canvas.join(' x ')}, not the whole screen`);
-        const top = ['PauseController.pauseButton', 'SettingsController.settingsButton'], bottom = ['RollbackPowerUp.rollbackButton', 'HintPowerUp.hintButton', 'RestartLevelPowerUp.restartLevelButton'];
         const at = Object.fromEntries(buttonsCss(v));
+        const top = ['PauseController.pauseButton', 'SettingsController.settingsButton'];
+        const bottom = Object.keys(at).filter(name => /^\w+PowerUp\./.test(name));
+        if (bottom.length < 4) fail(`the view shows ${bottom.length} power-ups: ${bottom.join(', ')}`);
         for (const name of top)
             if (!at[name] || at[name][1] < 47 + 15) fail(`${name} is under the notch: ${JSON.stringify(at[name])}`);
         for (const name of bottom)

@@ -7,7 +7,7 @@
 //      won't be kept;
 //   3. on plain http (no Web Lock), a second tab says the game is open elsewhere; a tab frozen
 //      in the background past its lease loses it to a new one, and then saves nothing;
-//   4. odd stored records: bytes as an ArrayBuffer, a DataView or an Int8Array are read; names
+//   4. odd stored records: bytes as an ArrayBuffer, a DataView, an Int8Array or a Blob are read; names
 //      that are no file of the folder ("", "sub/", "store.dat/x", "a//b", a number) and records
 //      with no bytes are skipped with a line; a database of the first version, with the log
 //      among the progress, is read and the log moved to a store of its own.
@@ -33,19 +33,26 @@ const toggleHaptics = async page => {
 };
 const progressSaved = page => waitFor(page, 'the progress to be stored', () =>
     page.evaluate(() => Module.dataStorage.ready && Module.dataStorage.progressSaved === Module.dataStorage.asked));
-// The notices about saving a page shows, each once as it comes, in order: watch(seconds)
-// looks for that long more and gives every one seen so far.
+// The notices about saving a page shows, each once as it comes, in order: watch(count)
+// looks until `count` of them have come and gone, and some frames more for one that would
+// follow, and gives every one seen so far.
 function notices(page) {
     const seen = [];
     let showing = false;
-    return async seconds => {
+    const look = async () => {
+        const v = await view(page);
+        if (v.notice && !showing) seen.push(v.notice.text);
+        showing = !!v.notice;
+        await inFrame(page, () => 0);
+    };
+    return async (count, seconds = 20) => {
         const end = Date.now() + seconds * 1000;
-        while (Date.now() < end) {
-            const v = await view(page);
-            if (v.notice && !showing) seen.push(v.notice.text);
-            showing = !!v.notice;
-            await inFrame(page, () => 0);
+        while (seen.length < count || showing) {
+            if (Date.now() > end)
+                fail(`timed out after ${seconds} s waiting for ${count} notices to come and go; seen ${JSON.stringify(seen)}`);
+            await look();
         }
+        for (let i = 0; i < 60; ++i) await look();
         return seen;
     };
 }
@@ -104,12 +111,12 @@ async function fullQuota(url) {
         const watch = notices(page);
         await toggleHaptics(page);
         await toggleHaptics(page);
-        let told = await watch(2);
+        let told = await watch(1);
         if (told.length !== 1 || told[0] !== 'Progress can\'t be saved: the browser\'s storage for this site is full')
             fail(`a save refused for quota told the player ${JSON.stringify(told)}`);
         await page.evaluate(() => { window.refuseProgress = false; });
         await toggleHaptics(page);
-        told = await watch(7);
+        told = await watch(2);
         if (told.length !== 2 || told[1] !== 'Progress is saved again') fail(`after saving worked again the player was told ${JSON.stringify(told)}`);
         await progressSaved(page);
         log(`a progress write refused for quota, then one that worked: "${told.join('", then "')}"`);
@@ -145,7 +152,7 @@ async function noIndexedDb(url) {
             await waitFor(page, `the game to start with IndexedDB ${how}`, () => ready(page), 15);
             const started = (Date.now() - since) / 1000;
             if (!await waitFor(page, 'a picture', () => picture(page))) fail('no picture');
-            const told = await notices(page)(6);
+            const told = await notices(page)(1);
             if (told.length !== 1 || !/^Progress won't be kept: /.test(told[0]))
                 fail(`with IndexedDB ${how} the player was told ${JSON.stringify(told)}`);
             if (await page.evaluate(() => Module.dataStorage.ready)) fail(`IndexedDB ${how}: the storage says it is ready`);
@@ -195,7 +202,16 @@ async function plainHttp(url) {
         // tab takes over; the first, shown again, finds its lease gone, says so and saves
         // nothing more, even when its game changes something.
         await first.evaluate(() => { for (let id = 1; id < 100000; ++id) clearInterval(id); });
-        await new Promise(r => setTimeout(r, 5000));
+        await waitFor(first, 'the frozen tab\'s lease to run out', () => first.evaluate(() => new Promise(resolve => {
+            const open = indexedDB.open('threadlock');
+            open.onsuccess = () => {
+                const get = open.result.transaction('lease').objectStore('lease').get('holder');
+                get.onsuccess = () => {
+                    open.result.close();
+                    resolve(!get.result || get.result.until < Date.now());
+                };
+            };
+        })), 15);
         const third = await open();
         await waitFor(third.page, 'a new tab to start once the frozen one\'s lease ran out', () => ready(third.page), 20);
         const set = await toggleHaptics(third.page);
@@ -206,12 +222,13 @@ async function plainHttp(url) {
             FS.writeFile('/data/store.dat', 'written after the lease was lost');
             Module.dataStorage.changed();
         });
-        await new Promise(r => setTimeout(r, 500));
-        // What IndexedDB holds is still the new tab's store.
+        // What IndexedDB holds is still the new tab's store. (Read in a readwrite transaction:
+        // IndexedDB runs those in the order they were made, so a write the old tab began
+        // would be in before this looks.)
         const same = await third.page.evaluate(() => new Promise(resolve => {
             const open = indexedDB.open('threadlock');
             open.onsuccess = () => {
-                const get = open.result.transaction('files').objectStore('files').get('store.dat');
+                const get = open.result.transaction('files', 'readwrite').objectStore('files').get('store.dat');
                 get.onsuccess = () => {
                     open.result.close();
                     resolve(get.result.join() === FS.readFile('/data/store.dat').join());
@@ -241,9 +258,10 @@ async function oddRecords(url) {
         await page.evaluate(() => new Promise((resolve, reject) => {
             const open = indexedDB.open('threadlock');
             open.onsuccess = () => { try {
-                const tx = open.result.transaction('files', 'readwrite');
+                const tx = open.result.transaction(['files', 'log'], 'readwrite');
                 const files = tx.objectStore('files');
                 const store = FS.readFile('/data/store.dat'), consent = FS.readFile('/data/consent.json');
+                tx.objectStore('log').put(new Blob(['{"t":1,"frame":1,"type":"design","p1":"a Blob"}\n']), 'analytics.jsonl');
                 files.put(store.slice().buffer, 'store.dat');
                 files.put(new DataView(store.slice().buffer), 'store.dat.bak');
                 files.put(new Int8Array(consent.slice().buffer), 'consent.json');
@@ -261,6 +279,8 @@ async function oddRecords(url) {
         const v = await view(page);
         if (haptics(v) !== set) fail(`the store read as an ArrayBuffer gave haptics ${haptics(v)}; ${set} was stored`);
         if (v.overlays['consent.accept']) fail('the consent answer read as an Int8Array was not taken');
+        const logged = await page.evaluate(() => FS.readFile('/data/analytics.jsonl', { encoding: 'utf8' }));
+        if (!logged.includes('"p1":"a Blob"')) fail(`the analytics log stored as a Blob was not read: ${logged.slice(0, 200)}`);
         const skipped = await page.evaluate(() => Module.dataStorage.skipped);
         const want = ['', 'sub/', 'store.dat/x', 'a//b', '../up', '7', 'notes.txt'];
         for (const name of want)
@@ -271,7 +291,7 @@ async function oddRecords(url) {
         // Stored again in the page's own form, and the odd ones left as they were.
         const files = await storedFiles(page);
         if (files['notes.txt'] === undefined) fail('a record that is no file was removed');
-        log(`odd records: the store as an ArrayBuffer, its backup as a DataView and the consent as an Int8Array read; ${want.length} skipped with a line each`);
+        log(`odd records: the store as an ArrayBuffer, its backup as a DataView, the consent as an Int8Array and the log as a Blob read; ${want.length} skipped with a line each`);
 
         // A database as the first version left it: the log among the progress.
         const planted = await page.evaluate(() => ({
