@@ -70,7 +70,8 @@
     BUTTON(Timer, SettingsController, timerButton, "in the settings: switches the countdown off or on (saved)") \
     BUTTON(Privacy, SettingsController, privacyButton, "in the settings: shows the consent form again; its answer holds for the ad requests from then on") \
     BUTTON(Quit, SettingsController, quitButton, "in the settings, where the build can quit (not in a page): quits the game") \
-    BUTTON(PauseHome, PauseController, homeButton, "on the pause panel: leaves the level for the start screen, the stored level as it is and no loss counted (a daily puzzle: for its calendar)")
+    BUTTON(PauseHome, PauseController, homeButton, "on the pause panel: leaves the level for the start screen, the stored level as it is and no loss counted (a daily puzzle: for its calendar)") \
+    BUTTON(SettingsShop, SettingsController, shopButton, "in the settings: opens the theme shop over them (closed, it leaves them open)")
 // clang-format on
 
 // After them, the button of each item of the theme shop, a line of its table each

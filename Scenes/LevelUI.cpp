@@ -31,6 +31,7 @@
 #include "Scripts/UI/SceneTransition.h"
 #include "Scripts/UI/SettingsController.h"
 #include "Scripts/UI/TapToStartScreenController.h"
+#include "Scripts/UI/ThemeShopController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
 #include "Scripts/UI/ToastMessageController.h"
@@ -128,9 +129,10 @@ Hud BuildHud(Transform* root) {
     return {pause, BuildGearButton(root), levelNumber->levelTxt.Get(), timerController, counter};
 }
 
-// The amount a purchase took, on a tag under the money counter, drawn over the shop's page.
+// The amount a purchase took, on a tag under the money counter, on the shop's page (closed, the
+// page takes it along).
 void BuildSpentTag(Transform* root, MoneyCounterController* counter) {
-    GameObject* tag = Box("MoneySpent", root, TopRight, {-36, -162}, {250, 84});
+    GameObject* tag = Box("MoneySpent", root, TopRight, {-150, -162}, {270, 84});
     counter->spentGroup = tag->AddComponent<CanvasGroup>();
     AddImage(tag, Panel, Rounded);
     counter->spentTxt = Label(&tag->transform, "", 48, Spent);
@@ -401,14 +403,17 @@ Button* BuildStartScreen(Transform* root) {
     return BuildShopButton(&start->transform);
 }
 
-// Over the start screen and the settings, clear of a phone's notch and home bar as the top
-// bar it leaves in view is.
-void BuildShop(Transform* root, const GameContent& content, Button* openButton,
-               MoneyCounterController* counter) {
+// Over the start screen and the settings, clear of a phone's notch and home bar as the top bar
+// is.
+ThemeShopController* BuildShop(Transform* root, const GameContent& content, Button* openButton,
+                               MoneyCounterController* counter) {
     GameObject* shopArea = Box("ShopSafeArea", root, Fill, {0, 0}, {0, 0});
     shopArea->AddComponent<SafeArea>();
-    BuildThemeShop(&shopArea->transform, content, openButton);
-    BuildSpentTag(&shopArea->transform, counter);
+    ThemeShopController* shop = BuildThemeShop(&shopArea->transform, content, openButton);
+    BuildSpentTag(&shop->transform(), counter);
+    shop->moneyCounter = counter->GetComponent<RectTransform>();
+    shop->liftTo = shopArea->GetComponent<RectTransform>();
+    return shop;
 }
 
 void BuildCover(Transform* root) {
@@ -526,6 +531,7 @@ SettingsController* BuildSettingsPanel(Transform* root, Button* gear, PauseContr
     settings->hapticButton = column.Switch("Vibration", "Vibration", "");
     settings->timerButton = column.Switch("Timer", "Timer", "Off: no countdown, no time-up");
     settings->privacyButton = column.Action("Privacy", "Privacy choices");
+    settings->shopButton = column.Action("Shop", "Theme shop");
     settings->quitButton = column.Action("Quit", "Quit game");
     settings->entries = column.Rows();
     settings->entriesTop = SettingsColumn::Top;
@@ -562,7 +568,7 @@ void BuildLevelUI(const GameContent& content, const LevelManager& levels) {
     Button* shopButton = BuildStartScreen(root);
     // Over the start screen: the settings open there before the first level starts.
     PauseController* pause = BuildPausePanel(root, hud);
-    BuildSettingsPanel(root, hud.gear, pause);
-    BuildShop(root, content, shopButton, hud.money);
+    SettingsController* settings = BuildSettingsPanel(root, hud.gear, pause);
+    settings->themeShop = BuildShop(root, content, shopButton, hud.money);
     BuildCover(root);
 }

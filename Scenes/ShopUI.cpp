@@ -1,6 +1,7 @@
 // The theme shop's page, laid out on the 1080 x 1920 reference screen: over everything but the
-// top bar (whose money counter shows the spend) and the banner strip, a column of a title with
-// its close button, the two tabs, a page of four cards per tab and a word on when a look shows.
+// banner strip and the top bar's money counter (lifted over it while open, to show the spend), a
+// column of a title with its close button, the two tabs, a page of four cards per tab and a word
+// on when a look shows.
 // Each card shows its look in small: a nut set as two screws of three nuts, each nut in its
 // colour with its symbol; a board as its plate and screws before its backdrop, carrying nuts of
 // the set chosen.
@@ -18,7 +19,7 @@ using namespace ui;
 
 namespace {
 // The shop's own colours: its page, its cards and the wells their looks are shown in.
-constexpr glm::vec4 Page{0.06f, 0.07f, 0.12f, 0.98f};
+constexpr glm::vec4 Page{0.06f, 0.07f, 0.12f, 1};
 constexpr glm::vec4 Card{0.15f, 0.17f, 0.27f, 1};
 constexpr glm::vec4 Well{0.08f, 0.09f, 0.15f, 1};
 constexpr glm::vec4 Muted{0.72f, 0.76f, 0.86f, 1};
@@ -140,11 +141,13 @@ ThemeShopController* BuildThemeShop(Transform* root, const GameContent& content,
     shop->transform.SetLocalScale({0, 0, 0});  // placed closed
     auto* group = shop->AddComponent<CanvasGroup>();
     group->alpha = 0;
-    // Everything under it is out of reach, the top bar and the banner strip aside.
-    GameObject* page = Box("Page", &shop->transform, Fill, {0, (BannerStrip - TopBar) * 0.5f},
-                           {0, -(TopBar + BannerStrip)});
+    // Everything under it is out of reach, the banner strip aside. The top bar is covered too
+    // (its pause and gear have no business over the shop), all but the money counter; the
+    // column stands under it.
+    GameObject* page =
+        Box("Page", &shop->transform, Fill, {0, BannerStrip * 0.5f}, {0, -BannerStrip});
     AddImage(page, Page)->raycastTarget = true;
-    GameObject* column = Box("Column", &page->transform, Center, {0, 0}, {1040, 1560});
+    GameObject* column = Box("Column", &page->transform, Center, {0, -TopBar * 0.5f}, {1040, 1560});
 
     auto* controller = shop->AddComponent<ThemeShopController>();
     controller->shopEventSo = &SharedAssets::Get<ShopEventSo>();

@@ -47,6 +47,10 @@ public:
     // object keeps its world position, rotation and scale; otherwise it keeps its local ones.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     const std::vector<Transform*>& Children() const { return _children; }
+    // Its place among its parent's children (they are drawn in that order); 0 at the scene root.
+    int SiblingIndex() const;
+    // Moves it to that place among its siblings, clamped to the last; the others keep their order.
+    void SetSiblingIndex(int index);
     bool IsChildOf(const Transform* ancestor) const;
 
 private:

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/GamePause.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Tween/Tweens.h"
 #include "Platform/UI/Image.h"
@@ -112,6 +113,18 @@ Task MoneyCounterController::ShowMoneys(int moneyCount) {
 void MoneyCounterController::UiEventSo_OnMoneySpent(int moneyCount) {
     // A second purchase while the first still counts down goes on from where the label stands.
     _spendCount.Kill();
+    if (Text* t = spentTxt.Get()) t->text = "-" + GetAmountText(moneyCount);
+    if (GamePause::Active()) {
+        // The game stands still (a shop opened from the settings of a paused level): nothing
+        // would count, so the label takes the new balance at once and the tag stays up.
+        _spentShown = 0;
+        UpdateMoneyTxt();
+        if (CanvasGroup* g = spentGroup.Get()) {
+            Tweens::KillTweensOf(*g);
+            g->alpha = 1;
+        }
+        return;
+    }
     const float from = _spentShown + static_cast<float>(moneyCount);
     _spentShown = from;
     UpdateMoneyTxt();
@@ -127,7 +140,6 @@ void MoneyCounterController::UiEventSo_OnMoneySpent(int moneyCount) {
         icon->transform().SetLocalScale({1, 1, 1});
         Tweens::PunchScale(icon->transform(), {-0.25f, -0.25f, 0}, 0.4f, 2, 0.5f);
     }
-    if (Text* t = spentTxt.Get()) t->text = "-" + GetAmountText(moneyCount);
     if (CanvasGroup* g = spentGroup.Get()) {
         Tweens::KillTweensOf(*g);
         g->alpha = 1;

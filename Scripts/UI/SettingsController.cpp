@@ -13,6 +13,7 @@
 #include "Scripts/Managers/HapticManager.h"
 #include "Scripts/Managers/PlayerPrefsManager.h"
 #include "Scripts/UI/PauseController.h"
+#include "Scripts/UI/ThemeShopController.h"
 
 void SettingsController::Awake() {
     transform().SetLocalScale({0, 0, 0});
@@ -37,6 +38,10 @@ void SettingsController::Start() {
     if (Button* b = privacyButton.Get())
         _subscriptions.push_back(
             b->onClick.Subscribe<&SettingsController::OnPrivacyButtonClicked>(this));
+    if (Button* b = shopButton.Get())
+        _subscriptions.push_back(
+            b->onClick.Subscribe<&SettingsController::OnShopButtonClicked>(this));
+    ShowEntry(shopButton, themeShop.Get() != nullptr);
     if (Button* b = quitButton.Get()) {
         _subscriptions.push_back(
             b->onClick.Subscribe<&SettingsController::OnQuitButtonClicked>(this));
@@ -126,6 +131,10 @@ void SettingsController::OnTimerButtonClicked() {
 
 void SettingsController::OnPrivacyButtonClicked() {
     if (AdManager* ads = AdManager::Instance.Get()) ads->ShowPrivacyOptionsForm();
+}
+
+void SettingsController::OnShopButtonClicked() {
+    if (ThemeShopController* shop = themeShop.Get()) shop->Open();
 }
 
 void SettingsController::OnQuitButtonClicked() {

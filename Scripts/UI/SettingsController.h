@@ -1,9 +1,10 @@
 #pragma once
 // The settings panel, opened by the gear in the top bar or from the pause panel: sound,
 // haptics and the countdown ("Timer") switches, "Privacy choices" (the consent form again,
-// whose new answer goes with every ad request from then on) and, where the build can end
-// itself, quit. Each switch is stored the moment it is pressed and shows its state as its
-// label ("On", "Off") and colour.
+// whose new answer goes with every ad request from then on), the theme shop (its page over the
+// settings; closed, it leaves them as they were) and, where the build can end itself, quit. Each
+// switch is stored the moment it is pressed and shows its state as its label ("On", "Off") and
+// colour.
 //
 // Opened during a level, the level is paused first (PauseController), and closing the panel
 // leaves the player on the pause panel, never straight back in a running clock. Before the
@@ -23,6 +24,7 @@
 
 class PauseController;
 class RectTransform;
+class ThemeShopController;
 class UIEventSo;
 
 class SettingsController : public Component {
@@ -34,7 +36,9 @@ public:
     Ref<Button> hapticButton;
     Ref<Button> timerButton;
     Ref<Button> privacyButton;
+    Ref<Button> shopButton;  // shown only where the scene has a shop
     Ref<Button> quitButton;  // shown only where the build can quit
+    Ref<ThemeShopController> themeShop;
     Ref<PauseController> pauseController;
     // The column's rows, top first; each button above is in one of them.
     std::vector<RectTransform*> entries;
@@ -65,6 +69,7 @@ private:
     void OnHapticButtonClicked();
     void OnTimerButtonClicked();
     void OnPrivacyButtonClicked();
+    void OnShopButtonClicked();
     void OnQuitButtonClicked();
     void ShowSwitch(const Ref<Button>& button, bool on);
     RectTransform* EntryOf(const Ref<Button>& button) const;

@@ -1,6 +1,7 @@
 #include "Scripts/UI/ThemeShopController.h"
 
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/GamePause.h"
 #include "Platform/Tween/Tweens.h"
 #include "Platform/UI/UITweens.h"
 #include "Scripts/Data/ShopEventSo.h"
@@ -40,10 +41,12 @@ void ThemeShopController::Open() {
     _open = true;
     Refresh();
     transform().SetLocalScale({1, 1, 1});
+    LiftCounter(true);
     if (CanvasGroup* g = canvasGroup.Get()) {
         Tweens::KillTweensOf(*g);
-        g->alpha = 0;
-        Tweens::Fade(*g, 1.0f, FadeSeconds);
+        // Over a paused level nothing moves: the page is there at once.
+        g->alpha = GamePause::Active() ? 1.0f : 0.0f;
+        if (!GamePause::Active()) Tweens::Fade(*g, 1.0f, FadeSeconds);
     }
     shopEventSo->InvokeShopOpened();
 }
@@ -51,8 +54,13 @@ void ThemeShopController::Open() {
 void ThemeShopController::Close() {
     if (!_open) return;
     _open = false;
+    LiftCounter(false);
     CanvasGroup* g = canvasGroup.Get();
-    if (!g) {
+    if (!g || GamePause::Active()) {
+        if (g) {
+            Tweens::KillTweensOf(*g);
+            g->alpha = 0;
+        }
         transform().SetLocalScale({0, 0, 0});
     } else {
         Tweens::KillTweensOf(*g);
@@ -64,6 +72,23 @@ void ThemeShopController::Close() {
         });
     }
     shopEventSo->InvokeShopClosed();
+}
+
+void ThemeShopController::LiftCounter(bool lifted) {
+    RectTransform* counter = moneyCounter.Get();
+    RectTransform* over = liftTo.Get();
+    if (!counter || !over) return;
+    Transform& t = counter->transform();
+    if (lifted) {
+        if (t.Parent() == &over->transform()) return;
+        _counterHome =
+            t.Parent() ? t.Parent()->gameObject()->GetComponent<RectTransform>() : nullptr;
+        _counterPlace = t.SiblingIndex();
+        t.SetParent(&over->transform(), false);
+    } else if (RectTransform* home = _counterHome.Get(); home && t.Parent() == &over->transform()) {
+        t.SetParent(&home->transform(), false);
+        t.SetSiblingIndex(_counterPlace);
+    }
 }
 
 void ThemeShopController::ShowTab(ThemeKind kind) {

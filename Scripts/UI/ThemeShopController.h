@@ -6,7 +6,9 @@
 // shows from the next board on. Raises its events on shopEventSo, the spend on uiEventSo, and
 // each purchase goes to analytics as a design event.
 //
-// Placed closed (scale zero); opens with a fade of its group and closes the same way.
+// Placed closed (scale zero); opens with a fade of its group and closes the same way. The page
+// may open over the settings, which cover the top bar; so while it is open the top bar's money
+// counter is lifted over it (under liftTo) and put back where it stood on close.
 
 #include <vector>
 
@@ -39,6 +41,9 @@ public:
     Ref<RectTransform> boardsPage;
     // One card per item, in the table's order.
     std::vector<Ref<ThemeCard>> cards;
+    // The top bar's money counter, and where it goes while the page is open.
+    Ref<RectTransform> moneyCounter;
+    Ref<RectTransform> liftTo;
     // The nut sets' looks, by place (GameAssets), for the nuts on the boards' cards.
     const std::vector<NutMaterialSo>* nutSets = nullptr;
     // A tab's face, chosen and not.
@@ -67,8 +72,12 @@ private:
     void OnNutsTabClicked() { ShowTab(ThemeKind::NutSet); }
     void OnBoardsTabClicked() { ShowTab(ThemeKind::Board); }
     void PaintTab(Button* tab, bool on);
+    void LiftCounter(bool lifted);
 
     bool _open = false;
     ThemeKind _tab = ThemeKind::NutSet;
+    // Where the lifted counter stood.
+    Ref<RectTransform> _counterHome;
+    int _counterPlace = 0;
     std::vector<Subscription> _subscriptions;
 };

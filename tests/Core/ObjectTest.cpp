@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "Platform/App/Engine.h"
 #include "Platform/Core/Log.h"
@@ -326,6 +328,33 @@ TEST(Transforms, ReparentingKeepsWorldPlacement) {
     // Without keeping world placement the local values stay.
     b->transform.SetParent(nullptr, false);
     EXPECT_TRUE(Math::Approximately(b->transform.Position(), {-1, 0, 0}));
+}
+
+// An object lifted out and put back where it stood keeps its siblings' draw order.
+TEST(Transforms, APlaceAmongSiblingsIsReadAndSetWithTheOthersInOrder) {
+    Engine engine;
+    auto* parent = GameObject::Create("parent");
+    std::vector<GameObject*> kids;
+    for (const char* name : {"a", "b", "c", "d"})
+        kids.push_back(GameObject::Create(name, &parent->transform));
+    auto names = [&] {
+        std::string out;
+        for (Transform* t : parent->transform.Children()) out += t->gameObject()->name;
+        return out;
+    };
+    EXPECT_EQ(kids[2]->transform.SiblingIndex(), 2);
+    auto* elsewhere = GameObject::Create("elsewhere");
+    kids[1]->transform.SetParent(&elsewhere->transform, false);
+    EXPECT_EQ(names(), "acd");
+    kids[1]->transform.SetParent(&parent->transform, false);
+    EXPECT_EQ(names(), "acdb");
+    kids[1]->transform.SetSiblingIndex(1);
+    EXPECT_EQ(names(), "abcd");
+    kids[0]->transform.SetSiblingIndex(99);  // past the end: the last
+    EXPECT_EQ(names(), "bcda");
+    EXPECT_EQ(kids[0]->transform.SiblingIndex(), 3);
+    kids[3]->transform.SetSiblingIndex(-1);
+    EXPECT_EQ(names(), "dbca");
 }
 
 TEST(Transforms, ZeroScaleParentDoesNotPoisonChildren) {

@@ -1,5 +1,5 @@
-// The theme shop played through the real frame loop: opened from the start screen, a purchase
-// spent on the counter and reported, and the look worn from the next board.
+// The theme shop played through the real frame loop: opened from the start screen and from the
+// settings, a purchase spent on the counter and reported, and the look worn from the next board.
 #include <string>
 #include <vector>
 
@@ -9,11 +9,15 @@
 #include "Platform/Render/MeshRenderer.h"
 #include "Platform/Services/LocalAnalytics.h"
 #include "Platform/Store/PlayerPrefs.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/UIInput.h"
 #include "Scripts/Nuts/SingleNut.h"
 #include "Scripts/Screw/ScrewController.h"
 #include "Scripts/Screw/SingleScrew.h"
 #include "Scripts/UI/LevelCompletedScreen.h"
 #include "Scripts/UI/MoneyCounterController.h"
+#include "Scripts/UI/PauseController.h"
+#include "Scripts/UI/SettingsController.h"
 #include "Scripts/UI/ThemeCard.h"
 #include "Scripts/UI/ThemeShopController.h"
 #include "tests/Flow/GameFixture.h"
@@ -193,4 +197,57 @@ TEST_F(ShopTest, ABoardBringsItsPlateScrewsAndBackdropAndUseGoesBackToOneBought)
     EXPECT_EQ(DrawList::BackdropTop(), felt.backdropTop);
     EXPECT_EQ(DrawList::BackdropBottom(), felt.backdropBottom);
     EXPECT_EQ(Screw(0)->Nuts()[0]->nutMaterialSo, &content->assets->NutSet(0));
+}
+
+// From the settings of a level under way, the shop opens over them: the top bar's gear is out
+// of reach under the page but the money counter is drawn over it, for the spend to show (at once:
+// nothing moves under the pause); closed, the shop leaves the settings open and the counter back
+// in its place in the top bar.
+TEST_F(ShopTest, FromTheSettingsOfALevelTheShopOpensOverThemWithTheCounterInView) {
+    PlayerPrefs::SetFloat("Money", 5000);
+    Boot({Level()});
+    TapToStart();
+    ThemeShopController* shop = Shop();
+    auto* settings = Find<SettingsController>();
+    auto* pause = Find<PauseController>();
+    Transform& counter = Find<MoneyCounterController>()->transform();
+    Transform* home = counter.Parent();
+    const int place = counter.SiblingIndex();
+    auto drawnAt = [](const Transform& t) {
+        int at = -1, i = 0;
+        Canvas::WalkAll([&](const CanvasNode& n) {
+            if (n.gameObject == t.gameObject()) at = i;
+            ++i;
+        });
+        return at;
+    };
+    Button* gear = settings->settingsButton.Get();
+    Click(gear);
+    ASSERT_TRUE(settings->IsOpen());
+    Click(settings->shopButton.Get());
+    // The level stands still under its pause, so nothing fades: the page is there at once.
+    ASSERT_TRUE(shop->IsOpen());
+    EXPECT_EQ(shop->canvasGroup->alpha, 1.0f);
+    EXPECT_GT(drawnAt(counter), drawnAt(settings->transform()));
+    EXPECT_GT(drawnAt(counter), drawnAt(*shop->transform().Children()[0]));
+    EXPECT_NE(UIInput::HitTest(*gear->CenterOnScreen()), gear);
+
+    auto* money = Find<MoneyCounterController>();
+    Click(Card(ThemeId::Candy)->button.Get());
+    EXPECT_EQ(PlayerPrefs::GetFloat("Money"), 1000.0f);
+    Seconds(0.5);
+    EXPECT_EQ(money->moneyTxt->text, "1.00K") << "nothing counts under the pause: the new balance";
+    EXPECT_EQ(money->spentTxt->text, "-4,000");
+    EXPECT_EQ(money->spentGroup->alpha, 1.0f);
+    Click(shop->closeButton.Get());
+    EXPECT_FALSE(shop->IsOpen());
+    EXPECT_EQ(shop->transform().LocalScale().x, 0.0f) << "closed at once, the tag with it";
+    EXPECT_TRUE(settings->IsOpen());
+    EXPECT_EQ(counter.Parent(), home);
+    EXPECT_EQ(counter.SiblingIndex(), place);
+    EXPECT_LT(drawnAt(counter), drawnAt(settings->transform()));
+    Click(settings->closeButton.Get());
+    Click(pause->resumeButton.Get());
+    EXPECT_FALSE(pause->IsPaused());
+    EXPECT_EQ(events.Count("LevelEventSo.OnLevelStarted"), 1);
 }

@@ -141,9 +141,9 @@ async function tapUntil(page, what, pointOf, done, tries = 5) {
         if (done(v)) return;
         const p = pointOf(v);
         if (p) await page.touchscreen.tap(...css(v, p));
-        // A second and a half for the game to answer the tap.
-        const end = Date.now() + 1500;
-        while (Date.now() < end) {
+        // 90 of the page's frames for the game to answer the tap (a second and a half, more on
+        // a busy machine, where a tap taken late would otherwise be tapped again).
+        for (let f = 0; f < 90; ++f) {
             if (done(await view(page))) return;
             await inFrame(page, () => 0);
         }
