@@ -522,14 +522,18 @@ public:
             }
             if (goal == NoParent && table.Size() >= maxStates) limitHit = true;
         }
-        if (!open.Empty() && goal == NoParent && !limitHit) return false;
-        _done = true;
+        // Kept up to date between steps: a search running beside this one counts them in.
         result.states = table.Size();
         result.bytes = table.Bytes() + nodes.Bytes() + open.Bytes();
+        if (!open.Empty() && goal == NoParent && !limitHit) return false;
+        _done = true;
         if (goal != NoParent) {
             result.status = SolveStatus::Winnable;
-            result.shortest = optimal;
             result.moves = Reconstruct(_board, _ctx, model, table, nodes, goal);
+            // No win is shorter than the start's bound: a weighted search's win that long is a
+            // shortest one too.
+            result.shortest = optimal || (nodes[0].h < MaxH &&
+                                          result.moves.size() == static_cast<size_t>(nodes[0].h));
             return true;
         }
         if (limitHit) {
@@ -776,6 +780,15 @@ constexpr uint64_t BoundedStates = 20'000;
 // much longer.
 constexpr uint64_t Round = 64;
 constexpr uint64_t OpenPart = 16;
+// After SolveLimits::weightedFrom expansions of the solve, the search without a bound is a
+// weighted one (f = g + OpenWeight * h), started afresh in the depth-first one's place. A
+// depth-first search follows its first moves a long way: on tight boards (one spare, a few free
+// places) one early move into a corner with no win cost it hundreds of thousands of states, where
+// the weighted search, kept near the states the bound still thinks close, finds the win in a tenth
+// of them. Before this many the depth-first one is the quicker, on the many boards it answers soon.
+// The weighted search sees every state it can reach as well, so it proves no win as the other did,
+// and the few thousand states the depth-first one saw first are all a proof pays for the change.
+constexpr int OpenWeight = 2;
 // Not an any-win solve.
 constexpr int NoSlack = -2;
 
@@ -805,6 +818,13 @@ struct LevelSearch::Impl {
         return StartRun<DepthFirst>(compact, board, *ctx, std::min(states, limits.maxStates),
                                     limits.maxSeconds, started, withSlack);
     }
+    std::unique_ptr<SearchRun> StartWeighted() const {
+        return StartRun<Search>(compact, board, *ctx, limits.maxStates, limits.maxSeconds, started,
+                                OpenWeight);
+    }
+    // The search without a bound is the weighted one; the counts of the depth-first one before.
+    bool weighted = false;
+    SolveResult dropped;
     bool StepAnyWin(uint64_t expansions);
     // The answer of a finished search (the one without a bound, or a bounded one), with the
     // counts of every search of the solve.
@@ -864,7 +884,7 @@ void LevelSearch::Impl::Finish(SolveResult r, bool fromOpen) {
     const uint64_t besideBytes = beside ? beside->Result().bytes : 0;
     const uint64_t boundedBytes = std::max(spent.bytes, fromOpen ? besideBytes : r.bytes);
     r.bytes = boundedBytes + (fromOpen ? r.bytes : besideBytes);
-    for (const SolveResult* o : {&spent, beside ? &beside->Result() : nullptr}) {
+    for (const SolveResult* o : {&spent, &dropped, beside ? &beside->Result() : nullptr}) {
         if (!o) continue;
         r.states += o->states;
         r.expanded += o->expanded;
@@ -880,8 +900,14 @@ bool LevelSearch::Impl::StepAnyWin(uint64_t expansions) {
     while (!done) {
         const uint64_t alone = limits.boundedAlone;
         if (!openStarted && (given >= alone || !run)) {
-            open = Start(-1, limits.maxStates);
+            weighted = given >= limits.weightedFrom;
+            open = weighted ? StartWeighted() : Start(-1, limits.maxStates);
             openStarted = true;
+        }
+        if (!weighted && open && given >= limits.weightedFrom) {
+            dropped = std::move(open->Result());
+            open = StartWeighted();
+            weighted = true;
         }
         // Who takes the next expansions, and how many before the schedule turns.
         const bool both = run && open;
@@ -892,6 +918,8 @@ bool LevelSearch::Impl::StepAnyWin(uint64_t expansions) {
             chunk = alone - given;
         else if (both)
             chunk = toOpen ? OpenPart - at : Round - at;
+        if (!weighted && openStarted && given < limits.weightedFrom)
+            chunk = std::min(chunk, limits.weightedFrom - given);
         chunk = std::min(chunk, expansions);
         SearchRun& searching = toOpen ? *open : *run;
         const uint64_t before = searching.Result().expanded;

@@ -24,11 +24,14 @@
 // g + h <= the start's bound, then a move over it, and so on, in a share of the states. On the
 // boards the generator makes the start's bound is often exact, and such a search meets a win in
 // a few hundred states where A* needs thousands. After its first few thousand expansions a
-// depth-first search without a bound joins it, the two taking turns, and the first win either
-// meets is the answer: a board whose shortest win is longer than the start's bound no longer
-// waits for the bounded share to be spent in vain. Neither keeps costs, so a win is proved
-// shortest only when it is as long as the start's bound; the search without a bound, having
-// seen every state it can reach, proves no win just as A* does, each state expanded once.
+// search without a bound joins it, the two taking turns, and the first win either meets is the
+// answer: a board whose shortest win is longer than the start's bound no longer waits for the
+// bounded share to be spent in vain. That search is a depth-first one at first and, if the
+// board is not answered within 15,000 expansions, a weighted one (f = g + 2h) from then on: a
+// depth-first search that took a wrong early move on a tight board can walk a corner of
+// hundreds of thousands of states with no win. A win is proved shortest only when it is as
+// long as the start's bound; the search without a bound, having seen every state it can
+// reach, proves no win just as A* does.
 //
 // "Not winnable" is answered only after every reachable state was seen; when a limit stops
 // the search first, the answer is "unknown".
@@ -59,6 +62,9 @@ struct SolveLimits {
     // Any win: expansions the bounded searches make alone before the search without a bound
     // joins them.
     uint64_t boundedAlone = 3'000;
+    // Any win: expansions after which the search without a bound is a weighted one in place of
+    // the depth-first one.
+    uint64_t weightedFrom = 15'000;
 };
 
 struct SolveResult {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "Levels/LevelGenerator.h"
 #include "Platform/Core/Log.h"
@@ -72,15 +73,17 @@ TEST(ShippedPack, TheGeneratorRemakesItsFirstLevels) {
 TEST(ShippedPack, EveryLevelsQuickestAnswerReplaysToAWin) {
     // `solve` answers with any win it meets first; the moves must win the board as the game
     // plays them, each carrying the nuts it says. Most levels are answered before the search
-    // without a bound joins the bounded ones, so it is also made to join from the start.
+    // without a bound joins the bounded ones, so it is also made to join from the start, and
+    // to join weighted.
     auto pack = LevelDataFile::LoadPack(PackFolder);
     ASSERT_TRUE(pack) << pack.Error();
     for (const auto* levels : {&pack.Value().levelDatas, &pack.Value().secondaryLevelDatas})
         for (const LevelDataSo& level : *levels)
-            for (uint64_t alone : {uint64_t{3'000}, uint64_t{0}}) {
+            for (const auto& [alone, weightedFrom] :
+                 {std::pair<uint64_t, uint64_t>{3'000, 15'000}, {0, 15'000}, {0, 0}}) {
                 LevelBoard board = LevelRecordBoard::ToBoard(level.screwControllerData);
-                const SolveResult r =
-                    LevelSolver::Solve(board, {.anyWin = true, .boundedAlone = alone});
+                const SolveResult r = LevelSolver::Solve(
+                    board, {.anyWin = true, .boundedAlone = alone, .weightedFrom = weightedFrom});
                 ASSERT_EQ(r.status, SolveStatus::Winnable) << level.name << ": " << r.note;
                 for (const LevelMove& m : r.moves) {
                     LevelMove played{m.from, m.to, 0};

@@ -161,11 +161,14 @@ TEST(LevelSolver, AgreesWithAPlainSearchOnRandomSmallBoards) {
         const std::optional<int> expected = reference::ShortestWin(b);
         // A proved shortest win, the default (A*, then weighted), and any win (depth first),
         // also with the search without a bound beside the bounded ones from the start or soon
-        // after, where a small board would otherwise be answered before it joins.
+        // after, where a small board would otherwise be answered before it joins, and that
+        // search weighted from the start or after a few expansions depth first.
         for (const SolveLimits& limits :
              {SolveLimits{.shortest = true}, SolveLimits{}, SolveLimits{.anyWin = true},
               SolveLimits{.anyWin = true, .boundedAlone = 0},
-              SolveLimits{.anyWin = true, .boundedAlone = 3}}) {
+              SolveLimits{.anyWin = true, .boundedAlone = 3},
+              SolveLimits{.anyWin = true, .boundedAlone = 0, .weightedFrom = 0},
+              SolveLimits{.anyWin = true, .boundedAlone = 3, .weightedFrom = 6}}) {
             SolveResult r = LevelSolver::Solve(b, limits);
             ASSERT_NE(r.status, SolveStatus::Unknown) << b.Describe();
             ASSERT_EQ(r.status == SolveStatus::Winnable, expected.has_value()) << b.Describe();
@@ -228,14 +231,16 @@ TEST(LevelSolver, TheCompactFormAndASlicedSearchGoExactlyAsTheGeneralOne) {
             while (static_cast<int>(b.screws[i].nuts.size()) >= capacity);
             b.screws[i].nuts.push_back(level);
         }
-        // Kinds: shortest, the default, any win, and any win with both depth-first searches
-        // taking turns from the fortieth expansion on.
+        // Kinds: shortest, the default, any win, and any win with the bounded search and the
+        // one without a bound taking turns from the fortieth expansion on, that one weighted
+        // from the hundredth.
         for (int kind = 0; kind < 4; ++kind) {
             const SolveLimits limits{.maxStates = 3000,
                                      .exactStates = 600,
                                      .shortest = kind == 0,
                                      .anyWin = kind >= 2,
-                                     .boundedAlone = kind == 3 ? 40u : 3000u};
+                                     .boundedAlone = kind == 3 ? 40u : 3000u,
+                                     .weightedFrom = kind == 3 ? 100u : 15'000u};
             SolveLimits wide = limits;
             wide.compactStates = false;
             const SolveResult c = LevelSolver::Solve(b, limits), w = LevelSolver::Solve(b, wide);
