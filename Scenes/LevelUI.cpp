@@ -402,8 +402,10 @@ Button* BuildStartScreen(Transform* root) {
     controller->tapToStartTxtRectTransform = &text->transform;
     controller->bounceScale = 1.12f;
     controller->bounceDuration = 0.6f;
+    // The shop's button first: the calendar, opened, covers it as it covers the rest.
+    Button* shop = BuildShopButton(&start->transform);
     BuildDailyCalendar(&start->transform);
-    return BuildShopButton(&start->transform);
+    return shop;
 }
 
 // Over the start screen and the settings, clear of a phone's notch and home bar as the top bar

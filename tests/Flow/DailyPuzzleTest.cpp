@@ -22,6 +22,7 @@
 #include "Scripts/UI/LevelTipController.h"
 #include "Scripts/UI/PauseController.h"
 #include "Scripts/UI/TapToStartScreenController.h"
+#include "Scripts/UI/ThemeShopController.h"
 #include "Scripts/UI/Timer/GameTimerController.h"
 #include "Scripts/UI/Timer/TimerPopUp.h"
 #include "Scripts/UI/TutorialHandController.h"
@@ -105,6 +106,14 @@ TEST_F(DailyFixture, TheDaysOwnBoardIsPlayedFromTheCalendarCountsAsDailyAndPaysO
     Tap(540, 1700);  // on the calendar's shade: the start screen stays
     Frames(30);
     EXPECT_EQ(events.Count("UIEventSo.OnTapToStartClicked"), 0);
+    // The start screen's shop button lies under the open calendar: a press there is the
+    // calendar's, and the shop stays shut.
+    ThemeShopController* shop = Find<ThemeShopController>();
+    ASSERT_NE(shop, nullptr);
+    Click(shop->openButton.Get());
+    Frames(30);
+    EXPECT_FALSE(shop->IsOpen());
+    EXPECT_TRUE(Calendar()->IsOpen());
 
     PlayToday();
     EXPECT_EQ(events.Payloads("DailyEventSo.OnDailyPuzzleStarted"),
