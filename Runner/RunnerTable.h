@@ -29,7 +29,7 @@
     PANEL(LevelFailScreenController, "the lose screen") \
     PANEL(TimerPopUp, "the time-up pop-up") \
     PANEL(PowerUpController, "the power-up panel") \
-    PANEL(TapToStartScreenController, "the tap-to-start screen of a run's first level") \
+    PANEL(TapToStartScreenController, "the tap-to-start screen of a run's first level, and of the level the pause panel's home left") \
     PANEL(SceneTransition, "the fade cover between levels") \
     PANEL(ToastMessageController, "the toast message") \
     PANEL(GameTimerController, "the countdown") \

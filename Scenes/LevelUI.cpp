@@ -386,7 +386,10 @@ Button* BuildStartScreen(Transform* root) {
     AddImage(start, {0.02f, 0.03f, 0.08f, 0.35f});
     // The game's name over the board, and the call to start on a plate of its own, readable
     // over whatever is under it, where the power-ups will be (they come with the start).
-    GameObject* title = Box("GameTitle", &start->transform, Top, {0, -200}, {900, 210});
+    // The name stands under the top bar, which keeps clear of a phone's notch: so does it.
+    GameObject* belowBar = Box("StartSafeArea", &start->transform, Fill, {0, 0}, {0, 0});
+    belowBar->AddComponent<SafeArea>();
+    GameObject* title = Box("GameTitle", &belowBar->transform, Top, {0, -200}, {900, 210});
     AddImage(title, Panel, Rounded)->cornerRadius = 48;
     Label(&title->transform, "Threadlock", 140, Accent);
     GameObject* text = Box("TapToStartText", &start->transform, Bottom, {0, 210}, {720, 170});

@@ -18,8 +18,8 @@
 using namespace ui;
 
 namespace {
-// The shop's own colours: its page, its cards and the wells their looks are shown in.
-constexpr glm::vec4 Page{0.06f, 0.07f, 0.12f, 1};
+// The shop's own colours: its cards and the wells their looks are shown in (its page is the
+// settings' backdrop).
 constexpr glm::vec4 Card{0.15f, 0.17f, 0.27f, 1};
 constexpr glm::vec4 Well{0.08f, 0.09f, 0.15f, 1};
 constexpr glm::vec4 Muted{0.72f, 0.76f, 0.86f, 1};
@@ -146,7 +146,7 @@ ThemeShopController* BuildThemeShop(Transform* root, const GameContent& content,
     // column stands under it.
     GameObject* page =
         Box("Page", &shop->transform, Fill, {0, BannerStrip * 0.5f}, {0, -BannerStrip});
-    AddImage(page, Page)->raycastTarget = true;
+    AddImage(page, Backdrop)->raycastTarget = true;
     GameObject* column = Box("Column", &page->transform, Center, {0, -TopBar * 0.5f}, {1040, 1560});
 
     auto* controller = shop->AddComponent<ThemeShopController>();

@@ -33,8 +33,8 @@ Task TapToStartScreenController::OpenAfterOneFrame() {
 }
 
 void TapToStartScreenController::Update() {
-    // A press on a button (the haptics switch) or on a page over the screen (the shop, the
-    // calendar) is theirs, not a wish to start.
+    // A press on a button (the gear, the daily puzzle's) or on a page over the screen (the
+    // shop, the calendar) is theirs, not a wish to start.
     if (Input::GetMouseButtonDown(0) && !UIInput::PressTakenByInterface()) CloseScreen();
 }
 

@@ -143,10 +143,10 @@ TEST_F(KillFault, StoreOpensCleanAfterASigkillAndKeepsTheProgress) {
     EXPECT_EQ(StoredMoney(*after), money + static_cast<float>(added.money));
 }
 
-// The settings' switches, pressed mid-level with the run going on: each is on disk while the
-// program still runs (a kill then loses none), and the next run plays by them: no sound, no
-// countdown.
-TEST_F(KillFault, TheSettingsSwitchesAreOnDiskBeforeASigkillAndTheNextRunKeepsThem) {
+// The settings' switches and a new privacy answer, given mid-level with the run going on: each
+// is on disk while the program still runs (a kill then loses none), and the next run plays by
+// them: no sound, no countdown, no personalised advertisement.
+TEST_F(KillFault, TheSettingsChoicesAreOnDiskBeforeASigkillAndTheNextRunKeepsThem) {
     // Level 1, whose countdown runs unless the timer is off.
     WriteFile(data / "store.dat", StoreFormat::Encode({{"Level", int32_t{1}}}));
     const int notify = ::inotify_init1(IN_CLOEXEC);
@@ -158,6 +158,8 @@ TEST_F(KillFault, TheSettingsSwitchesAreOnDiskBeforeASigkillAndTheNextRunKeepsTh
 {"t":3.1,"click":"SettingsController.soundButton"}
 {"t":3.2,"click":"SettingsController.hapticButton"}
 {"t":3.3,"click":"SettingsController.timerButton"}
+{"t":3.4,"consent":"decline"}
+{"t":3.5,"click":"SettingsController.privacyButton"}
 )");
     // Paused under the settings, the steps take microseconds: the run is given a day of run
     // time, some seconds of the machine's, so that it is still running when the test kills it.
@@ -166,6 +168,8 @@ TEST_F(KillFault, TheSettingsSwitchesAreOnDiskBeforeASigkillAndTheNextRunKeepsTh
     ASSERT_GT(pid, 0);
     LineReader out(fd);
     auto allOff = [&] {
+        const json consent = json::parse(ReadFile(data / "consent.json"), nullptr, false);
+        if (consent.is_discarded() || consent.value("answer", "") != "decline") return false;
         const auto stored = DecodeStore(data / "store.dat");
         if (!stored) return false;
         for (const char* key : {"SoundEffectsStatus", "HapticStatus", "TimerStatus"}) {
@@ -188,7 +192,7 @@ TEST_F(KillFault, TheSettingsSwitchesAreOnDiskBeforeASigkillAndTheNextRunKeepsTh
     }
     ::close(notify);
     ::kill(pid, SIGKILL);
-    ASSERT_EQ(Wait(pid), -1) << "the run had ended before the switches were on disk";
+    ASSERT_EQ(Wait(pid), -1) << "the run had ended before the choices were on disk";
     ASSERT_TRUE(allOff());
 
     const std::vector<json> lines = PlayScript(R"({"t":1.5,"tap":{"x":540,"y":960}}
@@ -204,8 +208,15 @@ TEST_F(KillFault, TheSettingsSwitchesAreOnDiskBeforeASigkillAndTheNextRunKeepsTh
     EXPECT_EQ((*snapshot)["store"]["TimerStatus"], 0);
     EXPECT_EQ((*snapshot)["timer"]["countdown"], false);
     EXPECT_NE((*snapshot)["selected"], nullptr) << "the press lifted a nut, silently";
-    EXPECT_FALSE(std::any_of(lines.begin(), lines.end(),
-                             [](const json& l) { return l["kind"] == "sound"; }));
+    int loads = 0;
+    for (const json& l : lines) {
+        EXPECT_NE(l["kind"], "sound") << l.dump();
+        if (l["kind"] == "ad" && l["what"] == "load") {
+            ++loads;
+            EXPECT_EQ(l["personalized"], false) << l.dump();
+        }
+    }
+    EXPECT_GT(loads, 0);
 }
 
 // The lines of a trace that must be whole: each one ends in a newline and parses.

@@ -74,6 +74,26 @@ TEST_F(PauseRun, TheTimerSwitchIsStoredAtOnceAndTheNextRunPlaysWithoutACountdown
     EXPECT_EQ((*next)["timer"]["shown"], false);
 }
 
+// With the timer off the built-in player asks the game, not the level's number, whether a
+// countdown runs: it never idles for a time-up that can't come, and a level it can't plan, which
+// no countdown can end, stops the run rather than waiting on it.
+TEST_F(PauseRun, WithTheTimerOffTheBuiltInPlayerNeverWaitsOnACountdown) {
+    WriteFile(data / "store.dat",
+              StoreFormat::Encode({{"Level", int32_t{1}}, {"TimerStatus", int32_t{0}}}));
+    const fs::path trace = dir / "trace.jsonl";
+    Result r = Run({"--data-dir", data.string(), "--autoplay", "30", "--trace", trace.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("autoplay: 30 of 30 levels played: 30 won, 0 failed;"), std::string::npos)
+        << r.out;
+    for (const json& l : ReadTrace(trace))
+        EXPECT_FALSE(l["kind"] == "event" && l["event"] == "OnLevelDurationEnded") << l.dump();
+
+    r = Run({"--data-dir", data.string(), "--autoplay", "1", "--plan-seconds", "1e-9"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("it has no countdown to leave it by, so the run stops"), std::string::npos)
+        << r.err;
+}
+
 // "Privacy choices" shows the consent form again although it was answered: the new answer
 // is kept, and every ad request from then on, in this run and the next, carries it.
 TEST_F(PauseRun, ThePrivacyChoicesAskAgainAndTheNewAnswerGoesWithEveryLaterRequest) {

@@ -246,7 +246,7 @@ TEST_F(FramingTest, TheTopBarThePowerUpsTheBannerAndTheBoardKeepClearOfTheNotch)
 }
 
 // The start screen's daily puzzle button stands in the top bar, so it keeps clear of the notch
-// as the bar does, level with it.
+// as the bar does, level with it; the game's name stays below the bar.
 TEST_F(FramingTest, TheDailyButtonStaysInTheTopBarClearOfTheNotch) {
     Boot({Rows(6, 3)});
     Frames(2);  // the start screen is up
@@ -259,4 +259,5 @@ TEST_F(FramingTest, TheDailyButtonStaysInTheTopBarClearOfTheNotch) {
     EXPECT_NEAR(daily.min.y, level.min.y, 0.5f);
     EXPECT_GE(daily.min.x, level.Max().x) << "beside the level's number, not over it";
     EXPECT_LE(daily.Max().x, RectOf("MoneyCounter").min.x);
+    EXPECT_LE(RectOf("GameTitle").Max().y, level.min.y) << "the name under the bar, not behind it";
 }

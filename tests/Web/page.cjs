@@ -117,6 +117,8 @@ async function failMidSave(page) {
     });
     const haptics = v => v.snapshot.store.HapticStatus;
     await openSettings(page);
+    // A page can't close itself: its settings offer no quit.
+    if (ui(await view(page), 'SettingsController.quitButton').active) fail('the page\'s settings offer a quit');
     const was = haptics(await view(page));
     const toggle = (what, to) => tapUntil(page, what, v => v.buttons['SettingsController.hapticButton'],
                                           v => haptics(v) === to);
