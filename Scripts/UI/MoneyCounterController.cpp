@@ -113,33 +113,30 @@ Task MoneyCounterController::ShowMoneys(int moneyCount) {
 void MoneyCounterController::UiEventSo_OnMoneySpent(int moneyCount) {
     // A second purchase while the first still counts down goes on from where the label stands.
     _spendCount.Kill();
-    if (Text* t = spentTxt.Get()) t->text = "-" + GetAmountText(moneyCount);
     if (GamePause::Active()) {
-        // The game stands still (a shop opened from the settings of a paused level): nothing
-        // would count, so the label takes the new balance at once and the tag stays up.
+        // The game stands still (the shop opened from the settings of a paused level): nothing
+        // would count or jolt, so the label takes the new balance at once.
         _spentShown = 0;
         UpdateMoneyTxt();
-        if (CanvasGroup* g = spentGroup.Get()) {
-            Tweens::KillTweensOf(*g);
-            g->alpha = 1;
+    } else {
+        const float from = _spentShown + static_cast<float>(moneyCount);
+        _spentShown = from;
+        UpdateMoneyTxt();
+        Ref<MoneyCounterController> self(this);
+        _spendCount = Tweens::Value(from, 0.0f, SpendSeconds, [self](float left) {
+                          if (MoneyCounterController* counter = self.Get()) {
+                              counter->_spentShown = left;
+                              counter->UpdateMoneyTxt();
+                          }
+                      }).SetEase(Ease::OutQuad);
+        if (RectTransform* icon = moneyImgRectTransform.Get()) {
+            Tweens::KillTweensOf(icon->transform());
+            icon->transform().SetLocalScale({1, 1, 1});
+            Tweens::PunchScale(icon->transform(), {-0.25f, -0.25f, 0}, 0.4f, 2, 0.5f);
         }
-        return;
     }
-    const float from = _spentShown + static_cast<float>(moneyCount);
-    _spentShown = from;
-    UpdateMoneyTxt();
-    Ref<MoneyCounterController> self(this);
-    _spendCount = Tweens::Value(from, 0.0f, SpendSeconds, [self](float left) {
-                      if (MoneyCounterController* counter = self.Get()) {
-                          counter->_spentShown = left;
-                          counter->UpdateMoneyTxt();
-                      }
-                  }).SetEase(Ease::OutQuad);
-    if (RectTransform* icon = moneyImgRectTransform.Get()) {
-        Tweens::KillTweensOf(icon->transform());
-        icon->transform().SetLocalScale({1, 1, 1});
-        Tweens::PunchScale(icon->transform(), {-0.25f, -0.25f, 0}, 0.4f, 2, 0.5f);
-    }
+    if (Text* t = spentTxt.Get()) t->text = "-" + GetAmountText(moneyCount);
+    // The tag shows the amount, then fades; under a pause it stays up until the game runs again.
     if (CanvasGroup* g = spentGroup.Get()) {
         Tweens::KillTweensOf(*g);
         g->alpha = 1;

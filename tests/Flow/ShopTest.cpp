@@ -250,4 +250,6 @@ TEST_F(ShopTest, FromTheSettingsOfALevelTheShopOpensOverThemWithTheCounterInView
     Click(pause->resumeButton.Get());
     EXPECT_FALSE(pause->IsPaused());
     EXPECT_EQ(events.Count("LevelEventSo.OnLevelStarted"), 1);
+    Seconds(2);
+    EXPECT_EQ(money->spentGroup->alpha, 0.0f) << "the tag fades once the game runs again";
 }
