@@ -12,7 +12,8 @@
 //      analytics log are there, and the consent form is not asked again; a second tab says the
 //      game is open elsewhere and does not start;
 //   7. the start screen's Shop opens the theme shop over the board, drawn, and its close button
-//      closes it (a tap on the page between does not start the level);
+//      closes it (a tap on the page between does not start the level); the settings' entry
+//      opens it over them, and closed it leaves them open;
 //   8. level 1's countdown runs out; on the time-up pop-up the rewarded button opens a
 //      full-screen advertisement, drawn and closed by a tap, and No thanks ends the level;
 //   9. a damaged store.dat planted in IndexedDB is recovered from its backup, as on disk;
@@ -304,7 +305,8 @@ async function damagedFont(context, url) {
 }
 
 // The theme shop from the start screen, as a finger opens it: drawn over the board (a card's
-// price where the board was), its page keeping the level from starting, closed by its button.
+// price where the board was), its page keeping the level from starting, closed by its button;
+// then from the settings.
 async function visitShop(page, shot) {
     let v = await view(page);
     if (!shown(v, 'TapToStartScreenController')) fail('the start screen is not up for the shop');
@@ -323,6 +325,16 @@ async function visitShop(page, shot) {
     v = await view(page);
     if (!shown(v, 'TapToStartScreenController')) fail('a tap on the shop started the level');
     log(`the shop opened from the start screen, drawn over the board, and closed (owned: ${v.snapshot.shop.owned.join(', ')})`);
+    // From the settings too: over them, and closed it leaves them open.
+    await openSettings(page);
+    await tapUntil(page, 'open the shop from the settings', v => v.buttons['SettingsController.shopButton'],
+                   v => v.snapshot.shop.open && ui(v, 'ThemeShopController').alpha === 1);
+    await tapUntil(page, 'close the shop over the settings', v => v.buttons['ThemeShopController.closeButton'],
+                   v => !v.snapshot.shop.open);
+    if (!shown(await view(page), 'SettingsController')) fail('closing the shop closed the settings under it');
+    await closeSettings(page);
+    if (!shown(await view(page), 'TapToStartScreenController')) fail('the shop in the settings started the level');
+    log('the shop opened from the settings, over them, and closed back to them');
 }
 
 async function main() {
