@@ -55,7 +55,7 @@ void PauseController::Start() {
 }
 
 void PauseController::Update() {
-    if (_pauseOnceUncovered && !SceneTransition::Covering()) {
+    if (_pauseOnceUncovered && CanPause()) {
         _pauseOnceUncovered = false;
         Pause();
     }
@@ -100,8 +100,14 @@ void PauseController::Resume() {
 }
 
 void PauseController::OnApplicationPause(bool paused) {
-    if (!paused) return;
-    if (_started && !_paused && SceneTransition::Covering())
+    if (!paused) {
+        // Back to an advertisement or a waiting pop-up, the player sees the level come back;
+        // only the way in's fade (frozen, on a phone, while its app is away) still hands them a
+        // running clock.
+        if (!SceneTransition::Covering()) _pauseOnceUncovered = false;
+        return;
+    }
+    if (_started && !_paused && (SceneTransition::Covering() || FullScreenCover::Active()))
         _pauseOnceUncovered = true;
     else
         Pause();

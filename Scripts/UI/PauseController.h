@@ -12,7 +12,8 @@
 // an end screen, under an advertisement or the consent form, or once the level is being left;
 // the button is drawn unusable then. Nor while the cover of the way in still fades, since it
 // takes every press and would leave the panel unanswerable: a focus loss then pauses once the
-// cover has gone. The panel is hidden at scale zero.
+// cover has gone. A focus loss under an advertisement pauses once it has closed, unless the
+// player was back before that. The panel is hidden at scale zero.
 
 #include <vector>
 
@@ -89,7 +90,8 @@ private:
     bool _timeUp = false;  // from the time-up until time is added
     bool _ended = false;
     bool _leaving = false;
-    // The window lost focus while the cover still faded: the pause comes once it has gone.
+    // The window lost focus under the way in's cover or an advertisement: the pause comes once
+    // it can.
     bool _pauseOnceUncovered = false;
     // What it hears; the subscriptions end with it.
     std::vector<Subscription> _subscriptions;

@@ -16,7 +16,8 @@
 // Large boards (13 and 14 screws, one or two spares, stacks full or spread), drawn from fixed
 // seeds and sorted once by what the solver proves of them; time per board:
 //   BM_Large_FirstAnswer       winnable ones, solved as `solve` does (any win: the depth-first
-//                              searches); counters: the mean and the slowest board
+//                              searches, the weighted one after 15,000 expansions); counters:
+//                              the mean and the slowest board
 //   BM_Large_FirstAnswer_AStar the same by the library's default search (A*, then weighted),
 //                              as the game's check and the validation run it
 //   BM_Large_Shortest          winnable ones, a proved shortest win (--shortest)

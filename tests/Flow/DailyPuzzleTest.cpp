@@ -89,6 +89,16 @@ public:
         Seconds(1);
     }
     bool PlayUsable() { return Calendar()->playButton->interactable; }
+    // The day was left (not won): the run is back on the start screen, its calendar open and
+    // the day still to play.
+    void ExpectLeftForTheCalendar() {
+        EXPECT_EQ(events.Payloads("DailyEventSo.OnDailyPuzzleLeft"),
+                  std::vector<std::string>{"20270104"});
+        BackToStart();
+        EXPECT_FALSE(DailyPuzzleManager::IsActive());
+        EXPECT_TRUE(Calendar()->IsOpen());
+        EXPECT_TRUE(PlayUsable());
+    }
     std::string Streak() { return Calendar()->streakTxt->text; }
 };
 }  // namespace
@@ -265,12 +275,7 @@ TEST_F(DailyFixture, ADayLostToTheClockIsRetriedOrLeftForTheCalendarButNeverSkip
     ASSERT_EQ(events.Count("LevelEventSo.OnLevelFailed"), 2);
     Seconds(2.5);
     Click(Find<DailyPuzzleController>()->backButton.Get());
-    EXPECT_EQ(events.Payloads("DailyEventSo.OnDailyPuzzleLeft"),
-              std::vector<std::string>{"20270104"});
-    BackToStart();
-    EXPECT_FALSE(DailyPuzzleManager::IsActive());
-    EXPECT_TRUE(Calendar()->IsOpen());
-    EXPECT_TRUE(PlayUsable());
+    ExpectLeftForTheCalendar();
     EXPECT_FALSE(DailyPuzzleManager::IsSolved(FixedToday));
     EXPECT_EQ(events.Count("UIEventSo.OnMoneyAdded"), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("Level"), 2);
@@ -289,12 +294,7 @@ TEST_F(DailyFixture, ADayLeftFromItsPauseGoesBackToTheCalendarWithNoLossCounted)
     Click(pause->pauseButton.Get());
     EXPECT_EQ(pause->homeTxt->text, PauseController::BackToCalendarText);
     Click(pause->homeButton.Get());
-    EXPECT_EQ(events.Payloads("DailyEventSo.OnDailyPuzzleLeft"),
-              std::vector<std::string>{"20270104"});
-    BackToStart();
-    EXPECT_FALSE(DailyPuzzleManager::IsActive());
-    EXPECT_TRUE(Calendar()->IsOpen());
-    EXPECT_TRUE(PlayUsable());
+    ExpectLeftForTheCalendar();
     EXPECT_EQ(events.Count("LevelEventSo.OnLevelFailed"), 0);
     EXPECT_EQ(analytics.lines, std::vector<std::string>{"start Daily 2027-01-04"});
     EXPECT_EQ(PlayerPrefs::GetInt("Level"), 2);

@@ -145,6 +145,35 @@ TEST_F(PauseTest, AFocusLossWhileTheCoverFadesPausesOnceItHasGone) {
     EXPECT_FALSE(pause->IsPaused());
 }
 
+// Likewise under an advertisement that ends while the player is away: the level it gives back
+// pauses rather than running on unattended. A player back before the game shows again finds
+// it as they left it.
+TEST_F(PauseTest, AFocusLossUnderAnAdvertisementPausesOnceItHasClosed) {
+    Start();
+    ASSERT_TRUE(AdManager::Instance->ShowRewardedAd(nullptr, nullptr));
+    Frames(1);
+    ASSERT_TRUE(FullScreenCover::Active());
+    engine.SetFocused(false);
+    for (int i = 0; i < 60 * 30 && FullScreenCover::Active(); ++i) Frames(1);
+    ASSERT_FALSE(FullScreenCover::Active());
+    Frames(1);
+    EXPECT_TRUE(pause->IsPaused());
+    engine.SetFocused(true);
+    Click(pause->resumeButton.Get());
+
+    // Away and back while the advertisement is still up: no pause after it.
+    for (int i = 0; i < 60 * 5 && !AdManager::Instance->HasRewardedAdReady(); ++i) Frames(1);
+    ASSERT_TRUE(AdManager::Instance->ShowRewardedAd(nullptr, nullptr));
+    Frames(1);
+    ASSERT_TRUE(FullScreenCover::Active());
+    engine.SetFocused(false);
+    Frames(1);
+    engine.SetFocused(true);
+    for (int i = 0; i < 60 * 30 && FullScreenCover::Active(); ++i) Frames(1);
+    Frames(1);
+    EXPECT_FALSE(pause->IsPaused());
+}
+
 TEST_F(PauseTest, RestartFromThePausePlaysTheSameLevelAgainForNoAdvertisement) {
     Start();
     Move(0, 2);
