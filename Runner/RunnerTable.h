@@ -68,7 +68,7 @@
     BUTTON(SettingsClose, SettingsController, closeButton, "in the settings: closes them (back to the pause panel during a level)") \
     BUTTON(Sound, SettingsController, soundButton, "in the settings: switches sound off or on (saved)") \
     BUTTON(Timer, SettingsController, timerButton, "in the settings: switches the countdown off or on (saved)") \
-    BUTTON(Privacy, SettingsController, privacyButton, "in the settings: shows the consent form again; its answer holds for the ad requests from then on") \
+    BUTTON(Privacy, SettingsController, privacyButton, "in the settings: shows the consent form again; its answer holds for the ad requests from then on. Where the form can't be fetched (offline) the button says so (`AdEventSo.OnPrivacyChoicesUnavailable`) until the next press or the next opening of the settings") \
     BUTTON(Quit, SettingsController, quitButton, "in the settings, where the build can quit (not in a page): quits the game") \
     BUTTON(PauseHome, PauseController, homeButton, "on the pause panel: leaves the level for the start screen, the stored level as it is and no loss counted (a daily puzzle: for its calendar)") \
     BUTTON(SettingsShop, SettingsController, shopButton, "in the settings: opens the theme shop over them (closed, it leaves them open)")

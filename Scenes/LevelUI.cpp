@@ -501,10 +501,9 @@ public:
         return toggle.button;
     }
     // A plain button the width of the column.
-    Button* Action(const std::string& name, const std::string& text) {
+    ButtonParts Action(const std::string& name, const std::string& text) {
         GameObject* slot = Place(name + "Row", 130);
-        auto action = MakeButton(name, &slot->transform, Fill, {0, 0}, {0, 0}, Quiet, text, 52);
-        return action.button;
+        return MakeButton(name, &slot->transform, Fill, {0, 0}, {0, 0}, Quiet, text, 52);
     }
     // The rows, top first, for the settings to close up over those a device does not offer.
     const std::vector<RectTransform*>& Rows() const { return _rows; }
@@ -535,9 +534,12 @@ SettingsController* BuildSettingsPanel(Transform* root, Button* gear, PauseContr
     settings->soundButton = column.Switch("Sound", "Sound", "");
     settings->hapticButton = column.Switch("Vibration", "Vibration", "");
     settings->timerButton = column.Switch("Timer", "Timer", "Off: no countdown, no time-up");
-    settings->privacyButton = column.Action("Privacy", "Privacy choices");
-    settings->shopButton = column.Action("Shop", "Theme shop");
-    settings->quitButton = column.Action("Quit", "Quit game");
+    const ButtonParts privacy = column.Action("Privacy", SettingsController::PrivacyText);
+    settings->privacyButton = privacy.button;
+    settings->privacyTxt = privacy.label;
+    settings->adEventSo = &SharedAssets::Get<AdEventSo>();
+    settings->shopButton = column.Action("Shop", "Theme shop").button;
+    settings->quitButton = column.Action("Quit", "Quit game").button;
     settings->entries = column.Rows();
     settings->entriesTop = SettingsColumn::Top;
     settings->entriesGap = SettingsColumn::Gap;

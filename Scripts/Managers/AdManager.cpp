@@ -109,6 +109,8 @@ void AdManager::OnLoadConsentForm(std::shared_ptr<ConsentForm> form,
     _privacyOptionsAsked = false;
     if (error) {
         Log::Error(error->ToString());
+        // A player who pressed for the form is told, not left waiting for one that won't come.
+        if (asked && adEventSo) adEventSo->InvokePrivacyChoicesUnavailable();
         return;
     }
     _consentForm = std::move(form);

@@ -7,6 +7,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/RectTransform.h"
 #include "Platform/UI/Text.h"
+#include "Scripts/Data/AdEventSo.h"
 #include "Scripts/Data/UIEventSo.h"
 #include "Scripts/Managers/AdManager.h"
 #include "Scripts/Managers/AudioManager.h"
@@ -38,6 +39,10 @@ void SettingsController::Start() {
     if (Button* b = privacyButton.Get())
         _subscriptions.push_back(
             b->onClick.Subscribe<&SettingsController::OnPrivacyButtonClicked>(this));
+    if (adEventSo)
+        _subscriptions.push_back(
+            adEventSo->OnPrivacyChoicesUnavailable
+                .Subscribe<&SettingsController::OnPrivacyChoicesUnavailable>(this));
     if (Button* b = shopButton.Get())
         _subscriptions.push_back(
             b->onClick.Subscribe<&SettingsController::OnShopButtonClicked>(this));
@@ -95,6 +100,7 @@ void SettingsController::Open() {
     if (pause && !pause->CanOpenSettings()) return;
     // During a level the clock stops first; before the start there is none to stop.
     if (pause) pause->Pause();
+    if (Text* label = privacyTxt.Get()) label->text = PrivacyText;
     ShowAll();
     transform().SetLocalScale({1, 1, 1});
 }
@@ -130,7 +136,12 @@ void SettingsController::OnTimerButtonClicked() {
 }
 
 void SettingsController::OnPrivacyButtonClicked() {
+    if (Text* label = privacyTxt.Get()) label->text = PrivacyText;  // asked again: a new try
     if (AdManager* ads = AdManager::Instance.Get()) ads->ShowPrivacyOptionsForm();
+}
+
+void SettingsController::OnPrivacyChoicesUnavailable() {
+    if (Text* label = privacyTxt.Get()) label->text = PrivacyUnavailableText;
 }
 
 void SettingsController::OnShopButtonClicked() {

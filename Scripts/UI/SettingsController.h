@@ -1,10 +1,10 @@
 #pragma once
 // The settings panel, opened by the gear in the top bar or from the pause panel: sound,
 // haptics and the countdown ("Timer") switches, "Privacy choices" (the consent form again,
-// whose new answer goes with every ad request from then on), the theme shop (its page over the
-// settings; closed, it leaves them as they were) and, where the build can end itself, quit. Each
-// switch is stored the moment it is pressed and shows its state as its label ("On", "Off") and
-// colour.
+// whose new answer goes with every ad request from then on; its label says so when the form
+// can't be fetched), the theme shop (its page over the settings; closed, it leaves them as they
+// were) and, where the build can end itself, quit. Each switch is stored the moment it is
+// pressed and shows its state as its label ("On", "Off") and colour.
 //
 // Opened during a level, the level is paused first (PauseController), and closing the panel
 // leaves the player on the pause panel, never straight back in a running clock. Before the
@@ -22,20 +22,24 @@
 #include "Platform/Events/Subscription.h"
 #include "Platform/UI/Button.h"
 
+class AdEventSo;
 class PauseController;
 class RectTransform;
+class Text;
 class ThemeShopController;
 class UIEventSo;
 
 class SettingsController : public Component {
 public:
     UIEventSo* uiEventSo = nullptr;
+    AdEventSo* adEventSo = nullptr;
     Ref<Button> settingsButton;  // the gear in the top bar
     Ref<Button> closeButton;
     Ref<Button> soundButton;
     Ref<Button> hapticButton;
     Ref<Button> timerButton;
     Ref<Button> privacyButton;
+    Ref<Text> privacyTxt;    // the button's label: says so when the choices can't be fetched
     Ref<Button> shopButton;  // shown only where the scene has a shop
     Ref<Button> quitButton;  // shown only where the build can quit
     Ref<ThemeShopController> themeShop;
@@ -61,6 +65,8 @@ public:
     bool ShowsTimerOn() const { return _timerOn; }
     static constexpr const char* OnText = "On";
     static constexpr const char* OffText = "Off";
+    static constexpr const char* PrivacyText = "Privacy choices";
+    static constexpr const char* PrivacyUnavailableText = "Privacy choices can't load now";
 
 private:
     void OnSettingsButtonClicked();
@@ -69,6 +75,7 @@ private:
     void OnHapticButtonClicked();
     void OnTimerButtonClicked();
     void OnPrivacyButtonClicked();
+    void OnPrivacyChoicesUnavailable();
     void OnShopButtonClicked();
     void OnQuitButtonClicked();
     void ShowSwitch(const Ref<Button>& button, bool on);

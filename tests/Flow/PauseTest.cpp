@@ -14,6 +14,7 @@
 #include "Platform/Services/SimulatedConsent.h"
 #include "Platform/Store/PlayerPrefs.h"
 #include "Platform/UI/CanvasPainter.h"
+#include "Platform/UI/Text.h"
 #include "Platform/UI/UIInput.h"
 #include "Scripts/Data/LevelEventSo.h"
 #include "Scripts/Managers/AdManager.h"
@@ -103,6 +104,39 @@ TEST_F(PauseTest, APauseStandsTheLevelStillUnderAnOpaquePanelAndResumesItWhereIt
     EXPECT_GT(Time::time(), gameTime + 1.9);
     EXPECT_NE(flying->transform().Position(), where) << "the nut goes on from where it stood";
     EXPECT_NE(TimerText(), shown);
+}
+
+// Offline, the consent form can't be fetched: the press is answered on the button itself, and
+// the next try (or the next opening of the settings) asks afresh.
+TEST_F(PauseTest, PrivacyChoicesThatCantBeFetchedSaySoOnTheirButtonAndTheNextPressTriesAgain) {
+    Start();
+    Click(settings->settingsButton.Get());
+    ASSERT_TRUE(settings->IsOpen());
+    SimulatedConsentConfig& consent = Services::SimulatedConsentService()->Config();
+    consent.loadError = FormError{2, "no network"};
+    Click(settings->privacyButton.Get());
+    Seconds(0.5);
+    EXPECT_EQ(events.Count("AdEventSo.OnPrivacyChoicesUnavailable"), 1);
+    EXPECT_EQ(settings->privacyTxt->text, SettingsController::PrivacyUnavailableText);
+    EXPECT_FALSE(AdManager::Instance->IsConsentFormShowing());
+
+    consent.loadError.reset();
+    consent.waitForUser = true;
+    Click(settings->privacyButton.Get());
+    EXPECT_EQ(settings->privacyTxt->text, SettingsController::PrivacyText);
+    Seconds(0.5);
+    EXPECT_TRUE(AdManager::Instance->IsConsentFormShowing());
+    EXPECT_EQ(events.Count("AdEventSo.OnPrivacyChoicesUnavailable"), 1);
+    Services::SimulatedConsentService()->Accept();
+    Seconds(0.5);
+
+    consent.loadError = FormError{2, "no network"};
+    Click(settings->privacyButton.Get());
+    Seconds(0.5);
+    ASSERT_EQ(settings->privacyTxt->text, SettingsController::PrivacyUnavailableText);
+    Click(settings->closeButton.Get());
+    Click(pause->settingsButton.Get());
+    EXPECT_EQ(settings->privacyTxt->text, SettingsController::PrivacyText);
 }
 
 TEST_F(PauseTest, LosingFocusPausesAndTheReturnFindsThePanelNotARunningClock) {
