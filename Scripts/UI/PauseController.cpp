@@ -123,11 +123,7 @@ void PauseController::OnResumeButtonClicked() {
 
 void PauseController::OnRestartButtonClicked() {
     if (!_paused) return;
-    // The panel stays over the board while the level is left; the clock runs again for the
-    // fade to the next scene.
-    SetPanelButtons(false);
-    _paused = false;
-    GamePause::End();
+    LeaveFromPanel();
     uiEventSo->InvokeRestartLevelButtonClicked();
 }
 
@@ -137,11 +133,8 @@ void PauseController::OnSettingsButtonClicked() {
 
 void PauseController::OnHomeButtonClicked() {
     if (!_paused) return;
-    // As the restart: the panel stays over the board while the level is left.
-    SetPanelButtons(false);
-    _paused = false;
-    _leaving = true;
-    GamePause::End();
+    LeaveFromPanel();
+    _leaving = true;  // nothing this raises is heard here, unlike the restart
     if (DailyPuzzleManager::IsActive()) {
         if (dailyEventSo)
             dailyEventSo->InvokeDailyPuzzleLeft(DailyPuzzleManager::ActiveDate().Compact());
@@ -189,6 +182,14 @@ void PauseController::WriteNotes() {
                          ? countdown->timerTxt->text + " left: the clock stands still"
                          : "No countdown: take your time";
     }
+}
+
+void PauseController::LeaveFromPanel() {
+    // The panel stays over the board while the level is left; the clock runs again for the
+    // fade to the next scene.
+    SetPanelButtons(false);
+    _paused = false;
+    GamePause::End();
 }
 
 void PauseController::SetPanelButtons(bool on) {

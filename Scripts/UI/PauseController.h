@@ -83,6 +83,8 @@ private:
     void Leaving();
     void Show(bool shown);
     void WriteNotes();
+    // The panel's restart and home: its buttons dead, the pause over, the level left under it.
+    void LeaveFromPanel();
     void SetPanelButtons(bool on);
 
     bool _paused = false;
